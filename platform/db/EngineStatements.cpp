@@ -1,0 +1,523 @@
+// Jet statements run on SQLite: queries, commands, criteria and single-row edits.
+#include "platform/db/EngineInternal.h"
+
+#include "platform/db/JetSql.h"
+#include "platform/db/Storage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace vb::dbcore {
+
+// --- Statements ----------------------------------------------------------------------
+
+QString FileConnection::translate(const QString& jetSql, LikeFlavour flavour, bool failOnError, bool wantRowid,
+                                  QString* baseTable)
+{
+    loadSchema();
+    SchemaLookup lookup;
+    lookup.resolveTable = [this](const QString& n) { return resolveTable(n); };
+    lookup.table = [this](const QString& n) -> const TableInfo* {
+        auto it = schema_.constFind(FoldName(n));
+        return it == schema_.constEnd() ? nullptr : &*it;
+    };
+    TranslateOptions opt;
+    opt.flavour = flavour;
+    opt.failOnError = failOnError;
+    opt.wantRowid = wantRowid;
+    return TranslateJet(jetSql, lookup, opt, baseTable);
+}
+
+Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids)
+{
+    ClearFunctionError();
+    QString base;
+    const QString sql = translate(jetSql, flavour, true, wantRowids, &base);
+    Statement st(db_, sql);
+    if (st.prepareCode() != SQLITE_OK)
+        failSqlite(db_, st.prepareCode(), jetSql);
+    Result r;
+    r.baseTable = base;
+    const int n = sqlite3_column_count(st.get());
+    const int first = base.isEmpty() ? 0 : 1;
+    for (int i = first; i < n; ++i) {
+        r.names << u8(sqlite3_column_name(st.get(), i));
+        ColumnDef c;
+        c.name = r.names.back();
+        const char* decl = sqlite3_column_decltype(st.get(), i);
+        if (decl)
+            ParseDeclaredType(u8(decl), &c.type, &c.size);
+        else {
+            c.type = 0;
+            c.size = 0;
+        }
+        r.columns.push_back(c);
+        const QString table = u8(sqlite3_column_table_name(st.get(), i));
+        const QString origin = u8(sqlite3_column_origin_name(st.get(), i));
+        r.originTables.push_back(table);
+        r.originColumns.push_back(!base.isEmpty() && SameName(table, base) ? origin : QString());
+    }
+    for (;;) {
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            failSqlite(db_, rc, jetSql);
+        std::vector<Variant> row;
+        row.reserve(static_cast<size_t>(n - first));
+        for (int i = first; i < n; ++i)
+            row.push_back(FromStorage(ReadColumn(st.get(), i), r.columns[static_cast<size_t>(i - first)].type));
+        r.rows.push_back(std::move(row));
+        if (first)
+            r.rowids.push_back(sqlite3_column_int64(st.get(), 0));
+    }
+    // A column without a declared type (an expression) keeps type 0 for the
+    // reader; report it as text to DAO/ADO.
+    for (ColumnDef& c : r.columns)
+        if (c.type == 0) {
+            c.type = dbText;
+            c.size = 255;
+        }
+    if (r.rowids.empty() && !r.rows.empty())
+        r.baseTable.clear();
+    return r;
+}
+
+static QRegularExpressionMatch matchDdl(const QString& sql, const char* pattern)
+{
+    const QRegularExpression re(QString::fromLatin1(pattern),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(sql);
+}
+
+static QString unbracket(QString name)
+{
+    name = name.trimmed();
+    if ((name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        || (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"'))))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+static ColumnDef parseColumnDef(const QString& text)
+{
+    // name type[(n)] [NOT NULL] [PRIMARY KEY] ...
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\[[^\]]+\]|"[^"]+"|\S+)\s+([A-Za-z_]+(?:\s*\(\s*\d+\s*(?:,\s*\d+\s*)?\))?)(.*)$)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        Fail(jeterr::SyntaxError, QStringLiteral("フィールド定義の構文エラー: %1").arg(text));
+    ColumnDef c;
+    c.name = unbracket(m.captured(1));
+    ParseDeclaredType(m.captured(2), &c.type, &c.size);
+    c.required = m.captured(3).contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive);
+    return c;
+}
+
+static QStringList splitTopLevel(const QString& s)
+{
+    QStringList parts;
+    int depth = 0, start = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('('))
+            ++depth;
+        else if (s[i] == QLatin1Char(')'))
+            --depth;
+        else if (s[i] == QLatin1Char(',') && depth == 0) {
+            parts << s.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << s.mid(start);
+    return parts;
+}
+
+static QStringList nameList(const QString& s)
+{
+    QStringList out;
+    for (const QString& p : splitTopLevel(s)) {
+        QString n = p.trimmed();
+        n.remove(QRegularExpression(QStringLiteral(R"(\s+(ASC|DESC)$)"), QRegularExpression::CaseInsensitiveOption));
+        out << unbracket(n);
+    }
+    return out;
+}
+
+// The DAO type of a value (for a made table's column read from an expression).
+static int typeOfValue(const Variant& v)
+{
+    switch (v.type()) {
+    case Variant::Type::Boolean: return dbBoolean;
+    case Variant::Type::Integer: return dbLong;
+    case Variant::Type::Double: return dbDouble;
+    case Variant::Type::Currency: return dbCurrency;
+    case Variant::Type::Date: return dbDate;
+    default: return dbText;
+    }
+}
+
+// SELECT ... INTO table [IN 'file'] FROM ..., and INSERT INTO table IN 'file'
+// ...: statements that write a table of this or another file from rows read
+// here. Returns false when the statement is neither.
+bool FileConnection::crossFile(const QString& sql, LikeFlavour flavour, bool failOnError, long* changed)
+{
+    const std::vector<SqlToken> tok = TokenizeJet(sql);
+    std::vector<int> sig;
+    for (int i = 0; i < static_cast<int>(tok.size()); ++i)
+        if (tok[static_cast<size_t>(i)].kind != SqlToken::Space)
+            sig.push_back(i);
+    auto at = [&](size_t k) -> const SqlToken& { return tok[static_cast<size_t>(sig[k])]; };
+    auto kw = [&](size_t k, const char* word) {
+        return k < sig.size() && at(k).kind == SqlToken::Word && at(k).value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    auto text = [&](size_t fromSig, size_t toSig) {  // token texts of [from, to)
+        QString out;
+        const int a = fromSig < sig.size() ? sig[fromSig] : static_cast<int>(tok.size());
+        const int b = toSig < sig.size() ? sig[toSig] : static_cast<int>(tok.size());
+        for (int i = a; i < b; ++i)
+            out += tok[static_cast<size_t>(i)].text;
+        return out;
+    };
+    auto targetOf = [&](const QString& file) {
+        return file.isEmpty() ? std::shared_ptr<FileConnection>() : OpenFile(ResolvePath(file), false);
+    };
+    if (kw(0, "SELECT")) {
+        size_t into = 0;
+        int depth = 0;
+        for (size_t k = 1; k < sig.size(); ++k) {
+            if (at(k).text == QLatin1String("("))
+                ++depth;
+            else if (at(k).text == QLatin1String(")"))
+                --depth;
+            else if (depth == 0 && kw(k, "FROM"))
+                break;
+            else if (depth == 0 && kw(k, "INTO")) {
+                into = k;
+                break;
+            }
+        }
+        if (!into || into + 1 >= sig.size())
+            return false;
+        const QString name = at(into + 1).value;
+        size_t after = into + 2;
+        QString file;
+        if (kw(after, "IN") && after + 1 < sig.size() && at(after + 1).kind == SqlToken::String) {
+            file = at(after + 1).value;
+            after += 2;
+        }
+        const Result r = query(text(0, into) + QLatin1Char(' ') + text(after, sig.size()), flavour);
+        auto other = targetOf(file);
+        FileConnection& target = other ? *other : *this;
+        TableInfo t;
+        t.name = name;
+        for (int i = 0; i < r.names.size(); ++i) {
+            ColumnDef c = r.columns[static_cast<size_t>(i)];
+            c.name = r.names[i];
+            c.required = false;
+            if (r.originTables[static_cast<size_t>(i)].isEmpty()) {
+                c.type = dbText;
+                for (const auto& row : r.rows)
+                    if (!row[static_cast<size_t>(i)].isNull()) {
+                        c.type = typeOfValue(row[static_cast<size_t>(i)]);
+                        break;
+                    }
+                c.size = DefaultSize(c.type);
+            }
+            t.columns.push_back(c);
+        }
+        allOrNothing(target, [&] {
+            target.createTable(t);
+            for (const auto& row : r.rows)
+                target.insertRow(t.name, r.names, row);
+        });
+        *changed = static_cast<long>(r.rows.size());
+        return true;
+    }
+    // INSERT INTO table IN 'file' [(columns)] VALUES (...) | SELECT ...
+    if (!kw(0, "INSERT") || !kw(1, "INTO") || !kw(3, "IN") || sig.size() < 6 || at(4).kind != SqlToken::String)
+        return false;
+    auto other = targetOf(at(4).value);
+    const QString table = at(2).value;
+    size_t k = 5;
+    QStringList columns;
+    if (at(k).text == QLatin1String("(")) {
+        const size_t open = k;
+        while (k < sig.size() && at(k).text != QLatin1String(")"))
+            ++k;
+        for (size_t j = open + 1; j < k; ++j)
+            if (at(j).kind == SqlToken::Word || at(j).kind == SqlToken::Bracket)
+                columns << at(j).value;
+        ++k;
+    }
+    if (kw(k, "VALUES")) {
+        *changed = other->execute(QStringLiteral("INSERT INTO [%1] %2%3")
+                                      .arg(table,
+                                           columns.isEmpty() ? QString()
+                                                             : QLatin1Char('(') + columns.join(QLatin1Char(',')) + QStringLiteral(") "),
+                                           text(k, sig.size())),
+                                  flavour, failOnError);
+        return true;
+    }
+    const Result r = query(text(k, sig.size()), flavour);
+    TableInfo t = needTable(*other, table);
+    if (columns.isEmpty())
+        for (const ColumnDef& c : t.columns)
+            columns << c.name;
+    long n = 0;
+    allOrNothing(*other, [&] {
+        for (const auto& row : r.rows) {
+            std::vector<Variant> values(row.begin(), row.begin() + std::min<long>(row.size(), columns.size()));
+            try {
+                other->insertRow(t.name, columns.mid(0, static_cast<int>(values.size())), values);
+                ++n;
+            } catch (const RuntimeError& e) {
+                // Without dbFailOnError a refused row is skipped.
+                if (failOnError || (e.number() != jeterr::DuplicateKey && e.number() != jeterr::NullInKey))
+                    throw;
+            }
+        }
+    });
+    *changed = n;
+    return true;
+}
+
+long FileConnection::execute(const QString& jetSql, LikeFlavour flavour, bool failOnError)
+{
+    ClearFunctionError();
+    const QString sql = jetSql.trimmed();
+    {
+        long changed = 0;
+        const QString head = sql.left(6).toUpper();
+        const bool maybe = head == QLatin1String("SELECT")
+            || (head == QLatin1String("INSERT") && sql.contains(QLatin1String(" IN "), Qt::CaseInsensitive));
+        if (maybe && crossFile(sql, flavour, failOnError, &changed))
+            return changed;
+    }
+    // The statements of the schema go through the schema operations.
+    const QString first = sql.section(QLatin1Char(' '), 0, 0).toUpper();
+    const bool isDdl = first == QLatin1String("ALTER") || first == QLatin1String("DROP") || first == QLatin1String("CREATE");
+    QRegularExpressionMatch m;
+    if (isDdl && (m = matchDdl(sql, "^ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s+ALTER\\s+COLUMN\\s+(.+?)\\s*;?\\s*$")).hasMatch()) {
+        alterColumn(unbracket(m.captured(1)), parseColumnDef(m.captured(2)));
+        return 0;
+    }
+    if (isDdl && (m = matchDdl(sql, "^ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s+ADD\\s+(?:COLUMN\\s+)?(.+?)\\s*;?\\s*$")).hasMatch()) {
+        addColumn(unbracket(m.captured(1)), parseColumnDef(m.captured(2)));
+        return 0;
+    }
+    if (isDdl && (m = matchDdl(sql, "^ALTER\\s+TABLE\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s+DROP\\s+(?:COLUMN\\s+)?(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s*;?\\s*$")).hasMatch()) {
+        dropColumn(unbracket(m.captured(1)), unbracket(m.captured(2)));
+        return 0;
+    }
+    if (isDdl && (m = matchDdl(sql, "^DROP\\s+TABLE\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s*;?\\s*$")).hasMatch()) {
+        dropTable(unbracket(m.captured(1)));
+        return 0;
+    }
+    if (isDdl && (m = matchDdl(sql, "^DROP\\s+INDEX\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s+ON\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s*;?\\s*$")).hasMatch()) {
+        dropIndex(unbracket(m.captured(2)), unbracket(m.captured(1)));
+        return 0;
+    }
+    if (isDdl && (m = matchDdl(sql, "^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|\\S+)\\s+ON\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|[^\\s(]+)\\s*\\((.*)\\)\\s*(WITH\\s+PRIMARY)?\\s*;?\\s*$")).hasMatch()) {
+        IndexDef ix;
+        ix.name = unbracket(m.captured(2));
+        ix.unique = !m.captured(1).isEmpty() || !m.captured(5).isEmpty();
+        ix.primary = !m.captured(5).isEmpty();
+        ix.fields = nameList(m.captured(4));
+        createIndex(unbracket(m.captured(3)), ix);
+        return 0;
+    }
+    if (isDdl && (m = matchDdl(sql, "^CREATE\\s+TABLE\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|[^\\s(]+)\\s*\\((.*)\\)\\s*;?\\s*$")).hasMatch()) {
+        TableInfo t;
+        t.name = unbracket(m.captured(1));
+        for (const QString& part : splitTopLevel(m.captured(2))) {
+            const QString p = part.trimmed();
+            const auto pk = QRegularExpression(QStringLiteral(R"(^(?:CONSTRAINT\s+(\S+)\s+)?(PRIMARY\s+KEY|UNIQUE)\s*\((.*)\)$)"),
+                                               QRegularExpression::CaseInsensitiveOption).match(p);
+            if (pk.hasMatch()) {
+                IndexDef ix;
+                ix.primary = pk.captured(2).startsWith(QLatin1String("PRIMARY"), Qt::CaseInsensitive);
+                ix.unique = true;
+                ix.fields = nameList(pk.captured(3));
+                ix.name = pk.captured(1).isEmpty() ? (ix.primary ? QStringLiteral("PrimaryKey") : ix.fields.value(0))
+                                                   : unbracket(pk.captured(1));
+                t.indexes.push_back(ix);
+                continue;
+            }
+            ColumnDef c = parseColumnDef(p);
+            t.columns.push_back(c);
+            if (p.contains(QRegularExpression(QStringLiteral(R"(\bPRIMARY\s+KEY\b)"), QRegularExpression::CaseInsensitiveOption))) {
+                IndexDef ix;
+                ix.name = QStringLiteral("PrimaryKey");
+                ix.primary = ix.unique = true;
+                ix.fields << c.name;
+                t.indexes.push_back(ix);
+            }
+        }
+        createTable(t);
+        return 0;
+    }
+    needWritable(*this);
+    const QString translated = translate(sql, flavour, failOnError, false, nullptr);
+    Statement st(db_, translated);
+    if (st.prepareCode() != SQLITE_OK)
+        failSqlite(db_, st.prepareCode(), jetSql);
+    for (;;) {
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            failSqlite(db_, rc, jetSql);
+    }
+    if (!sqlite3_stmt_readonly(st.get()) && !sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
+        && !sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+        && !sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+        schemaValid_ = false;  // some other statement may have changed the schema
+    return sqlite3_changes(db_);
+}
+
+struct FileConnection::Criteria {
+    std::unique_ptr<Statement> statement;
+    std::vector<int> types;
+};
+
+std::shared_ptr<FileConnection::Criteria> FileConnection::prepareCriteria(const QString& criteria, const QStringList& names,
+                                                                          const std::vector<ColumnDef>& columns,
+                                                                          LikeFlavour flavour)
+{
+    TableInfo row;
+    row.name = QStringLiteral("__row");
+    QStringList select;
+    auto c = std::make_shared<Criteria>();
+    for (int i = 0; i < names.size(); ++i) {
+        ColumnDef col = columns[static_cast<size_t>(i)];
+        col.name = names[i];
+        // Currency values are bound as numbers here.
+        c->types.push_back(col.type == dbCurrency ? dbDouble : col.type);
+        if (col.type == dbCurrency)
+            col.type = dbDouble;
+        row.columns.push_back(col);
+        // Texts compare without regard to case, as in the table.
+        const bool text = col.type == dbText || col.type == dbMemo;
+        select << QStringLiteral("?%1%2 AS %3").arg(i + 1).arg(text ? QStringLiteral(" COLLATE NOCASE") : QString()).arg(QuoteName(names[i]));
+    }
+    SchemaLookup lookup;
+    lookup.resolveTable = [](const QString&) { return QString(); };
+    lookup.table = [](const QString&) -> const TableInfo* { return nullptr; };
+    TranslateOptions opt;
+    opt.flavour = flavour;
+    opt.rowTable = &row;
+    const QString where = TranslateJet(criteria, lookup, opt);
+    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) AS \"__row\" WHERE %2")
+                            .arg(select.isEmpty() ? QStringLiteral("1") : select.join(QStringLiteral(", ")), where);
+    c->statement = std::make_unique<Statement>(db_, sql);
+    if (c->statement->prepareCode() != SQLITE_OK)
+        failSqlite(db_, c->statement->prepareCode(), criteria);
+    return c;
+}
+
+bool FileConnection::matches(Criteria& c, const std::vector<Variant>& row)
+{
+    ClearFunctionError();
+    sqlite3_stmt* st = c.statement->get();
+    sqlite3_reset(st);
+    for (size_t i = 0; i < row.size(); ++i)
+        Bind(st, static_cast<int>(i) + 1, ToStorage(row[i], c.types[i] == dbCurrency ? dbDouble : 0));
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        failSqlite(db_, rc, QString());
+    return false;
+}
+
+static int columnTypeOf(const TableInfo& t, const QString& name)
+{
+    for (const ColumnDef& c : t.columns)
+        if (SameName(c.name, name))
+            return c.type;
+    return 0;
+}
+
+static void run(sqlite3* db, sqlite3_stmt* st, const QString& what)
+{
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        failSqlite(db, rc, what);
+}
+
+void FileConnection::updateRow(const QString& table, long long rowid, const QStringList& columns,
+                               const std::vector<Variant>& values)
+{
+    needWritable(*this);
+    const TableInfo t = needTable(*this, table);
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i)
+        sets << QStringLiteral("%1 = ?%2").arg(QuoteName(columns[i])).arg(i + 1);
+    Statement st(db_, QStringLiteral("UPDATE main.%1 SET %2 WHERE _rowid_ = ?%3")
+                          .arg(QuoteName(t.name), sets.join(QStringLiteral(", ")))
+                          .arg(columns.size() + 1));
+    if (st.prepareCode() != SQLITE_OK)
+        failSqlite(db_, st.prepareCode(), t.name);
+    for (int i = 0; i < columns.size(); ++i)
+        Bind(st.get(), i + 1, ToStorage(values[static_cast<size_t>(i)], columnTypeOf(t, columns[i])));
+    sqlite3_bind_int64(st.get(), columns.size() + 1, rowid);
+    run(db_, st.get(), t.name);
+}
+
+long long FileConnection::insertRow(const QString& table, const QStringList& columns, const std::vector<Variant>& values)
+{
+    needWritable(*this);
+    const TableInfo t = needTable(*this, table);
+    QStringList names, params;
+    for (int i = 0; i < columns.size(); ++i) {
+        names << QuoteName(columns[i]);
+        params << QStringLiteral("?%1").arg(i + 1);
+    }
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO main.%1 DEFAULT VALUES").arg(QuoteName(t.name))
+        : QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+              .arg(QuoteName(t.name), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    Statement st(db_, sql);
+    if (st.prepareCode() != SQLITE_OK)
+        failSqlite(db_, st.prepareCode(), t.name);
+    for (int i = 0; i < columns.size(); ++i)
+        Bind(st.get(), i + 1, ToStorage(values[static_cast<size_t>(i)], columnTypeOf(t, columns[i])));
+    run(db_, st.get(), t.name);
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void FileConnection::deleteRow(const QString& table, long long rowid)
+{
+    needWritable(*this);
+    const TableInfo t = needTable(*this, table);
+    Statement st(db_, QStringLiteral("DELETE FROM main.%1 WHERE _rowid_ = ?1").arg(QuoteName(t.name)));
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    run(db_, st.get(), t.name);
+}
+
+std::vector<Variant> FileConnection::readRow(const QString& table, long long rowid, const QStringList& columns,
+                                             bool* found)
+{
+    const TableInfo t = needTable(*this, table);
+    QStringList names;
+    for (const QString& c : columns)
+        names << (c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
+    Statement st(db_, QStringLiteral("SELECT %1 FROM main.%2 WHERE _rowid_ = ?1").arg(names.join(QStringLiteral(", ")), QuoteName(t.name)));
+    if (st.prepareCode() != SQLITE_OK)
+        failSqlite(db_, st.prepareCode(), t.name);
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    std::vector<Variant> row;
+    const bool present = sqlite3_step(st.get()) == SQLITE_ROW;
+    if (found)
+        *found = present;
+    if (present)
+        for (int i = 0; i < columns.size(); ++i)
+            row.push_back(FromStorage(ReadColumn(st.get(), i), columnTypeOf(t, columns[i])));
+    else
+        row.assign(static_cast<size_t>(columns.size()), Variant::Null());
+    return row;
+}
+
+} // namespace vb::dbcore

@@ -1,0 +1,93 @@
+// Transactions: one savepoint a level, shared by every handle on a file.
+#include "platform/db/EngineInternal.h"
+
+#include "platform/db/JetSql.h"
+#include "platform/db/Storage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace vb::dbcore {
+
+long OwnLevels::begin(FileConnection& file)
+{
+    levels << file.begin();
+    return levels.size();
+}
+
+void OwnLevels::commit(FileConnection& file)
+{
+    if (levels.isEmpty())
+        Fail(jeterr::NoTransaction, QStringLiteral("トランザクションが開始されていません。"));
+    file.commit(levels.takeLast());
+}
+
+void OwnLevels::rollback(FileConnection& file)
+{
+    if (levels.isEmpty())
+        Fail(jeterr::NoTransaction, QStringLiteral("トランザクションが開始されていません。"));
+    file.rollback(levels.takeLast());
+}
+
+void OwnLevels::rollbackAll(FileConnection* file) noexcept
+{
+    if (file && !levels.isEmpty()) {
+        try {
+            file->rollback(levels.first());
+        } catch (const RuntimeError&) {
+        }
+    }
+    levels.clear();
+}
+
+// --- Transactions -------------------------------------------------------------------
+
+QString FileConnection::begin()
+{
+    transactionLost();
+    const QString level = QStringLiteral("tx%1").arg(++savepointCount_);
+    exec(QStringLiteral("SAVEPOINT ") + level);
+    savepoints_ << level;
+    return level;
+}
+
+// SQLite ends a whole transaction by itself on some failures (a full disk,
+// an I/O error). Its levels are then gone: none of their work landed.
+bool FileConnection::transactionLost()
+{
+    if (savepoints_.isEmpty() || !sqlite3_get_autocommit(db_))
+        return false;
+    savepoints_.clear();
+    schemaValid_ = false;
+    ++rollbacks_;
+    return true;
+}
+
+long long FileConnection::dataVersion() const { return sqlite3_total_changes64(db_) + rollbacks_; }
+
+void FileConnection::commit(const QString& level)
+{
+    const int i = static_cast<int>(savepoints_.indexOf(level));
+    if (i < 0)
+        return;
+    if (transactionLost())
+        Fail(jeterr::NoTransaction,
+             QStringLiteral("トランザクションはデータベースエンジンによって取り消されました。変更は保存されていません。"));
+    exec(QStringLiteral("RELEASE ") + level);
+    savepoints_.resize(i);
+}
+
+void FileConnection::rollback(const QString& level)
+{
+    const int i = static_cast<int>(savepoints_.indexOf(level));
+    if (i < 0 || transactionLost())
+        return;
+    exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(level));
+    savepoints_.resize(i);
+    schemaValid_ = false;
+    ++rollbacks_;
+}
+
+} // namespace vb::dbcore
