@@ -26,7 +26,8 @@ endfunction()
 
 # quarvel_test(NAME [LINKS targets...])
 # One test program of every .cpp file in the calling folder, run under the
-# offscreen platform with the shared test main (tests/support).
+# offscreen platform with the shared test main (tests/support). QUARVEL_FIXTURES
+# names the folder of the tests' fixture files.
 function(quarvel_test name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -35,6 +36,8 @@ function(quarvel_test name)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_LINKS})
+  # Fixture files kept with the tests (tests/fixtures), found from the source tree.
+  target_compile_definitions(${name} PRIVATE QUARVEL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -8,7 +8,7 @@ using dbtest::Connect;
 using dbtest::ErrorOf;
 
 namespace {
-const char* const kFixture = "/work/shared/fixtures/jet/DateTestDatabase.mdb";
+const char* const kFixture = QUARVEL_FIXTURES "/jet/DateTestDatabase.mdb";
 }
 
 class JetTest : public ::testing::Test {
