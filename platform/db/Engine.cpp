@@ -1,6 +1,7 @@
 #include "platform/db/EngineInternal.h"
 
 #include "platform/base/Paths.h"
+#include "platform/db/Collation.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/MdbReader.h"
 #include "platform/db/Storage.h"
@@ -148,6 +149,8 @@ QString columnSql(const ColumnDef& c)
     QString s = QuoteName(c.name) + QLatin1Char(' ') + DeclaredType(c.type, c.size);
     if (c.required)
         s += QStringLiteral(" NOT NULL");
+    // NOCASE is the layer's own comparison (Collation.h) on every connection,
+    // kept under the name the files have always declared.
     if (c.type == dbText || c.type == dbMemo)
         s += QStringLiteral(" COLLATE NOCASE");
     return s;
@@ -267,6 +270,7 @@ std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
         sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         RegisterFunctions(c->db_);
+        RegisterCollations(c->db_);
         CopyJetFile(path, c->db_);  // raises for a damaged file
         c->exec(QStringLiteral("PRAGMA query_only = 1"));
     } else {
@@ -284,6 +288,7 @@ std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
         sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_busy_timeout(c->db_, 2000);
         RegisterFunctions(c->db_);
+        RegisterCollations(c->db_);
         // Reading the schema finds a damaged or foreign file at once.
         {
             Statement st(c->db_, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -293,6 +298,7 @@ std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
             if (step != SQLITE_ROW)
                 failSqlite(c->db_, step, path);
         }
+        KeepTextIndexesInOrder(c->db_);
         c->attachLinks();
     }
     registry().insert(key, c);

@@ -1,5 +1,6 @@
 #include "platform/db/JetSql.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/Storage.h"
 
 #include <QDate>
@@ -573,6 +574,17 @@ private:
                 if (len >= 1 && isColRef(a)
                     && (len == 1 || (len == 2 && (isKw(tok(a + 1), "ASC") || isKw(tok(a + 1), "DESC")))))
                     markRaw(a);
+                // Texts sort in Japanese order; a column known to hold no
+                // text (numbers, dates) keeps its own.
+                int last = b - 1;
+                while (last >= a && isPunct(tok(last), ";"))
+                    --last;
+                if (last > a && (isKw(tok(last), "ASC") || isKw(tok(last), "DESC")))
+                    --last;
+                if (last >= a && !(last == a && typeAt(a) != 0 && typeAt(a) != dbText && typeAt(a) != dbMemo)) {
+                    pre_[static_cast<size_t>(sig_[static_cast<size_t>(a)])].prepend(QLatin1Char('('));
+                    post_[static_cast<size_t>(sig_[static_cast<size_t>(last)])].append(QStringLiteral(") COLLATE ") + QLatin1String(kJapaneseOrder));
+                }
             }
         }
         // One local table read as it stands: its rows can be edited.

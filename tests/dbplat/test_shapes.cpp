@@ -356,12 +356,13 @@ TEST_F(ShapesTest, ReadsOfTheScreens)
         {'B', "SELECT * FROM 見積書テーブル where 得意先Ｎｏ = 12 and 工事Ｎｏ = 3 and 日付 >= #2020-01-01# and 日付 <= "
               "#2020-12-31# order by 合計金額 Desc ,見積書Ｎｏ ",
          "見積書Ｎｏ", "2;3;1"},
-        // The customer lists: code and kana orders, Null and blank names left out.
+        // The customer lists: code and kana orders, Null and blank names left
+        // out; ｱｲ and アイ are the same reading, so their codes decide.
         {'B', "SELECT * FROM 取引先テーブル where Not IsNull(会社名) ORDER BY 会社コード ", "会社コード", "1;2;3;5;6;7"},
         {'B', "SELECT * FROM 取引先テーブル where (Not IsNull(会社名)  and trim(会社名)<>'') ORDER BY 会社コード Desc ",
          "会社コード", "7;6;5;2;1"},
         {'B', "SELECT * FROM 取引先テーブル where (Not IsNull(フリガナ) and trim(フリガナ)<>'') ORDER BY フリガナ ,会社コード Asc",
-         "会社コード", "7;1;6;2;5"},
+         "会社コード", "1;6;7;2;5"},
         {'B', "SELECT * from 取引先テーブル order by フリガナ Desc,会社コード Asc", "会社コード", "5;2;1;6;7;3;4"},
         // Kana search: the typed start and any kana after it; half- and
         // full-width kana stay apart.
