@@ -2,6 +2,8 @@
 // collations, and the one-time rebuild of a file's text indexes.
 #include "platform/db/Collation.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QChar>
 #include <sqlite3.h>
@@ -99,6 +101,19 @@ int CompareTextIgnoringCase(const char* a, int aBytes, const char* b, int bBytes
     auto q = reinterpret_cast<const unsigned char*>(b);
     const unsigned char* const pe = p + aBytes;
     const unsigned char* const qe = q + bBytes;
+    // The bytes both share are the same letters: the comparison starts at
+    // the letter where they part.
+    const int common = std::min(aBytes, bBytes);
+    int same = 0;
+    while (same < common && p[same] == q[same])
+        ++same;
+    auto inLetter = [&](int at) {
+        return (at < aBytes && (p[at] & 0xC0) == 0x80) || (at < bBytes && (q[at] & 0xC0) == 0x80);
+    };
+    while (same > 0 && inLetter(same))
+        --same;
+    p += same;
+    q += same;
     while (p < pe && q < qe) {
         unsigned x = *p;
         unsigned y = *q;

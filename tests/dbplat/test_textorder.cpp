@@ -285,6 +285,8 @@ TEST(TextComparison, IgnoresCaseOnlyAndOrdersByCodePoint)
         {"abc", "ABC", 0},
         {"ａｂｃ", "ＡＢＣ", 0},
         {"Ａｂｃ商事", "ａＢＣ商事", 0},
+        {"株式会社Ａ", "株式会社ａ", 0},   // they part inside a letter's bytes
+        {"あＡ", "あａｂ", -1},
         {"ÉCOLE", "école", 0},
         {"abc", "ａｂｃ", -1},   // width stays
         {"ｱ", "ア", 1},          // so does kana type
