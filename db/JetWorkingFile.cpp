@@ -1,0 +1,64 @@
+// The start-up's conversion of the Windows program's Jet working file.
+#include "db/JetWorkingFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "db/Upgrade.h"
+#include "platform/base/Paths.h"
+#include "platform/conv/Conversions.h"
+#include "platform/db/Jro.h"
+#include "platform/db/MdbReader.h"
+
+using namespace vb;
+
+bool IsJetWorkingFile(const QString& path)
+{
+    return dbcore::IsJetFile(paths::Resolve(path));
+}
+
+QString KeptJetName(const QString& file, const QDateTime& when)
+{
+    const QFileInfo info(file);
+    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("_jet_")
+                                             + when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString name = stem + QStringLiteral(".mdb");
+    for (int n = 2; fileops::Exists(name); ++n)
+        name = stem + QStringLiteral("_%1.mdb").arg(n);
+    return name;
+}
+
+int ConvertJetWorkingFile(const QString& file, const QString& copyName, JetConversion* outcome)
+{
+    JetConversion ignored;
+    JetConversion& out = outcome ? *outcome : ignored;
+    const QString cannot = QStringLiteral("Windows 版のデータベース（Jet 形式）を変換できません。");
+    try {
+        JRO::CreateJetEngine(QStringLiteral("JRO.JetEngine"))
+            .CompactDatabase(QStringLiteral(";Data Source=") + file, QStringLiteral(";Data Source=") + copyName);
+    } catch (const RuntimeError& e) {
+        out.failure = cannot + e.description();
+        return CompactError;
+    }
+    // The original keeps its content under a name of its own; it is never
+    // overwritten, not even by a second conversion in the same second.
+    QString kept;
+    for (int attempt = 0; attempt < 3 && kept.isEmpty(); ++attempt) {
+        const QString name = KeptJetName(file, Now().toDateTime());
+        if (fileops::Name(file, name))
+            kept = name;
+    }
+    if (kept.isEmpty()) {
+        fileops::Kill(copyName);
+        out.failure = cannot + QStringLiteral("元のファイルの名前を変えられません。");
+        return CompactError;
+    }
+    if (!fileops::Name(copyName, file)) {
+        fileops::Name(kept, file);
+        fileops::Kill(copyName);
+        out.failure = cannot + QStringLiteral("変換したファイルを置けません。");
+        return CompactError;
+    }
+    out.keptAs = kept;
+    return CompactOk;
+}
