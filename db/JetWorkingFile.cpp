@@ -6,6 +6,7 @@
 
 #include "db/Upgrade.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFile.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Jro.h"
 #include "platform/db/MdbReader.h"
@@ -40,21 +41,23 @@ int ConvertJetWorkingFile(const QString& file, const QString& copyName, JetConve
         out.failure = cannot + e.description();
         return CompactError;
     }
-    // The original keeps its content under a name of its own; it is never
-    // overwritten, not even by a second conversion in the same second.
+    // The original is copied under a name of its own (never over another
+    // file, not even one of a second conversion in the same second), then
+    // the converted file replaces it in one rename: the working file's name
+    // never stands empty, whenever the power fails.
     QString kept;
     for (int attempt = 0; attempt < 3 && kept.isEmpty(); ++attempt) {
         const QString name = KeptJetName(file, Now().toDateTime());
-        if (fileops::Name(file, name))
+        if (fileops::CopyInPlace(file, name, fileops::Existing::Keep))
             kept = name;
     }
     if (kept.isEmpty()) {
         fileops::Kill(copyName);
-        out.failure = cannot + QStringLiteral("元のファイルの名前を変えられません。");
+        out.failure = cannot + QStringLiteral("元のファイルを残せません。");
         return CompactError;
     }
-    if (!fileops::Name(copyName, file)) {
-        fileops::Name(kept, file);
+    if (!fileops::PutInPlace(copyName, file)) {
+        fileops::Kill(kept);
         fileops::Kill(copyName);
         out.failure = cannot + QStringLiteral("変換したファイルを置けません。");
         return CompactError;

@@ -87,18 +87,9 @@ bool IsDirectory(const QString& path) { return QFileInfo(paths::Resolve(path)).i
 
 bool FileCopy(const QString& source, const QString& target)
 {
-    QFile in(paths::Resolve(source));
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    // Write to a new file beside the target, then put it in place in one
-    // step, so that a failed copy or a power cut never leaves half a file.
-    SaveFile out(paths::Resolve(target));
-    if (!out.open()) return false;
-    char buf[1 << 16];
-    qint64 n;
-    while ((n = in.read(buf, sizeof buf)) > 0)
-        if (!out.write(buf, n)) return false;
-    if (n < 0) return false;
-    return out.commit();
+    // Written to a new file beside the target and put in place in one step,
+    // so that a failed copy or a power cut never leaves half a file.
+    return CopyInPlace(paths::Resolve(source), paths::Resolve(target));
 }
 
 bool Kill(const QString& path)

@@ -90,7 +90,7 @@ bool PutInPlace(const QString& from, const QString& to, Existing existing)
 
 // --- SaveFile ---------------------------------------------------------------------------
 
-SaveFile::SaveFile(const QString& target) : target_(target) {}
+SaveFile::SaveFile(const QString& target, Existing existing) : target_(target), existing_(existing) {}
 
 SaveFile::~SaveFile() { cancel(); }
 
@@ -142,7 +142,7 @@ bool SaveFile::commit()
     const bool flushed = syncDescriptor(fd_, false);
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
-    if (!flushed || !closed || !PutInPlace(work_, target_)) {
+    if (!flushed || !closed || !PutInPlace(work_, target_, existing_)) {
         cancel();
         return false;
     }
@@ -164,6 +164,22 @@ bool WriteInPlace(const QString& to, const QByteArray& bytes)
 {
     SaveFile file(to);
     return file.open() && file.write(bytes) && file.commit();
+}
+
+bool CopyInPlace(const QString& from, const QString& to, Existing existing)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    SaveFile out(to, existing);
+    if (!out.open())
+        return false;
+    char buf[1 << 16];
+    qint64 n;
+    while ((n = in.read(buf, sizeof buf)) > 0)
+        if (!out.write(buf, n))
+            return false;
+    return n == 0 && out.commit();
 }
 
 void SetFlushWatcherForTests(std::function<void(const QString& path)> watcher_)

@@ -29,10 +29,11 @@ bool PutInPlace(const QString& from, const QString& to, Existing existing = Exis
 // A file written whole beside its target and put in place when complete.
 // Until commit() succeeds the target is untouched; a file given up (or not
 // committed) leaves nothing behind. A new file takes the permissions of the
-// file it replaces.
+// file it replaces. With Existing::Keep, commit() fails when a file of the
+// target's name exists by then.
 class SaveFile {
 public:
-    explicit SaveFile(const QString& target);
+    explicit SaveFile(const QString& target, Existing existing = Existing::Replace);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
@@ -47,6 +48,7 @@ public:
 
 private:
     QString target_;
+    Existing existing_;
     QString work_;
     int fd_ = -1;
     bool failed_ = false;
@@ -55,6 +57,10 @@ private:
 // Writes `bytes` as the whole new content of the file `to` (native path)
 // through a SaveFile.
 bool WriteInPlace(const QString& to, const QByteArray& bytes);
+
+// Copies the file `from` to `to` (native paths) through a SaveFile. False,
+// with `to` as it was, when `from` cannot be read or the copy fails.
+bool CopyInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
 
 // Tests watch every flush: the watcher gets each flushed path (a file or a
 // folder) in turn. An empty function stops watching.
