@@ -2,6 +2,7 @@
 // compacted database, the templates and the settings files.
 #include "db/Upgrade.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/FlushLog.h"
 
 #include <QDir>
 
@@ -12,14 +13,6 @@
 using namespace vb;
 
 namespace {
-
-// Every path flushed while it lives.
-class FlushLog {
-public:
-    FlushLog() { fileops::SetFlushWatcherForTests([this](const QString& p) { paths << p; }); }
-    ~FlushLog() { fileops::SetFlushWatcherForTests({}); }
-    QStringList paths;
-};
 
 class PutInPlace : public DbDrive {};
 

@@ -2,6 +2,7 @@
 // it, and nothing left behind by a write that fails.
 #include "platform/base/SaveFile.h"
 #include "platform/base/Paths.h"
+#include "tests/support/FlushLog.h"
 #include "tests/support/TempDrive.h"
 
 #include <QDir>
@@ -9,14 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Every path flushed while it lives.
-class FlushLog {
-public:
-    FlushLog() { fileops::SetFlushWatcherForTests([this](const QString& p) { paths << p; }); }
-    ~FlushLog() { fileops::SetFlushWatcherForTests({}); }
-    QStringList paths;
-};
 
 QStringList Entries(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
