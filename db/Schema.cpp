@@ -2,6 +2,7 @@
 
 #include "common/Module1.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFile.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Transaction.h"
 
@@ -239,7 +240,7 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
         QFile::remove(work);
         return false;
     }
-    if (!QFile::rename(work, path)) {
+    if (!fileops::PutInPlace(work, path, fileops::Existing::Keep)) {
         if (error)
             *error = "ファイルを作成できません: " + path;
         QFile::remove(work);

@@ -2,6 +2,7 @@
 
 #include "common/Module1.h"
 #include "db/Hannbai.h"
+#include "db/JetWorkingFile.h"
 #include "db/Schema.h"
 #include "platform/base/Paths.h"
 #include "platform/conv/Conversions.h"
@@ -95,7 +96,7 @@ QHash<QString, long> TableCounts(const QString& path)
 
 // ---------------------------------------------------------------------------
 
-int CompactDbFile(const QString& path)
+int CompactDbFile(const QString& path, JetConversion* jet)
 {
     int result = CompactError;
     try {
@@ -118,6 +119,8 @@ int CompactDbFile(const QString& path)
             fileops::Kill(copyName);
         if (fileops::Exists(saveName))
             fileops::Kill(saveName);
+        if (IsJetWorkingFile(file))
+            return ConvertJetWorkingFile(file, copyName, jet);
 
         const QHash<QString, long> before = TableCounts(file);
         JRO::JetEngine engine = JRO::CreateJetEngine("JRO.JetEngine");

@@ -18,10 +18,14 @@ enum CompactResult : int {
     CompactNoCopy = -9999,
 };
 
+struct JetConversion;
+
 // Compacts the database file at `path` (a Windows-style or native path).
 // The compacted copy is checked to open before it takes the file's place;
-// the original is never lost.
-int CompactDbFile(const QString& path);
+// the original is never lost. A Jet file (the Windows program's) is
+// converted into this program's file and kept beside it; *jet, when given,
+// tells where it was kept or why it could not be converted.
+int CompactDbFile(const QString& path, JetConversion* jet = nullptr);
 
 // The start-up's "working file missing" step: when Delbrane.mdb is missing,
 // puts back "savKESTRUNEL.MDB" left by a cut-off compaction, else copies the

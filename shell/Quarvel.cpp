@@ -6,6 +6,7 @@
 #include "common/SettingsFiles.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
+#include "db/JetWorkingFile.h"
 #include "db/Schema.h"
 #include "db/Upgrade.h"
 #include "platform/base/Paths.h"
@@ -18,6 +19,7 @@
 #include "shell/Placeholders.h"
 #include "shell/SetInit.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -155,7 +157,15 @@ void Quarvel::Form_Load()
     DoEvents();
 
     Enabled(false);
-    CompactDbFile(DbPath);
+    // The Windows program's working file (a Jet file) is converted by the
+    // compaction; one that cannot be ends the start-up with one message.
+    JetConversion jet;
+    CompactDbFile(DbPath, &jet);
+    if (!jet.failure.isEmpty())
+        return StartupFailure(jet.failure);
+    if (!jet.keptAs.isEmpty())
+        vb::Caption(ui.SSPanel4, QStringLiteral("Windows 版の見積書データベースを変換しました（元のファイル：%1）")
+                                     .arg(QFileInfo(jet.keptAs).fileName()));
     DoEvents();
     Enabled(true);
     DoEvents();

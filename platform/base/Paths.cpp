@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/base/SaveFile.h"
 
 namespace paths {
 
@@ -86,18 +87,9 @@ bool IsDirectory(const QString& path) { return QFileInfo(paths::Resolve(path)).i
 
 bool FileCopy(const QString& source, const QString& target)
 {
-    QFile in(paths::Resolve(source));
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    // Write to a temporary beside the target, then replace it in one step,
-    // so that a failed copy never leaves half a file.
-    QSaveFile out(paths::Resolve(target));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    char buf[1 << 16];
-    qint64 n;
-    while ((n = in.read(buf, sizeof buf)) > 0)
-        if (out.write(buf, n) != n) { out.cancelWriting(); return false; }
-    if (n < 0) { out.cancelWriting(); return false; }
-    return out.commit();
+    // Written to a new file beside the target and put in place in one step,
+    // so that a failed copy or a power cut never leaves half a file.
+    return CopyInPlace(paths::Resolve(source), paths::Resolve(target));
 }
 
 bool Kill(const QString& path)
@@ -111,7 +103,7 @@ bool Name(const QString& oldPath, const QString& newPath)
     const QString from = paths::Resolve(oldPath);
     const QString to = paths::Resolve(newPath);
     if (!QFileInfo::exists(from) || QFileInfo::exists(to)) return false;
-    return QFile::rename(from, to);
+    return PutInPlace(from, to, Existing::Keep);
 }
 
 bool MkDir(const QString& path)

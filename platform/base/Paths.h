@@ -29,11 +29,13 @@ QString Dir(const QString& path);
 bool Exists(const QString& path);
 bool IsDirectory(const QString& path);
 // FileCopy: replaces the target; false when the source is missing or the
-// copy fails (the target is then left as it was).
+// copy fails (the target is then left as it was). The copy is flushed to
+// disk before it takes the target's place.
 bool FileCopy(const QString& source, const QString& target);
 // Kill: deletes a file; false when it does not exist or cannot be deleted.
 bool Kill(const QString& path);
 // Name old As new: renames; false when the target exists or the rename fails.
+// The file is flushed to disk before the rename and its folder after it.
 bool Name(const QString& oldPath, const QString& newPath);
 // MkDir: creates one folder (and missing parents); false on failure.
 bool MkDir(const QString& path);

@@ -1,7 +1,9 @@
-// Compacted copies of a database file.
+// Compacted copies of a database file, flushed to disk before anything renames them.
 #include "platform/db/EngineInternal.h"
 
+#include "platform/base/SaveFile.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/MdbReader.h"
 #include "platform/db/Storage.h"
 
 #include <QFile>
@@ -26,12 +28,22 @@ void CompactFile(const QString& source, const QString& target)
         Fail(jeterr::DatabaseExists, QStringLiteral("データベース '%1' は既に存在します。").arg(target));
     if (IsFileOpen(source))
         Fail(jeterr::FileInUse, QStringLiteral("ファイル '%1' は既に使用されています。").arg(source));
+    // A Jet file (the Windows program's) compacts into a file of this
+    // program: its tables, keys and rows are written anew.
+    if (kindOf(source) == FileKind::Jet)
+        return ConvertJetFile(source, target);
     auto c = OpenFile(source, true);
     try {
         c->vacuumInto(target);
     } catch (...) {
         QFile::remove(target);
         throw;
+    }
+    // VACUUM INTO leaves the copy to the system's cache: a power cut after
+    // the copy took the file's place could tear it.
+    if (!fileops::FlushToDisk(target) || !fileops::FlushToDisk(fileops::FolderOf(target))) {
+        QFile::remove(target);
+        Fail(jeterr::DiskError, QStringLiteral("データベース '%1' をディスクに書き込めません。").arg(target));
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/base/Cp932.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -243,14 +243,9 @@ QByteArray Bytes(const ProfileFile& file)
 
 bool Save(const QString& path, const ProfileFile& file)
 {
-    const QByteArray out = Bytes(file);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // Written whole beside the file and put in its place, so that a power
+    // cut leaves the old settings or the new ones.
+    return fileops::WriteInPlace(path, Bytes(file));
 }
 
 } // namespace

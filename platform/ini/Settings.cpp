@@ -1,5 +1,6 @@
 #include "platform/ini/Settings.h"
 
+#include "platform/base/SaveFile.h"
 #include "platform/base/Variant.h"
 
 #include <QDir>
@@ -62,7 +63,11 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
     store.beginGroup(StoredName(store.childGroups(), section));
     store.setValue(StoredName(store.childKeys(), key), value);
     store.endGroup();
+    // The store writes a new file, flushes it and renames it over the old
+    // one; the rename reaches the disk once the folder is flushed as well.
     store.sync();
+    if (store.status() == QSettings::NoError)
+        fileops::FlushToDisk(fileops::FolderOf(store.fileName()));
 }
 
 } // namespace vb

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include "platform/base/SaveFile.h"
+
 using namespace vb;
 using dbtest::Connect;
 using dbtest::ErrorOf;
@@ -126,4 +128,94 @@ TEST_F(JetTest, ATableOfAJetFileLinkedIntoAnSqliteFile)
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("日付テスト")).RecordCount(), 6);
     db.Execute(QStringLiteral("DROP TABLE 日付テスト"));
     EXPECT_EQ(db.TableDefs().Count(), 0);
+}
+
+// --- Compaction of a Jet file: a file of this program -------------------------------
+
+TEST_F(JetTest, CompactionWritesAJetFileAsAFileOfThisProgramWithEveryColumnAndRow)
+{
+    const QString target = drive.path(QStringLiteral("QTX/DATA/converted.mdb"));
+    QStringList flushed;
+    fileops::SetFlushWatcherForTests([&](const QString& path) { flushed << path; });
+    JRO::CreateJetEngine().CompactDatabase(QStringLiteral(";Data Source=") + virelo, QStringLiteral(";Data Source=") + target);
+    fileops::SetFlushWatcherForTests({});
+    EXPECT_TRUE(drive.readFile(QStringLiteral("QTX/DATA/converted.mdb")).startsWith("SQLite format 3"));
+    // The new file and its folder reach the disk before anyone renames it.
+    EXPECT_EQ(flushed, (QStringList{target, drive.path(QStringLiteral("QTX/DATA"))}));
+    // The Jet file is only read.
+    QFile original(QString::fromLatin1(kFixture));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(drive.readFile(QStringLiteral("QTX/DATA/virelo.mdb")), original.readAll());
+
+    DAO::Database db = DAO::OpenDatabase(target);
+    QStringList names;
+    for (const DAO::TableDef& t : db.TableDefs().items())
+        if (t.Attributes() == 0)
+            names << t.Name();
+    EXPECT_EQ(names, QStringList{QStringLiteral("DateTest")});
+    const struct {
+        const char* name;
+        int type;
+        long size;
+    } columns[] = {
+        {"IDCol", dbLong, 4},      {"DateTimeCol", dbDate, 8}, {"DateCol", dbDate, 8},
+        {"TimeCol", dbDate, 8},    {"LongTextCol", dbMemo, 0}, {"ShortTextCol", dbText, 255},
+    };
+    const DAO::Fields fields = db.TableDefs(QStringLiteral("DateTest")).Fields();
+    ASSERT_EQ(fields.Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const DAO::Field f = fields(QString::fromLatin1(columns[i].name));
+        EXPECT_EQ(f.Type(), columns[i].type) << columns[i].name;
+        EXPECT_EQ(f.Size(), columns[i].size) << columns[i].name;
+        EXPECT_EQ(f.OrdinalPosition(), i) << columns[i].name;
+    }
+
+    // Every row and value as the Jet file holds it.
+    DAO::Database jet = DAO::OpenDatabase(virelo);
+    DAO::Recordset from = jet.OpenRecordset(QStringLiteral("SELECT * FROM DateTest ORDER BY IDCol"), dbOpenSnapshot);
+    DAO::Recordset to = db.OpenRecordset(QStringLiteral("SELECT * FROM DateTest ORDER BY IDCol"), dbOpenSnapshot);
+    ASSERT_EQ(to.RecordCount(), 6);
+    ASSERT_EQ(to.RecordCount(), from.RecordCount());
+    for (; !from.Eof(); from.MoveNext(), to.MoveNext())
+        for (const auto& c : columns) {
+            const QString name = QString::fromLatin1(c.name);
+            EXPECT_EQ(to(name), from(name)) << c.name << " " << from(QStringLiteral("IDCol")).toText().toStdString();
+        }
+    EXPECT_EQ(to.RecordCount(), 6);
+    jet.Close();
+
+    // The new file is the program's own: it takes writes.
+    db.Execute(QStringLiteral("UPDATE DateTest SET ShortTextCol = '変換済み' WHERE IDCol = 2"), dbFailOnError);
+    DAO::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ShortTextCol FROM DateTest WHERE IDCol = 2"), dbOpenSnapshot);
+    EXPECT_EQ(rs(QStringLiteral("ShortTextCol")).toText(), QStringLiteral("変換済み"));
+    db.Close();
+}
+
+TEST_F(JetTest, ADamagedJetFileIsNotCompactedAndLeavesNoNewFile)
+{
+    QFile f(QString::fromLatin1(kFixture));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    // Pages overwritten in part: one of the catalog's rows (6), one of the
+    // table's rows (19); libmdb passes over such rows without a word.
+    auto overwritten = [&](int page) {
+        QByteArray b = whole;
+        for (int i = page * 4096 + 16; i < (page + 1) * 4096; i += 5)
+            b[i] = static_cast<char>(0x5A);
+        return b;
+    };
+    const QByteArray damaged[] = {whole.left(4096), whole.left(whole.size() / 2), overwritten(6), overwritten(19)};
+    for (const QByteArray& bytes : damaged) {
+        const QString source = drive.writeFile(QStringLiteral("QTX/DATA/damaged.mdb"), bytes);
+        const QString target = drive.path(QStringLiteral("QTX/DATA/converted.mdb"));
+        const int err = ErrorOf([&] {
+            JRO::CreateJetEngine().CompactDatabase(QStringLiteral(";Data Source=") + source,
+                                                   QStringLiteral(";Data Source=") + target);
+        });
+        EXPECT_TRUE(err == jeterr::UnrecognisedFormat || err == jeterr::DamagedFile) << bytes.size() << " " << err;
+        QFile::remove(target);
+        EXPECT_EQ(drive.readFile(QStringLiteral("QTX/DATA/damaged.mdb")), bytes);
+        EXPECT_EQ(QDir(drive.path(QStringLiteral("QTX/DATA"))).entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("damaged.mdb"), QStringLiteral("virelo.mdb")}));
+    }
 }

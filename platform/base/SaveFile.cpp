@@ -1,0 +1,190 @@
+// Putting files in place by rename with the new file and its folder flushed to disk.
+#include "platform/base/SaveFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace fileops {
+
+namespace {
+
+std::function<void(const QString&)>& watcher()
+{
+    static std::function<void(const QString&)> w;
+    return w;
+}
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool syncDescriptor(int fd, bool folder)
+{
+    while (::fsync(fd) != 0) {
+        if (errno == EINTR)
+            continue;
+        // Some file systems cannot flush a folder's entries; their renames
+        // are as safe as they can be made there.
+        return folder && (errno == EINVAL || errno == ENOTSUP);
+    }
+    return true;
+}
+
+void tellWatcher(const QString& path)
+{
+    if (watcher())
+        watcher()(path);
+}
+
+} // namespace
+
+bool FlushToDisk(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    const bool ok = syncDescriptor(fd, folder);
+    ::close(fd);
+    tellWatcher(path);
+    return ok;
+}
+
+QString FolderOf(const QString& path)
+{
+    const int slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+bool PutInPlace(const QString& from, const QString& to, Existing existing)
+{
+    if (!FlushToDisk(from))
+        return false;
+    const QByteArray f = native(from), t = native(to);
+    if (existing == Existing::Keep) {
+        if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) != 0) {
+            // A file system that cannot refuse in the rename itself is asked first.
+            if (errno != EINVAL && errno != ENOSYS)
+                return false;
+            struct stat st {};
+            if (::lstat(t.constData(), &st) == 0 || ::rename(f.constData(), t.constData()) != 0)
+                return false;
+        }
+    } else if (::rename(f.constData(), t.constData()) != 0) {
+        return false;
+    }
+    const QString folder = FolderOf(to);
+    FlushToDisk(folder);
+    const QString fromFolder = FolderOf(from);
+    if (QFileInfo(fromFolder).canonicalFilePath() != QFileInfo(folder).canonicalFilePath())
+        FlushToDisk(fromFolder);
+    return true;
+}
+
+// --- SaveFile ---------------------------------------------------------------------------
+
+SaveFile::SaveFile(const QString& target, Existing existing) : target_(target), existing_(existing) {}
+
+SaveFile::~SaveFile() { cancel(); }
+
+bool SaveFile::open()
+{
+    cancel();
+    failed_ = false;
+    // A name beside the target that no other writer uses.
+    for (int n = 0; n < 100; ++n) {
+        work_ = QStringLiteral("%1.%2-%3.new").arg(target_).arg(::getpid()).arg(n);
+        fd_ = ::open(native(work_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0 || errno != EEXIST)
+            break;
+    }
+    if (fd_ < 0) {
+        work_.clear();
+        return false;
+    }
+    struct stat st {};
+    if (::stat(native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(fd_, st.st_mode & 07777);
+    return true;
+}
+
+bool SaveFile::write(const char* data, qint64 size)
+{
+    if (fd_ < 0 || failed_)
+        return false;
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failed_ = true;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool SaveFile::commit()
+{
+    if (fd_ < 0 || failed_) {
+        cancel();
+        return false;
+    }
+    const bool flushed = syncDescriptor(fd_, false);
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!flushed || !closed || !PutInPlace(work_, target_, existing_)) {
+        cancel();
+        return false;
+    }
+    work_.clear();
+    return true;
+}
+
+void SaveFile::cancel()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!work_.isEmpty())
+        ::unlink(native(work_).constData());
+    work_.clear();
+}
+
+bool WriteInPlace(const QString& to, const QByteArray& bytes)
+{
+    SaveFile file(to);
+    return file.open() && file.write(bytes) && file.commit();
+}
+
+bool CopyInPlace(const QString& from, const QString& to, Existing existing)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    SaveFile out(to, existing);
+    if (!out.open())
+        return false;
+    char buf[1 << 16];
+    qint64 n;
+    while ((n = in.read(buf, sizeof buf)) > 0)
+        if (!out.write(buf, n))
+            return false;
+    return n == 0 && out.commit();
+}
+
+void SetFlushWatcherForTests(std::function<void(const QString& path)> watcher_)
+{
+    watcher() = std::move(watcher_);
+}
+
+} // namespace fileops

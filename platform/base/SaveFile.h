@@ -1,0 +1,69 @@
+#pragma once
+// Files put in place by rename: the new file is flushed to disk before the
+// rename and its folder after it, so that a power cut leaves the old file or
+// the new one, never a torn one.
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace fileops {
+
+// Flushes a file's data, or a folder's list of entries, to disk (native
+// path). False when it cannot be opened or the disk refuses the flush.
+bool FlushToDisk(const QString& path);
+
+// The folder that holds a native path ("." for a bare name).
+QString FolderOf(const QString& path);
+
+// What becomes of a file already at the place a new one is put.
+enum class Existing { Replace, Keep };
+
+// Puts the finished file `from` in place as `to` (native paths): `from` is
+// flushed first, then renamed, then the folder (both folders when they
+// differ) is flushed. With Existing::Keep a file already named `to` stays
+// and nothing is renamed. False, with nothing renamed, when the flush or the
+// rename fails.
+bool PutInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
+
+// A file written whole beside its target and put in place when complete.
+// Until commit() succeeds the target is untouched; a file given up (or not
+// committed) leaves nothing behind. A new file takes the permissions of the
+// file it replaces. With Existing::Keep, commit() fails when a file of the
+// target's name exists by then.
+class SaveFile {
+public:
+    explicit SaveFile(const QString& target, Existing existing = Existing::Replace);
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    bool open();
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Flushes the new file, renames it over the target and flushes the folder.
+    bool commit();
+    // Drops the new file; the target stays as it was.
+    void cancel();
+
+private:
+    QString target_;
+    Existing existing_;
+    QString work_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Writes `bytes` as the whole new content of the file `to` (native path)
+// through a SaveFile.
+bool WriteInPlace(const QString& to, const QByteArray& bytes);
+
+// Copies the file `from` to `to` (native paths) through a SaveFile. False,
+// with `to` as it was, when `from` cannot be read or the copy fails.
+bool CopyInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
+
+// Tests watch every flush: the watcher gets each flushed path (a file or a
+// folder) in turn. An empty function stops watching.
+void SetFlushWatcherForTests(std::function<void(const QString& path)> watcher);
+
+} // namespace fileops
