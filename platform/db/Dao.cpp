@@ -649,6 +649,9 @@ void TableDefs::Append(const TableDef& table)
     t.db = db_;
     t.appended = true;
     t.name = file.resolveTable(t.pending.name);
+    // The new fields and indexes now belong to the table and read it from
+    // the file; the table lets go of them, so they and it do not hold each
+    // other alive.
     for (const auto& f : t.pendingFields) {
         f->kind = FieldImpl::TableColumn;
         f->table = table.d_;
@@ -658,6 +661,8 @@ void TableDefs::Append(const TableDef& table)
         ix->def = indexDefOf(ix);
         ix->table = table.d_;
     }
+    t.pendingFields.clear();
+    t.pendingIndexes.clear();
 }
 
 void TableDefs::Delete(const QString& name) { db_->needFile().dropTable(name); }

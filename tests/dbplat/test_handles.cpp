@@ -1,5 +1,6 @@
 // What the DAO and ADO handles share: fields found by name as the layer
-// matches names, and the errors of closed objects.
+// matches names, the errors of closed objects, and objects freed with
+// their last reference.
 #include "Fixture.h"
 
 #include "platform/db/Handle.h"
@@ -105,4 +106,54 @@ TEST_F(HandlesTest, AFieldOutlivesItsRecordsetHandleButNotItsClosing)
     cn.Close();
     EXPECT_EQ(ErrorOf([&] { cn.Execute(QStringLiteral("DELETE FROM 見積書テーブル")); }), jeterr::NotOpen);
     EXPECT_EQ(ErrorOf([&] { cn.BeginTrans(); }), jeterr::NotOpen);
+}
+
+// Tables, their fields and indexes, new and read from the file, and the
+// recordsets and handles around them: none is left once the last
+// reference goes.
+TEST_F(HandlesTest, SchemaObjectsAndHandlesAreFreedWithTheirLastReference)
+{
+    const long before = dbcore::LiveObjects();
+    {
+        DAO::Database db = DAO::OpenDatabase(file);
+        DAO::TableDef t = db.CreateTableDef(QStringLiteral("単位テーブル"));
+        DAO::Field no = t.CreateField(QStringLiteral("Ｎｏ"), dbLong);
+        t.Fields().Append(no);
+        t.Fields().Append(t.CreateField(QStringLiteral("単位名"), dbText, 20));
+        DAO::Index key = t.CreateIndex(QStringLiteral("primarykey"));
+        key.setPrimary(true);
+        key.Fields().Append(key.CreateField(QStringLiteral("Ｎｏ")));
+        t.Indexes().Append(key);
+        db.TableDefs().Append(t);
+        // The new field and index now read their table from the file.
+        EXPECT_EQ(no.OrdinalPosition(), 0);
+        EXPECT_EQ(t.Indexes()(QStringLiteral("PRIMARYKEY")).Fields().Count(), 1);
+        // A field and an index added to an existing table, and the
+        // collections read from the file.
+        DAO::TableDef existing = db.TableDefs(QStringLiteral("見積明細"));
+        DAO::Field extra = existing.CreateField(QStringLiteral("備考"), dbText, 40);
+        existing.Fields().Append(extra);
+        DAO::Index byLine = existing.CreateIndex(QStringLiteral("明細行"));
+        byLine.Fields().Append(byLine.CreateField(QStringLiteral("明細行")));
+        existing.Indexes().Append(byLine);
+        EXPECT_EQ(extra.Size(), 40);
+        for (const DAO::TableDef& each : db.TableDefs().items())
+            for (const DAO::Field& f : each.Fields().items())
+                EXPECT_FALSE(f.Name().isEmpty());
+        // Recordsets, their fields and listeners, and an ADO reader.
+        DAO::Recordset rs = db.OpenRecordset(QStringLiteral("単位テーブル"));
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Ｎｏ")) = Variant(1);
+        rs.Update();
+        const DAO::Field kept = rs.Fields(QStringLiteral("単位名"));
+        rs.addListener([] {});
+        ADODB::Connection cn;
+        cn.Open(Connect(file));
+        ADODB::Recordset ado = cn.ExecuteQuery(QStringLiteral("SELECT * FROM 単位テーブル"));
+        const ADODB::Field adoField = ado.Fields(0);
+        EXPECT_EQ(adoField.Value().toInteger(), 1);
+        EXPECT_GT(dbcore::LiveObjects(), before);
+        db.Close();
+    }
+    EXPECT_EQ(dbcore::LiveObjects(), before);
 }
