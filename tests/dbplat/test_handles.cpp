@@ -1,7 +1,9 @@
 // What the DAO and ADO handles share: fields found by name as the layer
-// matches names, the errors of closed objects, and objects freed with
-// their last reference.
+// matches names, the errors of closed objects and of SQLite's failures, and
+// objects freed with their last reference.
 #include "Fixture.h"
+
+#include <sqlite3.h>
 
 #include "platform/db/Handle.h"
 
@@ -156,4 +158,41 @@ TEST_F(HandlesTest, SchemaObjectsAndHandlesAreFreedWithTheirLastReference)
         db.Close();
     }
     EXPECT_EQ(dbcore::LiveObjects(), before);
+}
+
+// SQLite's failures, as the engine meets them, and the Jet error each is.
+TEST(JetErrorsTest, SqliteFailuresBecomeJetErrors)
+{
+    const struct {
+        int rc;
+        int number;
+    } cases[] = {
+        {SQLITE_CONSTRAINT_PRIMARYKEY, jeterr::DuplicateKey},
+        {SQLITE_CONSTRAINT_UNIQUE, jeterr::DuplicateKey},
+        {SQLITE_CONSTRAINT_NOTNULL, jeterr::NullInKey},
+        {SQLITE_CONSTRAINT_CHECK, jeterr::DuplicateKey},
+        {SQLITE_NOTADB, jeterr::UnrecognisedFormat},
+        {SQLITE_CORRUPT, jeterr::DamagedFile},
+        {SQLITE_READONLY_DBMOVED, jeterr::NotUpdatable},
+        {SQLITE_BUSY, jeterr::FileInUse},
+        {SQLITE_LOCKED, jeterr::FileInUse},
+        {SQLITE_CANTOPEN, jeterr::FileNotFound},
+        {SQLITE_FULL, jeterr::DiskFull},
+        {SQLITE_IOERR_FSYNC, jeterr::DiskError},
+        {SQLITE_ERROR, jeterr::SyntaxError},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dbcore::SqliteError(nullptr, c.rc, QStringLiteral("SELECT 1")).number(), c.number) << c.rc;
+    // A statement naming what is not there, as SQLite words it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    for (const auto& [sql, number] : {std::pair{"SELECT * FROM ない表", jeterr::NoSuchTable},
+                                      std::pair{"SELECT ない列", jeterr::TooFewParameters},
+                                      std::pair{"SELEC 1", jeterr::SyntaxError}}) {
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        EXPECT_EQ(dbcore::SqliteError(db, rc, QString::fromUtf8(sql)).number(), number) << sql;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
 }
