@@ -7,7 +7,7 @@
 // default-constructed handle is a new, closed object. `isNothing()` tells a
 // handle that was reset with `setNothing()`.
 //
-// Every failure raises RuntimeError with a Jet error number (see DbError.h).
+// Every failure raises RuntimeError with a Jet error number (see DbTypes.h).
 // SQL text is Jet SQL (see JetSql.h): #dates#, [names], "texts", Like with
 // % and _ (ADO flavour), Jet's functions, names matched without regard to case
 // (full-width letters included).

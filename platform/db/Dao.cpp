@@ -1,67 +1,65 @@
 #include "platform/db/Dao.h"
 
-#include "platform/db/Engine.h"
+#include <algorithm>
 
 #include <QMap>
-#include <algorithm>
+
+#include "platform/db/Handle.h"
 
 namespace vb::DAO {
 
 using dbcore::Fail;
 using dbcore::SameName;
+constexpr auto kDao = dbcore::Api::Dao;
 
 DBEngineClass DBEngine;
 
 namespace detail {
 
 struct RecordsetImpl;
+struct TableDefImpl;
 
-struct DatabaseImpl {
-    std::shared_ptr<dbcore::FileConnection> file;
+struct DatabaseImpl : dbcore::FileHandle {
+    DatabaseImpl() : FileHandle(dbcore::Api::Dao) {}
     bool readOnly = false;             // opened read-only by this handle
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;  // closed with the database
-
-    ~DatabaseImpl() { own.rollbackAll(file.get()); }
     long recordsAffected = 0;
-    dbcore::OwnLevels own;             // BeginTrans levels opened by this handle
-
-    dbcore::FileConnection& needFile() const
-    {
-        if (!file)
-            Fail(jeterr::ObjectClosed, QStringLiteral("オブジェクトが無効か、または設定されていません。"));
-        return *file;
-    }
 };
 
-struct RecordsetImpl {
+// A field of a table, of an index or a new one (Detached), or a column of a
+// recordset. A table's or index's field keeps its table alive; a table
+// keeps no field that names it (its fields are read from the file), so
+// neither keeps the other alive for ever. A recordset's field is one of the
+// recordset's own and shares its life.
+struct FieldImpl : dbcore::Counted {
+    enum Kind { Detached, TableColumn, RecordsetColumn } kind = Detached;
+    dbcore::ColumnDef def;             // Detached
+    int ordinal = -1;                  // Detached: the wished position
+    std::shared_ptr<TableDefImpl> table;  // TableColumn
+    QString column;
+    RecordsetImpl* rs = nullptr;          // RecordsetColumn: its owner
+    int index = 0;
+};
+
+struct RecordsetImpl : dbcore::RowSet {
+    RecordsetImpl() : RowSet(dbcore::Api::Dao) {}
+
     std::shared_ptr<DatabaseImpl> db;
     std::shared_ptr<dbcore::FileConnection> file;
     QString source;
     int type = dbOpenDynaset;
-    bool open = false;
-    dbcore::Result result;
     std::vector<long> keys;            // bookmark of each row
     long nextKey = 0;
-    long pos = 0;
     bool noMatch = false;
     int editMode = dbEditNone;
     std::vector<Variant> buffer;
     QMap<int, std::function<void()>> listeners;
     int nextListener = 1;
+    // One field object a column, made once and handed out as references
+    // that share the recordset's life; never moved, so a Requery that
+    // brings more columns only adds to it.
+    std::vector<std::unique_ptr<FieldImpl>> columnFields;
 
-    void needOpen() const
-    {
-        if (!open)
-            Fail(jeterr::ObjectClosed, QStringLiteral("オブジェクトが無効か、または設定されていません。"));
-    }
-    long count() const { return static_cast<long>(result.rows.size()); }
-    bool hasCurrent() const { return pos >= 0 && pos < count(); }
-    void needCurrent() const
-    {
-        needOpen();
-        if (!hasCurrent())
-            Fail(jeterr::NoCurrentRecord, QStringLiteral("カレント レコードがありません。"));
-    }
     bool updatable() const
     {
         return type != dbOpenSnapshot && type != dbOpenForwardOnly && !result.baseTable.isEmpty()
@@ -75,15 +73,34 @@ struct RecordsetImpl {
     }
     void load()
     {
-        result = file->query(source, dbcore::LikeFlavour::Dao, type != dbOpenSnapshot);
+        take(file->query(source, dbcore::LikeFlavour::Dao, type != dbOpenSnapshot));
         keys.clear();
         for (size_t i = 0; i < result.rows.size(); ++i)
             keys.push_back(nextKey++);
         seen.assign(result.rows.size(), file->dataVersion());
         keyKnown = false;
-        pos = 0;
         noMatch = false;
         editMode = dbEditNone;
+        for (int i = static_cast<int>(columnFields.size()); i < fieldCount(); ++i) {
+            auto f = std::make_unique<FieldImpl>();
+            f->kind = FieldImpl::RecordsetColumn;
+            f->rs = this;
+            f->index = i;
+            columnFields.push_back(std::move(f));
+        }
+    }
+    void close()
+    {
+        release();
+        keys.clear();
+        editMode = dbEditNone;
+        file.reset();
+        db.reset();
+    }
+    // The field of a column: a reference that keeps the recordset alive.
+    static std::shared_ptr<FieldImpl> field(const std::shared_ptr<RecordsetImpl>& self, int column)
+    {
+        return std::shared_ptr<FieldImpl>(self, self->columnFields[static_cast<size_t>(column)].get());
     }
 
     // A dynaset holds its rows, not their values: a row is read again when
@@ -162,25 +179,13 @@ struct RecordsetImpl {
     bool keyKnown = false;
 };
 
-struct TableDefImpl;
-
-struct FieldImpl {
-    enum Kind { Detached, TableColumn, RecordsetColumn } kind = Detached;
-    dbcore::ColumnDef def;             // Detached
-    int ordinal = -1;                  // Detached: the wished position
-    std::shared_ptr<TableDefImpl> table;  // TableColumn
-    QString column;
-    std::shared_ptr<RecordsetImpl> rs;    // RecordsetColumn
-    int index = 0;
-};
-
-struct IndexImpl {
+struct IndexImpl : dbcore::Counted {
     dbcore::IndexDef def;
     std::vector<std::shared_ptr<FieldImpl>> fields;  // pending fields of a new index
     std::shared_ptr<TableDefImpl> table;             // set once created
 };
 
-struct TableDefImpl {
+struct TableDefImpl : dbcore::Counted {
     std::shared_ptr<DatabaseImpl> db;  // set once appended
     bool appended = false;
     dbcore::TableInfo pending;         // a new table (name, link, fields, indexes)
@@ -214,15 +219,12 @@ static dbcore::ColumnDef columnOf(const std::shared_ptr<FieldImpl>& f)
         Fail(jeterr::ItemNotFound, QStringLiteral("フィールド '%1' が見つかりません。").arg(f->column));
     }
     case FieldImpl::RecordsetColumn:
-        return f->rs->result.columns[static_cast<size_t>(f->index)];
+        return f->rs->result.columns[static_cast<size_t>(f->rs->fieldAt(f->index))];
     }
     return {};
 }
 
-[[noreturn]] static void notFound(const QString& what)
-{
-    Fail(jeterr::ItemNotFound, QStringLiteral("この名前または序数に対するコレクションの項目が見つかりません。(%1)").arg(what));
-}
+[[noreturn]] static void notFound(const QString& what) { dbcore::FailItemNotFound(kDao, what); }
 
 // --- Field ------------------------------------------------------------------
 
@@ -238,7 +240,7 @@ QString Field::Name() const
 void Field::setName(const QString& name)
 {
     if (d_->kind != FieldImpl::Detached)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     d_->def.name = name;
 }
 
@@ -247,7 +249,7 @@ int Field::Type() const { return columnOf(d_).type; }
 void Field::setType(int type)
 {
     if (d_->kind != FieldImpl::Detached)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     d_->def.type = type;
     d_->def.size = dbcore::DefaultSize(type);
 }
@@ -257,7 +259,7 @@ long Field::Size() const { return columnOf(d_).size; }
 void Field::setSize(long size)
 {
     if (d_->kind != FieldImpl::Detached)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     d_->def.size = size;
 }
 
@@ -286,7 +288,7 @@ void Field::setOrdinalPosition(int position)
         d_->ordinal = position;
         return;
     case FieldImpl::RecordsetColumn:
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     case FieldImpl::TableColumn:
         d_->table->db->needFile().moveColumn(d_->table->name, d_->column, position);
         return;
@@ -300,8 +302,9 @@ bool Field::Required() const { return columnOf(d_).required; }
 Variant Field::Value() const
 {
     if (d_->kind != FieldImpl::RecordsetColumn)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     RecordsetImpl& rs = *d_->rs;
+    rs.fieldAt(d_->index);
     if (rs.editMode != dbEditNone)
         return rs.buffer[static_cast<size_t>(d_->index)];
     rs.needCurrent();
@@ -312,8 +315,9 @@ Variant Field::Value() const
 void Field::setValue(const Variant& value)
 {
     if (d_->kind != FieldImpl::RecordsetColumn)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     RecordsetImpl& rs = *d_->rs;
+    rs.fieldAt(d_->index);
     if (rs.editMode == dbEditNone)
         Fail(jeterr::NoEditInProgress, QStringLiteral("AddNew または Edit を実行していない状態で Update または CancelUpdate を実行しました。"));
     if (rs.result.originColumns[static_cast<size_t>(d_->index)].isEmpty())
@@ -327,31 +331,22 @@ int Fields::Count() const { return static_cast<int>(list_().size()); }
 
 Field Fields::operator()(const QString& name) const
 {
-    for (const Field& f : list_())
-        if (SameName(f.Name(), name))
-            return f;
-    notFound(name);
+    return dbcore::ItemNamed(kDao, list_(), name, [](const Field& f) { return f.Name(); });
 }
 
-Field Fields::operator()(int index) const
-{
-    const auto all = list_();
-    if (index < 0 || index >= static_cast<int>(all.size()))
-        notFound(QString::number(index));
-    return all[static_cast<size_t>(index)];
-}
+Field Fields::operator()(int index) const { return dbcore::ItemAt(kDao, list_(), index); }
 
 void Fields::Append(const Field& field)
 {
     if (!append_)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     append_(field);
 }
 
 void Fields::Delete(const QString& name)
 {
     if (!remove_)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     remove_(name);
 }
 
@@ -443,19 +438,10 @@ int Indexes::Count() const { return static_cast<int>(items().size()); }
 
 Index Indexes::operator()(const QString& name) const
 {
-    for (const Index& ix : items())
-        if (SameName(ix.Name(), name))
-            return ix;
-    notFound(name);
+    return dbcore::ItemNamed(kDao, items(), name, [](const Index& ix) { return ix.Name(); });
 }
 
-Index Indexes::operator()(int index) const
-{
-    const auto all = items();
-    if (index < 0 || index >= static_cast<int>(all.size()))
-        notFound(QString::number(index));
-    return all[static_cast<size_t>(index)];
-}
+Index Indexes::operator()(int index) const { return dbcore::ItemAt(kDao, items(), index); }
 
 void Indexes::Append(const Index& index)
 {
@@ -499,7 +485,7 @@ long TableDef::Attributes() const { return d_->appended ? d_->info().attributes 
 void TableDef::setAttributes(long attributes)
 {
     if (d_->appended)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     d_->pending.attributes = attributes;
 }
 
@@ -508,7 +494,7 @@ QString TableDef::Connect() const { return d_->appended ? d_->info().connect : d
 void TableDef::setConnect(const QString& connect)
 {
     if (d_->appended)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     d_->pending.connect = connect;
 }
 
@@ -517,7 +503,7 @@ QString TableDef::SourceTableName() const { return d_->appended ? d_->info().sou
 void TableDef::setSourceTableName(const QString& name)
 {
     if (d_->appended)
-        Fail(jeterr::OperationNotSupported, QStringLiteral("この操作はこのオブジェクトではサポートされていません。"));
+        dbcore::FailNotSupported();
     d_->pending.sourceTable = name;
 }
 
@@ -641,7 +627,7 @@ void TableDefs::Append(const TableDef& table)
         Fail(jeterr::TableExists, QStringLiteral("テーブル '%1' は既にあります。").arg(t.name));
     dbcore::FileConnection& file = db_->needFile();
     if (db_->readOnly)
-        Fail(jeterr::NotUpdatable, QStringLiteral("データベースまたはオブジェクトは読み取り専用なので、更新できません。"));
+        dbcore::FailReadOnly();
     if (!t.pending.connect.isEmpty()) {
         const QString source = t.pending.sourceTable.isEmpty() ? t.pending.name : t.pending.sourceTable;
         file.createLink(t.pending.name, t.pending.connect, source);
@@ -663,6 +649,9 @@ void TableDefs::Append(const TableDef& table)
     t.db = db_;
     t.appended = true;
     t.name = file.resolveTable(t.pending.name);
+    // The new fields and indexes now belong to the table and read it from
+    // the file; the table lets go of them, so they and it do not hold each
+    // other alive.
     for (const auto& f : t.pendingFields) {
         f->kind = FieldImpl::TableColumn;
         f->table = table.d_;
@@ -672,6 +661,8 @@ void TableDefs::Append(const TableDef& table)
         ix->def = indexDefOf(ix);
         ix->table = table.d_;
     }
+    t.pendingFields.clear();
+    t.pendingIndexes.clear();
 }
 
 void TableDefs::Delete(const QString& name) { db_->needFile().dropTable(name); }
@@ -689,19 +680,16 @@ long Recordset::RecordCount() const
 bool Recordset::Eof() const
 {
     d_->needOpen();
-    return d_->count() == 0 || d_->pos >= d_->count();
+    return d_->atEnd();
 }
 
 bool Recordset::Bof() const
 {
     d_->needOpen();
-    return d_->count() == 0 || d_->pos < 0;
+    return d_->atStart();
 }
 
-static void noCurrent()
-{
-    Fail(jeterr::NoCurrentRecord, QStringLiteral("カレント レコードがありません。"));
-}
+[[noreturn]] static void noCurrent() { dbcore::FailNoCurrentRecord(kDao); }
 
 void Recordset::MoveFirst()
 {
@@ -840,7 +828,7 @@ static void needUpdatable(const RecordsetImpl& rs)
 {
     rs.needOpen();
     if (!rs.updatable())
-        Fail(jeterr::NotUpdatable, QStringLiteral("データベースまたはオブジェクトは読み取り専用なので、更新できません。"));
+        dbcore::FailReadOnly();
 }
 
 namespace {
@@ -938,7 +926,7 @@ void Recordset::Delete()
 
 int Recordset::EditMode() const { return d_->editMode; }
 
-bool Recordset::Updatable() const { return d_->open && d_->updatable(); }
+bool Recordset::Updatable() const { return d_->isOpen() && d_->updatable(); }
 
 void Recordset::Requery()
 {
@@ -950,12 +938,7 @@ void Recordset::Requery()
 void Recordset::Close()
 {
     d_->needOpen();
-    d_->open = false;
-    d_->result = dbcore::Result();
-    d_->keys.clear();
-    d_->editMode = dbEditNone;
-    d_->file.reset();
-    d_->db.reset();
+    d_->close();
 }
 
 DAO::Fields Recordset::Fields() const
@@ -965,36 +948,22 @@ DAO::Fields Recordset::Fields() const
     f.list_ = [d] {
         d->needOpen();
         std::vector<Field> out;
-        for (int i = 0; i < d->result.names.size(); ++i) {
-            auto fi = std::make_shared<FieldImpl>();
-            fi->kind = FieldImpl::RecordsetColumn;
-            fi->rs = d;
-            fi->index = i;
-            out.push_back(Field(fi));
-        }
+        for (int i = 0; i < d->fieldCount(); ++i)
+            out.push_back(Field(RecordsetImpl::field(d, i)));
         return out;
     };
     return f;
 }
 
-DAO::Field Recordset::Fields(const QString& name) const
+DAO::Field Recordset::Fields(const QString& name) const { return Field(RecordsetImpl::field(d_, d_->fieldNamed(name))); }
+
+DAO::Field Recordset::Fields(int index) const { return Field(RecordsetImpl::field(d_, d_->fieldAt(index))); }
+
+Variant Recordset::operator()(const QString& name) const
 {
-    d_->needOpen();
-    for (int i = 0; i < d_->result.names.size(); ++i) {
-        if (SameName(d_->result.names[i], name)) {
-            auto fi = std::make_shared<FieldImpl>();
-            fi->kind = FieldImpl::RecordsetColumn;
-            fi->rs = d_;
-            fi->index = i;
-            return Field(fi);
-        }
-    }
-    notFound(name);
+    const Field field(RecordsetImpl::field(d_, d_->fieldNamed(name)));
+    return field.Value();
 }
-
-DAO::Field Recordset::Fields(int index) const { return Fields()(index); }
-
-Variant Recordset::operator()(const QString& name) const { return Fields(name).Value(); }
 
 QString Recordset::Name() const { return d_->source; }
 
@@ -1020,12 +989,13 @@ void Recordset::removeListener(int id) { d_->listeners.remove(id); }
 
 Database::Database() = default;
 
-QString Database::Name() const { return d_ && d_->file ? d_->file->path() : QString(); }
+QString Database::Name() const { return d_ && d_->isOpen() ? d_->file()->path() : QString(); }
 
 static DatabaseImpl& needDb(const std::shared_ptr<DatabaseImpl>& d)
 {
-    if (!d || !d->file)
-        Fail(jeterr::ObjectClosed, QStringLiteral("オブジェクトが無効か、または設定されていません。"));
+    if (!d)
+        dbcore::FailClosed(kDao);
+    d->needFile();
     return *d;
 }
 
@@ -1034,11 +1004,10 @@ Recordset Database::OpenRecordset(const QString& source, int type, int options)
     DatabaseImpl& db = needDb(d_);
     Recordset rs;
     rs.d_->db = d_;
-    rs.d_->file = db.file;
+    rs.d_->file = db.file();
     rs.d_->source = dbcore::SelectOf(source);
     rs.d_->type = (options & dbReadOnly) ? dbOpenSnapshot : (type == dbOpenTable ? dbOpenDynaset : type);
     rs.d_->load();
-    rs.d_->open = true;
     auto& list = db.recordsets;
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.expired(); }), list.end());
     list.push_back(rs.d_);
@@ -1049,8 +1018,8 @@ void Database::Execute(const QString& sql, int options)
 {
     DatabaseImpl& db = needDb(d_);
     if (db.readOnly)
-        Fail(jeterr::NotUpdatable, QStringLiteral("データベースまたはオブジェクトは読み取り専用なので、更新できません。"));
-    db.recordsAffected = db.file->execute(sql, dbcore::LikeFlavour::Dao, (options & dbFailOnError) != 0);
+        dbcore::FailReadOnly();
+    db.recordsAffected = db.needFile().execute(sql, dbcore::LikeFlavour::Dao, (options & dbFailOnError) != 0);
 }
 
 long Database::RecordsAffected() const { return needDb(d_).recordsAffected; }
@@ -1077,43 +1046,24 @@ DAO::TableDef Database::CreateTableDef(const QString& name, long attributes, con
     return t;
 }
 
-void Database::BeginTrans()
-{
-    DatabaseImpl& db = needDb(d_);
-    db.own.begin(*db.file);
-}
+void Database::BeginTrans() { needDb(d_).beginTrans(); }
 
-void Database::CommitTrans()
-{
-    DatabaseImpl& db = needDb(d_);
-    db.own.commit(*db.file);
-}
+void Database::CommitTrans() { needDb(d_).commitTrans(); }
 
-void Database::Rollback()
-{
-    DatabaseImpl& db = needDb(d_);
-    db.own.rollback(*db.file);
-}
+void Database::Rollback() { needDb(d_).rollbackTrans(); }
 
 void Database::Close()
 {
     DatabaseImpl& db = needDb(d_);
-    db.own.rollbackAll(db.file.get());
     // Its recordsets close with it, so the file is released.
-    for (const auto& w : db.recordsets) {
-        if (auto rs = w.lock()) {
-            rs->open = false;
-            rs->result = dbcore::Result();
-            rs->keys.clear();
-            rs->file.reset();
-            rs->db.reset();
-        }
-    }
+    for (const auto& w : db.recordsets)
+        if (auto rs = w.lock())
+            rs->close();
     db.recordsets.clear();
-    db.file.reset();
+    db.close();
 }
 
-bool Database::isOpen() const { return d_ && d_->file; }
+bool Database::isOpen() const { return d_ && d_->isOpen(); }
 
 // --- Engine and workspace ---------------------------------------------------
 
@@ -1130,8 +1080,8 @@ std::vector<std::shared_ptr<dbcore::FileConnection>> workspaceFiles()
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& w) { return w.expired(); }), list.end());
     for (const auto& w : list) {
         auto d = w.lock();
-        if (d && d->file && std::find(out.begin(), out.end(), d->file) == out.end())
-            out.push_back(d->file);
+        if (d && d->isOpen() && std::find(out.begin(), out.end(), d->file()) == out.end())
+            out.push_back(d->file());
     }
     return out;
 }
@@ -1145,7 +1095,7 @@ Database OpenDatabase(const QString& path, const Variant&, const Variant& readOn
     Database db;
     db.d_ = std::make_shared<DatabaseImpl>();
     db.d_->readOnly = !readOnly.isEmpty() && !readOnly.isNull() && readOnly.toBool();
-    db.d_->file = dbcore::OpenFile(dbcore::ResolvePath(path), db.d_->readOnly);
+    db.d_->attach(dbcore::OpenFile(dbcore::ResolvePath(path), db.d_->readOnly));
     workspaceDatabases().push_back(db.d_);
     return db;
 }
@@ -1154,7 +1104,7 @@ Database CreateDatabase(const QString& path, const QString&, const Variant&)
 {
     Database db;
     db.d_ = std::make_shared<DatabaseImpl>();
-    db.d_->file = dbcore::CreateFile(dbcore::ResolvePath(path));
+    db.d_->attach(dbcore::CreateFile(dbcore::ResolvePath(path)));
     workspaceDatabases().push_back(db.d_);
     return db;
 }

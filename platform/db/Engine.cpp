@@ -15,52 +15,6 @@ namespace vb::dbcore {
 
 [[noreturn]] void Fail(int number, const QString& text) { throw RuntimeError(number, text); }
 
-// Turns an SQLite failure into the Jet error the program expects.
-[[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& sql)
-{
-    int number = 0;
-    QString text;
-    if (TakeFunctionError(&number, &text))
-        Fail(number, text);
-    const QString msg = db ? u8(sqlite3_errmsg(db)) : QString();
-    const int ext = db ? sqlite3_extended_errcode(db) : rc;
-    switch (ext) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        Fail(jeterr::DuplicateKey, QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、テーブルを変更できませんでした。(%1)").arg(msg));
-    case SQLITE_CONSTRAINT_NOTNULL:
-        Fail(jeterr::NullInKey, QStringLiteral("インデックスまたは主キーには Null 値を使用できません。(%1)").arg(msg));
-    default:
-        break;
-    }
-    switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-        Fail(jeterr::UnrecognisedFormat, QStringLiteral("データベース形式を認識できません。(%1)").arg(msg));
-    case SQLITE_CORRUPT:
-        Fail(jeterr::DamagedFile, QStringLiteral("データベースが破損しています。(%1)").arg(msg));
-    case SQLITE_READONLY:
-        Fail(jeterr::NotUpdatable, QStringLiteral("データベースまたはオブジェクトは読み取り専用なので、更新できません。(%1)").arg(msg));
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        Fail(jeterr::FileInUse, QStringLiteral("ファイルは既に使用されています。(%1)").arg(msg));
-    case SQLITE_CANTOPEN:
-        Fail(jeterr::FileNotFound, QStringLiteral("ファイルが見つかりません。(%1)").arg(msg));
-    case SQLITE_FULL:
-        Fail(jeterr::DiskFull, QStringLiteral("ディスクの空き領域が不足しています。(%1)").arg(msg));
-    case SQLITE_IOERR:
-        Fail(jeterr::DiskError, QStringLiteral("ディスクまたはネットワークのエラーです。(%1)").arg(msg));
-    case SQLITE_CONSTRAINT:
-        Fail(jeterr::DuplicateKey, QStringLiteral("制約に違反したため、テーブルを変更できませんでした。(%1)").arg(msg));
-    default:
-        break;
-    }
-    if (msg.startsWith(QLatin1String("no such table")))
-        Fail(jeterr::NoSuchTable, QStringLiteral("テーブルまたはクエリ '%1' が見つかりません。").arg(msg.mid(15)));
-    if (msg.startsWith(QLatin1String("no such column")))
-        Fail(jeterr::TooFewParameters, QStringLiteral("パラメータが少なすぎます。不明な名前 '%1' があります。(%2)").arg(msg.mid(16), sql));
-    Fail(jeterr::SyntaxError, QStringLiteral("SQL ステートメントを実行できません: %1 (%2)").arg(msg, sql));
-}
-
 // --- Names and types -----------------------------------------------------------
 
 QString FoldName(const QString& name) { return name.toCaseFolded(); }
@@ -312,20 +266,25 @@ std::shared_ptr<FileConnection> CreateFile(const QString& path)
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? u8(sqlite3_errmsg(db)) : QString();
+        const RuntimeError e = SqliteError(db, rc, path);
         sqlite3_close_v2(db);
-        Fail(jeterr::FileNotFound, QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, msg));
+        Fail(e.number(), QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, e.description()));
     }
     // The file gets its header (and the table of links) at once.
+    // A folder that refuses the new file makes it read-only; a full disk or
+    // an I/O error is named as such.
     char* err = nullptr;
     const int wrc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS __jet_links (name TEXT, connect TEXT, source TEXT)",
                                  nullptr, nullptr, &err);
     sqlite3_free(err);
-    sqlite3_close_v2(db);
     if (wrc != SQLITE_OK) {
+        const RuntimeError e = SqliteError(db, wrc, path);
+        sqlite3_close_v2(db);
         QFile::remove(path);
-        Fail(jeterr::NotUpdatable, QStringLiteral("データベース '%1' を作成できません。").arg(path));
+        const int number = (wrc & 0xff) == SQLITE_CANTOPEN ? jeterr::NotUpdatable : e.number();
+        Fail(number, QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, e.description()));
     }
+    sqlite3_close_v2(db);
     return OpenFile(path, false);
 }
 

@@ -5,6 +5,7 @@
 //
 // Internal to the engine (Engine*.cpp).
 #include "platform/db/Engine.h"
+#include "platform/db/JetErrors.h"
 
 #include <sqlite3.h>
 
@@ -41,7 +42,7 @@ private:
     int rc_;
 };
 
-// Turns an SQLite failure into the Jet error the program expects.
+// Raises the Jet error of an SQLite failure (SqliteError, JetErrors.h).
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& sql);
 
 // What a file on disk holds, from its first bytes.
