@@ -15,8 +15,17 @@
 #include "platform/ini/Profile.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
-#include "shell/Placeholders.h"
 #include "shell/SetInit.h"
+#include "backup/FrmBackUp.h"
+#include "backup/FrmRestore.h"
+#include "entry/Quarvelsho.h"
+#include "masters/SETBIK.h"
+#include "masters/SETKYK.h"
+#include "masters/SETKoji.h"
+#include "masters/SETTAN.h"
+#include "masters/SETTEK.h"
+#include "search/DataSelect.h"
+#include "ui_Quarvel.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,6 +69,8 @@ bool startupFailed = false;
 
 } // namespace
 
+Quarvel::~Quarvel() = default;
+
 bool Quarvel::StartupFailed()
 {
     return startupFailed;
@@ -74,7 +85,7 @@ QString MenuKind(int index)
 }
 
 Quarvel::Quarvel()
-    : Timer1(this, QStringLiteral("Timer1"), 1000)
+    : controls_(std::make_unique<Ui::Quarvel>()), ui(*controls_), Timer1(this, QStringLiteral("Timer1"), 1000)
 {
     ui.setupUi(this);
     Option1 = Array<QRadioButton>(QStringLiteral("Option1"));

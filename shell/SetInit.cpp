@@ -8,6 +8,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
+#include "ui_SetInit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -69,6 +70,7 @@ QString Key(const BankField& field, int account)
 } // namespace
 
 SetInit::SetInit()
+    : controls_(std::make_unique<Ui::SetInit>()), ui(*controls_)
 {
     ui.setupUi(this);
     Bank = Array<QLineEdit>(QStringLiteral("Bank"));
@@ -118,6 +120,8 @@ SetInit::SetInit()
     OnClick(ui.btnRejist, &SetInit::btnRejist_Click);
     OnClick(ui.btnExit, &SetInit::btnExit_Click);
 }
+
+SetInit::~SetInit() = default;
 
 void SetInit::Form_Load()
 {
