@@ -1,5 +1,18 @@
 #include "shell/SetInit.h"
 
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
 #include "common/CenterForm.h"
 #include "common/SettingsFiles.h"
 #include "platform/base/Cp932.h"
@@ -10,19 +23,6 @@
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
 #include "ui_SetInit.h"
-
-#include <cstdio>
-#include <vector>
-
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QTemporaryFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace vb;
 
