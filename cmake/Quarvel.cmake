@@ -1,14 +1,22 @@
-# quarvel_library(NAME [LINKS targets...])
-# A static library of every .cpp, .h and .ui file directly in the calling folder
-# (main.cpp excepted), with the project root on the include path.
-function(quarvel_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+# The .cpp, .h, .ui and .qrc files directly in the calling folder, main.cpp
+# excepted, into the variable `out`.
+function(quarvel_folder_sources out)
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# quarvel_library(NAME [LINKS targets...])
+# A static library of the calling folder's files, with the project root on the
+# include path. For code that needs no screen: it never includes a screen's
+# header, so the screens, the tests and the benchmarks can all stand on it.
+function(quarvel_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  quarvel_folder_sources(sources)
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(compiled)
@@ -22,6 +30,35 @@ function(quarvel_library name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
   endif()
+endfunction()
+
+# quarvel_screens(NAME [LINKS targets...])
+# The screens (forms) of the calling folder: an object library whose objects
+# all go into the one static library `screens` (made by the top CMakeLists.txt
+# before the screen folders). Screens of different folders call each other
+# freely (the menu opens every screen, the search screen and the entry screen
+# hand over to each other, the entry screen opens the masters and pick lists)
+# and the linker resolves those calls inside that one library, so no cycle of
+# libraries can arise. LINKS are the libraries below the screens that the
+# folder uses. The folder's generated ui_*.h stay private to it: a form's
+# header declares Ui::<Form> and only its .cpp includes ui_<Form>.h.
+function(quarvel_screens name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  quarvel_folder_sources(sources)
+  foreach(file ${sources})
+    if(file MATCHES "\\.h$")
+      file(STRINGS ${file} uiIncludes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]ui_")
+      if(uiIncludes)
+        message(FATAL_ERROR "${file} includes a generated ui_*.h; declare the Ui class "
+                            "instead and include it in the form's .cpp (see docs/maintaining.md)")
+      endif()
+    endif()
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(screens PUBLIC ${name})
 endfunction()
 
 # quarvel_test(NAME [LINKS targets...])

@@ -1,5 +1,7 @@
 #include "shell/Quarvel.h"
 
+#include "backup/FrmBackUp.h"
+#include "backup/FrmRestore.h"
 #include "common/CenterForm.h"
 #include "common/EraDate.h"
 #include "common/Module1.h"
@@ -9,6 +11,12 @@
 #include "db/JetWorkingFile.h"
 #include "db/Schema.h"
 #include "db/Upgrade.h"
+#include "entry/Quarvelsho.h"
+#include "masters/SETBIK.h"
+#include "masters/SETKYK.h"
+#include "masters/SETKoji.h"
+#include "masters/SETTAN.h"
+#include "masters/SETTEK.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
@@ -16,8 +24,9 @@
 #include "platform/ini/Profile.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
-#include "shell/Placeholders.h"
+#include "search/DataSelect.h"
 #include "shell/SetInit.h"
+#include "ui_Quarvel.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -62,6 +71,8 @@ bool startupFailed = false;
 
 } // namespace
 
+Quarvel::~Quarvel() = default;
+
 bool Quarvel::StartupFailed()
 {
     return startupFailed;
@@ -76,7 +87,7 @@ QString MenuKind(int index)
 }
 
 Quarvel::Quarvel()
-    : Timer1(this, QStringLiteral("Timer1"), 1000)
+    : controls_(std::make_unique<Ui::Quarvel>()), ui(*controls_), Timer1(this, QStringLiteral("Timer1"), 1000)
 {
     ui.setupUi(this);
     Option1 = Array<QRadioButton>(QStringLiteral("Option1"));

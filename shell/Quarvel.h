@@ -5,14 +5,18 @@
 // screen; F12 erases the documents of a kind; 終了 or Esc ends the program.
 #include "platform/forms/Form.h"
 
-#include "ui_Quarvel.h"
+#include <memory>
 
 class QRadioButton;
+namespace Ui {
+class Quarvel;
+}
 
 class Quarvel : public vb::Form {
     Q_OBJECT
 public:
     Quarvel();
+    ~Quarvel() override;
 
     // Erases every header and detail row of the kind in DocKind.
     void DataAllDelete_Qvarl();
@@ -55,7 +59,9 @@ private:
     void StartupFailure(const QString& cause);
     void CloseDatabases();
 
-    Ui::Quarvel ui;
+    // The controls of Quarvel.ui, owned by controls_ and reached through ui.
+    std::unique_ptr<Ui::Quarvel> controls_;
+    Ui::Quarvel& ui;
     vb::ControlArray<QRadioButton> Option1;
     vb::ControlArray<QRadioButton> Option3;
     vb::TimerControl Timer1;

@@ -1,19 +1,28 @@
 #include "shell/SetInit.h"
 
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
 #include "common/CenterForm.h"
 #include "common/SettingsFiles.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Paths.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/ini/Profile.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QLineEdit>
-
-#include <vector>
+#include "ui_SetInit.h"
 
 using namespace vb;
 
@@ -66,9 +75,123 @@ QString Key(const BankField& field, int account)
     return QString::fromUtf8(field.key) + QString::number(account);
 }
 
+// A rate as typed or pasted, its full-width digits, point, comma, signs and
+// blanks given in their half-width forms.
+QString HalfWidthRate(const QString& text)
+{
+    QString rate = text;
+    for (QChar& ch : rate) {
+        const char16_t c = ch.unicode();
+        if (c >= u'０' && c <= u'９')
+            ch = QChar(u'0' + (c - u'０'));
+        else if (c == u'．')
+            ch = u'.';
+        else if (c == u'，')
+            ch = u',';
+        else if (c == u'－' || c == u'−')
+            ch = u'-';
+        else if (c == u'＋')
+            ch = u'+';
+        else if (c == u'　')
+            ch = u' ';
+    }
+    return rate;
+}
+
+// True when the half-width rate text begins with a decimal number, or holds
+// nothing but blanks (which registers as 0.00).
+bool IsRateNumber(const QString& rate)
+{
+    static const QRegularExpression number(QStringLiteral("^[ \\t\\r\\n]*([+-][ \\t\\r\\n]*)?(\\d|\\.\\d)"));
+    return rate.trimmed().isEmpty() || number.match(rate).hasMatch();
+}
+
+// Flushes a file or folder to disk; false when it cannot be opened.
+bool SyncToDisk(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The settings files of one registration, written whole or not at all: the
+// values go into a copy of each file beside it, and only when every copy
+// holds all of its values do the copies take the places of the files.
+class SettingsChange {
+public:
+    SettingsChange() = default;
+    SettingsChange(const SettingsChange&) = delete;
+    SettingsChange& operator=(const SettingsChange&) = delete;
+    // Copies that were not put in place are removed.
+    ~SettingsChange()
+    {
+        for (const Copy& c : copies_)
+            if (!c.copy.isEmpty())
+                QFile::remove(c.copy);
+    }
+
+    // The copy of `file` (a path as the settings functions take it) to write
+    // into; empty when the file cannot be written: its folder is missing, or
+    // it is no file or is read-only.
+    QString CopyOf(const QString& file)
+    {
+        const QString target = paths::Resolve(file);
+        const QFileInfo info(target);
+        if (!info.dir().exists() || (info.exists() && (!info.isFile() || !info.isWritable())))
+            return QString();
+        QTemporaryFile copy(target + QStringLiteral(".XXXXXX"));
+        copy.setAutoRemove(false);
+        if (!copy.open())
+            return QString();
+        copies_.push_back({target, copy.fileName()});
+        if (info.exists()) {
+            QFile original(target);
+            if (!original.open(QIODevice::ReadOnly))
+                return QString();
+            const QByteArray bytes = original.readAll();
+            if (copy.write(bytes) != bytes.size())
+                return QString();
+            copy.setPermissions(original.permissions());
+        } else {
+            copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                | QFile::ReadGroup | QFile::ReadOther);
+        }
+        return copy.fileName();
+    }
+
+    // Puts every copy in the place of its file, each flushed to disk first.
+    // Returns the files that could not be replaced (none, as a rule: their
+    // copies were just written beside them).
+    QStringList PutInPlace()
+    {
+        QStringList failed;
+        for (Copy& c : copies_) {
+            if (SyncToDisk(c.copy, O_RDONLY) && std::rename(QFile::encodeName(c.copy).constData(),
+                                                            QFile::encodeName(c.target).constData()) == 0) {
+                SyncToDisk(QFileInfo(c.target).absolutePath(), O_RDONLY | O_DIRECTORY);
+                c.copy.clear();
+            } else {
+                failed << c.target;
+            }
+        }
+        return failed;
+    }
+
+private:
+    struct Copy {
+        QString target;
+        QString copy;
+    };
+    std::vector<Copy> copies_;
+};
+
 } // namespace
 
 SetInit::SetInit()
+    : controls_(std::make_unique<Ui::SetInit>()), ui(*controls_)
 {
     ui.setupUi(this);
     Bank = Array<QLineEdit>(QStringLiteral("Bank"));
@@ -92,6 +215,9 @@ SetInit::SetInit()
             OnGotFocus(box, &SetInit::Text_GotFocus);
         }
     }
+    // The rate is a number: the input method stays off, as in the other
+    // boxes for numbers.
+    IMEMode(ui.TxtSyohiZeiritu, vbIMEDisable);
     OnGotFocus(ui.TxtSyohiZeiritu, &SetInit::Text_GotFocus);
     OnGotFocus(ui.CmbPrinter, &SetInit::CmbPrinter_GotFocus);
 
@@ -118,6 +244,8 @@ SetInit::SetInit()
     OnClick(ui.btnRejist, &SetInit::btnRejist_Click);
     OnClick(ui.btnExit, &SetInit::btnExit_Click);
 }
+
+SetInit::~SetInit() = default;
 
 void SetInit::Form_Load()
 {
@@ -157,7 +285,7 @@ void SetInit::Form_Activate()
     // A stored rate whose number cannot be kept is shown as it stands, so that
     // the write below leaves it alone; registering asks for a proper one.
     const QString stored = ReadTaxRateText();
-    const QString rate = FormatTaxRate(stored);
+    const QString rate = FormatTaxRate(HalfWidthRate(stored));
     Text(ui.TxtSyohiZeiritu, rate.isEmpty() ? stored : rate);
     WriteTaxRate(Text(ui.TxtSyohiZeiritu));
     DoEvents();
@@ -194,45 +322,58 @@ void SetInit::btnRejist_Click()
         }
     }
 
-    // A rate whose number is too large to be kept is asked for again before
-    // anything is written; the box keeps what was typed.
-    const QString rate = FormatTaxRate(Text(ui.TxtSyohiZeiritu));
+    // A rate that is no number, or whose number is too large to be kept, is
+    // asked for again before anything is written; the box keeps what was
+    // typed. Full-width digits count as digits.
+    const QString typedRate = HalfWidthRate(Text(ui.TxtSyohiZeiritu));
+    const QString rate = IsRateNumber(typedRate) ? FormatTaxRate(typedRate) : QString();
     if (rate.isEmpty()) {
         MsgBox(QStringLiteral("消費税率を正しく入力して下さい。"), vbOKOnly + vbExclamation);
         SetFocus(ui.TxtSyohiZeiritu);
         return;
     }
 
-    // Every value is written even when an earlier write failed; a file that
-    // refused any of them is named afterwards and the form stays open with
-    // what was typed.
-    bool ownCompanyWritten = true;
+    // Both settings files take every value, or neither changes: the values
+    // go into copies, which replace the files only when all went in. A file
+    // that cannot be written is named and the form stays open with what was
+    // typed; the printer setting is stored only once the files are in place.
+    SettingsChange change;
+    const QString ownCompany = change.CopyOf(OwnCompanyFile);
+    bool ownCompanyWritten = !ownCompany.isEmpty();
     for (const OwnCompanyField& f : OwnCompanyFields)
-        ownCompanyWritten &= WriteOwnCompany(QString::fromUtf8(f.key), ValueToWrite(ui.*f.box));
-    for (int n = 1; n <= 4; ++n) {
-        ownCompanyWritten &= WriteBank(Key(BankName, n), ValueToWrite(Bank(n - 1)));
-        ownCompanyWritten &= WriteBank(Key(BranchName, n), ValueToWrite(Branch(n - 1)));
-        ownCompanyWritten &= WriteBank(Key(AccountKind, n), ValueToWrite(Syubetu(n - 1)));
-        ownCompanyWritten &= WriteBank(Key(AccountNumber, n), ValueToWrite(Koza(n - 1)));
+        ownCompanyWritten = ownCompanyWritten
+                            && WritePrivateProfileString(OwnCompanySection, QString::fromUtf8(f.key),
+                                                         ValueToWrite(ui.*f.box), ownCompany);
+    for (int n = 1; n <= 4 && ownCompanyWritten; ++n) {
+        const std::pair<const BankField*, QLineEdit*> account[] = {
+            {&BankName, Bank(n - 1)}, {&BranchName, Branch(n - 1)}, {&AccountKind, Syubetu(n - 1)},
+            {&AccountNumber, Koza(n - 1)}};
+        for (const auto& [field, box] : account)
+            ownCompanyWritten = ownCompanyWritten
+                                && WritePrivateProfileString(BankSection, Key(*field, n), ValueToWrite(box), ownCompany);
     }
+    const QString taxRate = change.CopyOf(TaxRateFile());
+    const bool rateWritten = !taxRate.isEmpty() && WritePrivateProfileString(TaxRateSection, TaxRateKey, rate, taxRate);
+
+    QStringList failed;
+    if (!ownCompanyWritten) failed << paths::Resolve(OwnCompanyFile);
+    if (!rateWritten) failed << paths::Resolve(TaxRateFile());
+    if (failed.isEmpty())
+        failed = change.PutInPlace();
+    if (!failed.isEmpty()) {
+        for (QString& file : failed)
+            file = QDir::toNativeSeparators(file);
+        MsgBox(QStringLiteral("設定ファイルに書き込めませんでした。\n") + failed.join(u'\n'), vbOKOnly + vbExclamation);
+        return;
+    }
+    Text(ui.TxtSyohiZeiritu, rate);
+    DoEvents();
 
     const QString printer = Trim(Text(ui.CmbPrinter));
     if (!printer.isEmpty()) {
         SavePrinterSetting(printer);
         SelectPrinter(printer);
         DoEvents();
-    }
-
-    Text(ui.TxtSyohiZeiritu, rate);
-    const bool rateWritten = WriteTaxRate(rate);
-    DoEvents();
-
-    QStringList failed;
-    if (!ownCompanyWritten) failed << QDir::toNativeSeparators(paths::Resolve(OwnCompanyFile));
-    if (!rateWritten) failed << QDir::toNativeSeparators(paths::Resolve(TaxRateFile()));
-    if (!failed.isEmpty()) {
-        MsgBox(QStringLiteral("設定ファイルに書き込めませんでした。\n") + failed.join(u'\n'), vbOKOnly + vbExclamation);
-        return;
     }
 
     btnExit_Click();

@@ -4,16 +4,19 @@
 // own-company file, the printer setting and the tax-rate file.
 #include "platform/forms/Form.h"
 
-#include "ui_SetInit.h"
-
 #include <map>
+#include <memory>
 
 class QLineEdit;
+namespace Ui {
+class SetInit;
+}
 
 class SetInit : public vb::Form {
     Q_OBJECT
 public:
     SetInit();
+    ~SetInit() override;
 
     void btnRejist_Click();
     void btnExit_Click();
@@ -58,7 +61,9 @@ private:
     void Text_GotFocus();
     void CmbPrinter_GotFocus();
 
-    Ui::SetInit ui;
+    // The controls of SetInit.ui, owned by controls_ and reached through ui.
+    std::unique_ptr<Ui::SetInit> controls_;
+    Ui::SetInit& ui;
     vb::ControlArray<QLineEdit> Bank;
     vb::ControlArray<QLineEdit> Branch;
     vb::ControlArray<QLineEdit> Syubetu;

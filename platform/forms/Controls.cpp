@@ -180,11 +180,15 @@ long ForeColor(const QWidget* w) { return FromQColor(w->palette().color(ForeRole
 
 void ForeColor(QWidget* w, long value)
 {
+    // The colour holds while the control is enabled; disabled, it greys as
+    // the runtime's controls do.
     QPalette pal = w->palette();
     const QColor c = ToQColor(value);
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    pal.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, c);
+        pal.setColor(group, QPalette::Text, c);
+        pal.setColor(group, QPalette::ButtonText, c);
+    }
     w->setPalette(pal);
 }
 

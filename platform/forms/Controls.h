@@ -76,7 +76,8 @@ enum : long {
     vbGrayText = 0x80000011L
 };
 // BackColor and ForeColor of a form or control (background of a text or combo
-// box is its edit area).
+// box is its edit area). A disabled control shows its text grey whatever its
+// ForeColor.
 long BackColor(const QWidget* w);
 void BackColor(QWidget* w, long value);
 long ForeColor(const QWidget* w);

@@ -3,7 +3,8 @@
 #include "ShellFixture.h"
 
 #include "db/Schema.h"
-#include "shell/Placeholders.h"
+#include "entry/Quarvelsho.h"
+#include "search/DataSelect.h"
 #include "shell/SetInit.h"
 
 #include <QCloseEvent>

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace vb;
 
@@ -100,6 +101,37 @@ TEST_F(ShellTest, MenuLayoutColoursAndTypeSizes)
     for (const char* centred : {"SSPanel1", "Frame0", "MSGB"}) {
         const QWidget* w = Control<QWidget>(menu, centred);
         EXPECT_NEAR(Form::Left(w), (menu.ScaleWidth() - Form::Width(w)) / 2, TwipsPerPixel) << centred;
+    }
+}
+
+TEST_F(ShellTest, DisabledChoicesAndButtonsLoseTheirColour)
+{
+    RegisterCompany();
+    Quarvel& menu = Start();
+    // Pixels of the picture of a control in (or close to) a text colour.
+    const auto pixelsIn = [](QWidget* w, QColor colour) {
+        const QImage image = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                        std::abs(p.blue() - colour.blue()) < 40)
+                    ++n;
+            }
+        return n;
+    };
+    // "すべて" is navy in its .ui file, 見積書作成 takes its dark red in code.
+    const std::pair<const char*, QColor> cases[] = {{"Option3_99", QColor(0, 0, 128)}, {"cmdF1", QColor(128, 0, 0)}};
+    QWidget* body = Control<QWidget>(menu, "Frame0");
+    for (const auto& [name, colour] : cases) {
+        QWidget* control = Control<QWidget>(menu, name);
+        EXPECT_GT(pixelsIn(control, colour), 20) << name;
+        // Disabled, as the body of the menu is until the start-up has ended.
+        body->setEnabled(false);
+        EXPECT_EQ(pixelsIn(control, colour), 0) << name;
+        body->setEnabled(true);
+        EXPECT_GT(pixelsIn(control, colour), 20) << name;
     }
 }
 

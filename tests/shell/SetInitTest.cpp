@@ -7,6 +7,7 @@
 #include "print/PrinterSetting.h"
 #include "shell/SetInit.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -112,10 +113,16 @@ TEST_F(SetInitTest, EveryKeyIsRegisteredAndShownAgain)
     // The sibling program's keys in the same file are left alone.
     WritePrivateProfileString(QStringLiteral("自社名"), QStringLiteral("MAIL1"), QStringLiteral("info@example.jp"),
                               OwnCompanyFile);
+    // The file keeps the access its owner gave it.
+    const QString file = drive->path(QStringLiteral("QTX/DATA/TAVIK.INI"));
+    const QFile::Permissions access = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                                      | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, access));
     for (const Field& f : Fields)
         Text(Control<QLineEdit>(form, f.box), QString::fromUtf8(f.value));
     Press(form, Qt::Key_F9);
     EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(QFile::permissions(file), access);
 
     for (const Field& f : Fields)
         EXPECT_EQ(StoredValue(f), QString::fromUtf8(f.value)) << f.key;
@@ -163,6 +170,7 @@ TEST_F(SetInitTest, TaxRateIsShownAndRegisteredInThePattern)
         {"abc", "0.00", "-3.5", "-3.50"},
         {" 7.5%", "7.50", "  12.345", "12.35"},
         {"1,5", "1.00", "1,5", "1.00"},
+        {"１０", "10.00", "１２．５", "12.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -410,10 +418,10 @@ TEST_F(SetInitTest, BoxReachedByEnterHasItsWholeTextSelected)
     EXPECT_EQ(Control<QComboBox>(form, "CmbPrinter")->lineEdit()->selectedText(), QStringLiteral("Office Laser"));
 }
 
-TEST_F(SetInitTest, RateTooLargeToKeepIsAskedForAgainAndNothingIsWritten)
+TEST_F(SetInitTest, RateThatIsNoNumberOrTooLargeToKeepIsAskedForAgainAndNothingIsWritten)
 {
     WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("元の名前"));
-    for (const char* typed : {"1e400", "1e300"}) {
+    for (const char* typed : {"1e400", "1e300", "abc", "じゅう", "－", "．", "%5", "&H10"}) {
         SCOPED_TRACE(typed);
         WriteTaxRate(QStringLiteral("8.00"));
         SetInit& form = Open();
@@ -444,33 +452,105 @@ TEST_F(SetInitTest, RateTooLargeToKeepIsAskedForAgainAndNothingIsWritten)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
-TEST_F(SetInitTest, FailedWriteIsReportedAndTheFormKeepsWhatWasTyped)
+TEST_F(SetInitTest, RegistrationThatCannotWriteEveryFileChangesNothing)
 {
-    // The data folder went away after the start.
-    ASSERT_TRUE(QDir(drive->path(QStringLiteral("QTX/DATA"))).removeRecursively());
-    SetInit& form = Open();
-    QLineEdit* name = Control<QLineEdit>(form, "txtKykNa");
-    Text(name, QStringLiteral("山田建設"));
-    Text(Control<QLineEdit>(form, "TxtSyohiZeiritu"), QStringLiteral("10"));
-    Press(form, Qt::Key_F9);
+    struct Case {
+        const char* trouble;
+        void (*make)(const TempDrive&);
+        void (*mend)(const TempDrive&);
+        const char* named;   // the file the message names
+    };
+    const Case cases[] = {
+        {"the data folder went away after the start",
+         [](const TempDrive& d) { ASSERT_TRUE(QDir(d.path(QStringLiteral("QTX/DATA"))).removeRecursively()); },
+         [](const TempDrive& d) { d.mkdir(QStringLiteral("QTX/DATA")); }, "QTX/DATA/TAVIK.INI"},
+        {"a folder stands where the rate file should be",
+         [](const TempDrive& d) {
+             QFile::remove(d.path(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini")));
+             d.mkdir(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"));
+         },
+         [](const TempDrive& d) { QDir(d.path(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"))).removeRecursively(); },
+         "QTX/QUARVEL/ZEIRITU.ini"},
+    };
+    const auto files = [this] {
+        return QStringList{QString::fromLatin1(drive->readFile(QStringLiteral("QTX/DATA/TAVIK.INI")).toHex()),
+                           QString::fromLatin1(drive->readFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini")).toHex()),
+                           QDir(drive->path(QStringLiteral("QTX/DATA"))).entryList(QDir::Files).join(u','),
+                           QDir(drive->path(QStringLiteral("QTX/QUARVEL"))).entryList(QDir::Files).join(u',')};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trouble);
+        // A fresh drive, settings store and printers for each case.
+        TearDown();
+        SetUp();
+        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("元の名前"));
+        WriteTaxRate(QStringLiteral("8.00"));
+        SetInit& form = Open();
+        c.make(*drive);
+        const QStringList before = files();
 
-    ASSERT_EQ(script->boxes().size(), 1);
-    EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("設定ファイルに書き込めませんでした。\n") +
-                                             QDir::toNativeSeparators(drive->path(QStringLiteral("QTX/DATA/TAVIK.INI"))));
-    EXPECT_EQ(script->boxes()[0].buttons, vbOKOnly + vbExclamation);
-    EXPECT_TRUE(form.Visible());
-    EXPECT_EQ(Text(name), QStringLiteral("山田建設"));
-    EXPECT_FALSE(QFileInfo::exists(drive->path(QStringLiteral("QTX/DATA"))));
-    // What could be written was.
-    EXPECT_EQ(ReadTaxRateText(), QStringLiteral("10.00"));
-    EXPECT_EQ(GetPrinterSetting(QString()), QStringLiteral("Office Laser"));
+        QLineEdit* name = Control<QLineEdit>(form, "txtKykNa");
+        Text(name, QStringLiteral("山田建設"));
+        Text(Control<QLineEdit>(form, "TxtSyohiZeiritu"), QStringLiteral("10"));
+        Text(Control<QComboBox>(form, "CmbPrinter"), QStringLiteral("Plotter"));
+        Press(form, Qt::Key_F9);
 
-    // With the folder back, the same registration goes through.
-    drive->mkdir(QStringLiteral("QTX/DATA"));
-    Press(form, Qt::Key_F9);
-    EXPECT_EQ(script->boxes().size(), 1);
-    EXPECT_FALSE(form.Visible());
-    EXPECT_EQ(ReadOwnCompany(QStringLiteral("会社名"), 80), QStringLiteral("山田建設"));
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("設定ファイルに書き込めませんでした。\n") +
+                                                 QDir::toNativeSeparators(drive->path(QString::fromUtf8(c.named))));
+        EXPECT_EQ(script->boxes()[0].buttons, vbOKOnly + vbExclamation);
+        EXPECT_TRUE(form.Visible());
+        EXPECT_EQ(Text(name), QStringLiteral("山田建設"));
+        EXPECT_EQ(Text(Control<QLineEdit>(form, "TxtSyohiZeiritu")), QStringLiteral("10"));
+        // Neither file changed, no copy is left beside them, and the printer
+        // was neither stored nor chosen.
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(GetPrinterSetting(QStringLiteral("<none>")), QStringLiteral("<none>"));
+        EXPECT_EQ(Printer().DeviceName(), QStringLiteral("Office Laser"));
+
+        // Mended, the same registration goes through.
+        c.mend(*drive);
+        Press(form, Qt::Key_F9);
+        EXPECT_EQ(script->boxes().size(), 1);
+        EXPECT_FALSE(form.Visible());
+        EXPECT_EQ(ReadOwnCompany(QStringLiteral("会社名"), 80), QStringLiteral("山田建設"));
+        EXPECT_EQ(ReadTaxRateText(), QStringLiteral("10.00"));
+        EXPECT_EQ(GetPrinterSetting(QString()), QStringLiteral("Plotter"));
+        EXPECT_EQ(QDir(drive->path(QStringLiteral("QTX/DATA"))).entryList(QDir::Files), QStringList{"TAVIK.INI"});
+    }
+}
+
+TEST_F(SetInitTest, FullWidthRateTypedOrPastedRegistersAsItsNumber)
+{
+    struct Case {
+        const char* entered;
+        bool pasted;   // else typed key by key, as the input method gave it
+        const char* registered;
+    };
+    const Case cases[] = {
+        {"１０", false, "10.00"},      {"－７．５", false, "-7.50"}, {"１０", true, "10.00"},
+        {"　８％", true, "8.00"},       {"１，５", true, "1.00"},     {"＋１２．３４５", true, "12.35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        ResetRuntime();
+        SetInit& form = Open();
+        QLineEdit* rate = Control<QLineEdit>(form, "TxtSyohiZeiritu");
+        Form::SetFocus(rate);   // selects the shown rate, which the entry replaces
+        ProcessPending();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.entered));
+            QTest::keyClick(rate, Qt::Key_V, Qt::ControlModifier);
+            ProcessPending();
+        } else {
+            Type(rate, QString::fromUtf8(c.entered));
+        }
+        ASSERT_EQ(Text(rate), QString::fromUtf8(c.entered));
+        Press(form, Qt::Key_F9);
+        EXPECT_TRUE(script->boxes().isEmpty());
+        EXPECT_FALSE(form.Visible());
+        EXPECT_EQ(ReadTaxRateText(), QString::fromUtf8(c.registered));
+    }
 }
 
 TEST_F(SetInitTest, EveryBoxTakesItsLimitInBytes)
@@ -513,7 +593,7 @@ TEST_F(SetInitTest, BoxesForNumbersKeepTheInputMethodOff)
         {"txtAddress1", vbIMEHiragana}, {"txtAddress2", vbIMEHiragana}, {"txtTel1", vbIMEDisable},
         {"txtTel2", vbIMEDisable},      {"txtFax1", vbIMEDisable},      {"Meisyo2", vbIMEHiragana},
         {"txtZipCode2", vbIMEDisable},  {"txtAddress3", vbIMEHiragana}, {"txtTel3", vbIMEDisable},
-        {"txtFax2", vbIMEDisable},      {"TxtSyohiZeiritu", vbIMENoOp},
+        {"txtFax2", vbIMEDisable},      {"TxtSyohiZeiritu", vbIMEDisable},
     };
     static const char* const names[4][4] = {{"Bank_0", "Branch_0", "Syubetu_0", "Koza_0"},
                                             {"Bank_1", "Branch_1", "Syubetu_1", "Koza_1"},

@@ -1,4 +1,4 @@
-#include "shell/Placeholders.h"
+#include "shell/PlaceholderForm.h"
 
 #include "common/Module1.h"
 

@@ -1,0 +1,6 @@
+#include "backup/FrmBackUp.h"
+
+FrmBackUp::FrmBackUp()
+    : PlaceholderForm(QStringLiteral("FrmBackUp"), QStringLiteral("バックアップ"))
+{
+}

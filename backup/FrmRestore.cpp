@@ -1,0 +1,6 @@
+#include "backup/FrmRestore.h"
+
+FrmRestore::FrmRestore()
+    : PlaceholderForm(QStringLiteral("FrmRestore"), QStringLiteral("リストア"))
+{
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The remark master, not built yet: its stand-in.
+#include "shell/PlaceholderForm.h"
+
+class SETBIK : public PlaceholderForm {
+public:
+    SETBIK();
+};

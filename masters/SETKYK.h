@@ -1,0 +1,8 @@
+#pragma once
+// The customer master, not built yet: its stand-in.
+#include "shell/PlaceholderForm.h"
+
+class SETKYK : public PlaceholderForm {
+public:
+    SETKYK();
+};

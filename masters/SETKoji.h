@@ -1,0 +1,8 @@
+#pragma once
+// The job master, not built yet: its stand-in.
+#include "shell/PlaceholderForm.h"
+
+class SETKoji : public PlaceholderForm {
+public:
+    SETKoji();
+};

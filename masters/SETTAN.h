@@ -1,0 +1,8 @@
+#pragma once
+// The unit master, not built yet: its stand-in.
+#include "shell/PlaceholderForm.h"
+
+class SETTAN : public PlaceholderForm {
+public:
+    SETTAN();
+};

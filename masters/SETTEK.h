@@ -1,0 +1,8 @@
+#pragma once
+// The item master, not built yet: its stand-in.
+#include "shell/PlaceholderForm.h"
+
+class SETTEK : public PlaceholderForm {
+public:
+    SETTEK();
+};

@@ -1,0 +1,6 @@
+#include "search/DataSelect.h"
+
+DataSelect::DataSelect()
+    : PlaceholderForm(QStringLiteral("DataSelect"), QStringLiteral("%1検索"))
+{
+}

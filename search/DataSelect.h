@@ -1,0 +1,8 @@
+#pragma once
+// The document search screen, not built yet: its stand-in.
+#include "shell/PlaceholderForm.h"
+
+class DataSelect : public PlaceholderForm {
+public:
+    DataSelect();
+};
