@@ -1,10 +1,7 @@
 #include "shell/SetInit.h"
 
-#include <cstdio>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +14,7 @@
 #include "common/SettingsFiles.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFile.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/ini/Profile.h"
@@ -106,17 +104,6 @@ bool IsRateNumber(const QString& rate)
     return rate.trimmed().isEmpty() || number.match(rate).hasMatch();
 }
 
-// Flushes a file or folder to disk; false when it cannot be opened.
-bool SyncToDisk(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 // The settings files of one registration, written whole or not at all: the
 // values go into a copy of each file beside it, and only when every copy
 // holds all of its values do the copies take the places of the files.
@@ -162,20 +149,18 @@ public:
         return copy.fileName();
     }
 
-    // Puts every copy in the place of its file, each flushed to disk first.
+    // Puts every copy in the place of its file, each flushed to disk first
+    // and its folder after it.
     // Returns the files that could not be replaced (none, as a rule: their
     // copies were just written beside them).
     QStringList PutInPlace()
     {
         QStringList failed;
         for (Copy& c : copies_) {
-            if (SyncToDisk(c.copy, O_RDONLY) && std::rename(QFile::encodeName(c.copy).constData(),
-                                                            QFile::encodeName(c.target).constData()) == 0) {
-                SyncToDisk(QFileInfo(c.target).absolutePath(), O_RDONLY | O_DIRECTORY);
+            if (fileops::PutInPlace(c.copy, c.target))
                 c.copy.clear();
-            } else {
+            else
                 failed << c.target;
-            }
         }
         return failed;
     }
