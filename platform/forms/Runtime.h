@@ -53,4 +53,8 @@ private:
     bool activatePosted_ = false;
 };
 
+// Brings a window to the front and activates it (the offscreen platform of
+// the tests has no stacking order).
+void RaiseWindow(QWidget* w);
+
 } // namespace vb
