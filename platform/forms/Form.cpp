@@ -36,6 +36,7 @@ Runtime& Runtime::instance()
 Runtime::Runtime()
 {
     qApp->installEventFilter(this);
+    InstallEventSink(this);
     connect(qApp, &QApplication::focusChanged, this, &Runtime::onFocusChanged);
 }
 

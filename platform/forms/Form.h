@@ -77,6 +77,7 @@
 //   event procedure called directly as a procedure passes its errors to its
 //   caller as any function does.
 #include "platform/forms/Controls.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QMap>
@@ -304,7 +305,7 @@ protected:
 
 public:
     // ---- For the runtime --------------------------------------------------
-    enum class Ev { Click, DblClick, Change, GotFocus, LostFocus, KeyDown, KeyUp, KeyPress, MouseDown, MouseUp };
+    using Ev = ControlEvent;
     struct Handlers {
         std::function<void()> click, dblClick, change, gotFocus, lostFocus;
         std::function<void(int&, int)> keyDown, keyUp;

@@ -160,6 +160,21 @@ void Form::hookControl(QWidget* c, Ev ev)
         pb->setAutoDefault(true);
 }
 
+void Runtime::Raise(QWidget* control, ControlEvent event)
+{
+    if (Form* f = formOf(control))
+        f->Raise(control, event);
+}
+
+bool Runtime::ShowForm(QWidget* window, bool visible)
+{
+    auto* f = qobject_cast<Form*>(window);
+    if (!f)
+        return false;
+    f->Visible(visible);
+    return true;
+}
+
 void Form::Raise(QWidget* control, Ev ev)
 {
     if (!loaded_ || unloaded_)
