@@ -31,23 +31,23 @@ public:
 
 void BM_KeyThroughPreview(benchmark::State& state)
 {
-    BenchForm& f = vb::Forms::Get<BenchForm>();
+    const auto f = vb::Forms::Get<BenchForm>();
     f.Show();
     for (auto _ : state) {
-        QTest::keyClick(f.box, Qt::Key_A);
-        if (f.box->text().size() > 1000)
-            f.box->clear();
+        QTest::keyClick(f->box, Qt::Key_A);
+        if (f->box->text().size() > 1000)
+            f->box->clear();
     }
-    benchmark::DoNotOptimize(f.keys);
+    benchmark::DoNotOptimize(f->keys);
 }
 BENCHMARK(BM_KeyThroughPreview);
 
 void BM_ClickAsCommand(benchmark::State& state)
 {
-    BenchForm& f = vb::Forms::Get<BenchForm>();
+    const auto f = vb::Forms::Get<BenchForm>();
     for (auto _ : state)
-        f.button->click();
-    benchmark::DoNotOptimize(f.clicks);
+        f->button->click();
+    benchmark::DoNotOptimize(f->clicks);
 }
 BENCHMARK(BM_ClickAsCommand);
 
@@ -55,9 +55,9 @@ BENCHMARK(BM_ClickAsCommand);
 // bulk erase and the start-up do so after every step).
 void BM_DoEventsInACommand(benchmark::State& state)
 {
-    BenchForm& f = vb::Forms::Get<BenchForm>();
+    const auto f = vb::Forms::Get<BenchForm>();
     f.Show();
-    vb::RaiseEvent(&f, [&state] {
+    vb::RaiseEvent(&*f, [&state] {
         for (auto _ : state)
             vb::DoEvents();
     });

@@ -309,13 +309,20 @@ Form* Forms::find(std::type_index type)
 
 void Forms::add(std::type_index type, Form* form)
 {
-    Runtime::instance().registry[type] = form;
+    Runtime& rt = Runtime::instance();
+    if (rt.ended) {
+        // The program has ended: the form never loads and goes at once.
+        form->unloaded_ = true;
+        rt.doomed.append(form);
+        return;
+    }
+    rt.registry[type] = form;
 }
 
 void Forms::load(Form* form)
 {
     Runtime& rt = Runtime::instance();
-    if (form->loaded_)
+    if (form->loaded_ || form->unloaded_)
         return;
     form->loaded_ = true;
     form->loading_ = true;
@@ -350,7 +357,7 @@ void Forms::load(Form* form)
 
 QList<Form*> Forms::Loaded() { return Runtime::instance().loaded; }
 
-Form* Forms::Active() { return Runtime::instance().active; }
+QPointer<Form> Forms::Active() { return Runtime::instance().active; }
 
 void Unload(Form& form)
 {
@@ -365,6 +372,12 @@ void Unload(Form& form)
         return;
     }
     Form::RunUnload(&form, vbFormCode);
+}
+
+void Unload(const FormHandle& form)
+{
+    if (form.IsLoaded())
+        Unload(*form);
 }
 
 void End()
