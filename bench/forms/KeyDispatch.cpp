@@ -1,6 +1,7 @@
 // What the forms runtime adds to every key and every event procedure: a key
 // typed into a text box of a form with key preview, a click raised as a
 // command of its own, and the pending events a command lets run.
+#include "common/ProgramIdentity.h"
 #include "platform/forms/Form.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ BENCHMARK(BM_DoEventsInACommand);
 
 int main(int argc, char** argv)
 {
+    vb::SetProgramIdentity(QuarvelIdentity());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -28,8 +28,8 @@
 //   };
 //
 //   vb::Forms::Get<SetInit>().Show(vb::vbModal);   // loads it when needed
-//   auto entry = vb::Forms::Get<Quarvelsho>();     // a reference to keep
-//   entry->ui.txtNo->setText(...);                 // the form's own members
+//   auto setInit = vb::Forms::Get<SetInit>();       // a reference to keep
+//   setInit->ui.txtKykNa->setText(...);            // the form's own members
 //
 // A timer is a member `vb::TimerControl Timer1{this, "Timer1", 1000};` wired
 // with OnTimer(Timer1, &Form::Timer1_Timer). Composed (input method) text
