@@ -345,7 +345,7 @@ void Quarvel::EnableMenuButtons()
     SetMenuButtonsEnabled(true);
 }
 
-void Quarvel::ShowDocumentForm(Form& form)
+void Quarvel::ShowDocumentForm(const FormHandle& form)
 {
     DisableMenuButtons();
     Hide();
@@ -359,7 +359,7 @@ void Quarvel::ShowDocumentForm(Form& form)
     EnableMenuButtons();
 }
 
-void Quarvel::ShowToolForm(Form& form)
+void Quarvel::ShowToolForm(const FormHandle& form)
 {
     DisableMenuButtons();
     Hide();
@@ -389,7 +389,7 @@ void Quarvel::cmdF3_Click()
 void Quarvel::cmdF4_Click()
 {
     // The entry screen's activation fills the item master's unit list.
-    Quarvelsho& entry = Forms::Get<Quarvelsho>();
+    const auto entry = Forms::Get<Quarvelsho>();
     entry.Show();
     entry.Hide();
     ShowToolForm(Forms::Get<SETTEK>());

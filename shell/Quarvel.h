@@ -49,8 +49,8 @@ protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
 private:
-    void ShowDocumentForm(vb::Form& form);
-    void ShowToolForm(vb::Form& form);
+    void ShowDocumentForm(const vb::FormHandle& form);
+    void ShowToolForm(const vb::FormHandle& form);
     void DisableMenuButtons();
     void EnableMenuButtons();
     void ReadBackupKind();

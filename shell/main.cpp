@@ -1,14 +1,16 @@
 // The program: the runtime starts it by loading the main menu.
+#include <QApplication>
+
+#include "common/ProgramIdentity.h"
 #include "platform/forms/Form.h"
 #include "shell/Fonts.h"
 #include "shell/Quarvel.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
+    vb::SetProgramIdentity(QuarvelIdentity());
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QUARVEL"));
+    QApplication::setApplicationName(vb::Identity().title);
     SubstituteJapaneseFonts();
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
 

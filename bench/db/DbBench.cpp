@@ -1,5 +1,6 @@
 // The start-up's database work on a working file of 10,000 documents of 20
 // lines each, and saving and reading back one 200-line document.
+#include "common/ProgramIdentity.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
@@ -197,6 +198,7 @@ BENCHMARK(ReadDocument200Lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    vb::SetProgramIdentity(QuarvelIdentity());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

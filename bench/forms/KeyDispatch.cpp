@@ -1,6 +1,7 @@
 // What the forms runtime adds to every key and every event procedure: a key
 // typed into a text box of a form with key preview, a click raised as a
 // command of its own, and the pending events a command lets run.
+#include "common/ProgramIdentity.h"
 #include "platform/forms/Form.h"
 
 #include <QApplication>
@@ -31,23 +32,23 @@ public:
 
 void BM_KeyThroughPreview(benchmark::State& state)
 {
-    BenchForm& f = vb::Forms::Get<BenchForm>();
+    const auto f = vb::Forms::Get<BenchForm>();
     f.Show();
     for (auto _ : state) {
-        QTest::keyClick(f.box, Qt::Key_A);
-        if (f.box->text().size() > 1000)
-            f.box->clear();
+        QTest::keyClick(f->box, Qt::Key_A);
+        if (f->box->text().size() > 1000)
+            f->box->clear();
     }
-    benchmark::DoNotOptimize(f.keys);
+    benchmark::DoNotOptimize(f->keys);
 }
 BENCHMARK(BM_KeyThroughPreview);
 
 void BM_ClickAsCommand(benchmark::State& state)
 {
-    BenchForm& f = vb::Forms::Get<BenchForm>();
+    const auto f = vb::Forms::Get<BenchForm>();
     for (auto _ : state)
-        f.button->click();
-    benchmark::DoNotOptimize(f.clicks);
+        f->button->click();
+    benchmark::DoNotOptimize(f->clicks);
 }
 BENCHMARK(BM_ClickAsCommand);
 
@@ -55,9 +56,9 @@ BENCHMARK(BM_ClickAsCommand);
 // bulk erase and the start-up do so after every step).
 void BM_DoEventsInACommand(benchmark::State& state)
 {
-    BenchForm& f = vb::Forms::Get<BenchForm>();
+    const auto f = vb::Forms::Get<BenchForm>();
     f.Show();
-    vb::RaiseEvent(&f, [&state] {
+    vb::RaiseEvent(&*f, [&state] {
         for (auto _ : state)
             vb::DoEvents();
     });
@@ -68,6 +69,7 @@ BENCHMARK(BM_DoEventsInACommand);
 
 int main(int argc, char** argv)
 {
+    vb::SetProgramIdentity(QuarvelIdentity());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -6,11 +6,14 @@
 
 #include "platform/base/SaveFile.h"
 
+#include "platform/base/ProgramIdentity.h"
+
 namespace paths {
 
 QString ProgramDrive()
 {
-    QString drive = qEnvironmentVariable("QUARVEL_DRIVE");
+    const QString variable = vb::Identity().driveVariable;
+    QString drive = variable.isEmpty() ? QString() : qEnvironmentVariable(variable.toLocal8Bit().constData());
     if (drive.isEmpty()) drive = QDir::homePath();
     while (drive.size() > 1 && drive.endsWith('/')) drive.chop(1);
     return drive;
@@ -18,7 +21,12 @@ QString ProgramDrive()
 
 QString AppPath()
 {
-    return Resolve("\\QTX\\QUARVEL");
+    return Resolve(vb::Identity().programFolder);
+}
+
+QString PdfFolder()
+{
+    return Resolve(vb::Identity().pdfFolder);
 }
 
 namespace {

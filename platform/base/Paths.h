@@ -1,8 +1,9 @@
 #pragma once
 // The program's drive and Windows-style paths on Linux.
 //
-// The program's drive is the folder named by QUARVEL_DRIVE, else the user's
-// home folder; it is also the "current drive". A path that begins with a
+// The program's drive is the folder named by the program's drive variable
+// (ProgramIdentity), else the user's home folder; it is also the "current
+// drive". A path that begins with a
 // backslash ("\QTX\DATA\TAVIK.INI") or with a drive letter ("C:\QTX\...") lies
 // on that drive. Every component of a path is matched against the existing
 // entries without regard to case, as Windows does; components that do not
@@ -13,8 +14,10 @@ namespace paths {
 
 // The program's drive folder, without a trailing slash.
 QString ProgramDrive();
-// The program's own folder (App.Path): <drive>/QTX/QUARVEL.
+// The program's own folder (App.Path): its program folder on the drive.
 QString AppPath();
+// The folder the built-in PDF printer writes into, on the drive.
+QString PdfFolder();
 // A Windows-style or native path as a native path, resolved without regard
 // to case. Backslashes become slashes.
 QString Resolve(const QString& path);

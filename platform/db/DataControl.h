@@ -30,7 +30,7 @@ public:
     // "Access 2000;" and the like; accepted as the design sets it.
     QString Connect() const { return connect_; }
     void setConnect(const QString& connect) { connect_ = connect; }
-    // A program path ("\QTX\QUARVEL\Delbrane.mdb"), resolved on opening.
+    // A program path ("\QTX\...\Delbrane.mdb"), resolved on opening.
     QString DatabaseName() const { return databaseName_; }
     void setDatabaseName(const QString& path);
     QString RecordSource() const { return recordSource_; }

@@ -2,8 +2,7 @@
 
 #include "platform/base/Cp932.h"
 #include "platform/base/Variant.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/Runtime.h"
+#include "platform/forms/Events.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -57,12 +56,9 @@ QPalette::ColorRole ForeRole(const QWidget* w)
     return QPalette::WindowText;
 }
 
-Form* FormOf(const QWidget* w) { return Runtime::formOf(w); }
-
 void RaiseClick(QWidget* w)
 {
-    if (Form* f = FormOf(w))
-        f->Raise(w, Form::Ev::Click);
+    RaiseControlEvent(w, ControlEvent::Click);
 }
 
 void ApplyIme(QWidget* w)
@@ -136,9 +132,7 @@ bool Visible(const QWidget* w) { return w->isWindow() ? w->isVisible() : !w->isH
 
 void Visible(QWidget* w, bool visible)
 {
-    if (auto* f = qobject_cast<Form*>(w))
-        f->Visible(visible);
-    else
+    if (!SetFormVisible(w, visible))
         w->setVisible(visible);
 }
 
@@ -243,8 +237,7 @@ void Text(QWidget* w, const QString& text)
             const bool changed = c->currentText() != text;
             c->setEditText(text);
             if (changed)
-                if (Form* f = FormOf(c))
-                    f->Raise(c, Form::Ev::Change);
+                RaiseControlEvent(c, ControlEvent::Change);
         } else {
             const int i = c->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
             if (i < 0)

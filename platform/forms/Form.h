@@ -28,6 +28,8 @@
 //   };
 //
 //   vb::Forms::Get<SetInit>().Show(vb::vbModal);   // loads it when needed
+//   auto setInit = vb::Forms::Get<SetInit>();       // a reference to keep
+//   setInit->ui.txtKykNa->setText(...);            // the form's own members
 //
 // A timer is a member `vb::TimerControl Timer1{this, "Timer1", 1000};` wired
 // with OnTimer(Timer1, &Form::Timer1_Timer). Composed (input method) text
@@ -37,7 +39,11 @@
 //
 // Rules the runtime keeps:
 // - Referring to a form through Forms::Get loads it once (Form_Load); Unload
-//   ends it, and the next reference loads a new one.
+//   ends it, and the next reference loads a new one. Forms::Get gives a
+//   reference (FormRef) that looks the form up on every use, as the form's
+//   name does in the Windows runtime: used after Unload it loads the form
+//   again, and it never refers to an ended form. After End no form loads
+//   again: a reference then gives a form that is not loaded and shows nothing.
 // - Form_Activate runs on every showing and when the user returns to the form
 //   from another of the program's forms (a modal form hiding, a click on it);
 //   never after a message box or any window that is not one of the forms.
@@ -77,6 +83,7 @@
 //   event procedure called directly as a procedure passes its errors to its
 //   caller as any function does.
 #include "platform/forms/Controls.h"
+#include "platform/forms/Events.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QMap>
@@ -304,7 +311,7 @@ protected:
 
 public:
     // ---- For the runtime --------------------------------------------------
-    enum class Ev { Click, DblClick, Change, GotFocus, LostFocus, KeyDown, KeyUp, KeyPress, MouseDown, MouseUp };
+    using Ev = ControlEvent;
     struct Handlers {
         std::function<void()> click, dblClick, change, gotFocus, lostFocus;
         std::function<void(int&, int)> keyDown, keyUp;
@@ -354,32 +361,83 @@ private:
     std::map<const QWidget*, Handlers> handlers_;
 };
 
+template <class T> class FormRef;
+
 // The program's forms (the runtime's Forms collection and its auto-loading
 // form names).
 class Forms {
 public:
-    // The loaded form of class T; loads a new one (Form_Load) when there is none.
-    template <class T> static T& Get();
-    // The loaded form of class T, or nullptr (does not load it).
-    template <class T> static T* Find();
+    // The form of class T, loaded now when it is not (Form_Load), as a
+    // reference that loads it again whenever it is used after an Unload.
+    template <class T> static FormRef<T> Get();
+    // The loaded form of class T, or null (does not load it); null also once
+    // that form has ended.
+    template <class T> static QPointer<T> Find();
     template <class T> static bool IsLoaded() { return Find<T>() != nullptr; }
-    // Every loaded form, in the order of loading.
+    // Every loaded form, in the order of loading (as they are now).
     static QList<Form*> Loaded();
-    // The form that is active (last activated), or nullptr.
-    static Form* Active();
+    // The form that is active (last activated), or null.
+    static QPointer<Form> Active();
 
 private:
     friend class Form;
+    friend class FormHandle;
+    template <class> friend class FormRef;
     friend class Runtime;
     friend void Unload(Form& form);
+    template <class T> static Form& instance();
     static Form* find(std::type_index type);
     static void add(std::type_index type, Form* form);
     static void load(Form* form);
 };
 
+// A reference to one of the program's forms by its class, as the form's name
+// is in the Windows runtime: every use refers to the form loaded now and
+// loads it (Form_Load) when it is not loaded, also after an Unload. It holds
+// no form, so it cannot dangle. FormRef<T> gives the members of the form's
+// class through ->; a function that shows any form takes a FormHandle.
+class FormHandle {
+public:
+    // The form, loaded when needed; the pointer is for the statement at hand
+    // (keep the reference, not the pointer).
+    Form* operator->() const { return &load_(); }
+    Form& operator*() const { return load_(); }
+    // True when the form is loaded now (asking loads nothing).
+    bool IsLoaded() const { return Forms::find(type_) != nullptr; }
+
+    void Show(int modal = vbModeless) const { load_().Show(modal); }
+    void Hide() const { load_().Hide(); }
+    bool Visible() const { return load_().Visible(); }
+    void Visible(bool visible) const { load_().Visible(visible); }
+    QString Name() const { return load_().Name(); }
+    QString Caption() const { return load_().Caption(); }
+    void Caption(const QString& caption) const { load_().Caption(caption); }
+    bool Enabled() const { return load_().Enabled(); }
+    void Enabled(bool enabled) const { load_().Enabled(enabled); }
+    void SetFocus() const { load_().SetFocus(); }
+    QWidget* ActiveControl() const { return load_().ActiveControl(); }
+
+protected:
+    FormHandle(std::type_index type, Form& (*load)()) : type_(type), load_(load) {}
+
+private:
+    std::type_index type_;
+    Form& (*load_)();
+};
+
+template <class T>
+class FormRef : public FormHandle {
+public:
+    FormRef() : FormHandle(std::type_index(typeid(T)), &Forms::instance<T>) {}
+    T* operator->() const { return static_cast<T*>(FormHandle::operator->()); }
+    T& operator*() const { return static_cast<T&>(FormHandle::operator*()); }
+};
+
 // Unload: Form_QueryUnload (vbFormCode) and Form_Unload run; unless one of
 // them cancels, the form hides and ends (a later Forms::Get loads a new one).
 void Unload(Form& form);
+// Unload of a form by its reference: nothing when it is not loaded.
+void Unload(const FormHandle& form);
 // End: ends the program at once: every form ends without its unload events,
 // waiting Show calls and message boxes end, the event loop quits. Inside an
 // event procedure End does not return (the procedure ends). Tests see it
@@ -512,11 +570,11 @@ void Form::bindAllMouse(const ControlArray<T>& a, Ev ev, void (F::*fn)(int, int,
 }
 
 template <class T>
-T& Forms::Get()
+Form& Forms::instance()
 {
-    static_assert(std::is_base_of_v<Form, T>, "Forms::Get needs a form class");
+    static_assert(std::is_base_of_v<Form, T>, "a form reference needs a form class");
     if (Form* f = find(std::type_index(typeid(T))))
-        return *static_cast<T*>(f);
+        return *f;
     T* form = new T();
     add(std::type_index(typeid(T)), form);
     load(form);
@@ -524,7 +582,15 @@ T& Forms::Get()
 }
 
 template <class T>
-T* Forms::Find()
+FormRef<T> Forms::Get()
+{
+    FormRef<T> form;
+    instance<T>();
+    return form;
+}
+
+template <class T>
+QPointer<T> Forms::Find()
 {
     return static_cast<T*>(find(std::type_index(typeid(T))));
 }

@@ -1,5 +1,6 @@
 #include "platform/forms/MsgBox.h"
 
+#include "platform/base/ProgramIdentity.h"
 #include "platform/forms/Fiber.h"
 
 #include <QAbstractButton>
@@ -60,7 +61,7 @@ public:
 
 namespace vb {
 
-QString AppTitle() { return QStringLiteral("QUARVEL"); }
+QString AppTitle() { return Identity().title; }
 
 QString EmptyTitle() { return kEmptyTitleMarker; }
 

@@ -12,11 +12,12 @@ enum : int {
 };
 enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
-// The application's title (App.Title): "QUARVEL".
+// The application's title (App.Title), as the program gave it at start
+// (ProgramIdentity).
 QString AppTitle();
 
 // Shows a modal message box; an empty title gives the application's title
-// "QUARVEL" (EmptyTitle() for a box whose title is really empty). Returns the
+// (EmptyTitle() for a box whose title is really empty). Returns the
 // answer (vbOK ... vbNo). Esc answers Cancel where the box has a Cancel
 // button, OK on an OK-only box, and nothing on Yes/No and Abort/Retry/Ignore.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());

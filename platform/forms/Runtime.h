@@ -8,12 +8,15 @@ class QEvent;
 
 namespace vb {
 
-class Runtime : public QObject {
+class Runtime : public QObject, public EventSink {
     Q_OBJECT
 public:
     static Runtime& instance();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The controls' events (Events.h) go to the procedures of their form.
+    void Raise(QWidget* control, ControlEvent event) override;
+    bool ShowForm(QWidget* window, bool visible) override;
 
     // The form a widget belongs to (nullptr for other windows).
     static Form* formOf(const QWidget* w);
@@ -52,5 +55,9 @@ private:
     bool composedText(QWidget* receiver, Form* f, class QInputMethodEvent* e);
     bool activatePosted_ = false;
 };
+
+// Brings a window to the front and activates it (the offscreen platform of
+// the tests has no stacking order).
+void RaiseWindow(QWidget* w);
 
 } // namespace vb

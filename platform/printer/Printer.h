@@ -4,8 +4,8 @@
 // The process has one current printer, vb::Printer(). The collection
 // vb::Printers() holds the system's printers (in the system's order) followed
 // by the built-in printer "PDF", which writes each job as a PDF file into
-// QTX/PDF on the program's drive. At the first use the system's default
-// printer is current (the first system printer when none is the default);
+// the program's PDF folder (paths::PdfFolder). At the first use the system's
+// default printer is current (the first system printer when none is the default);
 // with no system printer "PDF" is current.
 //
 // Making a printer current (SetPrinter) gives the Printer object that

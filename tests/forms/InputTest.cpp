@@ -42,7 +42,7 @@ protected:
     {
         ResetRuntime();
         EventLog().clear();
-        form = &Forms::Get<FormA>();
+        form = Forms::Get<FormA>();
         form->Show();
         ProcessPending();
         Form::SetFocus(form->ui.txtA);
@@ -75,7 +75,7 @@ protected:
         ProcessPending();
     }
 
-    FormA* form = nullptr;
+    FormRef<FormA> form;
 };
 
 TEST_F(Input, KeyPreviewOrderDownPressUp)
@@ -103,8 +103,8 @@ TEST_F(Input, KeyPreviewOrderDownPressUp)
     // ... unless none of its controls has the focus: then the keys are its own.
     form->ui.txtA->clearFocus();
     EventLog().clear();
-    Type(form, Qt::Key_Escape);
-    Type(form, Qt::Key_F9);
+    Type(&*form, Qt::Key_Escape);
+    Type(&*form, Qt::Key_F9);
     EXPECT_EQ(Keys(), (QStringList{"F1:Form_KeyDown:27:0", "F1:Form_KeyPress:27", "F1:Form_KeyUp:27:0",
                                    "F1:Form_KeyDown:120:0", "F1:Form_KeyUp:120:0"}));
 }
@@ -170,8 +170,8 @@ TEST_F(Input, KeyDownHandlerThatOpensAModalFormAndMovesTheFocus)
 {
     // F1 opens a pick list; Enter moves on and is consumed (the way the
     // screens' key handlers work).
-    FormB& pick = Forms::Get<FormB>();
-    pick.onEnd = [&] { pick.Hide(); };
+    const auto pick = Forms::Get<FormB>();
+    pick->onEnd = [&] { pick.Hide(); };
     form->KeyPreview(true);
     form->onFormKeyDown = [&](int& KeyCode, int) {
         if (KeyCode == vbKeyF1) {
@@ -185,7 +185,7 @@ TEST_F(Input, KeyDownHandlerThatOpensAModalFormAndMovesTheFocus)
     };
     Type(form->ui.txtA, Qt::Key_F1);
     EXPECT_TRUE(pick.Visible());
-    QTest::mouseClick(pick.ui.cmdEnd, Qt::LeftButton);
+    QTest::mouseClick(pick->ui.cmdEnd, Qt::LeftButton);
     ProcessPending();
     EXPECT_TRUE(EventLog().contains("F1:pick returned"));
     EXPECT_FALSE(pick.Visible());
@@ -224,7 +224,7 @@ TEST_F(Input, FocusEventsForMovesInsideTheForm)
     EXPECT_EQ(EventLog(), QStringList{"F1:cmdGo_Click"});
 
     // Another form in between: no focus events on coming back.
-    FormB& other = Forms::Get<FormB>();
+    const auto other = Forms::Get<FormB>();
     other.Show();
     ProcessPending();
     other.Hide();
@@ -246,7 +246,7 @@ TEST_F(Input, DropDownListTakesTheFocusWithoutFocusEvents)
     ProcessPending();
     QWidget* list = QApplication::focusWidget();
     ASSERT_NE(list, nullptr);
-    EXPECT_NE(list->window(), form);
+    EXPECT_NE(list->window(), &*form);
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     ProcessPending();
@@ -377,7 +377,7 @@ TEST_F(Input, KeysTypedWhileACommandRunsWaitUntilItHasEnded)
         DoEvents();
         form->log("done");
     };
-    RaiseEvent(form, [&] { form->cmdGo_Click(); });
+    RaiseEvent(&*form, [&] { form->cmdGo_Click(); });
     EXPECT_EQ(EventLog(), (QStringList{"F1:cmdGo_Click", "F1:events ran:", "F1:done"}));
 
     QCoreApplication::processEvents();

@@ -2,6 +2,8 @@
 // real box driven by keys.
 #include "platform/forms/MsgBox.h"
 
+#include "platform/base/ProgramIdentity.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,6 +31,18 @@ TEST(MsgBoxScriptTest, RecordsPromptTitleButtonsAndIcon)
     EXPECT_EQ(b[2].title, QStringLiteral("登録確認"));
     EXPECT_EQ(b[2].icon(), vbInformation);
     EXPECT_EQ(b[2].prompt, QStringLiteral("登録は正常に終わりました。"));
+}
+
+TEST(MsgBoxScriptTest, AnUntitledBoxTakesTheTitleTheProgramGave)
+{
+    const ProgramIdentity program = Identity();
+    SetProgramIdentity({QStringLiteral("別の名前"), program.driveVariable, program.programFolder, program.pdfFolder});
+    MsgBoxScript script;
+    MsgBox(QStringLiteral("確認"));
+    SetProgramIdentity(program);
+    ASSERT_EQ(script.boxes().size(), 1);
+    EXPECT_EQ(script.boxes()[0].title, QStringLiteral("別の名前"));
+    EXPECT_EQ(AppTitle(), QStringLiteral("QUARVEL"));
 }
 
 TEST(MsgBoxScriptTest, EmptyQueueAnswersTheDefaultButton)

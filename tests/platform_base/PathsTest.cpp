@@ -1,6 +1,10 @@
 #include "platform/base/Paths.h"
+#include "platform/base/ProgramIdentity.h"
 #include "tests/support/TempDrive.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(Paths, DriveRootedPathsResolveWithoutRegardToCase)
@@ -14,6 +18,25 @@ TEST(Paths, DriveRootedPathsResolveWithoutRegardToCase)
     EXPECT_EQ(paths::AppPath(), drive.path("QTX/QUARVEL"));
     // A native path built on the drive resolves the same way.
     EXPECT_EQ(paths::Resolve(drive.root() + "\\qtx\\QUARVEL\\delbrane.mdb"), drive.path("QTX/QUARVEL/Delbrane.mdb"));
+}
+
+TEST(Paths, TheDriveAndFoldersAreThoseTheProgramGave)
+{
+    const vb::ProgramIdentity program = vb::Identity();
+    QTemporaryDir other;
+    qputenv("OTHER_PROGRAM_DRIVE", QFile::encodeName(other.path() + "/"));
+    QDir(other.path()).mkpath("Tools/Prog");
+    vb::SetProgramIdentity({QStringLiteral("OTHER"), QStringLiteral("OTHER_PROGRAM_DRIVE"), QStringLiteral("\\TOOLS\\PROG"),
+                            QStringLiteral("\\Tools\\Out")});
+    const QString drive = paths::ProgramDrive(), app = paths::AppPath(), pdf = paths::PdfFolder();
+    // Without its variable the drive is the home folder.
+    qunsetenv("OTHER_PROGRAM_DRIVE");
+    const QString home = paths::ProgramDrive();
+    vb::SetProgramIdentity(program);
+    EXPECT_EQ(drive, other.path());
+    EXPECT_EQ(app, other.path() + "/Tools/Prog");
+    EXPECT_EQ(pdf, other.path() + "/Tools/Out");
+    EXPECT_EQ(home, QDir::homePath());
 }
 
 TEST(Paths, FileStatements)

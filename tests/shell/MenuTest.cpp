@@ -21,7 +21,7 @@ protected:
     {
         ShellTest::SetUp();
         RegisterCompany();
-        menu = &Start();
+        menu = Start();
         ASSERT_TRUE(script->boxes().isEmpty());
     }
 
@@ -95,7 +95,7 @@ protected:
         return kinds;
     }
 
-    Quarvel* menu = nullptr;
+    FormRef<Quarvel> menu;
 };
 
 } // namespace
@@ -138,7 +138,7 @@ TEST_F(MenuTest, FunctionKeysOpenTheirScreensAndTheMenuComesBack)
         Press(*shown, Qt::Key_Escape);
         EXPECT_FALSE(shown->Visible());
         EXPECT_TRUE(menu->Visible());
-        EXPECT_EQ(Forms::Active(), menu);
+        EXPECT_EQ(Forms::Active(), &*menu);
         for (QPushButton* b : menu->findChildren<QPushButton*>())
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         // The menu's activation takes the first group's kind again.
@@ -171,7 +171,7 @@ TEST_F(MenuTest, OtherKeysDoNothingButEnterKeepsTheRepairFlag)
         EXPECT_EQ(menu->ActiveControl(), Option("Option1_0"));
         EXPECT_TRUE(Value(Option("Option1_0")));
         EXPECT_EQ(CreateKind, QStringLiteral("見積書"));
-        EXPECT_EQ(Forms::Loaded(), QList<Form*>{menu});
+        EXPECT_EQ(Forms::Loaded(), QList<Form*>{&*menu});
         EXPECT_TRUE(menu->Visible());
         EXPECT_EQ(LastFormName, QStringLiteral("Quarvel"));
         EXPECT_EQ(OpenedForRepair, c.repairKept);
@@ -190,20 +190,20 @@ TEST_F(MenuTest, TabMovesTheFocus)
 TEST_F(MenuTest, MenuStaysHiddenWhileTheSearchScreenIsUp)
 {
     Press(*menu, Qt::Key_F1);
-    Quarvelsho& entry = Forms::Get<Quarvelsho>();
+    const auto entry = Forms::Get<Quarvelsho>();
     ASSERT_TRUE(entry.Visible());
     // The entry screen hands over to the search screen.
-    RaiseEvent(&entry, [&] {
+    RaiseEvent(&*entry, [&] {
         entry.Hide();
         Forms::Get<DataSelect>().Show(vbModal);
     });
     ProcessPending();
-    DataSelect& search = Forms::Get<DataSelect>();
+    const auto search = Forms::Get<DataSelect>();
     EXPECT_TRUE(search.Visible());
     EXPECT_FALSE(menu->Visible());
 
     // The search screen's end shows the menu again.
-    RaiseEvent(&search, [&] {
+    RaiseEvent(&*search, [&] {
         search.Hide();
         menu->Show();
     });
@@ -300,7 +300,10 @@ TEST_F(MenuTest, EscEndsTheProgramAndClosesTheDatabase)
 {
     Press(*menu, Qt::Key_Escape);
     EXPECT_TRUE(Ended());
-    EXPECT_FALSE(menu->Visible());
+    // The menu has ended with the program; a reference to it now shows no form.
+    EXPECT_FALSE(Forms::IsLoaded<Quarvel>());
+    EXPECT_TRUE(Forms::Loaded().isEmpty());
+    EXPECT_FALSE(menu.Visible());
     EXPECT_TRUE(DbConnection.isNothing() || DbConnection.State() == ADODB::adStateClosed);
     EXPECT_TRUE(LookupDb.isNothing());
     EXPECT_TRUE(DaoDb.isNothing());
@@ -323,7 +326,7 @@ TEST_F(MenuTest, ClosingTheWindowDuringTheEraseEndsTheProgramOnlyAfterIt)
     // between its statements: every kind is still erased, then the program
     // ends as with 終了.
     SeedDocuments();
-    QCoreApplication::postEvent(menu, new QCloseEvent);
+    QCoreApplication::postEvent(&*menu, new QCloseEvent);
     script->answer(vbOK);
     Press(*menu, Qt::Key_F12);
     EXPECT_EQ(script->boxes().size(), 7) << script->prompts().join(" | ").toStdString();

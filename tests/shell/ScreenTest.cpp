@@ -45,38 +45,38 @@ TEST_F(ShellTest, MenuAndRegistrationShowTheirCaptionsInTheIpaFonts)
 {
     SubstituteJapaneseFonts();
     RegisterCompany();
-    Quarvel& menu = Start();
+    const auto menu = Start();
 
     for (const char* name : {"cmdF1", "cmdEnd", "Label1", "MSGB", "Option1_0"}) {
-        auto* w = Control<QWidget>(menu, name);
+        auto* w = Control<QWidget>(*menu, name);
         EXPECT_EQ(w->font().family(), QStringLiteral("ＭＳ Ｐゴシック")) << name;
         EXPECT_EQ(QFontInfo(w->font()).family(), QStringLiteral("IPAPGothic")) << name;
     }
-    EXPECT_EQ(Caption(Control<QLabel>(menu, "Label1")), QStringLiteral("見積書作成プログラム"));
-    EXPECT_EQ(Caption(Control<QPushButton>(menu, "cmdF12")), QStringLiteral("ご わ さ ん  （F12）"));
-    const QImage picture = Picture(menu, QStringLiteral("quarvel-menu"));
+    EXPECT_EQ(Caption(Control<QLabel>(*menu, "Label1")), QStringLiteral("見積書作成プログラム"));
+    EXPECT_EQ(Caption(Control<QPushButton>(*menu, "cmdF12")), QStringLiteral("ご わ さ ん  （F12）"));
+    const QImage picture = Picture(*menu, QStringLiteral("quarvel-menu"));
     EXPECT_EQ(picture.width(), 1018);
     EXPECT_GT(Colours(picture), 20);
 
-    Press(menu, Qt::Key_F7);
-    SetInit& setInit = Forms::Get<SetInit>();
+    Press(*menu, Qt::Key_F7);
+    const auto setInit = Forms::Get<SetInit>();
     ASSERT_TRUE(setInit.Visible());
-    EXPECT_EQ(QFontInfo(Control<QWidget>(setInit, "btnRejist")->font()).family(), QStringLiteral("IPAPGothic"));
-    EXPECT_GT(Colours(Picture(setInit, QStringLiteral("quarvel-setinit"))), 20);
-    Press(setInit, Qt::Key_Escape);
+    EXPECT_EQ(QFontInfo(Control<QWidget>(*setInit, "btnRejist")->font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_GT(Colours(Picture(*setInit, QStringLiteral("quarvel-setinit"))), 20);
+    Press(*setInit, Qt::Key_Escape);
     EXPECT_TRUE(menu.Visible());
 }
 
 TEST_F(ShellTest, MenuLayoutColoursAndTypeSizes)
 {
     RegisterCompany();
-    Quarvel& menu = Start();
+    const auto menu = Start();
 
     // Client area 15270 by 11025 twips on light cyan.
-    EXPECT_DOUBLE_EQ(menu.ScaleWidth(), 15270);
-    EXPECT_DOUBLE_EQ(menu.ScaleHeight(), 11025);
-    EXPECT_EQ(menu.BackColor(), 0xFFFFC0);
-    EXPECT_EQ(ForeColor(Control<QWidget>(menu, "Option3_99")), 0x800000);   // navy
+    EXPECT_DOUBLE_EQ(menu->ScaleWidth(), 15270);
+    EXPECT_DOUBLE_EQ(menu->ScaleHeight(), 11025);
+    EXPECT_EQ(menu->BackColor(), 0xFFFFC0);
+    EXPECT_EQ(ForeColor(Control<QWidget>(*menu, "Option3_99")), 0x800000);   // navy
 
     struct Type {
         const char* control;
@@ -89,7 +89,7 @@ TEST_F(ShellTest, MenuLayoutColoursAndTypeSizes)
         {"lblTime", 12, true},  {"Label1", 24, false},
     };
     for (const Type& t : types) {
-        const QFont font = Control<QWidget>(menu, t.control)->font();
+        const QFont font = Control<QWidget>(*menu, t.control)->font();
         EXPECT_DOUBLE_EQ(font.pointSizeF(), t.points) << t.control;
         EXPECT_EQ(font.bold(), t.bold) << t.control;
     }
@@ -97,10 +97,10 @@ TEST_F(ShellTest, MenuLayoutColoursAndTypeSizes)
     // The bars span the form; the title panel, the body and the hint line
     // stand in its middle.
     for (const char* bar : {"SSPanel2", "SSPanel3"})
-        EXPECT_DOUBLE_EQ(Form::Width(Control<QWidget>(menu, bar)), menu.ScaleWidth()) << bar;
+        EXPECT_DOUBLE_EQ(Form::Width(Control<QWidget>(*menu, bar)), menu->ScaleWidth()) << bar;
     for (const char* centred : {"SSPanel1", "Frame0", "MSGB"}) {
-        const QWidget* w = Control<QWidget>(menu, centred);
-        EXPECT_NEAR(Form::Left(w), (menu.ScaleWidth() - Form::Width(w)) / 2, TwipsPerPixel) << centred;
+        const QWidget* w = Control<QWidget>(*menu, centred);
+        EXPECT_NEAR(Form::Left(w), (menu->ScaleWidth() - Form::Width(w)) / 2, TwipsPerPixel) << centred;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(ShellTest, DisabledChoicesAndButtonsLoseTheirColour)
 TEST_F(ShellTest, MenuCaptionsAndTheOrderOfTheKinds)
 {
     RegisterCompany();
-    Quarvel& menu = Start();
+    const auto menu = Start();
 
     struct Text {
         const char* control;
@@ -167,7 +167,7 @@ TEST_F(ShellTest, MenuCaptionsAndTheOrderOfTheKinds)
         {"Option3_99", "すべて"},
     };
     for (const Text& t : texts)
-        EXPECT_EQ(Caption(Control<QWidget>(menu, t.control)), QString::fromUtf8(t.caption)) << t.control;
+        EXPECT_EQ(Caption(Control<QWidget>(*menu, t.control)), QString::fromUtf8(t.caption)) << t.control;
 
     // Both groups carry the six kinds by index; the first shows them in one
     // row, the backup group in two rows of three.
@@ -175,13 +175,13 @@ TEST_F(ShellTest, MenuCaptionsAndTheOrderOfTheKinds)
     for (int i = 0; i < 6; ++i)
         for (const char* group : {"Option1_%1", "Option3_%1"}) {
             const QByteArray name = QString::fromLatin1(group).arg(i).toLatin1();
-            EXPECT_EQ(Caption(Control<QWidget>(menu, name.constData())), QString::fromUtf8(captions[i])) << name.constData();
+            EXPECT_EQ(Caption(Control<QWidget>(*menu, name.constData())), QString::fromUtf8(captions[i])) << name.constData();
         }
     // The indexes of a group in reading order, row by row.
     auto order = [&](const char* group) {
         std::vector<int> indexes{0, 1, 2, 3, 4, 5};
         auto place = [&](int i) {
-            const QWidget* w = Control<QWidget>(menu, QString::fromLatin1(group).arg(i).toLatin1().constData());
+            const QWidget* w = Control<QWidget>(*menu, QString::fromLatin1(group).arg(i).toLatin1().constData());
             return std::pair(w->y(), w->x());
         };
         std::sort(indexes.begin(), indexes.end(), [&](int a, int b) { return place(a) < place(b); });
@@ -189,7 +189,7 @@ TEST_F(ShellTest, MenuCaptionsAndTheOrderOfTheKinds)
     };
     EXPECT_EQ(order("Option1_%1"), (std::vector<int>{0, 3, 4, 5, 1, 2}));
     EXPECT_EQ(order("Option3_%1"), (std::vector<int>{0, 3, 4, 5, 1, 2}));
-    EXPECT_EQ(Control<QWidget>(menu, "Option3_0")->y(), Control<QWidget>(menu, "Option3_4")->y());
-    EXPECT_LT(Control<QWidget>(menu, "Option3_4")->y(), Control<QWidget>(menu, "Option3_5")->y());
-    EXPECT_EQ(Control<QWidget>(menu, "Option1_0")->y(), Control<QWidget>(menu, "Option1_2")->y());
+    EXPECT_EQ(Control<QWidget>(*menu, "Option3_0")->y(), Control<QWidget>(*menu, "Option3_4")->y());
+    EXPECT_LT(Control<QWidget>(*menu, "Option3_4")->y(), Control<QWidget>(*menu, "Option3_5")->y());
+    EXPECT_EQ(Control<QWidget>(*menu, "Option1_0")->y(), Control<QWidget>(*menu, "Option1_2")->y());
 }

@@ -90,7 +90,7 @@ protected:
     // Shows the form as the menu's F7 does, without waiting.
     SetInit& Open()
     {
-        SetInit& form = Forms::Get<SetInit>();
+        SetInit& form = *Forms::Get<SetInit>();
         form.Show();
         ProcessPending();
         return form;

@@ -68,9 +68,9 @@ protected:
     }
 
     // Starts the program: loading the menu runs the start-up.
-    static Quarvel& Start()
+    static vb::FormRef<Quarvel> Start()
     {
-        Quarvel& menu = vb::Forms::Get<Quarvel>();
+        const auto menu = vb::Forms::Get<Quarvel>();
         vb::ProcessPending();
         return menu;
     }

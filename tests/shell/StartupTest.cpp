@@ -50,7 +50,7 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
     sampler.start();
     // The customer list of a previous run is dropped.
     TokuiCodeList = {0, 12, 15};
-    Quarvel& menu = Start();
+    const auto menu = Start();
     sampler.stop();
     EXPECT_EQ(status, (QStringList{"見積書データベースの準備中です 不可", "見積書データベースのチェック中です 不可",
                                    "見積書データベースのチェックが完了しました 不可", "- 可"}));
@@ -77,13 +77,13 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
     EXPECT_EQ(box.title, QStringLiteral("初期登録へ"));
     EXPECT_EQ(box.icon(), vbInformation);
     EXPECT_EQ(box.buttonSet(), vbOKOnly);
-    EXPECT_EQ(Forms::Loaded(), QList<Form*>{&menu});
+    EXPECT_EQ(Forms::Loaded(), QList<Form*>{&*menu});
 
     // The menu is ready: connection and both handles open, the groups preset.
     EXPECT_TRUE(menu.Visible());
     EXPECT_TRUE(menu.Enabled());
-    EXPECT_TRUE(Control<QWidget>(menu, "Frame0")->isEnabled());
-    EXPECT_FALSE(Control<QWidget>(menu, "SSPanel4")->isVisibleTo(&menu));
+    EXPECT_TRUE(Control<QWidget>(*menu, "Frame0")->isEnabled());
+    EXPECT_FALSE(Control<QWidget>(*menu, "SSPanel4")->isVisibleTo(&*menu));
     EXPECT_EQ(DbConnection.State(), ADODB::adStateOpen);
     EXPECT_TRUE(LookupDb.isOpen());
     EXPECT_TRUE(DaoDb.isOpen());
@@ -95,15 +95,15 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
     EXPECT_EQ(BackupKind, QStringLiteral("すべて"));
     EXPECT_EQ(DocNo, 0);
     EXPECT_EQ(TokuiCodeList, std::vector<long>{0});
-    EXPECT_TRUE(Value(Control<QRadioButton>(menu, "Option1_0")));
-    EXPECT_TRUE(Value(Control<QRadioButton>(menu, "Option3_99")));
-    EXPECT_EQ(Caption(Control<QPushButton>(menu, "cmdF1")), QStringLiteral("見 積 書 作 成　（F1）"));
-    EXPECT_EQ(ForeColor(Control<QPushButton>(menu, "cmdF1")), 0x80);
+    EXPECT_TRUE(Value(Control<QRadioButton>(*menu, "Option1_0")));
+    EXPECT_TRUE(Value(Control<QRadioButton>(*menu, "Option3_99")));
+    EXPECT_EQ(Caption(Control<QPushButton>(*menu, "cmdF1")), QStringLiteral("見 積 書 作 成　（F1）"));
+    EXPECT_EQ(ForeColor(Control<QPushButton>(*menu, "cmdF1")), 0x80);
     EXPECT_EQ(menu.Caption(), QStringLiteral("見積書作成プログラム・メニュー"));
 
     // The clock shows the era date at once.
-    EXPECT_EQ(LabelText(menu, "lblDate"), QStringLiteral("令和6年5月6日(月)"));
-    EXPECT_EQ(LabelText(menu, "lblTime"), QStringLiteral("AM  10:20:30"));
+    EXPECT_EQ(LabelText(*menu, "lblDate"), QStringLiteral("令和6年5月6日(月)"));
+    EXPECT_EQ(LabelText(*menu, "lblTime"), QStringLiteral("AM  10:20:30"));
 }
 
 TEST_F(ShellTest, RegisteredCompanyStartsWithoutReminderAndKeepsTheDocuments)
@@ -115,7 +115,7 @@ TEST_F(ShellTest, RegisteredCompanyStartsWithoutReminderAndKeepsTheDocuments)
 
     // Ended with Esc and started again, the templates lost meanwhile: they
     // are installed again, and compaction and upgrade keep the row.
-    Press(Forms::Get<Quarvel>(), Qt::Key_Escape);
+    Press(*Forms::Get<Quarvel>(), Qt::Key_Escape);
     EXPECT_TRUE(Ended());
     EXPECT_EQ(DbConnection.isNothing() || DbConnection.State() == ADODB::adStateClosed, true);
     ResetRuntime();
@@ -134,7 +134,7 @@ TEST_F(ShellTest, AFileWhoseColumnsCannotBeConvertedIsNamedAndTheProgramGoesOn)
 {
     RegisterCompany();
     Start();
-    Press(Forms::Get<Quarvel>(), Qt::Key_Escape);
+    Press(*Forms::Get<Quarvel>(), Qt::Key_Escape);
     ResetRuntime();
     // The template has lost a table that the column conversion works on.
     {
@@ -142,7 +142,7 @@ TEST_F(ShellTest, AFileWhoseColumnsCannotBeConvertedIsNamedAndTheProgramGoesOn)
         db.Execute(QStringLiteral("Drop Table 請求書テーブル"));
         db.Close();
     }
-    Quarvel& menu = Start();
+    const auto menu = Start();
 
     ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(" | ").toStdString();
     const MsgBoxScript::Box& box = script->boxes().first();
@@ -152,7 +152,7 @@ TEST_F(ShellTest, AFileWhoseColumnsCannotBeConvertedIsNamedAndTheProgramGoesOn)
     EXPECT_TRUE(box.prompt.contains(drive->path("QTX/QUARVEL/DelbraneORG.mdb"))) << box.prompt.toStdString();
     EXPECT_TRUE(box.prompt.endsWith(QStringLiteral("データは変換前のまま使います。")));
     // The working database is usable and the menu is up.
-    EXPECT_FALSE(menu.StartupFailed());
+    EXPECT_FALSE(menu->StartupFailed());
     EXPECT_FALSE(Ended());
     EXPECT_TRUE(menu.Visible());
     EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
@@ -206,9 +206,9 @@ TEST_F(ShellTest, EraChoiceDecidesTheClock)
             WritePrivateProfileString(QStringLiteral("見積書"), QStringLiteral("暦区分"), QString::fromUtf8(c.stored),
                                       QStringLiteral("\\QTX\\QUARVEL\\REKI_KBN.ini"));
         }
-        Quarvel& menu = Start();
+        const auto menu = Start();
         EXPECT_EQ(UseWesternYear, c.western);
-        EXPECT_EQ(LabelText(menu, "lblDate"), QString::fromUtf8(c.date));
+        EXPECT_EQ(LabelText(*menu, "lblDate"), QString::fromUtf8(c.date));
         // The value read is written back unchanged.
         EXPECT_EQ(GetPrivateProfileString(QStringLiteral("見積書"), QStringLiteral("暦区分"), QStringLiteral("?"), 80,
                                           QStringLiteral("\\QTX\\QUARVEL\\REKI_KBN.ini")),
@@ -219,7 +219,7 @@ TEST_F(ShellTest, EraChoiceDecidesTheClock)
 TEST_F(ShellTest, ClockTicksWithEraNamesAndTwelveHourTime)
 {
     RegisterCompany();
-    Quarvel& menu = Start();
+    const auto menu = Start();
     struct Case {
         QDateTime now;
         const char* date;
@@ -233,27 +233,27 @@ TEST_F(ShellTest, ClockTicksWithEraNamesAndTwelveHourTime)
     };
     for (const Case& c : cases) {
         SetNow(c.now);
-        menu.Timer1_Timer();
-        EXPECT_EQ(LabelText(menu, "lblDate"), QString::fromUtf8(c.date));
-        EXPECT_EQ(LabelText(menu, "lblTime"), QString::fromUtf8(c.time));
+        menu->Timer1_Timer();
+        EXPECT_EQ(LabelText(*menu, "lblDate"), QString::fromUtf8(c.date));
+        EXPECT_EQ(LabelText(*menu, "lblTime"), QString::fromUtf8(c.time));
     }
     UseWesternYear = true;
-    menu.Timer1_Timer();
-    EXPECT_EQ(LabelText(menu, "lblDate"), QStringLiteral("2025年12月31日(水)"));
+    menu->Timer1_Timer();
+    EXPECT_EQ(LabelText(*menu, "lblDate"), QStringLiteral("2025年12月31日(水)"));
 
     // The menu's timer runs the clock every second, also while the menu is
     // hidden behind another screen.
-    auto* timer = menu.findChild<vb::TimerControl*>(QStringLiteral("Timer1"));
+    auto* timer = menu->findChild<vb::TimerControl*>(QStringLiteral("Timer1"));
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->Interval(), 1000);
     EXPECT_TRUE(timer->Enabled());
-    Press(menu, Qt::Key_F5);
+    Press(*menu, Qt::Key_F5);
     ASSERT_FALSE(menu.Visible());
     SetNow(QDateTime(QDate(2026, 1, 2), QTime(15, 4, 5)));
     timer->Tick();
     ProcessPending();
-    EXPECT_EQ(LabelText(menu, "lblDate"), QStringLiteral("2026年1月2日(金)"));
-    EXPECT_EQ(LabelText(menu, "lblTime"), QStringLiteral("PM  3:04:05"));
+    EXPECT_EQ(LabelText(*menu, "lblDate"), QStringLiteral("2026年1月2日(金)"));
+    EXPECT_EQ(LabelText(*menu, "lblTime"), QStringLiteral("PM  3:04:05"));
 }
 
 TEST_F(ShellTest, StoredPrinterIsTakenAtStartAndTheFirstIsGivenBackAtTheEnd)
@@ -277,9 +277,9 @@ TEST_F(ShellTest, StoredPrinterIsTakenAtStartAndTheFirstIsGivenBackAtTheEnd)
                                             QStringLiteral("Office Laser"));
         if (c.stored)
             SavePrinterSetting(QString::fromUtf8(c.stored));
-        Quarvel& menu = Start();
+        const auto menu = Start();
         EXPECT_EQ(Printer().DeviceName(), QString::fromUtf8(c.current));
-        Press(menu, Qt::Key_Escape);
+        Press(*menu, Qt::Key_Escape);
         EXPECT_EQ(Printer().DeviceName(), QStringLiteral("Office Laser"));
     }
 }
@@ -298,14 +298,14 @@ TEST_F(ShellTest, DamagedDatabaseGivesOneMessageAndEndsTheProgram)
     RegisterCompany();
     const QByteArray damaged("this is no database\r\n");
     drive->writeFile("QTX/QUARVEL/Delbrane.mdb", damaged);
-    Quarvel& menu = Start();
+    const auto menu = Start();
 
     ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(" | ").toStdString();
     const MsgBoxScript::Box& box = script->boxes().first();
     EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
     EXPECT_EQ(box.icon(), vbCritical);
     EXPECT_TRUE(box.prompt.contains(drive->path("QTX/QUARVEL/Delbrane.mdb"))) << box.prompt.toStdString();
-    EXPECT_TRUE(menu.StartupFailed());
+    EXPECT_TRUE(menu->StartupFailed());
     EXPECT_TRUE(Ended());
     EXPECT_TRUE(DbConnection.isNothing() || DbConnection.State() == ADODB::adStateClosed);
     // The file is left as it was.
@@ -334,7 +334,7 @@ TEST_F(ShellTest, UnreadableWorkingFileGivesOneMessageAndEndsTheProgram)
         QFile::remove(drive->path("QTX/QUARVEL"));
         MsgBoxScript boxes;
         c.spoil();
-        Quarvel& menu = Start();
+        const auto menu = Start();
         ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
         EXPECT_EQ(boxes.boxes().first().title, QStringLiteral("データベース・エラー"));
         EXPECT_EQ(boxes.boxes().first().icon(), vbCritical);
@@ -342,7 +342,7 @@ TEST_F(ShellTest, UnreadableWorkingFileGivesOneMessageAndEndsTheProgram)
         if (c.cause)
             EXPECT_TRUE(boxes.boxes().first().prompt.contains(QString::fromUtf8(c.cause)))
                 << boxes.prompts().first().toStdString();
-        EXPECT_TRUE(menu.StartupFailed());
+        EXPECT_TRUE(menu->StartupFailed());
         EXPECT_TRUE(Ended());
         EXPECT_FALSE(EndedByError());
     }
@@ -355,12 +355,12 @@ TEST_F(ShellTest, UnreadableSettingsFilesReadAsTheirDefaults)
     drive->mkdir("QTX/QUARVEL/REKI_KBN.ini");
     const QByteArray garbage("\x00\xff\xfe garbage [[[ \x81", 18);
     drive->writeFile("QTX/DATA/TAVIK.INI", garbage);
-    Quarvel& menu = Start();
+    const auto menu = Start();
 
     EXPECT_TRUE(menu.Visible());
-    EXPECT_TRUE(Control<QWidget>(menu, "Frame0")->isEnabled());
+    EXPECT_TRUE(Control<QWidget>(*menu, "Frame0")->isEnabled());
     EXPECT_FALSE(UseWesternYear);
-    EXPECT_EQ(LabelText(menu, "lblDate"), QStringLiteral("令和6年5月6日(月)"));
+    EXPECT_EQ(LabelText(*menu, "lblDate"), QStringLiteral("令和6年5月6日(月)"));
     // Only the reminder; the files are left as they were.
     EXPECT_EQ(script->prompts(), QStringList{Reminder});
     EXPECT_TRUE(QFileInfo(drive->path("QTX/QUARVEL/REKI_KBN.ini")).isDir());

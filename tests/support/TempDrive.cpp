@@ -4,21 +4,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/base/ProgramIdentity.h"
+
 TempDrive::TempDrive()
-    : hadDrive_(qEnvironmentVariableIsSet("QUARVEL_DRIVE")),
+    : variable_(vb::Identity().driveVariable.toLocal8Bit()),
+      hadDrive_(qEnvironmentVariableIsSet(variable_.constData())),
       hadConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
-    oldDrive_ = qgetenv("QUARVEL_DRIVE");
+    oldDrive_ = qgetenv(variable_.constData());
     oldConfig_ = qgetenv("XDG_CONFIG_HOME");
     QDir(dir_.path()).mkpath("drive");
     QDir(dir_.path()).mkpath("config");
-    qputenv("QUARVEL_DRIVE", QFile::encodeName(dir_.path() + "/drive"));
+    qputenv(variable_.constData(), QFile::encodeName(dir_.path() + "/drive"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + "/config"));
 }
 
 TempDrive::~TempDrive()
 {
-    if (hadDrive_) qputenv("QUARVEL_DRIVE", oldDrive_); else qunsetenv("QUARVEL_DRIVE");
+    if (hadDrive_) qputenv(variable_.constData(), oldDrive_); else qunsetenv(variable_.constData());
     if (hadConfig_) qputenv("XDG_CONFIG_HOME", oldConfig_); else qunsetenv("XDG_CONFIG_HOME");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A temporary program drive for one test: QUARVEL_DRIVE and XDG_CONFIG_HOME
-// point into a fresh folder that is removed again afterwards.
+// A temporary program drive for one test: the program's drive variable and
+// XDG_CONFIG_HOME point into a fresh folder that is removed again afterwards.
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,6 +24,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QByteArray variable_;
     QByteArray oldDrive_, oldConfig_;
     bool hadDrive_, hadConfig_;
 };

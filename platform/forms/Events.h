@@ -1,0 +1,34 @@
+#pragma once
+// The events a control raises for the code of the form it is on. The
+// controls raise them here; the form layer installs the sink that runs the
+// form's event procedures, so that the controls need know nothing of forms.
+class QWidget;
+
+namespace vb {
+
+// The runtime's events of a control.
+enum class ControlEvent { Click, DblClick, Change, GotFocus, LostFocus, KeyDown, KeyUp, KeyPress, MouseDown, MouseUp };
+
+// Where the controls' events go: the form layer.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    // Runs the procedure the form of `control` has for `event`, if any.
+    virtual void Raise(QWidget* control, ControlEvent event) = 0;
+    // Shows or hides `window` as a form shows and hides (Show, Hide); false
+    // when the window is no form.
+    virtual bool ShowForm(QWidget* window, bool visible) = 0;
+};
+
+// Installs the sink (the form layer does so when it starts) and returns the
+// one installed before; nullptr removes it.
+EventSink* InstallEventSink(EventSink* sink);
+
+// Raises `event` of `control` now, as setting a value in code does: the
+// procedure runs before this returns. Nothing when no form layer listens.
+void RaiseControlEvent(QWidget* control, ControlEvent event);
+// Sets Visible of a window that is a form; false when it is none (or no
+// form layer listens).
+bool SetFormVisible(QWidget* window, bool visible);
+
+} // namespace vb

@@ -1,0 +1,304 @@
+// Key and mouse dispatch of the forms runtime: keys pass the form's and the
+// control's key procedures before the control gets them; mouse events and
+// composed text go the same way.
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Runtime.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace vb {
+
+// ---------------------------------------------------------------------------
+// Key codes
+
+namespace {
+
+int VbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return vbKeyF1 + (k - Qt::Key_F1);
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad && k >= Qt::Key_0 && k <= Qt::Key_9)
+        return vbKeyNumpad0 + (k - Qt::Key_0);
+    if (keypad) {
+        switch (k) {
+        case Qt::Key_Asterisk: return vbKeyMultiply;
+        case Qt::Key_Plus: return vbKeyAdd;
+        case Qt::Key_Minus: return vbKeySubtract;
+        case Qt::Key_Period: return vbKeyDecimal;
+        case Qt::Key_Slash: return vbKeyDivide;
+        default: break;
+        }
+    }
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return k;
+    switch (k) {
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Clear: return vbKeyClear;
+    case Qt::Key_Return: case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_Pause: return vbKeyPause;
+    case Qt::Key_CapsLock: return vbKeyCapital;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
+    case Qt::Key_Minus: case Qt::Key_Equal: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    default: break;
+    }
+    return 0;
+}
+
+int VbShift(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0)
+        | (m & Qt::AltModifier ? vbAltMask : 0);
+}
+
+bool ImeOff(const QWidget* w)
+{
+    const int mode = IMEMode(w);
+    return mode == vbIMEOff || mode == vbIMEDisable || mode == vbIMEAlpha;
+}
+
+int VbButtons(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? vbLeftButton : 0) | (b & Qt::RightButton ? vbRightButton : 0)
+        | (b & Qt::MiddleButton ? vbMiddleButton : 0);
+}
+
+// A key that the runtime took from Qt and hands on once the form's and the
+// control's procedures have seen it.
+struct KeyJob {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode, virtualKey, nativeModifiers;
+    QString text;
+    bool autoRepeat;
+    int count;
+};
+
+void Deliver(QWidget* receiver, const KeyJob& k, const QString& text)
+{
+    QKeyEvent copy(k.type, k.key, k.modifiers, k.scanCode, k.virtualKey, k.nativeModifiers, text, k.autoRepeat, k.count);
+    Runtime::instance().resend(receiver, &copy);
+}
+
+} // namespace
+
+bool Runtime::keyEvent(QWidget* receiver, Form* f, QKeyEvent* e)
+{
+    KeyJob k{e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+             e->nativeModifiers(), e->text(), e->isAutoRepeat(), e->count()};
+    QPointer<QWidget> target(receiver);
+    QPointer<Form> form(f);
+    RaiseEvent(f, [k, target, form] {
+        if (!form)
+            return;
+        QWidget* control = nullptr;
+        const Form::Handlers* h = target ? form->HandlersOf(target, &control) : nullptr;
+        const int shift = VbShift(k.modifiers);
+        int keyCode = 0;
+        {
+            QKeyEvent probe(k.type, k.key, k.modifiers, k.text);
+            keyCode = VbKeyCode(&probe);
+        }
+        const bool hadCode = keyCode != 0;
+        // The form sees the key first when it previews keys, and it is the
+        // receiver itself when none of its controls has the focus.
+        const bool toForm = form->keyPreview_ || target == form;
+        if (k.type == QEvent::KeyRelease) {
+            if (hadCode && toForm)
+                form->Form_KeyUp(keyCode, shift);
+            if (hadCode && keyCode && h && h->keyUp)
+                h->keyUp(keyCode, shift);
+            if (target && !(hadCode && keyCode == 0))
+                Deliver(target, k, k.text);
+            return;
+        }
+        if (hadCode && toForm)
+            form->Form_KeyDown(keyCode, shift);
+        if (hadCode && keyCode && h && h->keyDown)
+            h->keyDown(keyCode, shift);
+        if (hadCode && keyCode == 0)
+            return;   // consumed
+        QString text = k.text;
+        // Tab moves the focus and is no typed character: no KeyPress, so that
+        // a filter that drops every other character cannot keep it.
+        const bool tab = k.key == Qt::Key_Tab || k.key == Qt::Key_Backtab;
+        if (text.size() == 1 && !tab) {
+            int keyAscii = text.at(0).unicode();
+            if (toForm)
+                form->Form_KeyPress(keyAscii);
+            if (keyAscii && h && h->keyPress)
+                h->keyPress(keyAscii);
+            if (keyAscii == 0)
+                return;   // consumed
+            if (keyAscii != text.at(0).unicode())
+                text = QString(QChar(char16_t(keyAscii)));
+        }
+        if (target)
+            Deliver(target, k, text);
+    });
+    return true;
+}
+
+void Runtime::resend(QWidget* receiver, QEvent* event)
+{
+    const QEvent* before = resending;
+    resending = event;
+    QCoreApplication::sendEvent(receiver, event);
+    resending = before;
+}
+
+bool Runtime::composedText(QWidget* receiver, Form* f, QInputMethodEvent* e)
+{
+    // Each character the input method hands over is a key press of its own
+    // for the form and the control (a zeroed KeyAscii drops the character).
+    const Form::Handlers* h = f->HandlersOf(receiver);
+    if (!f->keyPreview_ && !(h && h->keyPress))
+        return false;
+    struct Composed {
+        QString preedit;
+        QList<QInputMethodEvent::Attribute> attributes;
+        QString commit;
+        int start, length;
+    } c{e->preeditString(), e->attributes(), e->commitString(), e->replacementStart(), e->replacementLength()};
+    QPointer<QWidget> target(receiver);
+    QPointer<Form> form(f);
+    RaiseEvent(f, [c, target, form] {
+        if (!form || !target)
+            return;
+        QString text;
+        for (QChar ch : c.commit) {
+            int keyAscii = ch.unicode();
+            if (form->keyPreview_)
+                form->Form_KeyPress(keyAscii);
+            const Form::Handlers* hh = target ? form->HandlersOf(target) : nullptr;
+            if (keyAscii && hh && hh->keyPress)
+                hh->keyPress(keyAscii);
+            if (keyAscii)
+                text += QChar(char16_t(keyAscii));
+        }
+        if (!target)
+            return;
+        QInputMethodEvent copy(c.preedit, c.attributes);
+        copy.setCommitString(text, c.start, c.length);
+        Runtime::instance().resend(target, &copy);
+    });
+    return true;
+}
+
+bool Runtime::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        if (event == resending || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        Form* f = formOf(w);
+        if (!f || !f->loaded_)
+            return false;
+        if (ended || f->unloaded_)
+            return true;
+        return keyEvent(w, f, static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::InputMethodQuery: {
+        // A box with the input method off tells the input method so, whatever
+        // its class would answer.
+        if (!watched->isWidgetType() || !ImeOff(static_cast<QWidget*>(watched)))
+            return false;
+        auto* q = static_cast<QInputMethodQueryEvent*>(event);
+        watched->event(q);
+        if (q->queries() & Qt::ImEnabled)
+            q->setValue(Qt::ImEnabled, false);
+        return true;
+    }
+    case QEvent::InputMethod: {
+        if (event == resending || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        // A box with the input method off takes no composed text.
+        if (ImeOff(w))
+            return true;
+        Form* f = formOf(w);
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (!f || !f->loaded_ || f->unloaded_ || ended || im->commitString().isEmpty())
+            return false;
+        return composedText(w, f, im);
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        Form* f = formOf(w);
+        if (!f || !f->loaded_ || f->unloaded_ || ended)
+            return false;
+        auto it = f->handlers_.find(w);
+        if (it == f->handlers_.end())
+            return false;
+        const Form::Handlers& h = it->second;
+        auto* me = static_cast<QMouseEvent*>(event);
+        const int shift = VbShift(me->modifiers());
+        const float x = float(ToTwips(1) * me->position().x());
+        const float y = float(ToTwips(1) * me->position().y());
+        QPointer<Form> form(f);
+        QPointer<QWidget> ctl(w);
+        if (type == QEvent::MouseButtonPress && h.mouseDown) {
+            const int button = VbButtons(me->button());
+            RaiseEvent(f, [form, ctl, button, shift, x, y] {
+                if (form && ctl)
+                    if (auto hh = form->HandlersOf(ctl); hh && hh->mouseDown)
+                        hh->mouseDown(button, shift, x, y);
+            });
+        } else if (type == QEvent::MouseButtonRelease) {
+            const int button = VbButtons(me->button());
+            if (h.mouseUp)
+                RaiseEvent(f, [form, ctl, button, shift, x, y] {
+                    if (form && ctl)
+                        if (auto hh = form->HandlersOf(ctl); hh && hh->mouseUp)
+                            hh->mouseUp(button, shift, x, y);
+                });
+            // Labels and panels have no click of their own.
+            if (h.click && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w)
+                && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint()) && form && ctl)
+                form->Raise(ctl, Form::Ev::Click);
+        } else if (type == QEvent::MouseButtonDblClick && h.dblClick) {
+            form->Raise(w, Form::Ev::DblClick);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace vb
