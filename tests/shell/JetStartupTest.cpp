@@ -36,14 +36,14 @@ TEST_F(ShellTest, AJetWorkingFileIsConvertedAndTheStatusLineSaysSo)
             status << panel->text();
     });
     sampler.start();
-    Quarvel& menu = Start();
+    const auto menu = Start();
     sampler.stop();
 
     EXPECT_TRUE(status.contains(
         QStringLiteral("Windows 版の見積書データベースを変換しました（元のファイル：Delbrane_jet_20240506-102030.mdb）")))
         << status.join(" | ").toStdString();
     EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_jet_20240506-102030.mdb"), jet);
-    EXPECT_FALSE(menu.StartupFailed());
+    EXPECT_FALSE(menu->StartupFailed());
     EXPECT_TRUE(menu.Visible());
     // The upgrade added the program's tables; the file's own table and rows
     // came across.
@@ -64,7 +64,7 @@ TEST_F(ShellTest, ADamagedJetWorkingFileGivesOneMessageAndIsLeftAsItWas)
     const QByteArray jet = JetFixture();
     const QByteArray damaged = jet.left(jet.size() / 2);
     drive->writeFile("QTX/QUARVEL/Delbrane.mdb", damaged);
-    Quarvel& menu = Start();
+    const auto menu = Start();
 
     ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(" | ").toStdString();
     const MsgBoxScript::Box& box = script->boxes().first();
@@ -73,7 +73,7 @@ TEST_F(ShellTest, ADamagedJetWorkingFileGivesOneMessageAndIsLeftAsItWas)
     EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：Windows 版のデータベース（Jet 形式）を変換できません。")))
         << box.prompt.toStdString();
     EXPECT_TRUE(box.prompt.contains(drive->path("QTX/QUARVEL/Delbrane.mdb")));
-    EXPECT_TRUE(menu.StartupFailed());
+    EXPECT_TRUE(menu->StartupFailed());
     EXPECT_TRUE(Ended());
     EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), damaged);
     EXPECT_EQ(QDir(drive->path("QTX/QUARVEL")).entryList(QDir::Files, QDir::Name),

@@ -107,7 +107,7 @@ TEST_F(ShellTest, MenuLayoutColoursAndTypeSizes)
 TEST_F(ShellTest, DisabledChoicesAndButtonsLoseTheirColour)
 {
     RegisterCompany();
-    Quarvel& menu = Start();
+    const auto menu = Start();
     // Pixels of the picture of a control in (or close to) a text colour.
     const auto pixelsIn = [](QWidget* w, QColor colour) {
         const QImage image = w->grab().toImage();
@@ -123,9 +123,9 @@ TEST_F(ShellTest, DisabledChoicesAndButtonsLoseTheirColour)
     };
     // "すべて" is navy in its .ui file, 見積書作成 takes its dark red in code.
     const std::pair<const char*, QColor> cases[] = {{"Option3_99", QColor(0, 0, 128)}, {"cmdF1", QColor(128, 0, 0)}};
-    QWidget* body = Control<QWidget>(menu, "Frame0");
+    QWidget* body = Control<QWidget>(*menu, "Frame0");
     for (const auto& [name, colour] : cases) {
-        QWidget* control = Control<QWidget>(menu, name);
+        QWidget* control = Control<QWidget>(*menu, name);
         EXPECT_GT(pixelsIn(control, colour), 20) << name;
         // Disabled, as the body of the menu is until the start-up has ended.
         body->setEnabled(false);
