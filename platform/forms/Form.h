@@ -7,25 +7,35 @@
 // named "<Array>_<i>") and wires the controls' events to its event procedures
 // in its constructor:
 //
+//   // SetInit.h: the generated ui_SetInit.h stays private to the form's .cpp
+//   namespace Ui { class SetInit; }
 //   class SetInit : public vb::Form {
 //       Q_OBJECT
 //   public:
-//       SetInit() { ui.setupUi(this);
-//                   Bank = Array<QLineEdit>("Bank");
-//                   OnClick(ui.btnRejist, &SetInit::btnRejist_Click);
-//                   OnGotFocus(Bank, &SetInit::Bank_GotFocus);      // (int Index)
-//                   OnKeyDown(ui.txtKykNa, &SetInit::txtKykNa_KeyDown); }
+//       SetInit();
+//       ~SetInit() override;
 //       void btnRejist_Click();
 //   protected:
 //       void Form_Load() override;          // once, on first showing or reference
 //       void Form_Activate() override;      // on every showing and return
 //       void Form_KeyDown(int& KeyCode, int Shift) override;   // with KeyPreview
 //   private:
-//       Ui::SetInit ui;
+//       std::unique_ptr<Ui::SetInit> controls_;
+//       Ui::SetInit& ui;
 //       vb::ControlArray<QLineEdit> Bank;
 //       void Bank_GotFocus(int Index);
 //       void txtKykNa_KeyDown(int& KeyCode, int Shift);
 //   };
+//
+//   // SetInit.cpp
+//   SetInit::SetInit() : controls_(std::make_unique<Ui::SetInit>()), ui(*controls_)
+//   {
+//       ui.setupUi(this);
+//       Bank = Array<QLineEdit>("Bank");
+//       OnClick(ui.btnRejist, &SetInit::btnRejist_Click);
+//       OnGotFocus(Bank, &SetInit::Bank_GotFocus);      // (int Index)
+//       OnKeyDown(ui.txtKykNa, &SetInit::txtKykNa_KeyDown);
+//   }
 //
 //   vb::Forms::Get<SetInit>().Show(vb::vbModal);   // loads it when needed
 //   auto setInit = vb::Forms::Get<SetInit>();       // a reference to keep
