@@ -2,7 +2,6 @@
 
 #include "db/Hannbai.h"
 #include "platform/db/Transaction.h"
-#include "platform/forms/MsgBox.h"
 
 #include <QHash>
 
@@ -15,7 +14,6 @@ const char* const FixKinds[] = {"見積書", "請求書", "支払書"};
 void Run(ADODB::Connection& cn, const QString& sql)
 {
     cn.Execute(sql, nullptr, -1);
-    DoEvents();
 }
 
 QString PastDates(const QString& table)

@@ -8,7 +8,6 @@
 #include "platform/db/Dao.h"
 #include "platform/db/Jro.h"
 #include "platform/db/Transaction.h"
-#include "platform/forms/MsgBox.h"
 
 #include <QHash>
 #include <QSet>
@@ -122,7 +121,6 @@ int CompactDbFile(const QString& path)
         const QHash<QString, long> before = TableCounts(file);
         JRO::JetEngine engine = JRO::CreateJetEngine("JRO.JetEngine");
         engine.CompactDatabase(";Data Source=" + file, ";Data Source=" + copyName);
-        DoEvents();
         if (!fileops::Exists(copyName))
             return CompactNoCopy;
         // The copy must open and hold every table with every row before it
@@ -169,7 +167,6 @@ bool PrepareWorkingFile(QString* error)
                      + " にコピーできません。";
         return false;
     }
-    DoEvents();
     return true;
 }
 
@@ -190,7 +187,6 @@ void RunSteps(DAO::Database& db, const QStringList& steps)
 {
     for (const QString& sql : steps) {
         db.Execute(sql, dbFailOnError);
-        DoEvents();
     }
 }
 
@@ -285,7 +281,6 @@ bool AlterLegacyColumns(QString* failure)
             db = DAO::DBEngine.Workspaces(0).OpenDatabase(path);
             AlterLegacyFile(db);
             db.Close();
-            DoEvents();
         } catch (const RuntimeError& e) {
             Release(db);
             if (failure)
@@ -335,7 +330,6 @@ void CreateFromTemplate(DAO::Database& db, const DAO::TableDef& tmpl)
         AddIndex(created, first, {first});
     } else if (name == "契約明細" || name == "請明細" || name == "納品明細") {
         AddIndex(created, "primarykey", {tmpl.Fields()(0).Name(), tmpl.Fields()(1).Name()});
-        DoEvents();
     }
     db.TableDefs().Append(created);
 }
@@ -373,7 +367,6 @@ void CopyLinkedJobs(DAO::Database& db)
             db.Execute("INSERT into 工事テーブル(番号,工事名,データパス,取引先コード,SD10,SD13,SD16,SD19,SD22,SD25,"
                        "SD29,SD32,SD35,SD38,SD41,SD51,支給形態,予備,職長番号,現場番号) values("
                        + values.join(", ") + ") ");
-            DoEvents();
             rs.MoveNext();
         }
     }
@@ -390,7 +383,6 @@ void CopyLinkedCustomers(DAO::Database& db)
                 values << SqlText(NzText(LinkedValue(rs, QString::fromUtf8(c))));
             db.Execute("INSERT into 取引先テーブル(会社コード,フリガナ,会社名,郵便番号,住所1,住所2,TEL1,TEL2,FAX,備考) values("
                        + values.join(", ") + ") ");
-            DoEvents();
             rs.MoveNext();
         }
     }
@@ -440,7 +432,6 @@ void AddTemplateTables(DAO::Database& tmpl, DAO::Database& db, Created created)
     for (const DAO::TableDef& t : tmpl.TableDefs().items()) {
         if (IsSystemTable(t.Attributes()))
             continue;
-        DoEvents();
         const QString name = t.Name();
         if (HasTable(db, name)) {
             AddMissingColumns(t, db.TableDefs(name));
@@ -448,7 +439,6 @@ void AddTemplateTables(DAO::Database& tmpl, DAO::Database& db, Created created)
             CreateFromTemplate(db, t);
             created(name);
         }
-        DoEvents();
     }
 }
 
@@ -463,7 +453,6 @@ void MigrateTables(DAO::Database& tmpl, DAO::Database& db)
             RefillCustomerSlots(db);
         }
     });
-    DoEvents();
     QStringList drops;
     for (const DAO::TableDef& w : db.TableDefs().items())
         if (IsLinkedTable(w.Attributes()) && w.Name().endsWith('L'))
@@ -488,7 +477,6 @@ bool OnTemplateAndWorking(Work work)
         Release(tmpl);
         throw;
     }
-    DoEvents();
     db.Close();
     tmpl.Close();
     return true;

@@ -184,9 +184,12 @@ void Quarvel::Form_Load()
         return StartupFailure(e.text());
     }
 
-    // OpenConnection has shown why the file cannot be opened.
-    if (OpenConnection(DbConnection, DbPath) != 0)
+    QString openFailure;
+    if (OpenConnection(DbConnection, DbPath, &openFailure) != 0) {
+        MsgBox(openFailure, vbCritical, DbErrorTitle);
         return StartupFailure(QString());
+    }
+    DoEvents();
     try {
         FixDocumentData(DbConnection);
         DoEvents();
@@ -474,8 +477,10 @@ void Quarvel::Timer1_Timer()
 
 void Quarvel::CloseDatabases()
 {
-    if (!DbConnection.isNothing() && DbConnection.State() == ADODB::adStateOpen)
-        CloseConnection(DbConnection);
+    QString failure;
+    if (!DbConnection.isNothing() && DbConnection.State() == ADODB::adStateOpen
+        && CloseConnection(DbConnection, &failure) != 0)
+        MsgBox(failure, vbCritical, DbErrorTitle);
     for (DAO::Database* db : {&LookupDb, &DaoDb}) {
         if (!db->isNothing() && db->isOpen())
             db->Close();

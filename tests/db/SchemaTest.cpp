@@ -1,7 +1,6 @@
 // The templates the program installs, their slots, keys and both spellings
 // of the number column; texts with quotes and wildcards stored and found.
 #include "db/Hannbai.h"
-#include "platform/forms/MsgBox.h"
 #include "tests/db/DbFixture.h"
 
 #include <QFileInfo>
@@ -152,7 +151,6 @@ TEST_F(SchemaFiles, TextsWithQuotesAndWildcardsAreStoredAndFoundExactly)
 {
     const QStringList texts = {QString::fromUtf8("山田'商店"), "50%OFF", "a*b", "x_y", "[A]", "'", "#1?"};
     ADODB::Connection cn;
-    MsgBoxScript boxes;
     ASSERT_EQ(OpenConnection(cn, working()), 0);
     int no = 1;
     for (const QString& t : texts)
@@ -181,7 +179,6 @@ TEST_F(SchemaFiles, TextsWithQuotesAndWildcardsAreStoredAndFoundExactly)
     }
     db.Close();
     EXPECT_EQ(CloseConnection(cn), 0);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(SchemaFiles, TheWorkTablesTakeQuotedNumbersAsNumbers)
