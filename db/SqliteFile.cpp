@@ -1,0 +1,39 @@
+#include "db/SqliteFile.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+SqliteFile::SqliteFile(const QString& path, bool writable)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+}
+
+SqliteFile::~SqliteFile()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+bool SqliteFile::exec(const QString& sql)
+{
+    if (!db_)
+        return false;
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    error_ = rc == SQLITE_OK ? QString() : QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+QString SqliteFile::error() const
+{
+    return !error_.isEmpty() || !db_ ? error_ : QString::fromUtf8(sqlite3_errmsg(db_));
+}
