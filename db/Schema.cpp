@@ -256,8 +256,13 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
         return false;
     }
     {
+        // The template of the working database has this release's shape;
+        // the backup template is not stamped, so that a backup file put in
+        // the working database's place is still given the work tables.
         SqliteFile file(work, true);
-        const bool written = file.ok() && file.exec("BEGIN") && FillSlots(file) && file.exec("COMMIT");
+        const bool written = file.ok() && file.exec("BEGIN") && FillSlots(file)
+                             && (backupTemplate || file.setStamp())
+                             && file.exec("COMMIT");
         if (!written) {
             if (error)
                 *error = "ファイルを作成できません: " + path + " (" + file.error() + ")";

@@ -37,3 +37,37 @@ QString SqliteFile::error() const
 {
     return !error_.isEmpty() || !db_ ? error_ : QString::fromUtf8(sqlite3_errmsg(db_));
 }
+
+int SqliteFile::stamp()
+{
+    if (!db_)
+        return 0;
+    sqlite3_stmt* stmt = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return version;
+}
+
+bool SqliteFile::setStamp(int stamp)
+{
+    return exec(QStringLiteral("PRAGMA user_version = %1").arg(stamp));
+}
+
+int SchemaStampOf(const QString& path)
+{
+    // A file that is no SQLite file (a Jet file, a damaged one) has none.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(16).startsWith(QByteArray("SQLite format 3\0", 16)))
+        return 0;
+    file.close();
+    SqliteFile db(path);
+    return db.stamp();
+}
+
+bool StampSchema(const QString& path)
+{
+    SqliteFile db(path, true);
+    return db.setStamp();
+}

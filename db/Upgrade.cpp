@@ -3,6 +3,7 @@
 #include "common/Module1.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
+#include "db/SqliteFile.h"
 #include "platform/base/Paths.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Dao.h"
@@ -277,10 +278,17 @@ bool AlterLegacyColumns(QString* failure)
     for (const char* file : {"DelbraneORG.MDB", "Delbrane.MDB", "DelbraneORGB.MDB"}) {
         DAO::Database db;
         const QString path = ProgramFile(QString::fromUtf8(file));
+        if (SchemaStampOf(path) == CurrentSchemaStamp)
+            continue;
         try {
             db = DAO::DBEngine.Workspaces(0).OpenDatabase(path);
             AlterLegacyFile(db);
             db.Close();
+            // The template's upgrade is this step alone; the working
+            // database is stamped once every step has run on it, and the
+            // backup template never (see CreateSchemaFile).
+            if (QString::fromUtf8(file) == "DelbraneORG.MDB")
+                StampSchema(path);
         } catch (const RuntimeError& e) {
             Release(db);
             if (failure)
@@ -486,6 +494,8 @@ bool OnTemplateAndWorking(Work work)
 
 bool MigrateLinkedTables()
 {
+    if (SchemaStampOf(WorkingDbPath()) == CurrentSchemaStamp)
+        return true;
     return OnTemplateAndWorking([](DAO::Database& tmpl, DAO::Database& db) {
         bool renamed = false;
         for (DAO::TableDef t : db.TableDefs().items()) {
@@ -501,6 +511,8 @@ bool MigrateLinkedTables()
 
 bool SyncSchemaFromTemplate()
 {
+    if (SchemaStampOf(WorkingDbPath()) == CurrentSchemaStamp)
+        return true;
     return OnTemplateAndWorking([](DAO::Database& tmpl, DAO::Database& db) {
         AddTemplateTables(tmpl, db, [&](const QString& name) {
             // Jobs start with foreman and site number 0.
@@ -510,4 +522,21 @@ bool SyncSchemaFromTemplate()
             }
         });
     });
+}
+
+bool UpgradeDatabaseFiles(QString* conversionFailure, const std::function<void()>& afterStep)
+{
+    const auto step = [&] {
+        if (afterStep)
+            afterStep();
+    };
+    const bool converted = AlterLegacyColumns(conversionFailure);
+    step();
+    MigrateLinkedTables();
+    step();
+    SyncSchemaFromTemplate();
+    step();
+    if (converted && SchemaStampOf(WorkingDbPath()) != CurrentSchemaStamp)
+        StampSchema(WorkingDbPath());
+    return converted;
 }

@@ -174,12 +174,7 @@ void Quarvel::Form_Load()
     // with its own single message).
     QString conversionFailure;
     try {
-        AlterLegacyColumns(&conversionFailure);
-        DoEvents();
-        MigrateLinkedTables();
-        DoEvents();
-        SyncSchemaFromTemplate();
-        DoEvents();
+        UpgradeDatabaseFiles(&conversionFailure, [] { DoEvents(); });
     } catch (const RuntimeError& e) {
         return StartupFailure(e.text());
     }
