@@ -81,14 +81,17 @@ void RelinkRemarks(dbcore::FileConnection& file, const QString& kind)
     const QString remarks = StoredTable(file, "備考テーブル");
     const QString remarkNo = StoredColumn(file, "備考テーブル", "Ｎｏ");
     const QString remarkText = StoredColumn(file, "備考テーブル", "備考内容");
-    // The remark's text is the left operand, so the comparison is the one
+    // The first remark of each text, as a lookup scanning the table in its
+    // order finds it: texts that compare equal form one group. The remark's
+    // text is the left operand of the match, so the comparison is the one
     // of a lookup on 備考内容.
     const QString sql =
-        "WITH found AS (SELECT h.rowid AS id, h." + number + " AS n, (SELECT r." + remarkNo + " FROM " + remarks
-        + " AS r WHERE r." + remarkText + " = h." + text + " LIMIT 1) AS no FROM " + header + " AS h WHERE h." + text
-        + " IS NOT NULL AND h." + number + " IS NOT NULL), "
+        "WITH remark AS (SELECT r." + remarkText + " AS t, r." + remarkNo + " AS no, min(r.rowid) FROM " + remarks
+        + " AS r GROUP BY r." + remarkText + "), "
+        "found AS (SELECT h.rowid AS id, h." + number + " AS n, remark.no AS no FROM " + header + " AS h JOIN remark ON remark.t = h."
+        + text + " WHERE h." + number + " IS NOT NULL AND remark.no IS NOT NULL), "
         "winner AS (SELECT n, no FROM (SELECT n, no, row_number() OVER (PARTITION BY n ORDER BY id DESC) AS k "
-        "FROM found WHERE no IS NOT NULL) WHERE k = 1) "
+        "FROM found) WHERE k = 1) "
         "UPDATE " + header + " SET " + link + " = winner.no FROM winner WHERE " + header + "." + number + " = winner.n";
     sqlite3* db = file.handle();
     const QByteArray utf8 = sql.toUtf8();
