@@ -1,7 +1,6 @@
 #include "db/Hannbai.h"
 
 #include "platform/conv/Conversions.h"
-#include "platform/forms/MsgBox.h"
 
 #include <QRegularExpression>
 
@@ -19,23 +18,22 @@ constexpr int ObjectNotSet = 91;
 
 } // namespace
 
-int OpenConnection(ADODB::Connection& cn, const QString& path)
+int OpenConnection(ADODB::Connection& cn, const QString& path, QString* failure)
 {
     int result = -1;
     try {
         cn = ADODB::Connection();
         cn.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False");
         cn.Open(cn.ConnectionString(), QString(), QString(), -1);
-        DoEvents();
         result = 0;
     } catch (const RuntimeError& e) {
-        MsgBox("データベースのオープンエラー：" + e.text() + "\r\n\r\n(" + path + ")", vbCritical,
-               "データベース・エラー");
+        if (failure)
+            *failure = "データベースのオープンエラー：" + e.text() + "\r\n\r\n(" + path + ")";
     }
     return result;
 }
 
-int CloseConnection(ADODB::Connection& cn)
+int CloseConnection(ADODB::Connection& cn, QString* failure)
 {
     int result = -1;
     try {
@@ -43,10 +41,10 @@ int CloseConnection(ADODB::Connection& cn)
             rterr::Raise(ObjectNotSet);
         cn.Close();
         cn.setNothing();
-        DoEvents();
         result = 0;
     } catch (const RuntimeError& e) {
-        MsgBox("データベースのクローズエラー：" + e.text(), vbCritical, "データベース・エラー");
+        if (failure)
+            *failure = "データベースのクローズエラー：" + e.text();
     }
     return result;
 }

@@ -18,12 +18,19 @@ extern vb::DAO::Database KojiDb;
 // The header recordset of the main menu's bulk erase.
 extern vb::ADODB::Recordset WorkRecordset;
 
+// The title of the messages of a connection that did not open or close.
+inline const QString DbErrorTitle = QStringLiteral("データベース・エラー");
+
 // Opens a new connection into `cn` on the database file `path`. 0 when it is
-// open; -1 (after the message "データベースのオープンエラー：") when not.
-int OpenConnection(vb::ADODB::Connection& cn, const QString& path);
-// Closes `cn` and sets it to nothing. 0 when closed; -1 (after the message
-// "データベースのクローズエラー：") when closing failed.
-int CloseConnection(vb::ADODB::Connection& cn);
+// open; -1 when not, and *failure (when given) receives the message the
+// caller shows with the critical icon under DbErrorTitle:
+// "データベースのオープンエラー：", the cause, a blank line and "(path)".
+int OpenConnection(vb::ADODB::Connection& cn, const QString& path, QString* failure = nullptr);
+// Closes `cn` and sets it to nothing. 0 when closed; -1 when closing failed,
+// and *failure (when given) receives "データベースのクローズエラー：" and the
+// cause, shown as the open message is. A connection that did not close is
+// kept.
+int CloseConnection(vb::ADODB::Connection& cn, QString* failure = nullptr);
 
 // A text as an SQL string literal: between single quotes with every quote
 // inside doubled, or NULL when the text is blank.

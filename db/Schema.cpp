@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "common/Module1.h"
+#include "db/SqliteFile.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/db/Dao.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace schema {
 
@@ -167,7 +169,6 @@ const Table* FindTable(const QString& name)
 
 
 namespace DAO = vb::DAO;
-using vb::dbFailOnError;
 
 namespace {
 
@@ -187,21 +188,37 @@ void AppendTable(DAO::Database& db, const schema::Table& t)
     db.TableDefs().Append(td);
 }
 
-void InsertSlots(DAO::Database& db, const QString& table, const QString& key, int last)
+// One master table's slot rows 1..last, holding nothing but their key.
+bool InsertSlots(SqliteFile& file, const QString& table, const QString& key, int last)
 {
-    for (int n = 1; n <= last; ++n)
-        db.Execute("INSERT into " + table + "(" + key + ") values(" + QString::number(n) + ") ", dbFailOnError);
+    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?1)").arg(table, key).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(file.handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    bool ok = true;
+    for (int n = 1; n <= last && ok; ++n) {
+        sqlite3_bind_int(stmt, 1, n);
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return ok;
 }
 
-void FillSlots(DAO::Database& db)
+// The empty slot rows of the master tables and the two reserved items
+// (998 "小計" and 999 with an empty text, both priced 0), stored as the
+// database layer stores them: whole numbers for the keys and a Currency as
+// its count of ten-thousandths.
+bool FillSlots(SqliteFile& file)
 {
-    InsertSlots(db, "取引先テーブル", "会社コード", schema::CustomerSlots);
-    InsertSlots(db, "工事テーブル", "番号", schema::JobSlots);
-    InsertSlots(db, "摘要テーブル", "コード", schema::ItemSlots);
-    InsertSlots(db, "単位テーブル", "Ｎｏ", schema::UnitSlots);
-    InsertSlots(db, "備考テーブル", "Ｎｏ", schema::RemarkSlots);
-    db.Execute("INSERT into 摘要テーブル(コード,摘要,基本単価) values(998, '小計', 0) ", dbFailOnError);
-    db.Execute("INSERT into 摘要テーブル(コード,摘要,基本単価) values(999, '', 0) ", dbFailOnError);
+    return InsertSlots(file, "取引先テーブル", "会社コード", schema::CustomerSlots)
+           && InsertSlots(file, "工事テーブル", "番号", schema::JobSlots)
+           && InsertSlots(file, "摘要テーブル", "コード", schema::ItemSlots)
+           && InsertSlots(file, "単位テーブル", "Ｎｏ", schema::UnitSlots)
+           && InsertSlots(file, "備考テーブル", "Ｎｏ", schema::RemarkSlots)
+           && file.exec("INSERT INTO \"摘要テーブル\" (\"コード\", \"摘要\", \"基本単価\") VALUES (998, '小計', 0), (999, '', 0)");
 }
 
 } // namespace
@@ -231,7 +248,6 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
         vb::InTransaction(db, [&] {
             for (const schema::Table& t : backupTemplate ? schema::BackupTables() : schema::WorkingTables())
                 AppendTable(db, t);
-            FillSlots(db);
         });
         db.Close();
     } catch (const RuntimeError& e) {
@@ -239,6 +255,22 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
             *error = e.description();
         QFile::remove(work);
         return false;
+    }
+    {
+        // The template of the working database has this release's shape;
+        // the backup template is not stamped, so that a backup file put in
+        // the working database's place is still given the work tables.
+        SqliteFile file(work, true);
+        const bool written = file.ok() && file.exec("BEGIN") && FillSlots(file)
+                             && (backupTemplate || file.setStamp())
+                             && file.exec("COMMIT");
+        if (!written) {
+            if (error)
+                *error = "ファイルを作成できません: " + path + " (" + file.error() + ")";
+            file.exec("ROLLBACK");
+            QFile::remove(work);
+            return false;
+        }
     }
     if (!fileops::PutInPlace(work, path, fileops::Existing::Keep)) {
         if (error)

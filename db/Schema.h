@@ -68,7 +68,8 @@ constexpr int RemarkSlots = 400;   // 備考テーブル Ｎｏ 1..400
 // Writes a new database file at the native path `path` with the tables
 // (working or backup set), their indexes and the empty slot rows of the
 // master tables. Fails when the file exists already. On failure *error holds
-// the reason and no file is left behind.
+// the reason and no file is left behind. The working set carries the stamp
+// of this release's shape (SqliteFile.h); the backup set none.
 bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error = nullptr);
 
 // Writes the template "DelbraneORG.mdb" and the backup template

@@ -4,12 +4,12 @@
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
 #include "db/Schema.h"
+#include "db/SqliteFile.h"
 #include "platform/base/Paths.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Jro.h"
 #include "platform/db/Transaction.h"
-#include "platform/forms/MsgBox.h"
 
 #include <QHash>
 #include <QSet>
@@ -125,7 +125,6 @@ int CompactDbFile(const QString& path, JetConversion* jet)
         const QHash<QString, long> before = TableCounts(file);
         JRO::JetEngine engine = JRO::CreateJetEngine("JRO.JetEngine");
         engine.CompactDatabase(";Data Source=" + file, ";Data Source=" + copyName);
-        DoEvents();
         if (!fileops::Exists(copyName))
             return CompactNoCopy;
         // The copy must open and hold every table with every row before it
@@ -172,7 +171,6 @@ bool PrepareWorkingFile(QString* error)
                      + " にコピーできません。";
         return false;
     }
-    DoEvents();
     return true;
 }
 
@@ -193,7 +191,6 @@ void RunSteps(DAO::Database& db, const QStringList& steps)
 {
     for (const QString& sql : steps) {
         db.Execute(sql, dbFailOnError);
-        DoEvents();
     }
 }
 
@@ -284,11 +281,17 @@ bool AlterLegacyColumns(QString* failure)
     for (const char* file : {"DelbraneORG.MDB", "Delbrane.MDB", "DelbraneORGB.MDB"}) {
         DAO::Database db;
         const QString path = ProgramFile(QString::fromUtf8(file));
+        if (SchemaStampOf(path) == CurrentSchemaStamp)
+            continue;
         try {
             db = DAO::DBEngine.Workspaces(0).OpenDatabase(path);
             AlterLegacyFile(db);
             db.Close();
-            DoEvents();
+            // The template's upgrade is this step alone; the working
+            // database is stamped once every step has run on it, and the
+            // backup template never (see CreateSchemaFile).
+            if (QString::fromUtf8(file) == "DelbraneORG.MDB")
+                StampSchema(path);
         } catch (const RuntimeError& e) {
             Release(db);
             if (failure)
@@ -338,7 +341,6 @@ void CreateFromTemplate(DAO::Database& db, const DAO::TableDef& tmpl)
         AddIndex(created, first, {first});
     } else if (name == "契約明細" || name == "請明細" || name == "納品明細") {
         AddIndex(created, "primarykey", {tmpl.Fields()(0).Name(), tmpl.Fields()(1).Name()});
-        DoEvents();
     }
     db.TableDefs().Append(created);
 }
@@ -376,7 +378,6 @@ void CopyLinkedJobs(DAO::Database& db)
             db.Execute("INSERT into 工事テーブル(番号,工事名,データパス,取引先コード,SD10,SD13,SD16,SD19,SD22,SD25,"
                        "SD29,SD32,SD35,SD38,SD41,SD51,支給形態,予備,職長番号,現場番号) values("
                        + values.join(", ") + ") ");
-            DoEvents();
             rs.MoveNext();
         }
     }
@@ -393,7 +394,6 @@ void CopyLinkedCustomers(DAO::Database& db)
                 values << SqlText(NzText(LinkedValue(rs, QString::fromUtf8(c))));
             db.Execute("INSERT into 取引先テーブル(会社コード,フリガナ,会社名,郵便番号,住所1,住所2,TEL1,TEL2,FAX,備考) values("
                        + values.join(", ") + ") ");
-            DoEvents();
             rs.MoveNext();
         }
     }
@@ -443,7 +443,6 @@ void AddTemplateTables(DAO::Database& tmpl, DAO::Database& db, Created created)
     for (const DAO::TableDef& t : tmpl.TableDefs().items()) {
         if (IsSystemTable(t.Attributes()))
             continue;
-        DoEvents();
         const QString name = t.Name();
         if (HasTable(db, name)) {
             AddMissingColumns(t, db.TableDefs(name));
@@ -451,7 +450,6 @@ void AddTemplateTables(DAO::Database& tmpl, DAO::Database& db, Created created)
             CreateFromTemplate(db, t);
             created(name);
         }
-        DoEvents();
     }
 }
 
@@ -466,7 +464,6 @@ void MigrateTables(DAO::Database& tmpl, DAO::Database& db)
             RefillCustomerSlots(db);
         }
     });
-    DoEvents();
     QStringList drops;
     for (const DAO::TableDef& w : db.TableDefs().items())
         if (IsLinkedTable(w.Attributes()) && w.Name().endsWith('L'))
@@ -491,7 +488,6 @@ bool OnTemplateAndWorking(Work work)
         Release(tmpl);
         throw;
     }
-    DoEvents();
     db.Close();
     tmpl.Close();
     return true;
@@ -501,6 +497,8 @@ bool OnTemplateAndWorking(Work work)
 
 bool MigrateLinkedTables()
 {
+    if (SchemaStampOf(WorkingDbPath()) == CurrentSchemaStamp)
+        return true;
     return OnTemplateAndWorking([](DAO::Database& tmpl, DAO::Database& db) {
         bool renamed = false;
         for (DAO::TableDef t : db.TableDefs().items()) {
@@ -516,6 +514,8 @@ bool MigrateLinkedTables()
 
 bool SyncSchemaFromTemplate()
 {
+    if (SchemaStampOf(WorkingDbPath()) == CurrentSchemaStamp)
+        return true;
     return OnTemplateAndWorking([](DAO::Database& tmpl, DAO::Database& db) {
         AddTemplateTables(tmpl, db, [&](const QString& name) {
             // Jobs start with foreman and site number 0.
@@ -525,4 +525,21 @@ bool SyncSchemaFromTemplate()
             }
         });
     });
+}
+
+bool UpgradeDatabaseFiles(QString* conversionFailure, const std::function<void()>& afterStep)
+{
+    const auto step = [&] {
+        if (afterStep)
+            afterStep();
+    };
+    const bool converted = AlterLegacyColumns(conversionFailure);
+    step();
+    MigrateLinkedTables();
+    step();
+    SyncSchemaFromTemplate();
+    step();
+    if (converted && SchemaStampOf(WorkingDbPath()) != CurrentSchemaStamp)
+        StampSchema(WorkingDbPath());
+    return converted;
 }

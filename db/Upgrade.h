@@ -5,6 +5,8 @@
 // from the template.
 #include <QString>
 
+#include <functional>
+
 // Result codes of CompactDbFile.
 enum CompactResult : int {
     CompactOk = 0,
@@ -32,6 +34,11 @@ int CompactDbFile(const QString& path, JetConversion* jet = nullptr);
 // template. Returns false with *error set when no working file could be made.
 bool PrepareWorkingFile(QString* error = nullptr);
 
+// A file that carries the stamp of this release's shape (SqliteFile.h) is
+// not probed by the steps below: the column step passes it by, and the
+// migration and the synchronisation leave a stamped working database alone.
+// Files without the stamp are probed and converted as they always were.
+
 // Widens 工事名 to Text(80) and 合計フラグ to Text(3) and turns the price
 // columns into Currency, in the template, the working database and the
 // backup template. A price conversion that an older release left half-done
@@ -49,3 +56,12 @@ bool MigrateLinkedTables();
 // Adds to the working database every table and column of the template that
 // it lacks. Raises RuntimeError on failure.
 bool SyncSchemaFromTemplate();
+
+// The start-up's upgrade, in its order: AlterLegacyColumns,
+// MigrateLinkedTables and SyncSchemaFromTemplate, with `afterStep` run after
+// each (the start-up repaints there). When all three have run, the working
+// database is stamped, so that the next start probes it no more. False when
+// the column step stopped (*conversionFailure says where and why; the other
+// steps still run, and nothing is stamped). The errors of the migration and
+// the synchronisation reach the caller as RuntimeError, with nothing stamped.
+bool UpgradeDatabaseFiles(QString* conversionFailure = nullptr, const std::function<void()>& afterStep = {});

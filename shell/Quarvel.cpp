@@ -195,19 +195,17 @@ void Quarvel::Form_Load()
     // with its own single message).
     QString conversionFailure;
     try {
-        AlterLegacyColumns(&conversionFailure);
-        DoEvents();
-        MigrateLinkedTables();
-        DoEvents();
-        SyncSchemaFromTemplate();
-        DoEvents();
+        UpgradeDatabaseFiles(&conversionFailure, [] { DoEvents(); });
     } catch (const RuntimeError& e) {
         return StartupFailure(e.text());
     }
 
-    // OpenConnection has shown why the file cannot be opened.
-    if (OpenConnection(DbConnection, DbPath) != 0)
+    QString openFailure;
+    if (OpenConnection(DbConnection, DbPath, &openFailure) != 0) {
+        MsgBox(openFailure, vbCritical, DbErrorTitle);
         return StartupFailure(QString());
+    }
+    DoEvents();
     try {
         FixDocumentData(DbConnection);
         DoEvents();
@@ -495,8 +493,10 @@ void Quarvel::Timer1_Timer()
 
 void Quarvel::CloseDatabases()
 {
-    if (!DbConnection.isNothing() && DbConnection.State() == ADODB::adStateOpen)
-        CloseConnection(DbConnection);
+    QString failure;
+    if (!DbConnection.isNothing() && DbConnection.State() == ADODB::adStateOpen
+        && CloseConnection(DbConnection, &failure) != 0)
+        MsgBox(failure, vbCritical, DbErrorTitle);
     for (DAO::Database* db : {&LookupDb, &DaoDb}) {
         if (!db->isNothing() && db->isOpen())
             db->Close();

@@ -1,17 +1,27 @@
 // The start-up's database work on a working file of 10,000 documents of 20
-// lines each, and saving and reading back one 200-line document.
+// lines each, each beside its bare twin: the same SQL steps run on plain
+// SQLite with prepared statements, to the same end state. A table of the
+// ratios follows the run. Saving and reading back one 200-line document are
+// measured as well.
 #include "common/ProgramIdentity.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
+#include "db/SqliteFile.h"
 #include "db/Upgrade.h"
+#include "platform/conv/Conversions.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Transaction.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
 
 using namespace vb;
 
@@ -19,50 +29,248 @@ namespace {
 
 constexpr int Documents = 10000;
 constexpr int LinesPerDocument = 20;
+// The day the benchmarks run on: documents of 1985 and of 2040 are moved.
+const QDateTime Today(QDate(2024, 5, 6), QTime(10, 0));
+const QStringList Kinds = {"見積書", "請求書", "支払書"};
+
+[[noreturn]] void Fatal(const QString& what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// --- Plain SQLite -----------------------------------------------------------------
+
+class Bare {
+public:
+    explicit Bare(const QString& path, int flags = SQLITE_OPEN_READWRITE)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK)
+            Fatal("open " + path);
+    }
+    ~Bare() { sqlite3_close_v2(db_); }
+    sqlite3* db() const { return db_; }
+
+    void exec(const QString& sql)
+    {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
+            Fatal(QString::fromUtf8(message) + ": " + sql);
+    }
+    // Runs a statement once through a prepared statement.
+    void run(const QString& sql) { Statement(db_, sql).step(); }
+    long long number(const QString& sql)
+    {
+        Statement st(db_, sql);
+        return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+    }
+
+    class Statement {
+    public:
+        Statement(sqlite3* db, const QString& sql)
+        {
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, nullptr) != SQLITE_OK)
+                Fatal(QString::fromUtf8(sqlite3_errmsg(db)) + ": " + sql);
+        }
+        ~Statement() { sqlite3_finalize(st_); }
+        sqlite3_stmt* get() const { return st_; }
+        // True while a row is there; resets the statement when done.
+        bool step()
+        {
+            const int rc = sqlite3_step(st_);
+            if (rc == SQLITE_ROW)
+                return true;
+            if (rc != SQLITE_DONE)
+                Fatal(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_))));
+            sqlite3_reset(st_);
+            return false;
+        }
+        void text(int i, const QString& s)
+        {
+            const QByteArray u = s.toUtf8();
+            sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+        void number(int i, long long n) { sqlite3_bind_int64(st_, i, n); }
+        void real(int i, double d) { sqlite3_bind_double(st_, i, d); }
+
+    private:
+        sqlite3_stmt* st_ = nullptr;
+    };
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+QString Quoted(const QString& name)
+{
+    return '"' + name + '"';
+}
+
+// The fix-ups as plain SQL: dates moved by text arithmetic on the stored
+// "yyyy/mm/dd" form (no leap days in these documents), the remark numbers as
+// the program's own statement links them.
+void BareFixUps(Bare& db, int year)
+{
+    const auto moved = [](const QString& column, int years) {
+        return Quoted(column) + " = printf('%04d', substr(" + Quoted(column) + ", 1, 4) + (" + QString::number(years)
+               + ")) || substr(" + Quoted(column) + ", 5)";
+    };
+    db.exec("BEGIN");
+    for (const QString& kind : Kinds)
+        db.run("UPDATE " + Quoted(kind + "テーブル") + " SET " + moved("日付", 100) + ", " + moved("有効期限", 100)
+               + " WHERE 日付 < '1991/01/01'");
+    for (const QString& kind : {"見積書", "請求書", "支払書", "見積書", "見積書", "請求書", "請求書", "支払書", "支払書"})
+        db.run("UPDATE " + Quoted(kind + "テーブル") + " SET " + moved("日付", -12) + ", " + moved("有効期限", -12)
+               + " WHERE 日付 >= '" + QString::number(year + 2) + "/01/01'");
+    for (const QString& kind : Kinds)
+        db.run("UPDATE " + Quoted(kind + "テーブル") + " SET 備考Ｎｏ５ = NULL WHERE NOT 備考Ｎｏ５ = 999");
+    for (const QString& kind : Kinds) {
+        const QString t = Quoted(kind + "テーブル"), n = Quoted(kind + "Ｎｏ");
+        db.run("WITH remark AS (SELECT 備考内容 AS t, Ｎｏ AS no, min(rowid) FROM 備考テーブル GROUP BY 備考内容), "
+               "found AS (SELECT h.rowid AS id, h." + n + " AS n, remark.no AS no FROM " + t + " AS h JOIN remark "
+               "ON remark.t = h.備考５ WHERE h." + n + " IS NOT NULL AND remark.no IS NOT NULL), winner AS (SELECT n, no "
+               "FROM (SELECT n, no, row_number() OVER (PARTITION BY n ORDER BY id DESC) AS k FROM found) WHERE k = 1) "
+               "UPDATE " + t + " SET 備考Ｎｏ５ = winner.no FROM winner WHERE " + t + "." + n + " = winner.n");
+    }
+    db.exec("COMMIT");
+}
+
+// The local tables of a file with their row counts, as the compaction
+// compares them.
+QMap<QString, long long> BareCounts(Bare& db)
+{
+    QMap<QString, long long> counts;
+    QStringList tables;
+    Bare::Statement st(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                "AND name NOT LIKE '\\_\\_%' ESCAPE '\\'");
+    while (st.step())
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    for (const QString& t : tables)
+        counts.insert(t, db.number("SELECT count(*) FROM " + Quoted(t)));
+    return counts;
+}
+
+void BareCompaction(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath() + "/";
+    const QString copy = folder + "tmpKESTRUNEL.MDB", save = folder + "savKESTRUNEL.MDB";
+    QMap<QString, long long> before;
+    {
+        Bare db(file);
+        before = BareCounts(db);
+        db.exec("VACUUM main INTO '" + copy + "'");
+    }
+    {
+        Bare db(copy);
+        if (BareCounts(db) != before)
+            Fatal("the compacted copy lost rows");
+    }
+    if (!QFile::rename(file, save) || !QFile::rename(copy, file) || !QFile::remove(save))
+        Fatal("compaction renames");
+}
+
+// The upgrade's checks: the stamps of the template and the working file,
+// and the columns the conversion looks at in the backup template.
+void BareUpgradeChecks(const QString& folder)
+{
+    for (const char* name : {"DelbraneORG.mdb", "Delbrane.mdb"}) {
+        Bare db(folder + "/" + QString::fromUtf8(name), SQLITE_OPEN_READONLY);
+        if (db.number("PRAGMA user_version") != CurrentSchemaStamp)
+            Fatal("not stamped");
+    }
+    Bare db(folder + "/DelbraneORGB.mdb", SQLITE_OPEN_READONLY);
+    for (const char* table : {"工事テーブル", "見積書テーブル", "支払書テーブル", "請求書テーブル", "見積明細", "支払明細",
+                              "請求明細", "摘要テーブル"}) {
+        Bare::Statement st(db.db(), "PRAGMA table_info(" + Quoted(QString::fromUtf8(table)) + ")");
+        while (st.step())
+            benchmark::DoNotOptimize(sqlite3_column_text(st.get(), 2));
+    }
+}
+
+// Every row of every table of a file, in order, for comparing end states.
+QStringList Contents(const QString& path)
+{
+    Bare db(path, SQLITE_OPEN_READONLY);
+    QStringList rows;
+    QStringList tables;
+    Bare::Statement names(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    while (names.step())
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)));
+    for (const QString& t : tables) {
+        Bare::Statement st(db.db(), "SELECT * FROM " + Quoted(t) + " ORDER BY rowid");
+        while (st.step()) {
+            QStringList fields{t};
+            for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
+                fields << QString::number(sqlite3_column_type(st.get(), i)) + ":"
+                              + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i)));
+            rows << fields.join('|');
+        }
+    }
+    return rows;
+}
+
+// --- The program's drive ---------------------------------------------------------
 
 struct Drive {
     QTemporaryDir dir;
-    QString folder, working, seeded, legacy;
+    QString folder, working, seeded;
 
     Drive()
     {
         qputenv("QUARVEL_DRIVE", QFile::encodeName(dir.path()));
+        vb::SetClock([] { return Today; });
         folder = dir.path() + "/QTX/QUARVEL";
         QString error;
         if (!InstallTemplates(&error))
-            qFatal("templates: %s", qPrintable(error));
+            Fatal("templates: " + error);
         working = folder + "/Delbrane.mdb";
         seeded = folder + "/seeded.mdb";
         QFile::copy(folder + "/DelbraneORG.mdb", seeded);
-        DAO::Database db = DAO::OpenDatabase(seeded);
-        db.BeginTrans();
-        for (int r = 1; r <= 400; ++r)
-            db.Execute(QString("UPDATE 備考テーブル set 備考内容='備考%1' where Ｎｏ=%1").arg(r));
-        const QStringList kinds = {"見積書", "請求書", "支払書"};
-        for (int n = 1; n <= Documents; ++n) {
-            const QString kind = kinds[n % 3];
+        Seed();
+    }
+
+    // Documents as the entry screen stores them; every 97th dated 1985 and
+    // every 89th 2040, every remark text one of the remark master's.
+    void Seed() const
+    {
+        Bare db(seeded);
+        db.exec("BEGIN");
+        db.exec("UPDATE 備考テーブル SET 備考内容 = '備考' || Ｎｏ");
+        for (const QString& kind : Kinds) {
             const QString detail = kind.left(kind.size() - 1) + "明細";
-            db.Execute(QString("INSERT into %1テーブル(%1Ｎｏ,日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,"
-                               "合計金額,備考Ｎｏ５,備考５) values(%2, #2020/%3/01#, 1, '得意先', 2, '工事', #2020/%3/28#, 1, 10, "
-                               "20000, 999, '備考%4')")
-                           .arg(kind).arg(n).arg(n % 12 + 1).arg(n % 400 + 1));
-            for (int line = 1; line <= LinesPerDocument; ++line)
-                db.Execute(QString("INSERT into %1(%2Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) values(%3, %4, 10, "
-                                   "'材料費', 2, '式', 500, 1000, '')")
-                               .arg(detail, kind).arg(n).arg(line));
+            Bare::Statement header(db.db(), "INSERT INTO " + Quoted(kind + "テーブル") + " (" + kind
+                                                + "Ｎｏ, 日付, 得意先Ｎｏ, 得意先名, 工事Ｎｏ, 工事名, 有効期限, 消費税区分, 消費税率, "
+                                                  "合計金額, 備考Ｎｏ５, 備考５) VALUES (?1, ?2, 1, '得意先', 2, '工事', ?3, 1, 10.0, "
+                                                  "200000000, 999, ?4)");
+            Bare::Statement line(db.db(), "INSERT INTO " + Quoted(detail) + " (" + kind
+                                              + "Ｎｏ, 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価, 金額, 合計フラグ) VALUES (?1, ?2, 10, "
+                                                "'材料費', 2.0, '式', 5000000, 10000000, '')");
+            for (int n = 1; n <= Documents; ++n) {
+                if (Kinds[n % 3] != kind)
+                    continue;
+                const int year = n % 97 == 0 ? 1985 : n % 89 == 0 ? 2040 : 2020;
+                const QString month = QString::number(n % 12 + 1).rightJustified(2, '0');
+                header.number(1, n);
+                header.text(2, QString("%1/%2/01").arg(year).arg(month));
+                header.text(3, QString("%1/%2/28").arg(year).arg(month));
+                header.text(4, QString("備考%1").arg(n % 400 + 1));
+                header.step();
+                for (int l = 1; l <= LinesPerDocument; ++l) {
+                    line.number(1, n);
+                    line.number(2, l);
+                    line.step();
+                }
+            }
         }
-        db.CommitTrans();
-        db.Close();
-        // The same documents as an older release kept them: prices as Double
-        // and short job names, which the first start converts.
-        legacy = folder + "/legacy.mdb";
-        QFile::copy(seeded, legacy);
-        DAO::Database old = DAO::OpenDatabase(legacy);
-        for (const QString& detail : {"見積明細", "請求明細", "支払明細"})
-            old.Execute("ALTER TABLE " + detail + " ALTER COLUMN 単価 DOUBLE");
-        for (const QString& header : {"見積書テーブル", "請求書テーブル", "支払書テーブル"})
-            old.Execute("ALTER TABLE " + header + " ALTER COLUMN 工事名 Text(40)");
-        old.Close();
+        db.exec("COMMIT");
+    }
+
+    void freshWorkingFile() const
+    {
+        QFile::remove(working);
+        if (!QFile::copy(seeded, working))
+            Fatal("copy");
     }
 };
 
@@ -72,75 +280,203 @@ Drive& TheDrive()
     return drive;
 }
 
-void StartupDatabaseSteps(benchmark::State& state)
+void LayerFixUps(const QString& path)
 {
-    Drive& d = TheDrive();
+    ADODB::Connection cn;
+    if (OpenConnection(cn, path) != 0)
+        Fatal("open " + path);
+    FixDocumentData(cn);
+    CloseConnection(cn);
+}
+
+void LayerStartup(const Drive& d)
+{
+    if (CompactDbFile(d.working) != CompactOk)
+        Fatal("compaction");
+    QString failure;
+    if (!UpgradeDatabaseFiles(&failure))
+        Fatal("upgrade: " + failure);
+    LayerFixUps(d.working);
+}
+
+void BareStartup(const Drive& d)
+{
+    BareCompaction(d.working);
+    BareUpgradeChecks(d.folder);
+    Bare db(d.working);
+    BareFixUps(db, Today.date().year());
+}
+
+// Both sides leave the same file behind.
+void CheckSameEndState()
+{
+    const Drive& d = TheDrive();
+    d.freshWorkingFile();
+    LayerStartup(d);
+    const QStringList layer = Contents(d.working);
+    d.freshWorkingFile();
+    BareStartup(d);
+    if (Contents(d.working) != layer)
+        Fatal("the bare start-up does not end as the layer's does");
+}
+
+// --- Benchmarks ---------------------------------------------------------------------
+
+// `work` on a fresh copy of the seeded working file, the copying not timed.
+template <class Work>
+void OnFreshWorkingFile(benchmark::State& state, Work work)
+{
+    const Drive& d = TheDrive();
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(d.working);
-        QFile::copy(d.seeded, d.working);
+        d.freshWorkingFile();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(CompactDbFile(d.working));
-        AlterLegacyColumns();
-        MigrateLinkedTables();
-        SyncSchemaFromTemplate();
-        ADODB::Connection cn;
-        if (OpenConnection(cn, d.working) == 0) {
-            FixDocumentData(cn);
-            CloseConnection(cn);
-        }
+        work(d);
     }
 }
-BENCHMARK(StartupDatabaseSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The steps one by one, on a fresh copy each time.
-void StartupStep(benchmark::State& state, int step)
+void FixUps_Layer(benchmark::State& state)
 {
-    Drive& d = TheDrive();
+    OnFreshWorkingFile(state, [](const Drive& d) { LayerFixUps(d.working); });
+}
+BENCHMARK(FixUps_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void FixUps_Bare(benchmark::State& state)
+{
+    OnFreshWorkingFile(state, [](const Drive& d) {
+        Bare db(d.working);
+        BareFixUps(db, Today.date().year());
+    });
+}
+BENCHMARK(FixUps_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Startup_Layer(benchmark::State& state)
+{
+    OnFreshWorkingFile(state, LayerStartup);
+}
+BENCHMARK(Startup_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Startup_Bare(benchmark::State& state)
+{
+    OnFreshWorkingFile(state, BareStartup);
+}
+BENCHMARK(Startup_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The templates written into an empty program folder.
+struct TemplateFolder {
+    QTemporaryDir dir;
+    QString folder = dir.path() + "/QTX/QUARVEL";
+    // The statements that make each template, read from the ones the
+    // program wrote: tables and indexes, the layer's own rows, the stamp.
+    struct Shape {
+        QString name;
+        QStringList schema;
+        QStringList rows;
+        int stamp = 0;
+    };
+    QList<Shape> shapes;
+
+    TemplateFolder()
+    {
+        const Drive& d = TheDrive();
+        for (const char* name : {"DelbraneORG.mdb", "DelbraneORGB.mdb"}) {
+            Shape shape;
+            shape.name = QString::fromUtf8(name);
+            Bare db(d.folder + "/" + shape.name, SQLITE_OPEN_READONLY);
+            Bare::Statement st(db.db(), "SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid");
+            QStringList own;
+            while (st.step()) {
+                const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+                shape.schema << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+                if (table.startsWith("__jet"))
+                    own << table;
+            }
+            for (const QString& t : own) {
+                Bare::Statement rows(db.db(), "SELECT * FROM " + Quoted(t));
+                while (rows.step()) {
+                    QStringList values;
+                    for (int i = 0; i < sqlite3_column_count(rows.get()); ++i) {
+                        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), i));
+                        values << (v ? "'" + QString::fromUtf8(v).replace("'", "''") + "'" : QString("NULL"));
+                    }
+                    shape.rows << "INSERT INTO " + Quoted(t) + " VALUES (" + values.join(", ") + ")";
+                }
+            }
+            shape.stamp = int(db.number("PRAGMA user_version"));
+            shapes << shape;
+        }
+    }
+
+    void clear() const
+    {
+        QDir(dir.path() + "/QTX").removeRecursively();
+    }
+
+    void writeBare() const
+    {
+        QDir().mkpath(folder);
+        for (const Shape& shape : shapes) {
+            const QString path = folder + "/" + shape.name;
+            {
+                Bare db(path + ".new", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                db.exec("BEGIN");
+                for (const QString& sql : shape.schema)
+                    db.exec(sql);
+                for (const QString& sql : shape.rows)
+                    db.exec(sql);
+                struct Slots { const char* table; const char* key; int last; };
+                for (const Slots& s : {Slots{"取引先テーブル", "会社コード", schema::CustomerSlots},
+                                       Slots{"工事テーブル", "番号", schema::JobSlots},
+                                       Slots{"摘要テーブル", "コード", schema::ItemSlots},
+                                       Slots{"単位テーブル", "Ｎｏ", schema::UnitSlots},
+                                       Slots{"備考テーブル", "Ｎｏ", schema::RemarkSlots}}) {
+                    Bare::Statement insert(db.db(), "INSERT INTO " + Quoted(QString::fromUtf8(s.table)) + " ("
+                                                        + Quoted(QString::fromUtf8(s.key)) + ") VALUES (?1)");
+                    for (int n = 1; n <= s.last; ++n) {
+                        insert.number(1, n);
+                        insert.step();
+                    }
+                }
+                db.exec("INSERT INTO 摘要テーブル (コード, 摘要, 基本単価) VALUES (998, '小計', 0), (999, '', 0)");
+                if (shape.stamp)
+                    db.exec("PRAGMA user_version = " + QString::number(shape.stamp));
+                db.exec("COMMIT");
+            }
+            QFile::rename(path + ".new", path);
+        }
+    }
+};
+
+void TemplateWriting_Layer(benchmark::State& state)
+{
+    static TemplateFolder t;
+    const QByteArray drive = qgetenv("QUARVEL_DRIVE");
+    qputenv("QUARVEL_DRIVE", QFile::encodeName(t.dir.path()));
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(d.working);
-        QFile::copy(step == 3 ? d.legacy : d.seeded, d.working);
+        t.clear();
         state.ResumeTiming();
-        switch (step) {
-        case 0:
-            benchmark::DoNotOptimize(CompactDbFile(d.working));
-            break;
-        case 1:
-        case 3:
-            if (!AlterLegacyColumns())
-                state.SkipWithError("the column step failed");
-            MigrateLinkedTables();
-            SyncSchemaFromTemplate();
-            break;
-        default: {
-            ADODB::Connection cn;
-            OpenConnection(cn, d.working);
-            FixDocumentData(cn);
-            CloseConnection(cn);
-        }
-        }
+        QString error;
+        if (!InstallTemplates(&error))
+            Fatal(error);
     }
+    qputenv("QUARVEL_DRIVE", drive);
 }
-BENCHMARK_CAPTURE(StartupStep, Compaction, 0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(StartupStep, UpgradeSteps, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(StartupStep, FixUps, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(StartupStep, UpgradeStepsOnAnOlderFile, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TemplateWriting_Layer)->Unit(benchmark::kMillisecond);
 
-void OpenWorkingDatabase(benchmark::State& state)
+void TemplateWriting_Bare(benchmark::State& state)
 {
-    Drive& d = TheDrive();
-    if (!QFile::exists(d.working))
-        QFile::copy(d.seeded, d.working);
+    static TemplateFolder t;
     for (auto _ : state) {
-        ADODB::Connection cn;
-        OpenConnection(cn, d.working);
-        DAO::Database lookup = DAO::OpenDatabase(d.working);
-        lookup.Close();
-        CloseConnection(cn);
+        state.PauseTiming();
+        t.clear();
+        state.ResumeTiming();
+        t.writeBare();
     }
 }
-BENCHMARK(OpenWorkingDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(TemplateWriting_Bare)->Unit(benchmark::kMillisecond);
+
+// --- Saving and reading one document (the layer alone) ---------------------------
 
 // The entry screen's save of document 3's lines: its stored lines deleted
 // and 200 inserted, in one transaction.
@@ -157,9 +493,8 @@ void SaveDocument(ADODB::Connection& cn)
 
 void SaveDocument200Lines(benchmark::State& state)
 {
-    Drive& d = TheDrive();
-    if (!QFile::exists(d.working))
-        QFile::copy(d.seeded, d.working);
+    const Drive& d = TheDrive();
+    d.freshWorkingFile();
     ADODB::Connection cn;
     OpenConnection(cn, d.working);
     for (auto _ : state)
@@ -170,9 +505,8 @@ BENCHMARK(SaveDocument200Lines)->Unit(benchmark::kMillisecond);
 
 void ReadDocument200Lines(benchmark::State& state)
 {
-    Drive& d = TheDrive();
-    if (!QFile::exists(d.working))
-        QFile::copy(d.seeded, d.working);
+    const Drive& d = TheDrive();
+    d.freshWorkingFile();
     ADODB::Connection cn;
     OpenConnection(cn, d.working);
     SaveDocument(cn);
@@ -194,16 +528,48 @@ void ReadDocument200Lines(benchmark::State& state)
 }
 BENCHMARK(ReadDocument200Lines)->Unit(benchmark::kMillisecond);
 
+// --- The table of ratios -------------------------------------------------------------
+
+// Prints what the console reporter prints, then each "_Layer" time beside
+// its "_Bare" twin and their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[QString::fromStdString(run.benchmark_name()).section('/', 0, 0)] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-20s %12s %12s %8s\n", "work", "layer (ms)", "bare (ms)", "ratio");
+        for (auto it = times_.cbegin(); it != times_.cend(); ++it) {
+            if (!it.key().endsWith("_Layer"))
+                continue;
+            const QString name = it.key().chopped(6);
+            const auto bare = times_.constFind(name + "_Bare");
+            if (bare == times_.cend())
+                continue;
+            std::printf("%-20s %12.2f %12.2f %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
+        }
+    }
+
+private:
+    QMap<QString, double> times_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     vb::SetProgramIdentity(QuarvelIdentity());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    CheckSameEndState();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 // A temporary program drive with the templates installed, and small helpers
 // to run statements on a database file and read values back.
 #include "db/Schema.h"
+#include "db/SqliteFile.h"
 #include "platform/base/Variant.h"
 #include "platform/db/Dao.h"
 #include "tests/support/TempDrive.h"
@@ -45,6 +46,15 @@ public:
 
     // A working database copied from the template.
     void copyTemplate() const { ASSERT_TRUE(QFile::copy(templ(), working())); }
+
+    // The stamp of a file's shape, and the file as an older release left it:
+    // without a stamp, so that the upgrade probes it.
+    static int stamp(const QString& path) { return SchemaStampOf(path); }
+    static void unstamp(const QString& path)
+    {
+        SqliteFile file(path, true);
+        ASSERT_TRUE(file.setStamp(0)) << file.error().toStdString();
+    }
 
     static void exec(const QString& path, const QString& sql, int options = vb::dbFailOnError)
     {

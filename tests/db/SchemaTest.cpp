@@ -1,10 +1,11 @@
 // The templates the program installs, their slots, keys and both spellings
 // of the number column; texts with quotes and wildcards stored and found.
 #include "db/Hannbai.h"
-#include "platform/forms/MsgBox.h"
+#include "db/SqliteFile.h"
 #include "tests/db/DbFixture.h"
 
 #include <QFileInfo>
+#include <sqlite3.h>
 
 using namespace vb;
 
@@ -70,6 +71,64 @@ TEST_F(SchemaFiles, MasterSlotsExistWithNullTextsAndTheReservedItems)
         EXPECT_TRUE(value(path, "SELECT 初期単位 from 摘要テーブル where コード=998").isNull());
         EXPECT_EQ(value(path, "SELECT 基本単価 from 摘要テーブル where コード=999").toDouble(), 0.0);
     }
+}
+
+// Every stored value of a file, in the order of its rows, with its storage
+// class: "table|rowid|type:value|...", and the schema's own text.
+QStringList StoredRows(const QString& path)
+{
+    SqliteFile file(path);
+    QStringList rows, tables;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(file.handle(), "SELECT name, sql FROM sqlite_master ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        rows << name + "|" + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).startsWith("CREATE TABLE"))
+            tables << name;
+    }
+    sqlite3_finalize(st);
+    for (const QString& t : tables) {
+        const QByteArray sql = ("SELECT rowid, * FROM \"" + t + "\" ORDER BY rowid").toUtf8();
+        sqlite3_prepare_v2(file.handle(), sql.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList fields{t};
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                fields << QString::number(sqlite3_column_type(st, i)) + ":"
+                              + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            rows << fields.join('|');
+        }
+        sqlite3_finalize(st);
+    }
+    return rows;
+}
+
+TEST_F(SchemaFiles, SlotRowsAreStoredAsTheLayerStoresThem)
+{
+    // The slots written again through the layer, one statement a row.
+    const QString reference = file("reference.mdb");
+    ASSERT_TRUE(QFile::copy(templ(), reference));
+    {
+        DAO::Database db = DAO::OpenDatabase(reference);
+        db.BeginTrans();
+        struct Slots { const char* table; const char* key; int last; };
+        for (const Slots& s : {Slots{"取引先テーブル", "会社コード", 400}, Slots{"工事テーブル", "番号", 500},
+                               Slots{"摘要テーブル", "コード", 400}, Slots{"単位テーブル", "Ｎｏ", 400},
+                               Slots{"備考テーブル", "Ｎｏ", 400}}) {
+            const QString table = QString::fromUtf8(s.table);
+            db.Execute("DELETE from " + table, dbFailOnError);
+            for (int n = 1; n <= s.last; ++n)
+                db.Execute("INSERT into " + table + "(" + QString::fromUtf8(s.key) + ") values(" + QString::number(n) + ") ",
+                           dbFailOnError);
+        }
+        db.Execute("INSERT into 摘要テーブル(コード,摘要,基本単価) values(998, '小計', 0) ", dbFailOnError);
+        db.Execute("INSERT into 摘要テーブル(コード,摘要,基本単価) values(999, '', 0) ", dbFailOnError);
+        db.CommitTrans();
+        db.Close();
+    }
+    const QStringList rows = StoredRows(templ());
+    EXPECT_GT(rows.size(), 2100);
+    EXPECT_EQ(rows, StoredRows(reference));
 }
 
 TEST_F(SchemaFiles, ColumnTypesAreWhatTheUpgradeExpects)
@@ -152,7 +211,6 @@ TEST_F(SchemaFiles, TextsWithQuotesAndWildcardsAreStoredAndFoundExactly)
 {
     const QStringList texts = {QString::fromUtf8("山田'商店"), "50%OFF", "a*b", "x_y", "[A]", "'", "#1?"};
     ADODB::Connection cn;
-    MsgBoxScript boxes;
     ASSERT_EQ(OpenConnection(cn, working()), 0);
     int no = 1;
     for (const QString& t : texts)
@@ -181,7 +239,6 @@ TEST_F(SchemaFiles, TextsWithQuotesAndWildcardsAreStoredAndFoundExactly)
     }
     db.Close();
     EXPECT_EQ(CloseConnection(cn), 0);
-    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 TEST_F(SchemaFiles, TheWorkTablesTakeQuotedNumbersAsNumbers)

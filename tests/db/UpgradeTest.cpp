@@ -1,18 +1,23 @@
 // A working database of an older release brought up to the current schema.
 #include "db/Upgrade.h"
+#include "db/SqliteFile.h"
 #include "tests/db/DbFixture.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace vb;
 
 namespace {
 
+// Files of an older release: nothing stamped.
 class Upgrade : public DbDrive {
 protected:
     void SetUp() override
     {
         DbDrive::SetUp();
+        unstamp(templ());
         copyTemplate();
     }
 
@@ -372,6 +377,113 @@ TEST_F(Upgrade, MigrationAndSyncRaiseWithoutATemplate)
     EXPECT_THROW(MigrateLinkedTables(), RuntimeError);
     EXPECT_THROW(SyncSchemaFromTemplate(), RuntimeError);
     EXPECT_FALSE(AlterLegacyColumns());
+}
+
+// --- The stamp of the files' shape ------------------------------------------
+
+TEST(Stamp, TheTemplateOfTheWorkingDatabaseIsStampedAndTheBackupTemplateIsNot)
+{
+    DbDrive::cachedTemplates();
+    TempDrive drive;
+    QString error;
+    ASSERT_TRUE(InstallTemplates(&error)) << error.toStdString();
+    EXPECT_EQ(DbDrive::stamp(drive.path("QTX/QUARVEL/DelbraneORG.mdb")), CurrentSchemaStamp);
+    EXPECT_EQ(DbDrive::stamp(drive.path("QTX/QUARVEL/DelbraneORGB.mdb")), 0);
+    EXPECT_EQ(DbDrive::stamp(drive.path("QTX/QUARVEL/Nothing.mdb")), 0);
+}
+
+TEST_F(Upgrade, AFileWithoutTheStampIsUpgradedAndStamped)
+{
+    makeLegacy();
+    ASSERT_EQ(CompactDbFile(working()), CompactOk);
+    QString failure;
+    std::vector<QString> seen;
+    ASSERT_TRUE(UpgradeDatabaseFiles(&failure, [&] { seen.push_back(QString::number(stamp(working()))); }));
+    EXPECT_TRUE(failure.isEmpty());
+    // The repaint hook runs after each of the three steps; the stamp comes
+    // after the last.
+    EXPECT_EQ(seen, (std::vector<QString>{"0", "0", "0"}));
+    EXPECT_EQ(stamp(working()), CurrentSchemaStamp);
+    EXPECT_EQ(stamp(templ()), CurrentSchemaStamp);
+    EXPECT_EQ(stamp(file("DelbraneORGB.mdb")), 0);
+    EXPECT_EQ(column(working(), "見積明細", "単価").first, dbCurrency);
+    EXPECT_EQ(count(working(), "SELECT * from 納品明細"), 0);
+    // A compaction keeps the stamp.
+    ASSERT_EQ(CompactDbFile(working()), CompactOk);
+    EXPECT_EQ(stamp(working()), CurrentSchemaStamp);
+}
+
+TEST_F(Upgrade, AStampedFileIsNotProbed)
+{
+    // Stamped files whose shape was changed behind the program's back: the
+    // steps do not look at them, so nothing of it is converted or added.
+    // The unstamped backup template is still converted.
+    exec(templ(), "ALTER TABLE 見積書テーブル ALTER COLUMN 工事名 Text(40)");
+    exec(working(), "ALTER TABLE 見積明細 ALTER COLUMN 単価 DOUBLE");
+    exec(working(), "Drop Table 納品明細");
+    exec(file("DelbraneORGB.mdb"), "ALTER TABLE 請求明細 ALTER COLUMN 単価 DOUBLE");
+    StampSchema(templ());
+    StampSchema(working());
+    QString failure;
+    ASSERT_TRUE(UpgradeDatabaseFiles(&failure));
+    EXPECT_EQ(column(templ(), "見積書テーブル", "工事名").second, 40);
+    EXPECT_EQ(column(working(), "見積明細", "単価").first, dbDouble);
+    EXPECT_THROW(count(working(), "SELECT * from 納品明細"), RuntimeError);
+    EXPECT_EQ(column(file("DelbraneORGB.mdb"), "請求明細", "単価").first, dbCurrency);
+    EXPECT_EQ(stamp(file("DelbraneORGB.mdb")), 0);
+    // A stamp of another release is probed as no stamp is.
+    SqliteFile(working(), true).setStamp(CurrentSchemaStamp + 1);
+    ASSERT_TRUE(UpgradeDatabaseFiles(&failure));
+    EXPECT_EQ(column(working(), "見積明細", "単価").first, dbCurrency);
+    EXPECT_EQ(count(working(), "SELECT * from 納品明細"), 0);
+    EXPECT_EQ(stamp(working()), CurrentSchemaStamp);
+}
+
+TEST_F(Upgrade, AFailedUpgradeLeavesNoStamp)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        bool raises;
+    };
+    const Case cases[] = {
+        {"the column step stops at the template",
+         [&] {
+             makeLegacy();
+             exec(templ(), "Drop Table 請求書テーブル");
+         },
+         false},
+        {"the column step stops at the backup template",
+         [&] {
+             makeLegacy();
+             exec(file("DelbraneORGB.mdb"), "Drop Table 請求書テーブル");
+         },
+         false},
+        {"the linked file is gone",
+         [&] {
+             makeLegacy();
+             ASSERT_TRUE(QFile::remove(sibling()));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : {working(), templ(), file("DelbraneORGB.mdb"), sibling()})
+            QFile::remove(name);
+        for (const char* name : {"DelbraneORG.mdb", "DelbraneORGB.mdb"})
+            ASSERT_TRUE(QFile::copy(cachedTemplates() + "/" + name, file(name)));
+        unstamp(templ());
+        copyTemplate();
+        c.spoil();
+        QString failure;
+        if (c.raises) {
+            EXPECT_THROW(UpgradeDatabaseFiles(&failure), RuntimeError);
+        } else {
+            EXPECT_FALSE(UpgradeDatabaseFiles(&failure));
+            EXPECT_FALSE(failure.isEmpty());
+        }
+        EXPECT_EQ(stamp(working()), 0);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // database that cannot be used.
 #include "ShellFixture.h"
 
+#include "db/SqliteFile.h"
 #include "platform/base/Cp932.h"
 #include "platform/ini/Profile.h"
 #include "print/PrinterSetting.h"
@@ -62,6 +63,8 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
     EXPECT_FALSE(QFileInfo::exists(drive->path("QTX/QUARVEL/tmpKESTRUNEL.MDB")));
     EXPECT_FALSE(QFileInfo::exists(drive->path("QTX/QUARVEL/savKESTRUNEL.MDB")));
     EXPECT_TRUE(QFileInfo(drive->path("QTX/DATA")).isDir());
+    // The working database has this release's shape: later starts need not probe it.
+    EXPECT_EQ(SchemaStampOf(drive->path("QTX/QUARVEL/Delbrane.mdb")), CurrentSchemaStamp);
 
     // The era choice is written back in code page 932.
     const QByteArray era = drive->readFile("QTX/QUARVEL/REKI_KBN.ini");
@@ -136,12 +139,15 @@ TEST_F(ShellTest, AFileWhoseColumnsCannotBeConvertedIsNamedAndTheProgramGoesOn)
     Start();
     Press(*Forms::Get<Quarvel>(), Qt::Key_Escape);
     ResetRuntime();
-    // The template has lost a table that the column conversion works on.
+    // The files of an older release, whose template has lost a table that
+    // the column conversion works on.
     {
         DAO::Database db = DAO::DBEngine.Workspaces(0).OpenDatabase(drive->path("QTX/QUARVEL/DelbraneORG.mdb"));
         db.Execute(QStringLiteral("Drop Table 請求書テーブル"));
         db.Close();
     }
+    for (const char* file : {"QTX/QUARVEL/DelbraneORG.mdb", "QTX/QUARVEL/Delbrane.mdb"})
+        ASSERT_TRUE(SqliteFile(drive->path(QString::fromLatin1(file)), true).setStamp(0));
     const auto menu = Start();
 
     ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(" | ").toStdString();
@@ -156,6 +162,8 @@ TEST_F(ShellTest, AFileWhoseColumnsCannotBeConvertedIsNamedAndTheProgramGoesOn)
     EXPECT_FALSE(Ended());
     EXPECT_TRUE(menu.Visible());
     EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
+    // The working database is probed again at the next start.
+    EXPECT_EQ(SchemaStampOf(drive->path("QTX/QUARVEL/Delbrane.mdb")), 0);
 }
 
 TEST_F(ShellTest, ReminderComesWhileTheOwnNameIsEmptyOrBlank)
