@@ -33,13 +33,11 @@ namespace {
 // How many shapes a connection keeps prepared.
 constexpr size_t kKeptStatements = 500;
 
-QString shapeKey(const StatementShape& shape, LikeFlavour flavour, bool failOnError, bool wantRowid)
+// The shape's key with the options that change the translation.
+const QString& shapeKey(StatementShape& shape, LikeFlavour flavour, bool failOnError, bool wantRowid)
 {
-    QString key;
-    key.reserve(shape.key.size() + 1);
-    key += QChar(u'0' + (flavour == LikeFlavour::Dao ? 1 : 0) + (failOnError ? 2 : 0) + (wantRowid ? 4 : 0));
-    key += shape.key;
-    return key;
+    shape.key += QChar(u'0' + (flavour == LikeFlavour::Dao ? 1 : 0) + (failOnError ? 2 : 0) + (wantRowid ? 4 : 0));
+    return shape.key;
 }
 
 // Runs a kept statement: its values bound, and reset afterwards whatever
@@ -50,7 +48,7 @@ public:
     {
         StatementClock clock;
         for (size_t i = 0; i < t.params.size(); ++i)
-            Bind(stmt_, static_cast<int>(i) + 1, ParamValue(t.params[i], sql, shape.literals, &clock));
+            BindParam(stmt_, static_cast<int>(i) + 1, t.params[i], sql, shape.literals, &clock);
     }
     ~Run() { sqlite3_reset(stmt_); }
     Run(const Run&) = delete;
@@ -377,13 +375,17 @@ bool FileConnection::crossFile(const QString& sql, LikeFlavour flavour, bool fai
 long FileConnection::execute(const QString& jetSql, LikeFlavour flavour, bool failOnError)
 {
     ClearFunctionError();
-    const QString sql = jetSql.trimmed();
     StatementShape shape;
-    ShapeOf(sql, &shape);
-    const QString key = shapeKey(shape, flavour, failOnError, false);
+    ShapeOf(jetSql, &shape);
+    const QString& key = shapeKey(shape, flavour, failOnError, false);
     // A statement of a shape run before: no DDL, no other file.
     if (const auto kept = cachedStatement(key))
-        return runStatement(*kept, sql, shape);
+        return runStatement(*kept, jetSql, shape);
+    const QString sql = jetSql.trimmed();
+    if (sql.size() != jetSql.size()) {
+        ShapeOf(sql, &shape);
+        shapeKey(shape, flavour, failOnError, false);
+    }
     {
         long changed = 0;
         const QString head = sql.left(6).toUpper();
@@ -455,7 +457,7 @@ long FileConnection::execute(const QString& jetSql, LikeFlavour flavour, bool fa
         createTable(t);
         return 0;
     }
-    return runStatement(*prepareStatement(key, sql, flavour, failOnError, false), sql, shape);
+    return runStatement(*prepareStatement(shape.key, sql, flavour, failOnError, false), sql, shape);
 }
 
 long FileConnection::runStatement(PreparedStatement& p, const QString& sql, const StatementShape& shape)

@@ -1,17 +1,38 @@
 #include "platform/db/JetSql.h"
 
-#include "platform/conv/Conversions.h"
+#include <cmath>
 
 #include <QDate>
 #include <QRegularExpression>
-#include <cmath>
+#include <sqlite3.h>
+
+#include "platform/conv/Conversions.h"
 
 namespace vb::dbcore {
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || (c.unicode() >= 0x80 && !c.isSpace()); }
-bool isWordChar(QChar c) { return isWordStart(c) || c.isDigit() || c == QLatin1Char('$'); }
+// Characters by the table for ASCII; above it every character but a blank
+// belongs to a name (full-width letters, kana, kanji and marks alike).
+bool isSpaceChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u == ' ' || (u >= 9 && u <= 13);
+    return (u <= 0x3000 && (u == 0x3000 || u == 0x85 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A)
+                            || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F));
+}
+bool isAsciiLetter(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isWordStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? isAsciiLetter(u) || u == '_' : !isSpaceChar(c);
+}
+bool isWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 ? isAsciiLetter(u) || u == '_' || u == '$' || (u >= '0' && u <= '9') : !isSpaceChar(c);
+}
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 [[noreturn]] void syntax(const QString& sql, const QString& what)
@@ -32,8 +53,8 @@ Lexed lexAt(const QString& s, int i)
     const int n = s.size();
     const QChar c = s[i];
     int j = i + 1;
-    if (c.isSpace()) {
-        while (j < n && s[j].isSpace())
+    if (isSpaceChar(c)) {
+        while (j < n && isSpaceChar(s[j]))
             ++j;
         return {SqlToken::Space, j};
     }
@@ -180,32 +201,33 @@ std::vector<SqlToken> TokenizeJet(const QString& s)
 void ShapeOf(const QString& s, StatementShape* shape)
 {
     shape->key.resize(0);
-    shape->key.reserve(s.size());
+    shape->key.reserve(s.size() + 8);
     shape->literals.clear();
-    const int n = s.size();
-    for (int i = 0; i < n;) {
+    int n = s.size();
+    int i = 0;
+    while (i < n && isSpaceChar(s[i]))
+        ++i;
+    while (n > i && isSpaceChar(s[n - 1]))
+        --n;
+    // The text between literals is copied in one piece.
+    int copied = i;
+    auto literal = [&](SqlLiteral::Kind kind, int at, int length, bool doubled, int end, const char* mark) {
+        shape->key += QStringView(s).mid(copied, at - copied);
+        shape->key += QLatin1String(mark);
+        shape->literals.push_back({kind, kind == SqlLiteral::Number ? at : at + 1, length, doubled});
+        copied = end;
+    };
+    while (i < n) {
         const Lexed l = lexAt(s, i);
         switch (l.kind) {
-        case SqlToken::Space:
-            if (i > 0 && l.end < n)
-                shape->key += QLatin1Char(' ');
-            break;
-        case SqlToken::String:
-            shape->literals.push_back({SqlLiteral::Text, i + 1, l.end - i - 2, l.doubled});
-            shape->key += QLatin1String("\x01T");
-            break;
-        case SqlToken::Number:
-            shape->literals.push_back({SqlLiteral::Number, i, l.end - i, false});
-            shape->key += QLatin1String("\x01N");
-            break;
-        case SqlToken::Date:
-            shape->literals.push_back({SqlLiteral::Date, i + 1, l.end - i - 2, false});
-            shape->key += QLatin1String("\x01D");
-            break;
-        default: shape->key += QStringView(s).mid(i, l.end - i); break;
+        case SqlToken::String: literal(SqlLiteral::Text, i, l.end - i - 2, l.doubled, l.end, "\x01T"); break;
+        case SqlToken::Number: literal(SqlLiteral::Number, i, l.end - i, false, l.end, "\x01N"); break;
+        case SqlToken::Date: literal(SqlLiteral::Date, i, l.end - i - 2, false, l.end, "\x01D"); break;
+        default: break;
         }
         i = l.end;
     }
+    shape->key += QStringView(s).mid(copied, n - copied);
 }
 
 bool JetDateToStored(const QString& literal, QString* stored)
@@ -369,6 +391,78 @@ Stored ParamValue(const ParamSource& p, const QString& sql, const std::vector<Sq
     const QStringView inside = QStringView(sql).mid(l.at, l.length);
     const QString text = l.kind == SqlLiteral::Text ? unquote(inside, sql[l.at - 1], l.doubled) : inside.toString();
     return literalValue(l.kind, text, p.storeAs, sql);
+}
+
+namespace {
+
+// A number literal of digits only.
+bool integerOf(QStringView v, long long* value)
+{
+    if (v.isEmpty() || v.size() > 18)
+        return false;
+    long long n = 0;
+    for (const QChar c : v) {
+        if (!isAsciiDigit(c))
+            return false;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    *value = n;
+    return true;
+}
+
+// A number literal with at most four decimals as a count of 1/10000.
+bool decimalCount(QStringView v, long long* count)
+{
+    const qsizetype dot = v.indexOf(QLatin1Char('.'));
+    const QStringView whole = dot < 0 ? v : v.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : v.mid(dot + 1);
+    long long w = 0, f = 0;
+    if (whole.size() > 14 || fraction.size() > 4 || (!whole.isEmpty() && !integerOf(whole, &w))
+        || (!fraction.isEmpty() && !integerOf(fraction, &f)))
+        return false;
+    for (qsizetype i = fraction.size(); i < 4; ++i)
+        f *= 10;
+    *count = w * 10000 + f;
+    return true;
+}
+
+bool isWholeNumberType(int type) { return type == 0 || type == dbLong || type == dbInteger || type == dbByte; }
+
+} // namespace
+
+void BindParam(sqlite3_stmt* stmt, int index, const ParamSource& p, const QString& sql,
+               const std::vector<SqlLiteral>& literals, StatementClock* clock)
+{
+    if (p.kind == ParamSource::Literal) {
+        const SqlLiteral& l = literals[static_cast<size_t>(p.literal)];
+        const QStringView inside = QStringView(sql).mid(l.at, l.length);
+        const int type = p.storeAs;
+        if (l.kind == SqlLiteral::Text && !l.doubled && (type == 0 || type == dbText || type == dbMemo)) {
+            const QByteArray u = inside.toUtf8();
+            sqlite3_bind_text(stmt, index, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        if (l.kind == SqlLiteral::Number) {
+            long long n = 0;
+            if (type == dbCurrency && decimalCount(inside, &n)) {
+                sqlite3_bind_int64(stmt, index, n);
+                return;
+            }
+            const bool real = type == dbDouble || type == dbSingle;
+            if ((isWholeNumberType(type) || real) && integerOf(inside, &n)) {
+                if (real)
+                    sqlite3_bind_double(stmt, index, static_cast<double>(n));
+                else
+                    sqlite3_bind_int64(stmt, index, n);
+                return;
+            }
+            if (type == 0 || real) {
+                sqlite3_bind_double(stmt, index, inside.toDouble());
+                return;
+            }
+        }
+    }
+    Bind(stmt, index, ParamValue(p, sql, literals, clock));
 }
 
 // --- The translator -------------------------------------------------------------------

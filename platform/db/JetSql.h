@@ -86,6 +86,10 @@ struct StatementClock {
 // cannot store.
 Stored ParamValue(const ParamSource& param, const QString& sql, const std::vector<SqlLiteral>& literals,
                   StatementClock* clock);
+// Binds a parameter to its value; plain texts and numbers go straight from
+// the statement's text.
+void BindParam(sqlite3_stmt* stmt, int index, const ParamSource& param, const QString& sql,
+               const std::vector<SqlLiteral>& literals, StatementClock* clock);
 
 struct SchemaLookup {
     // The stored table name for a name, "" when none.

@@ -378,6 +378,7 @@ struct LikePattern {
     // Characters that nothing else folds to, then one %: the text's bytes
     // begin with `plain` (or equal it, when `exact`).
     bool plainPrefix = false;
+    bool asciiPrefix = false;          // ASCII characters, compared without regard to case
     bool exact = false;
     QByteArray plain;
 };
@@ -429,14 +430,19 @@ LikePattern compileLike(const QString& pattern, QChar escape)
             lp.items.push_back({LikePattern::Item::Char, c});
         }
     }
-    // The fast forms: plain characters, then one % or nothing.
+    // The fast forms: plain or ASCII characters, then one % or nothing.
     size_t k = 0;
+    bool plain = true, ascii = true;
     std::u32string prefix;
-    while (k < lp.items.size() && lp.items[k].kind == LikePattern::Item::Char
-           && QChar::toUpper(lp.items[k].c) == lp.items[k].c && foldChar(lp.items[k].c) == lp.items[k].c)
-        prefix += lp.items[k++].c;
+    for (; k < lp.items.size() && lp.items[k].kind == LikePattern::Item::Char; ++k) {
+        const char32_t c = lp.items[k].c;
+        plain = plain && QChar::toUpper(c) == c && foldChar(c) == c;
+        ascii = ascii && c < 0x80;
+        prefix += c;
+    }
     if (k == lp.items.size() || (k + 1 == lp.items.size() && lp.items[k].kind == LikePattern::Item::Any)) {
-        lp.plainPrefix = true;
+        lp.plainPrefix = plain;
+        lp.asciiPrefix = ascii && !plain;
         lp.exact = k == lp.items.size();
         lp.plain = QString::fromStdU32String(prefix).toUtf8();
     }
@@ -491,6 +497,18 @@ bool likeMatches(const LikePattern& lp, const unsigned char* text, int bytes)
         if (lp.exact ? bytes != n : bytes < n)
             return false;
         return std::memcmp(text, lp.plain.constData(), static_cast<size_t>(n)) == 0;
+    }
+    if (lp.asciiPrefix) {
+        const int n = static_cast<int>(lp.plain.size());
+        if (lp.exact ? bytes != n : bytes < n)
+            return false;
+        int i = 0;
+        for (; i < n && text[i] < 0x80; ++i)
+            if (static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + 32 : text[i]) != lp.plain[i])
+                return false;
+        if (i == n)
+            return true;
+        // A character beyond ASCII may fold to an ASCII letter: read it all.
     }
     const std::u32string& t = foldedText(text, bytes);
     const auto& items = lp.items;
