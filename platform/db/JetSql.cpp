@@ -1,3 +1,5 @@
+// Jet SQL read and written again for SQLite: the tokens, the shapes of
+// statements, their literals as parameters, and the translator.
 #include "platform/db/JetSql.h"
 
 #include <cmath>
@@ -363,7 +365,7 @@ Stored clockValue(ParamSource::Kind kind, StatementClock* clock)
     if (kind == ParamSource::Today)
         v = std::floor(serial);
     else if (kind == ParamSource::TimeOfDay)
-        v = serial - std::floor(serial);
+        v = std::round((serial - std::floor(serial)) * 86400.0) / 86400.0;
     Stored s;
     s.kind = Stored::Text;
     s.s = StoredDate(v);
@@ -1294,8 +1296,11 @@ private:
             else if (isPunct(k, ")")) {
                 if (--depth < 0)
                     return -1;
-            } else if (depth == 0 && isKw(k, kw))
+            } else if (depth == 0 && isKw(k, kw)) {
                 return k;
+            } else if (depth == 0 && isKw(k, "UNION")) {
+                return -1;
+            }
         }
         return -1;
     }

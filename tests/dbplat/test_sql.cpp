@@ -209,6 +209,8 @@ TEST_F(SqlTest, OperatorsGiveJetsAnswers)
         {'A', "SELECT TOP 2 見積書Ｎｏ FROM 見積書テーブル ORDER BY 見積書Ｎｏ DESC;", "3"},
         {'A', "SELECT 見積書Ｎｏ FROM 見積書テーブル AS h WHERE h.得意先名 = 'abd'", "2"},
         {'A', "SELECT count(*) FROM 見積書テーブル INNER JOIN 見積明細 ON 見積書テーブル.見積書Ｎｏ = 見積明細.見積書Ｎｏ", "2"},
+        {'A', "SELECT count(*) FROM (SELECT 見積書Ｎｏ FROM 見積書テーブル UNION SELECT 見積書Ｎｏ FROM 見積明細)", "3"},
+        {'A', "SELECT count(*) FROM 見積書テーブル WHERE Time() >= #00:00:00# And Date() <= Now()", "3"},
     };
     DAO::Database db = DAO::OpenDatabase(file);
     for (const auto& c : cases) {
