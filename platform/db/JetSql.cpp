@@ -524,6 +524,7 @@ struct Frag {
     QString raw;          // a bare column: its name, unscaled
     int column = 0;       // a bare column: its DAO type
     int literal = -1;     // a lone literal: the token it came from
+    int param = -1;       // and its parameter
     bool aggregate = false;
 };
 
@@ -724,13 +725,25 @@ private:
 
     // --- literals
 
-    Frag literal(const SqlToken& t, Ty ty)
+    // The literal just read.
+    Frag literal(Ty ty)
     {
         Frag f;
         f.ty = ty;
         f.literal = pos_ - 1;
         f.sql = literalSql(f.literal, 0);
+        f.param = opt_.inlineLiterals ? -1 : static_cast<int>(params_.size()) - 1;
         return f;
+    }
+
+    // A lone literal stored as a column of a type stores it: its parameter
+    // takes the value so, or the text holds the value so.
+    QString literalAs(const Frag& f, int storeAs)
+    {
+        if (f.param < 0)
+            return literalSql(f.literal, storeAs);
+        params_[static_cast<size_t>(f.param)].storeAs = storeAs;
+        return f.sql;
     }
 
     SqlLiteral::Kind literalKind(const SqlToken& t) const
@@ -774,7 +787,7 @@ private:
     QString stored(const Frag& f, int type)
     {
         if (f.literal >= 0 && type != 0)
-            return literalSql(f.literal, type);
+            return literalAs(f, type);
         if (f.ty == Ty::Null || type == 0)
             return value(f);
         if (f.column == type)
@@ -931,7 +944,7 @@ private:
         if (type == 0)
             return value(f);
         if (f.literal >= 0)
-            return literalSql(f.literal, type);
+            return literalAs(f, type);
         if (type == dbCurrency)
             return f.column == dbCurrency ? f.raw : QStringLiteral("jet_in(%1, %2)").arg(value(f)).arg(dbCurrency);
         // A text compared with a date is read as a date.
@@ -1060,12 +1073,12 @@ private:
     {
         const SqlToken& t = tok(pos_);
         switch (t.kind) {
-        case SqlToken::String: ++pos_; return literal(t, Ty::Text);
-        case SqlToken::Date: ++pos_; return literal(t, Ty::Date);
+        case SqlToken::String: ++pos_; return literal(Ty::Text);
+        case SqlToken::Date: ++pos_; return literal(Ty::Date);
         case SqlToken::Number: {
             ++pos_;
             const bool integral = !t.value.contains(QLatin1Char('.')) && !t.value.contains(QLatin1Char('e'), Qt::CaseInsensitive);
-            return literal(t, integral ? Ty::Int : Ty::Real);
+            return literal(integral ? Ty::Int : Ty::Real);
         }
         case SqlToken::Punct:
             if (acceptPunct("(")) {
@@ -1424,8 +1437,6 @@ private:
             if (!isName(pos_))
                 unexpected();
             const QString alias = tok(pos_++).value;
-            const TableInfo* info = tableNamed(alias);
-            Q_UNUSED(info);
             aliases_.push_back({alias, *single});
             *aliased = true;
             s += QStringLiteral(" AS ") + QuoteName(alias);
