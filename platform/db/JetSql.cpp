@@ -1020,7 +1020,7 @@ private:
         if (isNumeric(a.ty) && isNumeric(b.ty))
             return make(QStringLiteral("(%1 - %2)").arg(value(a), value(b)), numericResult(a, b));
         if (a.ty == Ty::Date && isNumeric(b.ty))
-            return make(QStringLiteral("jet_dateplus(%1, -%2)").arg(value(a), value(b)), Ty::Date);
+            return make(QStringLiteral("jet_dateplus(%1, -(%2))").arg(value(a), value(b)), Ty::Date);
         return make(QStringLiteral("jet_minus(%1, %2)").arg(value(a), value(b)), a.ty == Ty::Date && b.ty == Ty::Date ? Ty::Real : Ty::Unknown);
     }
 
@@ -1101,7 +1101,7 @@ private:
             if (acceptKw("NULL"))
                 return make(QStringLiteral("NULL"), Ty::Null);
             if (acceptKw("TRUE"))
-                return make(QStringLiteral("-1"), Ty::Bool);
+                return make(QStringLiteral("(-1)"), Ty::Bool);
             if (acceptKw("FALSE"))
                 return make(QStringLiteral("0"), Ty::Bool);
             if (isReserved(t.value))

@@ -194,6 +194,7 @@ TEST_F(SqlTest, OperatorsGiveJetsAnswers)
         {'A', "SELECT 7 / 2 FROM 見積書テーブル WHERE 見積書Ｎｏ = 1", "3.5"},
         {'A', "SELECT 7.5 Mod 2 FROM 見積書テーブル WHERE 見積書Ｎｏ = 1", "0"},
         {'A', "SELECT Not 0 FROM 見積書テーブル WHERE 見積書Ｎｏ = 1", "-1"},
+        {'A', "SELECT -True - -1 & '/' & 日付 - True FROM 見積書テーブル WHERE 見積書Ｎｏ = 2", "2/2000/01/01"},
         {'A', "SELECT count(*) FROM 見積書テーブル WHERE Not (見積書Ｎｏ = 1 Or 見積書Ｎｏ = 2) And 1 = 1", "1"},
         // Texts compare without regard to case, also outside a column.
         {'A', "SELECT count(*) FROM 見積書テーブル WHERE Trim(得意先名) = 'ABC'", "1"},
