@@ -265,13 +265,14 @@ SearchFile& Search()
     return f;
 }
 
-void LikeSearch100000_Layer(benchmark::State& state)
+// The rows whose name matches, read whole, through a DAO snapshot.
+void SearchThroughLayer(benchmark::State& state, const char* pattern)
 {
     DAO::Database db = DAO::OpenDatabase(Search().path);
+    const QString sql = QString("SELECT 見積書Ｎｏ, 日付, 得意先名 FROM 見積書テーブル WHERE 得意先名 Like '%1'").arg(QString::fromUtf8(pattern));
     long found = 0;
     for (auto _ : state) {
-        DAO::Recordset rs = db.OpenRecordset("SELECT 見積書Ｎｏ, 日付, 得意先名 FROM 見積書テーブル WHERE 得意先名 Like 'ｱ*'",
-                                             dbOpenSnapshot);
+        DAO::Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot);
         found = rs.RecordCount();
         rs.Close();
     }
@@ -279,10 +280,11 @@ void LikeSearch100000_Layer(benchmark::State& state)
     db.Close();
 }
 
-void LikeSearch100000_Bare(benchmark::State& state)
+// The same rows read by SQLite's own LIKE into plain values.
+void SearchBare(benchmark::State& state, const char* pattern)
 {
     sqlite3* db = OpenBare(Search().path);
-    sqlite3_stmt* st = Prepare(db, "SELECT 見積書Ｎｏ, 日付, 得意先名 FROM 見積書テーブル WHERE 得意先名 LIKE 'ｱ%'");
+    sqlite3_stmt* st = Prepare(db, QByteArray("SELECT 見積書Ｎｏ, 日付, 得意先名 FROM 見積書テーブル WHERE 得意先名 LIKE '") + pattern + "'");
     long found = 0;
     for (auto _ : state) {
         std::vector<std::tuple<long long, QString, QString>> rows;
@@ -298,6 +300,12 @@ void LikeSearch100000_Bare(benchmark::State& state)
     sqlite3_close(db);
 }
 
+void LikeSearch100000_Layer(benchmark::State& state) { SearchThroughLayer(state, "ｱ*"); }
+void LikeSearch100000_Bare(benchmark::State& state) { SearchBare(state, "ｱ%"); }
+// A part of the name anywhere, with Latin letters of either case.
+void LikeInside100000_Layer(benchmark::State& state) { SearchThroughLayer(state, "*ｹﾝｾﾂco"); }
+void LikeInside100000_Bare(benchmark::State& state) { SearchBare(state, "%ｹﾝｾﾂco"); }
+
 } // namespace
 
 void RegisterTwinBenchmarks()
@@ -308,6 +316,8 @@ void RegisterTwinBenchmarks()
     benchmark::RegisterBenchmark("Save200Lines/bare", Save200Lines_Bare)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LikeSearch100000/layer", LikeSearch100000_Layer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LikeSearch100000/bare", LikeSearch100000_Bare)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LikeInside100000/layer", LikeInside100000_Layer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LikeInside100000/bare", LikeInside100000_Bare)->Unit(benchmark::kMillisecond);
 }
 
 // --- The ratio table -----------------------------------------------------------------
