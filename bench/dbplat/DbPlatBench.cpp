@@ -1,12 +1,13 @@
 // The database layer's own costs: a statement translated and run, a static
 // recordset of 10,000 rows read at open, finds over a 500-row dynaset and
 // edits of every row of it.
-#include "platform/db/Ado.h"
-#include "platform/db/Dao.h"
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "TwinBench.h"
+#include "platform/db/Ado.h"
+#include "platform/db/Dao.h"
 
 using namespace vb;
 
@@ -106,7 +107,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RegisterTwinBenchmarks();
+    TwinReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -19,6 +19,8 @@ namespace vb::dbcore {
 
 enum class LikeFlavour { Dao, Ado };
 
+struct StatementShape;
+
 struct ColumnDef {
     QString name;
     int type = dbText;
@@ -140,8 +142,13 @@ private:
     void attachLink(const QString& name, const QString& file, const QString& sourceTable);
     void rebuild(const QString& table, const std::vector<ColumnDef>& columns,
                  const QStringList& sourceExpressions);
-    QString translate(const QString& jetSql, LikeFlavour flavour, bool failOnError,
-                      bool wantRowid, QString* baseTable);
+    // Statements translated and prepared once, by the shape of their text.
+    struct PreparedStatement;
+    struct StatementCache;
+    std::shared_ptr<PreparedStatement> cachedStatement(const QString& key);
+    std::shared_ptr<PreparedStatement> prepareStatement(const QString& key, const QString& jetSql, LikeFlavour flavour,
+                                        bool failOnError, bool wantRowid);
+    long runStatement(PreparedStatement& statement, const QString& sql, const StatementShape& shape);
 
     sqlite3* db_ = nullptr;
     QString path_;
@@ -152,6 +159,8 @@ private:
     QHash<QString, QString> attached_;  // linked file -> its schema name
     bool schemaValid_ = false;
     QHash<QString, TableInfo> schema_;  // by folded name
+    long long schemaGeneration_ = 0;    // grows with every reading of the schema
+    std::shared_ptr<StatementCache> statements_;
     QStringList order_;                 // stored names in creation order
     friend struct SchemaGuard;
 };

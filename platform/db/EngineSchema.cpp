@@ -94,6 +94,7 @@ void FileConnection::loadSchema()
         }
     }
     schemaValid_ = true;
+    ++schemaGeneration_;
 }
 
 QStringList FileConnection::tableNames()

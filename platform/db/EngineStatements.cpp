@@ -8,15 +8,105 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace vb::dbcore {
 
 // --- Statements ----------------------------------------------------------------------
 
-QString FileConnection::translate(const QString& jetSql, LikeFlavour flavour, bool failOnError, bool wantRowid,
-                                  QString* baseTable)
+// A statement translated and prepared once, kept for every statement of its
+// shape, with its result columns read once.
+struct FileConnection::PreparedStatement {
+    Translation translation;
+    sqlite3_stmt* stmt = nullptr;
+    Result columns;                    // names, columns and origins; no rows
+    ~PreparedStatement() { sqlite3_finalize(stmt); }
+};
+
+struct FileConnection::StatementCache {
+    long long generation = -1;         // the schema the translations were made on
+    std::unordered_map<QString, std::shared_ptr<PreparedStatement>> byShape;
+};
+
+namespace {
+
+// How many shapes a connection keeps prepared.
+constexpr size_t kKeptStatements = 500;
+
+// The shape's key with the options that change the translation.
+const QString& shapeKey(StatementShape& shape, LikeFlavour flavour, bool failOnError, bool wantRowid)
+{
+    shape.key += QChar(u'0' + (flavour == LikeFlavour::Dao ? 1 : 0) + (failOnError ? 2 : 0) + (wantRowid ? 4 : 0));
+    return shape.key;
+}
+
+// Runs a kept statement: its values bound, and reset afterwards whatever
+// happens, so it holds no lock between runs.
+class Run {
+public:
+    Run(sqlite3_stmt* stmt, const Translation& t, const QString& sql, const StatementShape& shape) : stmt_(stmt)
+    {
+        StatementClock clock;
+        for (size_t i = 0; i < t.params.size(); ++i)
+            BindParam(stmt_, static_cast<int>(i) + 1, t.params[i], sql, shape.literals, &clock);
+    }
+    ~Run() { sqlite3_reset(stmt_); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+void describe(sqlite3_stmt* st, const QString& base, Result* r)
+{
+    const int n = sqlite3_column_count(st);
+    const int first = base.isEmpty() ? 0 : 1;
+    for (int i = first; i < n; ++i) {
+        r->names << u8(sqlite3_column_name(st, i));
+        ColumnDef c;
+        c.name = r->names.back();
+        const char* decl = sqlite3_column_decltype(st, i);
+        if (decl)
+            ParseDeclaredType(u8(decl), &c.type, &c.size);
+        else {
+            c.type = 0;
+            c.size = 0;
+        }
+        r->columns.push_back(c);
+        const QString table = u8(sqlite3_column_table_name(st, i));
+        const QString origin = u8(sqlite3_column_origin_name(st, i));
+        r->originTables.push_back(table);
+        r->originColumns.push_back(!base.isEmpty() && SameName(table, base) ? origin : QString());
+    }
+    r->baseTable = base;
+}
+
+} // namespace
+
+std::shared_ptr<FileConnection::PreparedStatement> FileConnection::cachedStatement(const QString& key)
 {
     loadSchema();
+    if (!statements_)
+        statements_ = std::make_shared<StatementCache>();
+    StatementCache& cache = *statements_;
+    if (cache.generation != schemaGeneration_) {
+        cache.byShape.clear();
+        cache.generation = schemaGeneration_;
+    }
+    const auto it = cache.byShape.find(key);
+    // A statement running already (a statement inside another) is prepared anew.
+    if (it == cache.byShape.end() || sqlite3_stmt_busy(it->second->stmt))
+        return nullptr;
+    return it->second;
+}
+
+std::shared_ptr<FileConnection::PreparedStatement> FileConnection::prepareStatement(const QString& key, const QString& jetSql,
+                                                                                    LikeFlavour flavour, bool failOnError,
+                                                                                    bool wantRowid)
+{
+    if (auto kept = cachedStatement(key))
+        return kept;
     SchemaLookup lookup;
     lookup.resolveTable = [this](const QString& n) { return resolveTable(n); };
     lookup.table = [this](const QString& n) -> const TableInfo* {
@@ -27,40 +117,39 @@ QString FileConnection::translate(const QString& jetSql, LikeFlavour flavour, bo
     opt.flavour = flavour;
     opt.failOnError = failOnError;
     opt.wantRowid = wantRowid;
-    return TranslateJet(jetSql, lookup, opt, baseTable);
+    auto p = std::make_shared<PreparedStatement>();
+    p->translation = TranslateJet(jetSql, lookup, opt);
+    const QByteArray u = p->translation.sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &p->stmt, nullptr);
+    if (rc != SQLITE_OK)
+        failSqlite(db_, rc, jetSql);
+    describe(p->stmt, p->translation.baseTable, &p->columns);
+    auto& kept = statements_->byShape;
+    if (kept.size() >= kKeptStatements) {
+        for (auto it = kept.begin(); it != kept.end();)
+            it = sqlite3_stmt_busy(it->second->stmt) ? std::next(it) : kept.erase(it);
+    }
+    // A statement of the same shape running meanwhile keeps its place.
+    auto [it, added] = kept.try_emplace(key, p);
+    if (!added && !sqlite3_stmt_busy(it->second->stmt))
+        it->second = p;
+    return p;
 }
 
 Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids)
 {
     ClearFunctionError();
-    QString base;
-    const QString sql = translate(jetSql, flavour, true, wantRowids, &base);
-    Statement st(db_, sql);
-    if (st.prepareCode() != SQLITE_OK)
-        failSqlite(db_, st.prepareCode(), jetSql);
-    Result r;
-    r.baseTable = base;
-    const int n = sqlite3_column_count(st.get());
-    const int first = base.isEmpty() ? 0 : 1;
-    for (int i = first; i < n; ++i) {
-        r.names << u8(sqlite3_column_name(st.get(), i));
-        ColumnDef c;
-        c.name = r.names.back();
-        const char* decl = sqlite3_column_decltype(st.get(), i);
-        if (decl)
-            ParseDeclaredType(u8(decl), &c.type, &c.size);
-        else {
-            c.type = 0;
-            c.size = 0;
-        }
-        r.columns.push_back(c);
-        const QString table = u8(sqlite3_column_table_name(st.get(), i));
-        const QString origin = u8(sqlite3_column_origin_name(st.get(), i));
-        r.originTables.push_back(table);
-        r.originColumns.push_back(!base.isEmpty() && SameName(table, base) ? origin : QString());
-    }
+    StatementShape shape;
+    ShapeOf(jetSql, &shape);
+    const auto p = prepareStatement(shapeKey(shape, flavour, true, wantRowids), jetSql, flavour, true, wantRowids);
+    sqlite3_stmt* st = p->stmt;
+    Run run(st, p->translation, jetSql, shape);
+    Result r = p->columns;
+    const int n = sqlite3_column_count(st);
+    const int first = r.baseTable.isEmpty() ? 0 : 1;
     for (;;) {
-        const int rc = sqlite3_step(st.get());
+        const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
@@ -68,10 +157,10 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
         std::vector<Variant> row;
         row.reserve(static_cast<size_t>(n - first));
         for (int i = first; i < n; ++i)
-            row.push_back(FromStorage(ReadColumn(st.get(), i), r.columns[static_cast<size_t>(i - first)].type));
+            row.push_back(FromStorage(ReadColumn(st, i), r.columns[static_cast<size_t>(i - first)].type));
         r.rows.push_back(std::move(row));
         if (first)
-            r.rowids.push_back(sqlite3_column_int64(st.get(), 0));
+            r.rowids.push_back(sqlite3_column_int64(st, 0));
     }
     // A column without a declared type (an expression) keeps type 0 for the
     // reader; report it as text to DAO/ADO.
@@ -286,7 +375,17 @@ bool FileConnection::crossFile(const QString& sql, LikeFlavour flavour, bool fai
 long FileConnection::execute(const QString& jetSql, LikeFlavour flavour, bool failOnError)
 {
     ClearFunctionError();
+    StatementShape shape;
+    ShapeOf(jetSql, &shape);
+    const QString& key = shapeKey(shape, flavour, failOnError, false);
+    // A statement of a shape run before: no DDL, no other file.
+    if (const auto kept = cachedStatement(key))
+        return runStatement(*kept, jetSql, shape);
     const QString sql = jetSql.trimmed();
+    if (sql.size() != jetSql.size()) {
+        ShapeOf(sql, &shape);
+        shapeKey(shape, flavour, failOnError, false);
+    }
     {
         long changed = 0;
         const QString head = sql.left(6).toUpper();
@@ -358,22 +457,20 @@ long FileConnection::execute(const QString& jetSql, LikeFlavour flavour, bool fa
         createTable(t);
         return 0;
     }
+    return runStatement(*prepareStatement(shape.key, sql, flavour, failOnError, false), sql, shape);
+}
+
+long FileConnection::runStatement(PreparedStatement& p, const QString& sql, const StatementShape& shape)
+{
     needWritable(*this);
-    const QString translated = translate(sql, flavour, failOnError, false, nullptr);
-    Statement st(db_, translated);
-    if (st.prepareCode() != SQLITE_OK)
-        failSqlite(db_, st.prepareCode(), jetSql);
+    Run run(p.stmt, p.translation, sql, shape);
     for (;;) {
-        const int rc = sqlite3_step(st.get());
+        const int rc = sqlite3_step(p.stmt);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            failSqlite(db_, rc, jetSql);
+            failSqlite(db_, rc, sql);
     }
-    if (!sqlite3_stmt_readonly(st.get()) && !sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
-        && !sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
-        && !sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
-        schemaValid_ = false;  // some other statement may have changed the schema
     return sqlite3_changes(db_);
 }
 
@@ -408,7 +505,8 @@ std::shared_ptr<FileConnection::Criteria> FileConnection::prepareCriteria(const 
     TranslateOptions opt;
     opt.flavour = flavour;
     opt.rowTable = &row;
-    const QString where = TranslateJet(criteria, lookup, opt);
+    opt.inlineLiterals = true;
+    const QString where = TranslateJet(criteria, lookup, opt).sql;
     const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) AS \"__row\" WHERE %2")
                             .arg(select.isEmpty() ? QStringLiteral("1") : select.join(QStringLiteral(", ")), where);
     c->statement = std::make_unique<Statement>(db_, sql);

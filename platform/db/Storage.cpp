@@ -1,12 +1,15 @@
 #include "platform/db/Storage.h"
 
-#include "platform/conv/Conversions.h"
-#include "platform/db/Engine.h"
+#include <cmath>
+#include <cstring>
+#include <functional>
 
 #include <QRegularExpression>
-#include <cmath>
-#include <functional>
 #include <sqlite3.h>
+
+#include "platform/conv/Conversions.h"
+#include "platform/db/Engine.h"
+#include "platform/db/JetSql.h"
 
 namespace vb::dbcore {
 
@@ -351,90 +354,220 @@ void ClearFunctionError() { g_hasError = false; }
 
 namespace {
 
-// Matches one set "[...]" at p[pi]; returns the index after it, or -1.
-int matchSet(const QString& p, int pi, QChar c, bool* hit)
+// A character as Like compares it: letters of any width without regard to case.
+char32_t foldChar(char32_t c)
 {
-    int j = pi + 1;
-    bool negate = false;
-    if (j < p.size() && p[j] == QLatin1Char('!')) {
-        negate = true;
-        ++j;
-    }
-    bool found = false;
-    bool firstChar = true;
-    while (j < p.size() && (p[j] != QLatin1Char(']') || firstChar)) {
-        firstChar = false;
-        QChar lo = p[j];
-        QChar hi = lo;
-        if (j + 2 < p.size() && p[j + 1] == QLatin1Char('-') && p[j + 2] != QLatin1Char(']')) {
-            hi = p[j + 2];
-            j += 3;
-        } else {
-            ++j;
-        }
-        if (c >= lo && c <= hi)
-            found = true;
-    }
-    if (j >= p.size())
-        return -1;
-    *hit = negate ? !found : found;
-    return j + 1;
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
 }
 
-bool likeAt(const QString& t, int ti, const QString& p, int pi, QChar esc)
+// A Like pattern read once: literal characters (folded), _ % and sets.
+struct LikePattern {
+    struct Item {
+        enum Kind : char { Char, One, Any, Set } kind;
+        char32_t c = 0;
+        int set = -1;
+    };
+    struct CharSet {
+        bool negate = false;
+        std::vector<std::pair<char32_t, char32_t>> ranges;
+    };
+    std::vector<Item> items;
+    std::vector<CharSet> sets;
+    // Characters that nothing else folds to, then one %: the text's bytes
+    // begin with `plain` (or equal it, when `exact`).
+    bool plainPrefix = false;
+    bool asciiPrefix = false;          // ASCII characters, compared without regard to case
+    bool exact = false;
+    QByteArray plain;
+};
+
+LikePattern compileLike(const QString& pattern, QChar escape)
 {
-    while (pi < p.size()) {
-        const QChar c = p[pi];
-        if (!esc.isNull() && c == esc && pi + 1 < p.size()) {
-            if (ti >= t.size() || t[ti] != p[pi + 1])
-                return false;
-            ++ti;
-            pi += 2;
-        } else if (c == QLatin1Char('%')) {
-            while (pi < p.size() && p[pi] == QLatin1Char('%'))
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (int k = ti; k <= t.size(); ++k)
-                if (likeAt(t, k, p, pi, esc))
-                    return true;
-            return false;
-        } else if (c == QLatin1Char('_')) {
-            if (ti >= t.size())
-                return false;
-            ++ti;
-            ++pi;
-        } else if (c == QLatin1Char('[')) {
-            if (ti >= t.size())
-                return false;
-            bool hit = false;
-            const int next = matchSet(p, pi, t[ti], &hit);
-            if (next < 0) {  // an unclosed "[" stands for itself
-                if (t[ti] != c)
-                    return false;
-                ++ti;
-                ++pi;
+    LikePattern lp;
+    const std::u32string p = FoldName(pattern).toStdU32String();
+    const char32_t esc = escape.isNull() ? 0 : foldChar(escape.unicode());
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = p[i];
+        if (esc && c == esc && i + 1 < n) {
+            lp.items.push_back({LikePattern::Item::Char, p[++i]});
+        } else if (c == U'%') {
+            if (lp.items.empty() || lp.items.back().kind != LikePattern::Item::Any)
+                lp.items.push_back({LikePattern::Item::Any});
+        } else if (c == U'_') {
+            lp.items.push_back({LikePattern::Item::One});
+        } else if (c == U'[') {
+            // "[", "!" to negate, then characters and ranges up to "]" (a
+            // first "]" belongs to the set); an unclosed "[" stands for itself.
+            LikePattern::CharSet set;
+            size_t j = i + 1;
+            if (j < n && p[j] == U'!') {
+                set.negate = true;
+                ++j;
+            }
+            bool first = true;
+            while (j < n && (p[j] != U']' || first)) {
+                first = false;
+                char32_t lo = p[j], hi = lo;
+                if (j + 2 < n && p[j + 1] == U'-' && p[j + 2] != U']') {
+                    hi = p[j + 2];
+                    j += 3;
+                } else {
+                    ++j;
+                }
+                set.ranges.push_back({lo, hi});
+            }
+            if (j >= n) {
+                lp.items.push_back({LikePattern::Item::Char, c});
                 continue;
             }
-            if (!hit)
-                return false;
-            ++ti;
-            pi = next;
+            lp.sets.push_back(std::move(set));
+            lp.items.push_back({LikePattern::Item::Set, 0, static_cast<int>(lp.sets.size()) - 1});
+            i = j;
         } else {
-            if (ti >= t.size() || t[ti] != c)
-                return false;
-            ++ti;
-            ++pi;
+            lp.items.push_back({LikePattern::Item::Char, c});
         }
     }
-    return ti == t.size();
+    // The fast forms: plain or ASCII characters, then one % or nothing.
+    size_t k = 0;
+    bool plain = true, ascii = true;
+    std::u32string prefix;
+    for (; k < lp.items.size() && lp.items[k].kind == LikePattern::Item::Char; ++k) {
+        const char32_t c = lp.items[k].c;
+        plain = plain && QChar::toUpper(c) == c && foldChar(c) == c;
+        ascii = ascii && c < 0x80;
+        prefix += c;
+    }
+    if (k == lp.items.size() || (k + 1 == lp.items.size() && lp.items[k].kind == LikePattern::Item::Any)) {
+        lp.plainPrefix = plain;
+        lp.asciiPrefix = ascii && !plain;
+        lp.exact = k == lp.items.size();
+        lp.plain = QString::fromStdU32String(prefix).toUtf8();
+    }
+    return lp;
+}
+
+bool matchOne(const LikePattern& lp, const LikePattern::Item& item, char32_t c)
+{
+    switch (item.kind) {
+    case LikePattern::Item::Char: return c == item.c;
+    case LikePattern::Item::One: return true;
+    case LikePattern::Item::Set: {
+        const LikePattern::CharSet& set = lp.sets[static_cast<size_t>(item.set)];
+        bool in = false;
+        for (const auto& r : set.ranges)
+            in = in || (c >= r.first && c <= r.second);
+        return in != set.negate;
+    }
+    case LikePattern::Item::Any: return false;
+    }
+    return false;
+}
+
+// The UTF-8 text as folded characters, into a buffer kept between rows.
+const std::u32string& foldedText(const unsigned char* s, int n)
+{
+    thread_local std::u32string out;
+    out.clear();
+    for (int i = 0; i < n;) {
+        char32_t c = s[i];
+        int len = 1;
+        if (c >= 0xF0 && i + 3 < n) {
+            c = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            len = 4;
+        } else if (c >= 0xE0 && i + 2 < n) {
+            c = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            len = 3;
+        } else if (c >= 0xC0 && i + 1 < n) {
+            c = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            len = 2;
+        }
+        out.push_back(foldChar(c));
+        i += len;
+    }
+    return out;
+}
+
+bool likeMatches(const LikePattern& lp, const unsigned char* text, int bytes)
+{
+    if (lp.plainPrefix) {
+        const int n = static_cast<int>(lp.plain.size());
+        if (lp.exact ? bytes != n : bytes < n)
+            return false;
+        return std::memcmp(text, lp.plain.constData(), static_cast<size_t>(n)) == 0;
+    }
+    if (lp.asciiPrefix) {
+        const int n = static_cast<int>(lp.plain.size());
+        if (lp.exact ? bytes != n : bytes < n)
+            return false;
+        int i = 0;
+        for (; i < n && text[i] < 0x80; ++i)
+            if (static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + 32 : text[i]) != lp.plain[i])
+                return false;
+        if (i == n)
+            return true;
+        // A character beyond ASCII may fold to an ASCII letter: read it all.
+    }
+    const std::u32string& t = foldedText(text, bytes);
+    const auto& items = lp.items;
+    // Backtracking to the last % only: every other item takes one character.
+    size_t ti = 0, pi = 0, star = std::u32string::npos, starText = 0;
+    while (ti < t.size()) {
+        if (pi < items.size() && items[pi].kind == LikePattern::Item::Any) {
+            star = pi++;
+            starText = ti;
+        } else if (pi < items.size() && matchOne(lp, items[pi], t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (star != std::u32string::npos) {
+            pi = star + 1;
+            ti = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (pi < items.size() && items[pi].kind == LikePattern::Item::Any)
+        ++pi;
+    return pi == items.size();
+}
+
+// The pattern of the last Like run on this thread: a statement's pattern is
+// read once, not once a row.
+const LikePattern& cachedPattern(const char* bytes, int n, bool dao, QChar escape)
+{
+    thread_local QByteArray lastBytes;
+    thread_local bool lastDao = false;
+    thread_local QChar lastEscape;
+    thread_local LikePattern last;
+    thread_local bool valid = false;
+    if (!valid || lastDao != dao || lastEscape != escape || lastBytes.size() != n
+        || std::memcmp(lastBytes.constData(), bytes, static_cast<size_t>(n)) != 0) {
+        const QString pattern = QString::fromUtf8(bytes, n);
+        last = compileLike(dao ? DaoPatternToAdo(pattern) : pattern, escape);
+        lastBytes = QByteArray(bytes, n);
+        lastDao = dao;
+        lastEscape = escape;
+        valid = true;
+    }
+    return last;
+}
+
+// A value's text as Like reads it: numbers as the runtime writes them.
+QByteArray likeText(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return ArgumentValue(v).toText().toUtf8();
 }
 
 } // namespace
 
 bool JetLike(const QString& text, const QString& pattern, QChar escape)
 {
-    return likeAt(FoldName(text), 0, FoldName(pattern), 0, escape.isNull() ? escape : escape.toCaseFolded());
+    const QByteArray t = text.toUtf8();
+    return likeMatches(compileLike(pattern, escape), reinterpret_cast<const unsigned char*>(t.constData()), t.size());
 }
 
 // --- Functions -----------------------------------------------------------------
@@ -518,17 +651,130 @@ void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString pattern = ReadValue(argv[0]).kind == Stored::Text ? ReadValue(argv[0]).s
-                                                                    : ArgumentValue(argv[0]).toText();
-    const Stored ts = ReadValue(argv[1]);
-    const QString text = ts.kind == Stored::Text ? ts.s : ArgumentValue(argv[1]).toText();
     QChar esc;
     if (argc == 3) {
         const QString e = ReadValue(argv[2]).s;
         if (!e.isEmpty())
             esc = e[0];
     }
-    sqlite3_result_int(ctx, JetLike(text, pattern, esc) ? 1 : 0);
+    const QByteArray pattern = likeText(argv[0]);
+    const QByteArray text = likeText(argv[1]);
+    const LikePattern& lp = cachedPattern(pattern.constData(), pattern.size(), false, esc);
+    sqlite3_result_int(ctx, likeMatches(lp, reinterpret_cast<const unsigned char*>(text.constData()), text.size()) ? 1 : 0);
+}
+
+// jet_like(text, pattern, dao): Jet's Like, the pattern in the DAO flavour
+// (* ? #) when dao is 1.
+void jetLikeOf(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray pattern = likeText(argv[1]);
+    const QByteArray text = likeText(argv[0]);
+    const LikePattern& lp = cachedPattern(pattern.constData(), pattern.size(), sqlite3_value_int(argv[2]) != 0, QChar());
+    sqlite3_result_int(ctx, likeMatches(lp, reinterpret_cast<const unsigned char*>(text.constData()), text.size()) ? 1 : 0);
+}
+
+// a & b & ...: the texts joined, Null as empty, Null when all are Null.
+void jetCat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    QByteArray out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL: continue;
+        case SQLITE_INTEGER: out += QByteArray::number(sqlite3_value_int64(argv[i])); break;
+        case SQLITE_FLOAT: out += Variant(sqlite3_value_double(argv[i])).toText().toUtf8(); break;
+        default:
+            out.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+            break;
+        }
+        any = true;
+    }
+    if (any)
+        sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(ctx);
+}
+
+// A date's serial, for date arithmetic.
+double serialOf(const Variant& v)
+{
+    if (v.isDate())
+        return v.serial();
+    if (v.isString() && !vb::IsNumeric(v) && vb::IsDate(v))
+        return vb::CDate(v).serial();
+    return numberOf(v, dbDate);
+}
+
+// Runs an operator on two values, Null when either is Null.
+template <typename F>
+void binary(sqlite3_context* ctx, sqlite3_value** argv, F&& op)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        SetResult(ctx, ToStorage(op(ArgumentValue(argv[0]), ArgumentValue(argv[1])), 0));
+    } catch (const RuntimeError& e) {
+        failInSql(ctx, e.number(), e.description());
+    }
+}
+
+Variant numericResult(double d, const Variant& a, const Variant& b)
+{
+    if (a.type() == Variant::Type::Integer && b.type() == Variant::Type::Integer)
+        return Variant(static_cast<long long>(d));
+    return Variant(d);
+}
+
+// a + b as Jet adds: two texts joined, a date moved by days, else numbers.
+void jetPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    binary(ctx, argv, [](const Variant& a, const Variant& b) {
+        if (a.isString() && b.isString())
+            return Variant(a.toText() + b.toText());
+        if (a.isDate() || b.isDate())
+            return Variant::FromSerial(serialOf(a) + serialOf(b));
+        return numericResult(numberOf(a, dbDouble) + numberOf(b, dbDouble), a, b);
+    });
+}
+
+// a - b: days between two dates, a date moved back by days, else numbers.
+void jetMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    binary(ctx, argv, [](const Variant& a, const Variant& b) {
+        if (a.isDate() && b.isDate())
+            return Variant(a.serial() - b.serial());
+        if (a.isDate())
+            return Variant::FromSerial(a.serial() - numberOf(b, dbDouble));
+        return numericResult(numberOf(a, dbDouble) - numberOf(b, dbDouble), a, b);
+    });
+}
+
+// jet_dateplus(date, days): the date that many days later.
+void jetDatePlus(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    binary(ctx, argv, [](const Variant& a, const Variant& b) {
+        const bool dateFirst = a.isDate() || (a.isString() && !b.isDate());
+        const double days = dateFirst ? numberOf(b, dbDouble) : numberOf(a, dbDouble);
+        return Variant::FromSerial(serialOf(dateFirst ? a : b) + days);
+    });
+}
+
+// a Mod b: both rounded to whole numbers first.
+void jetMod(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    binary(ctx, argv, [](const Variant& a, const Variant& b) {
+        const long long x = std::llrint(numberOf(a, dbDouble));
+        const long long y = std::llrint(numberOf(b, dbDouble));
+        if (y == 0)
+            rterr::Raise(11);
+        return Variant(x % y);
+    });
 }
 
 bool truthy(const Variant& v)
@@ -647,6 +893,12 @@ void RegisterFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "jet_in", 2, flags | SQLITE_DETERMINISTIC, nullptr, jetIn, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jet_conv", 3, flags | SQLITE_DETERMINISTIC, nullptr, jetConv, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jet_cur_out", 1, flags | SQLITE_DETERMINISTIC, nullptr, jetCurOut, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_like", 3, flags | SQLITE_DETERMINISTIC, nullptr, jetLikeOf, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_cat", -1, flags | SQLITE_DETERMINISTIC, nullptr, jetCat, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_plus", 2, flags | SQLITE_DETERMINISTIC, nullptr, jetPlus, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_minus", 2, flags | SQLITE_DETERMINISTIC, nullptr, jetMinus, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_dateplus", 2, flags | SQLITE_DETERMINISTIC, nullptr, jetDatePlus, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_mod", 2, flags | SQLITE_DETERMINISTIC, nullptr, jetMod, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 2, flags | SQLITE_DETERMINISTIC, nullptr, jetLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, flags | SQLITE_DETERMINISTIC, nullptr, jetLike, nullptr, nullptr, nullptr);
 }

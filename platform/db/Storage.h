@@ -44,7 +44,9 @@ Variant ArgumentValue(sqlite3_value* value);
 // registered ("jet_isnull"), "" when the name is no Jet function.
 QString JetFunctionSqlName(const QString& name);
 
-// Registers jet_in, jet_cur_out, jet_conv, like and Jet's functions.
+// Registers jet_in, jet_cur_out, jet_conv, like, Jet's operators where
+// SQLite's differ (jet_like, jet_cat, jet_plus, jet_minus, jet_dateplus,
+// jet_mod) and Jet's functions.
 void RegisterFunctions(sqlite3* db);
 
 // The error a function raised inside a statement (taken once).
