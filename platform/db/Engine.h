@@ -138,6 +138,7 @@ private:
     bool transactionLost();
     bool crossFile(const QString& sql, LikeFlavour flavour, bool failOnError, long* changed);
     void loadSchema();
+    void reloadLocalTable(const QString& name);
     void attachLinks();
     void attachLink(const QString& name, const QString& file, const QString& sourceTable);
     void rebuild(const QString& table, const std::vector<ColumnDef>& columns,

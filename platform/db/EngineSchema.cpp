@@ -16,6 +16,63 @@ namespace vb::dbcore {
 
 struct SchemaGuard {};
 
+// The columns of a table or view as DAO reports them.
+static void readColumns(sqlite3* db, const QString& schema, const QString& name, TableInfo* t)
+{
+    Statement st(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, QuoteName(name)));
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        ColumnDef c;
+        c.name = u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        ParseDeclaredType(u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))), &c.type, &c.size);
+        c.required = sqlite3_column_int(st.get(), 3) != 0;
+        t->columns.push_back(c);
+    }
+}
+
+// Index names as DAO knows them: SQLite's name -> (DAO's name, primary), of
+// one table or ("" ) of every table.
+static QHash<QString, std::pair<QString, bool>> indexNames(sqlite3* db, const QString& table)
+{
+    QHash<QString, std::pair<QString, bool>> meta;
+    QString sql = QStringLiteral("SELECT sqlname, name, isprimary FROM main.%1").arg(QLatin1String(kIndexes));
+    if (!table.isEmpty())
+        sql += QStringLiteral(" WHERE tbl = %1").arg(QuoteText(table));
+    Statement st(db, sql);
+    if (st.prepareCode() == SQLITE_OK)
+        while (sqlite3_step(st.get()) == SQLITE_ROW)
+            meta.insert(u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))),
+                        {u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))),
+                         sqlite3_column_int(st.get(), 2) != 0});
+    return meta;
+}
+
+// A local table of the file, its columns and indexes.
+static TableInfo readLocalTable(sqlite3* db, const QString& name, const QHash<QString, std::pair<QString, bool>>& meta)
+{
+    TableInfo t;
+    t.name = name;
+    // The engine's own tables are named "MSys...".
+    if (name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive))
+        t.attributes = dbSystemObject;
+    readColumns(db, QStringLiteral("main"), name, &t);
+    Statement st(db, QStringLiteral("PRAGMA main.index_list(%1)").arg(QuoteName(name)));
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        const QString sqlName = u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+        if (sqlName.startsWith(QLatin1String("sqlite_autoindex")))
+            continue;
+        IndexDef ix;
+        const auto m = meta.value(sqlName, {sqlName, false});
+        ix.name = m.first;
+        ix.primary = m.second;
+        ix.unique = sqlite3_column_int(st.get(), 2) != 0;
+        Statement cols(db, QStringLiteral("PRAGMA main.index_info(%1)").arg(QuoteName(sqlName)));
+        while (sqlite3_step(cols.get()) == SQLITE_ROW)
+            ix.fields << u8(reinterpret_cast<const char*>(sqlite3_column_text(cols.get(), 2)));
+        t.indexes.insert(t.indexes.begin(), ix);
+    }
+    return t;
+}
+
 void FileConnection::loadSchema()
 {
     if (schemaValid_)
@@ -32,50 +89,10 @@ void FileConnection::loadSchema()
                 tables << name;
         }
     }
-    auto readColumns = [this](const QString& schema, const QString& name, TableInfo* t) {
-        Statement st(db_, QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, QuoteName(name)));
-        while (sqlite3_step(st.get()) == SQLITE_ROW) {
-            ColumnDef c;
-            c.name = u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
-            ParseDeclaredType(u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))), &c.type, &c.size);
-            c.required = sqlite3_column_int(st.get(), 3) != 0;
-            t->columns.push_back(c);
-        }
-    };
-    // Index names as DAO knows them.
-    QHash<QString, std::pair<QString, bool>> meta;  // sqlite name -> (name, primary)
-    {
-        Statement st(db_, QStringLiteral("SELECT sqlname, name, isprimary FROM main.%1").arg(QLatin1String(kIndexes)));
-        if (st.prepareCode() == SQLITE_OK)
-            while (sqlite3_step(st.get()) == SQLITE_ROW)
-                meta.insert(u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))),
-                            {u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))),
-                             sqlite3_column_int(st.get(), 2) != 0});
-    }
+    const auto meta = indexNames(db_, QString());
     for (const QString& name : tables) {
-        TableInfo t;
-        t.name = name;
-        // The engine's own tables are named "MSys...".
-        if (name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive))
-            t.attributes = dbSystemObject;
-        readColumns(QStringLiteral("main"), name, &t);
-        Statement st(db_, QStringLiteral("PRAGMA main.index_list(%1)").arg(QuoteName(name)));
-        while (sqlite3_step(st.get()) == SQLITE_ROW) {
-            const QString sqlName = u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
-            if (sqlName.startsWith(QLatin1String("sqlite_autoindex")))
-                continue;
-            IndexDef ix;
-            const auto m = meta.value(sqlName, {sqlName, false});
-            ix.name = m.first;
-            ix.primary = m.second;
-            ix.unique = sqlite3_column_int(st.get(), 2) != 0;
-            Statement cols(db_, QStringLiteral("PRAGMA main.index_info(%1)").arg(QuoteName(sqlName)));
-            while (sqlite3_step(cols.get()) == SQLITE_ROW)
-                ix.fields << u8(reinterpret_cast<const char*>(sqlite3_column_text(cols.get(), 2)));
-            t.indexes.insert(t.indexes.begin(), ix);
-        }
         order_ << name;
-        schema_.insert(FoldName(name), t);
+        schema_.insert(FoldName(name), readLocalTable(db_, name, meta));
     }
     // Links.
     {
@@ -87,13 +104,29 @@ void FileConnection::loadSchema()
                 t.connect = u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
                 t.sourceTable = u8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2)));
                 t.attributes = dbAttachedTable;
-                readColumns(QStringLiteral("temp"), t.name, &t);
+                readColumns(db_, QStringLiteral("temp"), t.name, &t);
                 order_ << t.name;
                 schema_.insert(FoldName(t.name), t);
             }
         }
     }
     schemaValid_ = true;
+    ++schemaGeneration_;
+}
+
+// After a table of this file was created or given an index: reads that
+// table alone instead of the whole schema (a template's forty tables would
+// otherwise read the schema forty times over). Statements prepared for the
+// old shape are dropped as after a full reading.
+void FileConnection::reloadLocalTable(const QString& name)
+{
+    if (!schemaValid_)
+        return;
+    const QString key = FoldName(name);
+    const bool known = schema_.contains(key);
+    schema_.insert(key, readLocalTable(db_, name, indexNames(db_, name)));
+    if (!known)
+        order_ << name;
     ++schemaGeneration_;
 }
 
@@ -215,11 +248,10 @@ void FileConnection::createTable(const TableInfo& table)
         cols << columnSql(c);
     allOrNothing(*this, [&] {
         exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(table.name), cols.join(QStringLiteral(", "))));
-        schemaValid_ = false;
+        reloadLocalTable(table.name);
         for (const IndexDef& ix : table.indexes)
             createIndex(table.name, ix);
     });
-    schemaValid_ = false;
 }
 
 void FileConnection::createIndex(const QString& tableName, const IndexDef& index)
@@ -253,7 +285,7 @@ void FileConnection::createIndex(const QString& tableName, const IndexDef& index
     exec(QStringLiteral("INSERT OR REPLACE INTO main.%1 VALUES (%2, %3, %4, %5)")
              .arg(QLatin1String(kIndexes), QuoteText(sqlName), QuoteText(t.name), QuoteText(index.name))
              .arg(index.primary ? 1 : 0));
-    schemaValid_ = false;
+    reloadLocalTable(t.name);
 }
 
 static QString sqliteIndexName(FileConnection& f, sqlite3* db, const QString& table, const QString& index)
