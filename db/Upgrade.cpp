@@ -235,8 +235,14 @@ void ResumePriceConversion(DAO::Database& db, const QString& table, const QStrin
     });
 }
 
-void AlterLegacyFile(DAO::Database& db)
+// A table the file lacks has nothing to convert when `missingAllowed`: the
+// working database gets it in this release's shape from the template (a file
+// the Windows program kept may lack some). The templates must have them all.
+void AlterLegacyFile(DAO::Database& db, bool missingAllowed)
 {
+    const auto IsOwnTable = [&](const DAO::Database& file, const QString& table) {
+        return (!missingAllowed || HasTable(file, table)) && ::IsOwnTable(file, table);
+    };
     for (const char* table : {"工事テーブル", "見積書テーブル", "支払書テーブル", "請求書テーブル"}) {
         const QString name = QString::fromUtf8(table);
         if (IsOwnTable(db, name) && db.TableDefs(name).Fields()("工事名").Size() != 80)
@@ -285,7 +291,7 @@ bool AlterLegacyColumns(QString* failure)
             continue;
         try {
             db = DAO::DBEngine.Workspaces(0).OpenDatabase(path);
-            AlterLegacyFile(db);
+            AlterLegacyFile(db, QString::fromUtf8(file) == "Delbrane.MDB");
             db.Close();
             // The template's upgrade is this step alone; the working
             // database is stamped once every step has run on it, and the

@@ -51,11 +51,10 @@ TEST_F(ShellTest, AJetWorkingFileIsConvertedAndTheStatusLineSaysSo)
     EXPECT_EQ(Rows(QStringLiteral("見積明細")), 0);
     EXPECT_EQ(Rows(QStringLiteral("DateTest")), 6);
     EXPECT_EQ(DaoDb.TableDefs(QStringLiteral("DateTest")).Fields()(QStringLiteral("ShortTextCol")).Size(), 255);
-    // The file lacked the tables whose columns the upgrade widens: it is
-    // told once, as for any file that lacks them.
-    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(" | ").toStdString();
-    EXPECT_TRUE(script->boxes().first().prompt.startsWith(QStringLiteral("データベースの形式を新しくできませんでした：")))
-        << script->prompts().first().toStdString();
+    // The file lacked the tables whose columns the upgrade widens: they came
+    // from the template in this release's shape, with nothing to tell.
+    EXPECT_EQ(script->boxes().size(), 0) << script->prompts().join(" | ").toStdString();
+    EXPECT_EQ(DaoDb.TableDefs(QStringLiteral("工事テーブル")).Fields()(QStringLiteral("工事名")).Size(), 80);
 }
 
 TEST_F(ShellTest, ADamagedJetWorkingFileGivesOneMessageAndIsLeftAsItWas)
