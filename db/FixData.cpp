@@ -12,10 +12,10 @@ namespace {
 
 const char* const FixKinds[] = {"見積書", "請求書", "支払書"};
 
+// Inside the repair's transaction: no events run until it has ended.
 void Run(ADODB::Connection& cn, const QString& sql)
 {
     cn.Execute(sql, nullptr, -1);
-    DoEvents();
 }
 
 QString PastDates(const QString& table)

@@ -186,11 +186,11 @@ bool IsOwnTable(const DAO::Database& db, const QString& table)
     return !IsLinkedTable(db.TableDefs(table).Attributes());
 }
 
+// Each step runs inside a transaction: no events run in between.
 void RunSteps(DAO::Database& db, const QStringList& steps)
 {
     for (const QString& sql : steps) {
         db.Execute(sql, dbFailOnError);
-        DoEvents();
     }
 }
 
@@ -335,7 +335,6 @@ void CreateFromTemplate(DAO::Database& db, const DAO::TableDef& tmpl)
         AddIndex(created, first, {first});
     } else if (name == "契約明細" || name == "請明細" || name == "納品明細") {
         AddIndex(created, "primarykey", {tmpl.Fields()(0).Name(), tmpl.Fields()(1).Name()});
-        DoEvents();
     }
     db.TableDefs().Append(created);
 }
@@ -373,7 +372,6 @@ void CopyLinkedJobs(DAO::Database& db)
             db.Execute("INSERT into 工事テーブル(番号,工事名,データパス,取引先コード,SD10,SD13,SD16,SD19,SD22,SD25,"
                        "SD29,SD32,SD35,SD38,SD41,SD51,支給形態,予備,職長番号,現場番号) values("
                        + values.join(", ") + ") ");
-            DoEvents();
             rs.MoveNext();
         }
     }
@@ -390,7 +388,6 @@ void CopyLinkedCustomers(DAO::Database& db)
                 values << SqlText(NzText(LinkedValue(rs, QString::fromUtf8(c))));
             db.Execute("INSERT into 取引先テーブル(会社コード,フリガナ,会社名,郵便番号,住所1,住所2,TEL1,TEL2,FAX,備考) values("
                        + values.join(", ") + ") ");
-            DoEvents();
             rs.MoveNext();
         }
     }
@@ -434,13 +431,14 @@ void RefillCustomerSlots(DAO::Database& db)
 
 // For each table of the template: adds its missing columns to the table of
 // the same name, or creates the table and calls `created` with its name.
+// Inside the working database's transaction, as the whole migration: no
+// events run until it has ended.
 template <class Created>
 void AddTemplateTables(DAO::Database& tmpl, DAO::Database& db, Created created)
 {
     for (const DAO::TableDef& t : tmpl.TableDefs().items()) {
         if (IsSystemTable(t.Attributes()))
             continue;
-        DoEvents();
         const QString name = t.Name();
         if (HasTable(db, name)) {
             AddMissingColumns(t, db.TableDefs(name));
@@ -448,7 +446,6 @@ void AddTemplateTables(DAO::Database& tmpl, DAO::Database& db, Created created)
             CreateFromTemplate(db, t);
             created(name);
         }
-        DoEvents();
     }
 }
 
@@ -463,7 +460,6 @@ void MigrateTables(DAO::Database& tmpl, DAO::Database& db)
             RefillCustomerSlots(db);
         }
     });
-    DoEvents();
     QStringList drops;
     for (const DAO::TableDef& w : db.TableDefs().items())
         if (IsLinkedTable(w.Attributes()) && w.Name().endsWith('L'))
