@@ -1,3 +1,13 @@
+# The sanitizer build: every target compiled and linked with AddressSanitizer
+# and UndefinedBehaviorSanitizer (scripts/test.sh builds it into build-asan).
+# Undefined behaviour stops the program there, as an address error does.
+option(QUARVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(QUARVEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # The .cpp, .h, .ui and .qrc files directly in the calling folder, main.cpp
 # excepted, into the variable `out`.
 function(quarvel_folder_sources out)
@@ -75,10 +85,19 @@ function(quarvel_test name)
   target_link_libraries(${name} PRIVATE testsupport ${ARG_LINKS})
   # Fixture files kept with the tests (tests/fixtures), found from the source tree.
   target_compile_definitions(${name} PRIVATE QUARVEL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # The sanitizer build's tests report leaks, except what the libraries
+  # beneath the program keep until exit (tests/sanitizers).
+  if(QUARVEL_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizers/Options.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/sanitizers/Options.cpp PROPERTIES
+      COMPILE_DEFINITIONS QUARVEL_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Tokyo"
+    # One variable only: the list would be split apart on its way to the
+    # tests. The test main sets the time zone itself.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 600)
 endfunction()
 

@@ -187,6 +187,7 @@ bool IsOwnTable(const DAO::Database& db, const QString& table)
     return !IsLinkedTable(db.TableDefs(table).Attributes());
 }
 
+// Each step runs inside a transaction: no events run in between.
 void RunSteps(DAO::Database& db, const QStringList& steps)
 {
     for (const QString& sql : steps) {
@@ -443,6 +444,8 @@ void RefillCustomerSlots(DAO::Database& db)
 
 // For each table of the template: adds its missing columns to the table of
 // the same name, or creates the table and calls `created` with its name.
+// Inside the working database's transaction, as the whole migration: no
+// events run until it has ended.
 template <class Created>
 void AddTemplateTables(DAO::Database& tmpl, DAO::Database& db, Created created)
 {

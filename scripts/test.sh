@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under the offscreen platform.
+# Installs what is missing, builds, and runs every test under the offscreen
+# platform; then builds and runs them all again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/test-sanitized.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
+bash scripts/test-sanitized.sh

@@ -457,16 +457,15 @@ void Quarvel::DataAllDelete_Qvarl()
         WorkRecordset.Open(QStringLiteral("SELECT * from ") + DocKind + QStringLiteral("テーブル "), DbConnection,
                            ADODB::adOpenStatic);
         DoEvents();
-        // Both tables of the kind are emptied together or not at all.
+        // Both tables of the kind are emptied together or not at all, with
+        // no events run in between.
         InTransaction(DbConnection, [&] {
             DbConnection.Execute(QStringLiteral("DELETE FROM ") + DocKind + QStringLiteral("テーブル "));
-            DoEvents();
             ADODB::Recordset details;
             details.Open(QStringLiteral("SELECT * from ") + detail, DbConnection, ADODB::adOpenStatic);
-            DoEvents();
             DbConnection.Execute(QStringLiteral("DELETE from ") + detail);
-            DoEvents();
         });
+        DoEvents();
         MsgBox(QStringLiteral("データ一括消去が、正常に終了しました。"), vbOKOnly,
                DocKind + QStringLiteral("一括消去の終了"));
     } catch (const RuntimeError&) {

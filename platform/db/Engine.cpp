@@ -195,6 +195,16 @@ bool IsFileOpen(const QString& resolvedPath)
     return it != registry().end() && !it->expired();
 }
 
+QString FileInTransaction()
+{
+    for (const auto& entry : registry()) {
+        const auto file = entry.lock();
+        if (file && !sqlite3_get_autocommit(file->handle()))
+            return file->path();
+    }
+    return QString();
+}
+
 std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
 {
     const QString key = registryKey(path);

@@ -192,6 +192,8 @@ std::shared_ptr<FileConnection> CreateFile(const QString& resolvedPath);
 
 // Whether some handle holds the file open.
 bool IsFileOpen(const QString& resolvedPath);
+// The path of a file on which a transaction is open, "" when there is none.
+QString FileInTransaction();
 // Writes a compacted copy of source into target (a new file). Raises 3024
 // (no source), 3204 (target exists), 3045 (source open), 3343 / 3049.
 void CompactFile(const QString& resolvedSource, const QString& resolvedTarget);

@@ -3,6 +3,7 @@
 
 #include "platform/db/JetSql.h"
 #include "platform/db/Storage.h"
+#include "platform/db/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,3 +92,9 @@ void FileConnection::rollback(const QString& level)
 }
 
 } // namespace vb::dbcore
+
+namespace vb {
+
+QString FileInTransaction() { return dbcore::FileInTransaction(); }
+
+} // namespace vb

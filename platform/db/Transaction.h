@@ -28,6 +28,10 @@ inline void Commit(DAO::Workspace& ws) { ws.CommitTrans(); }
 inline void Undo(DAO::Workspace& ws) { ws.Rollback(); }
 } // namespace detail
 
+// The file on which a transaction is open, by any handle, "" when there is
+// none: the program asks the user nothing while one is.
+QString FileInTransaction();
+
 template <class Handle, class Work>
 auto InTransaction(Handle& handle, Work&& work)
 {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
+#include <QThread>
 
 #include <sys/mman.h>
 #include <ucontext.h>
@@ -10,6 +12,21 @@
 #include <cstdlib>
 #include <exception>
 #include <vector>
+
+// Under AddressSanitizer every switch between the thread's own stack and a
+// command's stack is announced, so that it keeps its records of the stacks
+// (and of their fake frames) right across the switch.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARVEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARVEL_ASAN 1
+#endif
+#endif
+#ifdef QUARVEL_ASAN
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace vb::fiber {
 
@@ -28,21 +45,101 @@ struct Waiter {
     bool waiting = false;
     bool ready = false;
     bool cancelled = false;
+    // The thread's event loop level when the command last went on: a level
+    // above it means the command started an event loop of its own.
+    int loopLevel = 0;
+    // AddressSanitizer's fake frames of the command's stack while it waits.
+    void* fakeStack = nullptr;
 };
 
 namespace {
 
 ucontext_t g_main;
 Waiter* g_current = nullptr;
-std::vector<Waiter*> g_pool;
+// Both lists live as long as the process: a command still waiting when the
+// program ends keeps what its stack refers to until the very end.
+std::vector<Waiter*>& g_pool = *new std::vector<Waiter*>;
 // The commands that have started and not finished, oldest first. Only the
 // newest can go on: a command that waits and is woken goes on once every
 // command started after it has finished, as nested procedures return.
-std::vector<Waiter*> g_alive;
+std::vector<Waiter*>& g_alive = *new std::vector<Waiter*>;
 bool g_drainPosted = false;
+// The thread's own stack, as the last switch away from it left it.
+const void* g_mainBottom = nullptr;
+size_t g_mainSize = 0;
+
+// A broken rule of the runtime: no caller could go on safely from here.
+[[noreturn]] void Broken(const char* rule)
+{
+    std::fprintf(stderr, "forms runtime: %s\n", rule);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// Announces a switch from the running stack to another (bottom, size);
+// `save` keeps the running stack's fake frames until it goes on again, and is
+// nullptr when it never does.
+void StartSwitch([[maybe_unused]] void** save, [[maybe_unused]] const void* bottom, [[maybe_unused]] size_t size)
+{
+#ifdef QUARVEL_ASAN
+    __sanitizer_start_switch_fiber(save, bottom, size);
+#endif
+}
+
+// Completes a switch on the stack switched to; tells the stack left behind.
+void FinishSwitch([[maybe_unused]] void* save, [[maybe_unused]] const void** oldBottom,
+                  [[maybe_unused]] size_t* oldSize)
+{
+#ifdef QUARVEL_ASAN
+    __sanitizer_finish_switch_fiber(save, oldBottom, oldSize);
+#endif
+}
+
+// Under LeakSanitizer the stack of a running or waiting command is searched
+// for pointers as the thread's own stack is; a finished command's is not.
+void WatchStack([[maybe_unused]] Waiter* w, [[maybe_unused]] bool running)
+{
+#ifdef QUARVEL_ASAN
+    if (running)
+        __lsan_register_root_region(w->context.uc_stack.ss_sp, w->context.uc_stack.ss_size);
+    else
+        __lsan_unregister_root_region(w->context.uc_stack.ss_sp, w->context.uc_stack.ss_size);
+#endif
+}
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+// Sees every event of the program: one that arrives while a command runs, in
+// an event loop deeper than the one the command went on from, is handled by
+// an event loop the command started itself (QDialog::exec, a modal file or
+// print dialog). Input would then enter the running command, and the
+// commands started meanwhile could not wait: the screens show such a dialog
+// with ShowDialog instead.
+class NestedLoopGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        if (g_current && LoopLevel() > g_current->loopLevel)
+            Broken("an event loop was started inside a command (QDialog::exec, a modal file or print "
+                   "dialog); show a dialog from a command with vb::ShowDialog");
+        return false;
+    }
+};
+
+void GuardNestedLoops()
+{
+    static QPointer<QCoreApplication> guarded;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || guarded == app)
+        return;
+    guarded = app;
+    app->installEventFilter(new NestedLoopGuard(app));
+}
 
 void Entry()
 {
+    FinishSwitch(nullptr, &g_mainBottom, &g_mainSize);
     Waiter* self = g_current;
     try {
         self->job();
@@ -54,6 +151,8 @@ void Entry()
     }
     self->job = nullptr;
     self->done = true;
+    // This run of the stack never goes on: its fake frames go.
+    StartSwitch(nullptr, g_mainBottom, g_mainSize);
     swapcontext(&self->context, &g_main);
 }
 
@@ -72,21 +171,34 @@ Waiter* Acquire()
         w->stack = mem;
     }
     w->done = w->waiting = w->ready = w->cancelled = false;
+    w->fakeStack = nullptr;
     getcontext(&w->context);
     w->context.uc_stack.ss_sp = static_cast<char*>(w->stack) + kGuard;
     w->context.uc_stack.ss_size = kStackSize - kGuard;
     w->context.uc_link = nullptr;
     makecontext(&w->context, &Entry, 0);
+    WatchStack(w, true);
     return w;
 }
 
+// Lets `w`, the newest command, go on from the thread's own stack until it
+// waits or finishes.
 void SwitchTo(Waiter* w)
 {
+    if (g_alive.empty() || g_alive.back() != w)
+        Broken("a command went on while a command started after it had not finished");
     g_current = w;
+    w->loopLevel = LoopLevel();
+    void* mainFakeStack = nullptr;
+    StartSwitch(&mainFakeStack, w->context.uc_stack.ss_sp, w->context.uc_stack.ss_size);
     swapcontext(&g_main, &w->context);
+    FinishSwitch(mainFakeStack, nullptr, nullptr);
     g_current = nullptr;
     if (w->done) {
-        std::erase(g_alive, w);
+        if (g_alive.back() != w)
+            Broken("a command finished while a command started after it had not finished");
+        g_alive.pop_back();
+        WatchStack(w, false);
         g_pool.push_back(w);
     }
 }
@@ -116,6 +228,7 @@ void Run(std::function<void()> job)
         job();
         return;
     }
+    GuardNestedLoops();
     Waiter* w = Acquire();
     w->job = std::move(job);
     g_alive.push_back(w);
@@ -128,9 +241,13 @@ bool Wait()
     Waiter* self = g_current;
     if (!self)
         return false;
+    if (g_alive.back() != self)
+        Broken("a command waits while a command started after it has not finished");
     self->waiting = true;
+    StartSwitch(&self->fakeStack, g_mainBottom, g_mainSize);
     swapcontext(&self->context, &g_main);
     // Resumed by RunReady.
+    FinishSwitch(self->fakeStack, &g_mainBottom, &g_mainSize);
     return !self->cancelled;
 }
 

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QWheelEvent>
 
 namespace vb {
 
@@ -34,10 +36,42 @@ bool Inside(const QString& path, const QString& root)
 
 DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent)
 {
-    connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::driveChanged);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        changed_ = true;
+        emit driveChanged();
+    });
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!changed_)
+            emit driveChanged();
+        changed_ = false;
+    });
     Refresh();
     QSignalBlocker block(this);
-    Drive(QDir::currentPath());
+    // The drive of the current folder; the program's drive when no listed
+    // drive holds it.
+    try {
+        Drive(QDir::currentPath());
+    } catch (const RuntimeError&) {
+        setCurrentIndex(0);
+    }
+}
+
+void DriveListBox::showPopup()
+{
+    changed_ = false;
+    QComboBox::showPopup();
+}
+
+void DriveListBox::keyPressEvent(QKeyEvent* e)
+{
+    changed_ = false;
+    QComboBox::keyPressEvent(e);
+}
+
+void DriveListBox::wheelEvent(QWheelEvent* e)
+{
+    changed_ = false;
+    QComboBox::wheelEvent(e);
 }
 
 QString DriveListBox::Drive() const { return currentText(); }

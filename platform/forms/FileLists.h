@@ -13,7 +13,10 @@
 namespace vb {
 
 // The drives: the program's drive first (the current drive), then the roots
-// of the other mounted file systems.
+// of the other mounted file systems. A drive the user chooses raises Change
+// even when it was chosen already, so that choosing a drive always opens it
+// (in a list that holds only the program's drive, too); set in code, Change
+// comes only when the drive changes.
 class DriveListBox : public QComboBox {
     Q_OBJECT
 public:
@@ -24,8 +27,17 @@ public:
     void Drive(const QString& path);
     // Reads the drives again, keeping the choice.
     void Refresh();
+    void showPopup() override;
 signals:
     void driveChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    // The drive changed since the user began choosing: Change is raised already.
+    bool changed_ = false;
 };
 
 // The folders: the open folder's ancestors from the root, the open folder

@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/base/Variant.h"
+#include "platform/forms/Dialog.h"
 #include "platform/forms/Fiber.h"
 #include "platform/forms/Runtime.h"
 
@@ -142,7 +143,7 @@ void Runtime::reportError(int number, const QString& description)
         text = QStringLiteral("実行時エラー '%1':\n\n%2").arg(number).arg(description);
     if (!ended)
         endedByError = true;
-    MsgBox(text, vbCritical);
+    ReportErrorBox(text);
     End();
 }
 
@@ -175,6 +176,7 @@ void Form::Show(int modal)
     if (modal == vbModal) {
         if (isVisible())
             throw RuntimeError(400, QStringLiteral("既に表示されているフォームはモーダル表示できません。"));
+        CheckMayWait(QStringLiteral("モーダル フォーム"));
         setWindowModality(Qt::ApplicationModal);
         modalShown_ = true;
     } else if (isHidden()) {

@@ -1,6 +1,7 @@
 #include "platform/forms/MsgBox.h"
 
 #include "platform/base/ProgramIdentity.h"
+#include "platform/forms/Dialog.h"
 #include "platform/forms/Fiber.h"
 
 #include <QAbstractButton>
@@ -86,12 +87,27 @@ int MsgBoxDefault(int buttons)
 
 int ShowMessageBox(const QString& prompt, int buttons, const QString& shownTitle);
 
-int MsgBox(const QString& prompt, int buttons, const QString& title)
+namespace {
+
+int AskUser(const QString& prompt, int buttons, const QString& title)
 {
     const QString shown = title == kEmptyTitleMarker ? QString() : title.isEmpty() ? AppTitle() : title;
     if (MsgBoxScript* script = MsgBoxScript::current())
         return script->take({prompt, shown, buttons});
     return ShowMessageBox(prompt, buttons, shown);
+}
+
+} // namespace
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    CheckMayWait(QStringLiteral("メッセージ ボックス"));
+    return AskUser(prompt, buttons, title);
+}
+
+void ReportErrorBox(const QString& text)
+{
+    AskUser(text, vbCritical, QString());
 }
 
 // Builds the box; the caller shows it (modal loop or suspended command).
@@ -134,19 +150,11 @@ int ShowMessageBox(const QString& prompt, int buttons, const QString& shownTitle
 {
     QHash<QAbstractButton*, int> answerOf;
     QPointer<QMessageBox> box = BuildMessageBox(prompt, buttons, shownTitle, &answerOf);
-    if (fiber::InCommand()) {
-        // The command waits for the answer; the event loop goes on meanwhile
-        // (timers, repaint), the other windows blocked by the box.
-        fiber::Waiter* self = fiber::Current();
-        QObject::connect(box, &QDialog::finished, [self] { fiber::Wake(self); });
-        box->show();
-        box->activateWindow();
-        if (!fiber::Wait()) {
-            delete box;
-            throw fiber::EndCommand();
-        }
-    } else {
-        box->exec();
+    try {
+        WaitForDialog(*box);
+    } catch (const fiber::EndCommand&) {
+        delete box;
+        throw;
     }
     int answer = 0;
     if (box) {
@@ -159,6 +167,7 @@ int ShowMessageBox(const QString& prompt, int buttons, const QString& shownTitle
 
 void DoEvents()
 {
+    CheckMayWait(QStringLiteral("DoEvents"));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // Input held back here stays in the window system's queue, and the event

@@ -23,6 +23,10 @@ QString AppTitle();
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 // A title that shows as empty.
 QString EmptyTitle();
+// The runtime's report of an error no procedure trapped: a critical box with
+// the application's title, shown even while a transaction is open (the
+// program ends after it). MsgBox and DoEvents raise error 5 while one is.
+void ReportErrorBox(const QString& text);
 // Lets pending window events run (repaint, timers, posted work); user input
 // waits until the running command has finished.
 void DoEvents();

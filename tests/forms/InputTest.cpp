@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
+#include <QAbstractItemView>
+#include <QSignalBlocker>
 // The platform's queue of input events, which the keyboard fills (QTest hands
 // its keys to the widgets at once, past that queue).
 #include <qpa/qwindowsysteminterface.h>
@@ -662,15 +664,36 @@ TEST_F(Input, DriveFolderAndFileListsOfTheRestoreScreen)
     EXPECT_EQ(ui.Drive1->itemText(0), root);   // the program's drive comes first
     ui.File1->Pattern(QStringLiteral("Delbrane*.mdb"));
 
-    // The user chooses the program's drive: the folder list opens it, and the
-    // file list follows the folder list.
+    // The user chooses the program's drive from the list: the folder list
+    // opens it, and the file list follows the folder list. Choosing the drive
+    // that is chosen already opens it as well, as on a machine whose only
+    // listed drive is the program's; set in code to the same drive, nothing
+    // happens.
+    const auto chooseDrive = [&](int index) {
+        ui.Drive1->showPopup();
+        QAbstractItemView* popup = ui.Drive1->view();
+        popup->setCurrentIndex(popup->model()->index(index, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+        ProcessPending();
+    };
+    for (const bool chosenAlready : {false, true}) {
+        SCOPED_TRACE(chosenAlready ? "drive chosen already" : "drive chosen before");
+        QSignalBlocker quiet(ui.Drive1);
+        ui.Drive1->setCurrentIndex(chosenAlready ? 0 : -1);
+        quiet.unblock();
+        ui.Dir1->Path(QDir::tempPath());
+        EventLog().clear();
+        chooseDrive(0);
+        EXPECT_EQ(ui.Drive1->Drive(), root);
+        EXPECT_EQ(Only("Drive1_Change").size(), 1);
+        ASSERT_FALSE(Only("Dir1_Change").isEmpty());
+        EXPECT_EQ(Only("Dir1_Change").last(), "F1:Dir1_Change:" + root);
+        EXPECT_EQ(ui.Dir1->Path(), root);
+    }
     EventLog().clear();
-    if (ui.Drive1->count() > 1)
-        ui.Drive1->setCurrentIndex(1);
     ui.Drive1->setCurrentIndex(0);
     ProcessPending();
-    EXPECT_EQ(ui.Dir1->Path(), root);
-    EXPECT_EQ(Only("Dir1_Change").last(), "F1:Dir1_Change:" + root);
+    EXPECT_EQ(Only("Drive1_Change"), QStringList());
     ASSERT_EQ(ui.Dir1->ListCount(), 2);
     EXPECT_EQ(ui.Dir1->List(0), root + QStringLiteral("/Backup"));
     EXPECT_EQ(ui.Dir1->List(1), root + QStringLiteral("/QTX"));
@@ -678,6 +701,7 @@ TEST_F(Input, DriveFolderAndFileListsOfTheRestoreScreen)
 
     // A click marks a folder; a double-click opens it.
     QListWidget* dirs = ui.Dir1;
+    ASSERT_NE(dirs->item(dirs->currentRow() + 1), nullptr);
     const QRect backup = dirs->visualItemRect(dirs->item(dirs->currentRow() + 1));
     QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, backup.center());
     EXPECT_EQ(ui.Dir1->ListIndex(), 0);
@@ -693,6 +717,7 @@ TEST_F(Input, DriveFolderAndFileListsOfTheRestoreScreen)
     EXPECT_EQ(ListCount(ui.File1), 2);
     EXPECT_EQ(List(ui.File1, 0), QStringLiteral("DELBRANE2023.MDB"));
     EXPECT_EQ(ui.File1->FileName(), QString());
+    ASSERT_NE(ui.File1->item(1), nullptr);
     QTest::mouseClick(ui.File1->viewport(), Qt::LeftButton, {}, ui.File1->visualItemRect(ui.File1->item(1)).center());
     ProcessPending();
     EXPECT_EQ(Only("File1"), QStringList{"F1:File1_Click:Delbrane20240501093000.mdb"});
