@@ -1,6 +1,6 @@
 #pragma once
 // The backup screen, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class FrmBackUp : public PlaceholderForm {
 public:

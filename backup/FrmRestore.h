@@ -1,6 +1,6 @@
 #pragma once
 // The restore screen, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class FrmRestore : public PlaceholderForm {
 public:

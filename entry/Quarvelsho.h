@@ -1,6 +1,6 @@
 #pragma once
 // The document entry screen, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class Quarvelsho : public PlaceholderForm {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The customer master, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class SETKYK : public PlaceholderForm {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The job master, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class SETKoji : public PlaceholderForm {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The unit master, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class SETTAN : public PlaceholderForm {
 public:

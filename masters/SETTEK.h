@@ -1,6 +1,6 @@
 #pragma once
 // The item master, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class SETTEK : public PlaceholderForm {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The document search screen, not built yet: its stand-in.
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 class DataSelect : public PlaceholderForm {
 public:

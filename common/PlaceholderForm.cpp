@@ -1,4 +1,4 @@
-#include "shell/PlaceholderForm.h"
+#include "common/PlaceholderForm.h"
 
 #include "common/Module1.h"
 
