@@ -260,8 +260,10 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
         // The template of the working database has this release's shape;
         // the backup template is not stamped, so that a backup file put in
         // the working database's place is still given the work tables.
+        // The new file is flushed whole before it takes the template's
+        // name, so its own commit need not wait for the disk.
         SqliteFile file(work, true);
-        const bool written = file.ok() && file.exec("BEGIN") && FillSlots(file)
+        const bool written = file.ok() && file.exec("PRAGMA synchronous = OFF") && file.exec("BEGIN") && FillSlots(file)
                              && (backupTemplate || file.setStamp())
                              && file.exec("COMMIT");
         if (!written) {
