@@ -49,8 +49,8 @@ QString DeclaredType(int daoType, long size);
 void ParseDeclaredType(const QString& declared, int* daoType, long* size);
 long DefaultSize(int daoType);
 
-// Folds a name for comparison: ASCII and full-width Latin letters to one
-// case, full-width digits to ASCII digits.
+// Folds a name for comparison: letters of every width to one case
+// (見積書ＮＯ is 見積書Ｎｏ); width itself is kept (Ｎｏ is not No).
 QString FoldName(const QString& name);
 bool SameName(const QString& a, const QString& b);
 
