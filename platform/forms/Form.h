@@ -92,6 +92,7 @@
 //   an untrapped error ("実行時エラー 'n':") and the program ends (End). An
 //   event procedure called directly as a procedure passes its errors to its
 //   caller as any function does.
+#include "platform/base/Variant.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/MsgBox.h"
@@ -297,6 +298,12 @@ protected:
     // Mouse events: Button and Shift bits, X and Y in twips in the control.
     template <class F> void OnMouseDown(QWidget* c, void (F::*fn)(int, int, float, float)) { bindMouse(c, Ev::MouseDown, fn); }
     template <class F> void OnMouseUp(QWidget* c, void (F::*fn)(int, int, float, float)) { bindMouse(c, Ev::MouseUp, fn); }
+    // RowColChange of a grid (Grid.h): the bookmark of the row left and the
+    // column left, for moves of the user and of the code alike.
+    template <class F> void OnRowColChange(QWidget* c, void (F::*fn)(const Variant&, int))
+    {
+        handlers(c).rowColChange = [this, fn](const Variant& lastRow, int lastCol) { (static_cast<F*>(this)->*fn)(lastRow, lastCol); };
+    }
     // The same for every element of a control array; the procedure gets the
     // element's index first.
     template <class T, class F> void OnClick(const ControlArray<T>& a, void (F::*fn)(int)) { bindAll(a, Ev::Click, fn); }
@@ -327,6 +334,7 @@ public:
         std::function<void(int&, int)> keyDown, keyUp;
         std::function<void(int&)> keyPress;
         std::function<void(int, int, float, float)> mouseDown, mouseUp;
+        std::function<void(const Variant&, int)> rowColChange;
     };
     // The handlers of a control (or of the control that contains `w`), or nullptr.
     const Handlers* HandlersOf(const QWidget* w, QWidget** control = nullptr) const;

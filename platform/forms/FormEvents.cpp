@@ -175,6 +175,42 @@ bool Runtime::ShowForm(QWidget* window, bool visible)
     return true;
 }
 
+void Runtime::RaiseMouse(QWidget* control, ControlEvent event, int button, int shift, float x, float y)
+{
+    Form* f = formOf(control);
+    if (!f || !f->loaded_ || f->unloaded_ || ended || !f->handlers_.count(control))
+        return;
+    QPointer<Form> form(f);
+    QPointer<QWidget> ctl(control);
+    RaiseEvent(f, [form, ctl, event, button, shift, x, y] {
+        if (!form || !ctl)
+            return;
+        auto it = form->handlers_.find(ctl.data());
+        if (it == form->handlers_.end())
+            return;
+        const auto& fn = event == ControlEvent::MouseDown ? it->second.mouseDown : it->second.mouseUp;
+        if (fn)
+            fn(button, shift, x, y);
+    });
+}
+
+void Runtime::RaiseRowColChange(QWidget* control, const Variant& lastRow, int lastCol)
+{
+    Form* f = formOf(control);
+    if (!f || !f->loaded_ || f->unloaded_ || ended)
+        return;
+    auto it = f->handlers_.find(control);
+    if (it == f->handlers_.end() || !it->second.rowColChange)
+        return;
+    auto fn = it->second.rowColChange;
+    RaiseEvent(f, [fn, lastRow, lastCol] { fn(lastRow, lastCol); });
+}
+
+void Runtime::SetFocus(QWidget* control)
+{
+    Form::SetFocus(control);
+}
+
 void Form::Raise(QWidget* control, Ev ev)
 {
     if (!loaded_ || unloaded_)

@@ -17,6 +17,9 @@ public:
     // The controls' events (Events.h) go to the procedures of their form.
     void Raise(QWidget* control, ControlEvent event) override;
     bool ShowForm(QWidget* window, bool visible) override;
+    void RaiseMouse(QWidget* control, ControlEvent event, int button, int shift, float x, float y) override;
+    void RaiseRowColChange(QWidget* control, const Variant& lastRow, int lastCol) override;
+    void SetFocus(QWidget* control) override;
 
     // The form a widget belongs to (nullptr for other windows).
     static Form* formOf(const QWidget* w);

@@ -1,0 +1,610 @@
+#include "platform/forms/Grid.h"
+
+#include <algorithm>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Events.h"
+
+namespace vb {
+
+namespace {
+
+bool SameBookmark(const Variant& a, const Variant& b)
+{
+    return !a.isNull() && !a.isEmpty() && !b.isNull() && !b.isEmpty() && a.toString() == b.toString();
+}
+
+int MouseButtons(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+int ShiftBits(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// A closed or missing recordset shows no rows.
+long RowsOf(const DAO::Recordset& rs)
+{
+    if (rs.isNothing())
+        return 0;
+    try {
+        return rs.RecordCount();
+    } catch (const RuntimeError&) {
+        return 0;
+    }
+}
+
+// Cells without the focus frame: the marquee, when there is one, is the row.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+        option->state &= ~QStyle::State_Selected;
+    }
+};
+
+} // namespace
+
+// The cells of the grid, read from the recordset or the array when painted.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(Grid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(grid_->columns_.size());
+    }
+
+    Variant cell(long row, int column) const
+    {
+        if (row < 0 || row >= rows || column < 0 || column >= grid_->columns_.size())
+            return Variant::Null();
+        if (grid_->bound()) {
+            const int field = grid_->columns_[column].field;
+            return field < 0 ? Variant::Null() : grid_->shown_.CellValue(row, field);
+        }
+        const XArray& a = grid_->array_;
+        if (column >= a.Count(2))
+            return Variant::Null();
+        return a.Value(a.LowerBound(1) + int(row), a.LowerBound(2) + column);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return cell(index.row(), index.column()).toText();
+        case Qt::TextAlignmentRole: {
+            int alignment = grid_->columns_[index.column()].alignment;
+            if (alignment == dbgGeneral) {
+                const Variant::Type t = cell(index.row(), index.column()).type();
+                alignment = t == Variant::Type::Integer || t == Variant::Type::Double || t == Variant::Type::Currency
+                    ? dbgRight : dbgLeft;
+            }
+            const Qt::Alignment h = alignment == dbgRight ? Qt::AlignRight : alignment == dbgCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+            if (marked(index.row()))
+                return grid_->palette().brush(role == Qt::BackgroundRole ? QPalette::Highlight : QPalette::HighlightedText);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < grid_->columns_.size())
+            return grid_->columns_[section].caption;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // A row shows highlighted when the code marked it, and as the current
+    // row when the marquee is the row.
+    bool marked(int row) const
+    {
+        if (grid_->marqueeStyle_ == dbgHighlightRow && row == grid_->currentIndex().row())
+            return true;
+        if (grid_->selected_.isEmpty())
+            return false;
+        const Variant bookmark = grid_->bookmarkOfRow(row);
+        for (const Variant& b : grid_->selected_)
+            if (SameBookmark(b, bookmark))
+                return true;
+        return false;
+    }
+
+    void reset(long count)
+    {
+        beginResetModel();
+        rows = count;
+        endResetModel();
+    }
+
+    long rows = 0;
+
+private:
+    Grid* grid_;
+};
+
+// ---------------------------------------------------------------------------
+
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setModel(model_);
+    setItemDelegate(new CellDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    // Rows of one height: the view then asks only for the rows it shows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    HeadLines(headLines_);
+}
+
+Grid::~Grid() = default;
+
+// ---- Data -------------------------------------------------------------------
+
+void Grid::DataSource(DataControl* data)
+{
+    listening_.reset();
+    data_ = data;
+    shown_.setNothing();
+    hasArray_ = false;
+    if (data_) {
+        listening_ = std::make_shared<Grid*>(this);
+        data_->addListener([alive = std::weak_ptr<Grid*>(listening_)] {
+            if (auto grid = alive.lock())
+                (*grid)->recordsetChanged();
+        });
+    }
+    ReBind();
+}
+
+void Grid::Array(const XArray& array)
+{
+    listening_.reset();
+    data_ = nullptr;
+    shown_.setNothing();
+    array_ = array;
+    hasArray_ = true;
+    ReBind();
+}
+
+void Grid::ReBind()
+{
+    long count = 0;
+    QList<Column> columns;
+    if (bound()) {
+        shown_ = data_->Recordset();
+        count = RowsOf(shown_);
+        QStringList names;
+        if (!shown_.isNothing() && count >= 0) {
+            try {
+                for (const DAO::Field& f : shown_.Fields().items())
+                    names << f.Name();
+            } catch (const RuntimeError&) {
+                names.clear();
+            }
+        }
+        if (ownColumns_) {
+            columns = columns_;
+        } else {
+            for (const QString& name : names) {
+                Column c;
+                c.dataField = c.caption = name;
+                for (const Column& old : columns_)
+                    if (old.dataField == name) {
+                        c.caption = old.caption;
+                        c.alignment = old.alignment;
+                    }
+                columns << c;
+            }
+        }
+        for (Column& c : columns) {
+            c.field = -1;
+            for (int i = 0; i < names.size(); ++i)
+                if (names[i].compare(c.dataField, Qt::CaseInsensitive) == 0)
+                    c.field = i;
+        }
+    } else if (hasArray_) {
+        count = array_.Count(1);
+        for (int i = 0; i < array_.Count(2); ++i)
+            columns << (i < columns_.size() ? columns_[i] : Column());
+    }
+    const bool sameColumns = columns.size() == columns_.size();
+    columns_ = columns;
+    ++moving_;
+    model_->reset(count);
+    --moving_;
+    if (!sameColumns)
+        HeadLines(headLines_);
+    // The rows read anew show the current record (or the row kept) without a
+    // row change: the code moves the grid when it wants one.
+    long row = row_ < 0 ? 0 : std::min(row_, count - 1);
+    if (bound()) {
+        try {
+            const long position = shown_.isNothing() ? -1 : shown_.AbsolutePosition();
+            if (position >= 0)
+                row = position;
+        } catch (const RuntimeError&) {
+        }
+    }
+    row_ = count > 0 ? row : -1;
+    col_ = columns_.isEmpty() ? 0 : std::clamp(col_, 0, int(columns_.size()) - 1);
+    rowBookmark_ = row_ >= 0 ? bookmarkOfRow(row_) : Variant::Null();
+    if (row_ >= 0) {
+        ++moving_;
+        setCurrentIndex(model_->index(int(row_), col_));
+        scrollTo(currentIndex());
+        --moving_;
+    }
+    viewport()->update();
+}
+
+void Grid::Refresh()
+{
+    const long count = bound() ? RowsOf(data_->Recordset()) : hasArray_ ? array_.Count(1) : 0;
+    const int columns = bound() ? columns_.size() : hasArray_ ? array_.Count(2) : 0;
+    if ((bound() && !(data_->Recordset() == shown_)) || count != model_->rows || columns != columns_.size())
+        ReBind();
+    else
+        viewport()->update();
+    repaint();
+}
+
+// Every move, find, edit or requery of the control's recordset, and its
+// replacement.
+void Grid::recordsetChanged()
+{
+    if (moving_)
+        return;
+    const DAO::Recordset rs = data_->Recordset();
+    if (!(rs == shown_) || RowsOf(rs) != model_->rows) {
+        ReBind();
+        return;
+    }
+    viewport()->update();
+    followRecordset();
+}
+
+void Grid::followRecordset()
+{
+    long position = -1;
+    try {
+        position = shown_.isNothing() ? -1 : shown_.AbsolutePosition();
+    } catch (const RuntimeError&) {
+        return;
+    }
+    // Past either end the grid keeps its row.
+    if (position >= 0 && position < model_->rows)
+        showRow(position, col_);
+}
+
+void Grid::showRow(long row, int column)
+{
+    ++moving_;
+    setCurrentIndex(model_->index(int(row), column));
+    scrollTo(currentIndex());
+    --moving_;
+    if (row != row_ || column != col_) {
+        const Variant lastRow = rowBookmark_;
+        const int lastCol = col_;
+        row_ = row;
+        col_ = column;
+        rowBookmark_ = bookmarkOfRow(row);
+        RaiseRowColChange(this, lastRow, lastCol);
+    }
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+    if (moving_ || !current.isValid())
+        return;
+    // The user moved: the recordset follows, then the code hears of it.
+    if (bound()) {
+        ++moving_;
+        try {
+            shown_.setAbsolutePosition(current.row());
+        } catch (const RuntimeError&) {
+        }
+        --moving_;
+    }
+    showRow(current.row(), current.column());
+}
+
+// ---- Rows ---------------------------------------------------------------------
+
+long Grid::RowCount() const { return model_->rows; }
+
+Variant Grid::bookmarkOfRow(long row) const
+{
+    if (row < 0 || row >= model_->rows)
+        return Variant::Null();
+    if (bound())
+        return Variant(shown_.BookmarkAt(row));
+    return Variant(int(array_.LowerBound(1) + row));
+}
+
+long Grid::RowOfBookmark(const Variant& bookmark) const
+{
+    if (bookmark.isNull() || bookmark.isEmpty())
+        return -1;
+    if (bound())
+        return shown_.isNothing() ? -1 : shown_.RowOfBookmark(bookmark.toString());
+    if (!hasArray_)
+        return -1;
+    bool ok = false;
+    const long long number = bookmark.toString().toLongLong(&ok);
+    const long long row = number - array_.LowerBound(1);
+    return ok && row >= 0 && row < model_->rows ? long(row) : -1;
+}
+
+Variant Grid::Bookmark() const { return rowBookmark_; }
+
+void Grid::Bookmark(const Variant& bookmark)
+{
+    if (bookmark.isNull() || bookmark.isEmpty()) {
+        // The bookmark of a row beyond an end: past that end.
+        if (bound() && model_->rows > 0) {
+            if (overshoot_ > 0) {
+                shown_.MoveLast();
+                shown_.MoveNext();
+            } else {
+                shown_.MoveFirst();
+                shown_.MovePrevious();
+            }
+        }
+        return;
+    }
+    const long row = RowOfBookmark(bookmark);
+    if (row < 0)
+        rterr::Raise(rterr::InvalidPropertyValue);
+    if (bound())
+        shown_.setBookmark(bookmark.toString());   // the grid follows
+    else
+        showRow(row, col_);
+}
+
+Variant Grid::GetBookmark(long rows)
+{
+    if (row_ < 0)
+        return Variant::Null();
+    const long long target = static_cast<long long>(row_) + rows;
+    if (target < 0 || target >= model_->rows) {
+        overshoot_ = rows >= 0 ? 1 : -1;
+        return Variant::Null();
+    }
+    return bookmarkOfRow(long(target));
+}
+
+int Grid::Col() const { return col_; }
+
+void Grid::Col(int column)
+{
+    if (column < 0 || column >= columns_.size())
+        rterr::Raise(rterr::InvalidPropertyValue);
+    if (row_ >= 0)
+        showRow(row_, column);
+    else
+        col_ = column;
+}
+
+bool Grid::IsSelected(const Variant& bookmark) const
+{
+    for (const Variant& b : selected_)
+        if (SameBookmark(b, bookmark))
+            return true;
+    return false;
+}
+
+int SelectedRows::Count() const { return int(grid_->selected_.size()); }
+
+void SelectedRows::Add(const Variant& bookmark)
+{
+    if (grid_->RowOfBookmark(bookmark) < 0)
+        rterr::Raise(rterr::InvalidPropertyValue);
+    if (!grid_->IsSelected(bookmark))
+        grid_->selected_.append(bookmark);
+    grid_->viewport()->update();
+}
+
+void SelectedRows::Remove(int position)
+{
+    if (position < 0 || position >= grid_->selected_.size())
+        rterr::Raise(9);
+    grid_->selected_.removeAt(position);
+    grid_->viewport()->update();
+}
+
+Variant SelectedRows::Item(int position) const
+{
+    if (position < 0 || position >= grid_->selected_.size())
+        rterr::Raise(9);
+    return grid_->selected_[position];
+}
+
+// ---- Columns --------------------------------------------------------------------
+
+int Grid::ColumnCount() const { return int(columns_.size()); }
+
+GridColumn Grid::Columns(int index)
+{
+    if (index < 0 || index >= columns_.size())
+        rterr::Raise(9);
+    return GridColumn(this, index);
+}
+
+GridColumn Grid::Columns(const QString& name)
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].dataField.compare(name, Qt::CaseInsensitive) == 0)
+            return GridColumn(this, i);
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].caption.compare(name, Qt::CaseInsensitive) == 0)
+            return GridColumn(this, i);
+    rterr::Raise(9);
+}
+
+void Grid::SetColumns(const QStringList& dataFields)
+{
+    QList<Column> columns;
+    for (const QString& name : dataFields) {
+        Column c;
+        c.dataField = c.caption = name;
+        columns << c;
+    }
+    columns_ = columns;
+    ownColumns_ = true;
+    ReBind();
+}
+
+Variant GridColumn::Value() const { return grid_->model_->cell(grid_->row_, index_); }
+
+QString GridColumn::Text() const { return Value().toText(); }
+
+QString GridColumn::Caption() const { return grid_->columns_[index_].caption; }
+
+void GridColumn::Caption(const QString& caption)
+{
+    grid_->columns_[index_].caption = caption;
+    emit grid_->model_->headerDataChanged(Qt::Horizontal, index_, index_);
+}
+
+int GridColumn::Alignment() const { return grid_->columns_[index_].alignment; }
+
+void GridColumn::Alignment(int alignment)
+{
+    if (alignment < dbgLeft || alignment > dbgGeneral)
+        rterr::Raise(rterr::InvalidPropertyValue);
+    grid_->columns_[index_].alignment = alignment;
+    grid_->viewport()->update();
+}
+
+QString GridColumn::DataField() const { return grid_->columns_[index_].dataField; }
+
+double GridColumn::Width() const { return ToTwips(grid_->columnWidth(index_)); }
+
+void GridColumn::Width(double twips) { grid_->setColumnWidth(index_, ToPixels(twips)); }
+
+// ---- Look -------------------------------------------------------------------------
+
+void Grid::MarqueeStyle(int style)
+{
+    marqueeStyle_ = style;
+    viewport()->update();
+}
+
+void Grid::ScrollBars(int bars)
+{
+    scrollBars_ = bars;
+    auto policy = [bars](int bit) {
+        if (bars == dbgAutomatic)
+            return Qt::ScrollBarAsNeeded;
+        return bars & bit ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    setHorizontalScrollBarPolicy(policy(dbgHorizontal));
+    setVerticalScrollBarPolicy(policy(dbgVertical));
+}
+
+void Grid::HeadLines(double lines)
+{
+    headLines_ = lines;
+    horizontalHeader()->setVisible(lines > 0);
+    if (lines > 0)
+        horizontalHeader()->setFixedHeight(qRound(fontMetrics().height() * lines) + 6);
+}
+
+bool Grid::Visible() const { return vb::Visible(this); }
+
+void Grid::Visible(bool visible) { vb::Visible(this, visible); }
+
+void Grid::SetFocus() { SetControlFocus(this); }
+
+// ---- Mouse ---------------------------------------------------------------------------
+// A click raises MouseDown on the press and MouseUp on the release, and only
+// then moves the current row, so that both run before the row change.
+
+void Grid::raiseMouse(QMouseEvent* event, int which)
+{
+    const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+    RaiseMouseEvent(this, which == 0 ? ControlEvent::MouseDown : ControlEvent::MouseUp,
+                    MouseButtons(event->button()), ShiftBits(event->modifiers()), float(ToTwips(p.x())),
+                    float(ToTwips(p.y())));
+}
+
+void Grid::mousePressEvent(QMouseEvent* event)
+{
+    afterDoubleClick_ = false;
+    QPointer<Grid> self(this);
+    raiseMouse(event, 0);
+    if (!self)
+        return;
+    if (event->button() == Qt::LeftButton)
+        pressed_ = indexAt(event->position().toPoint());
+    event->accept();
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPointer<Grid> self(this);
+    raiseMouse(event, 1);
+    if (!self)
+        return;
+    const bool left = event->button() == Qt::LeftButton;
+    const QPersistentModelIndex target = pressed_;
+    pressed_ = QModelIndex();
+    if (left && target.isValid() && isEnabled())
+        setCurrentIndex(target);
+    if (!self)
+        return;
+    if (left && !afterDoubleClick_ && viewport()->rect().contains(event->position().toPoint()))
+        RaiseControlEvent(this, ControlEvent::Click);
+    if (self)
+        afterDoubleClick_ = false;
+    event->accept();
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    afterDoubleClick_ = true;
+    if (event->button() == Qt::LeftButton)
+        RaiseControlEvent(this, ControlEvent::DblClick);
+    event->accept();
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* event)
+{
+    // No dragging out a selection: rows are marked by the code.
+    event->accept();
+}
+
+} // namespace vb

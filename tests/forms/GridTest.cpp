@@ -1,0 +1,341 @@
+// The grid as the master forms and pick lists use it: bound to a Data
+// control over a 500-row remarks table, following the recordset both ways,
+// its bookmarks, marked rows and columns, the order of a click's events, and
+// the unbound grid over an array object; the array object's bounds.
+#include "platform/base/XArray.h"
+#include "platform/db/DataControl.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Grid.h"
+#include "tests/support/TempDrive.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vb;
+
+namespace {
+
+QStringList& GridLog()
+{
+    static QStringList log;
+    return log;
+}
+
+class GridForm : public Form {
+public:
+    GridForm()
+    {
+        setObjectName(QStringLiteral("GridForm"));
+        resize(500, 400);
+        txtCd = new QLineEdit(this);
+        txtCd->setObjectName(QStringLiteral("txtCd"));
+        dbgBik = new Grid(this);
+        dbgBik->setObjectName(QStringLiteral("dbgBik"));
+        dbgBik->setGeometry(0, 30, 480, 360);
+        OnRowColChange(dbgBik, &GridForm::dbgBik_RowColChange);
+        OnMouseDown(dbgBik, &GridForm::dbgBik_MouseDown);
+        OnMouseUp(dbgBik, &GridForm::dbgBik_MouseUp);
+        OnClick(dbgBik, &GridForm::dbgBik_Click);
+        OnDblClick(dbgBik, &GridForm::dbgBik_DblClick);
+        OnGotFocus(dbgBik, &GridForm::dbgBik_GotFocus);
+        OnLostFocus(dbgBik, &GridForm::dbgBik_LostFocus);
+        OnKeyDown(dbgBik, &GridForm::dbgBik_KeyDown);
+    }
+    void dbgBik_RowColChange(const Variant& LastRow, int LastCol)
+    {
+        GridLog() << QStringLiteral("RowColChange:%1:%2>%3").arg(LastRow.isNull() ? QStringLiteral("Null") : LastRow.toString())
+                         .arg(LastCol).arg(dbgBik->Columns(0).Text());
+    }
+    void dbgBik_MouseDown(int, int, float, float) { GridLog() << QStringLiteral("MouseDown"); }
+    void dbgBik_MouseUp(int, int, float, float) { GridLog() << QStringLiteral("MouseUp"); }
+    void dbgBik_Click() { GridLog() << QStringLiteral("Click"); }
+    void dbgBik_DblClick() { GridLog() << QStringLiteral("DblClick"); }
+    void dbgBik_GotFocus() { GridLog() << QStringLiteral("GotFocus"); }
+    void dbgBik_LostFocus() { GridLog() << QStringLiteral("LostFocus"); }
+    void dbgBik_KeyDown(int& KeyCode, int) { GridLog() << QStringLiteral("KeyDown:%1").arg(KeyCode); }
+
+    QLineEdit* txtCd;
+    Grid* dbgBik;
+    DataControl datBik;
+};
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetRuntime();
+        GridLog().clear();
+        drive.mkdir(QStringLiteral("QTX/QUARVEL"));
+        DAO::Database db = DAO::DBEngine.CreateDatabase(drive.path(QStringLiteral("QTX/QUARVEL/Delbrane.mdb")),
+                                                         DAO::dbLangJapanese);
+        db.Execute(QStringLiteral("CREATE TABLE 備考テーブル (Ｎｏ LONG, 備考内容 TEXT(40))"));
+        db.BeginTrans();
+        for (int n = 1; n <= 500; ++n) {
+            // Every tenth slot is Null, the rest hold a text.
+            const QString text = n % 10 == 0 ? QStringLiteral("Null") : QStringLiteral("'備考%1'").arg(n);
+            db.Execute(QStringLiteral("INSERT into 備考テーブル(Ｎｏ, 備考内容) values(%1, %2)").arg(n).arg(text));
+        }
+        db.CommitTrans();
+        db.Close();
+        form = Forms::Get<GridForm>();
+        form->datBik.setConnect(QStringLiteral("Access 2000;"));
+        form->datBik.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+        form->datBik.setRecordSource(QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ"));
+        form->dbgBik->DataSource(&form->datBik);
+        form->Show();
+        ProcessPending();
+        GridLog().clear();
+    }
+    void TearDown() override { ResetRuntime(); }
+
+    DAO::Recordset rs() { return form->datBik.Recordset(); }
+    long gridRow() { return form->dbgBik->currentIndex().row(); }
+    QPoint cellCentre(long row)
+    {
+        Grid* g = form->dbgBik;
+        g->scrollTo(g->model()->index(int(row), 1));
+        return g->visualRect(g->model()->index(int(row), 1)).center();
+    }
+
+    TempDrive drive;
+    FormRef<GridForm> form;
+};
+
+TEST_F(GridTest, OpensOnTheFirstRowAndReadsOnlyTheRowsInView)
+{
+    Grid* g = form->dbgBik;
+    EXPECT_EQ(g->RowCount(), 500);
+    EXPECT_EQ(g->ColumnCount(), 2);
+    EXPECT_EQ(gridRow(), 0);
+    EXPECT_EQ(g->Columns(0).Value().toInteger(), 1);
+    EXPECT_EQ(g->Columns(QStringLiteral("備考内容")).Text(), QStringLiteral("備考1"));
+    EXPECT_EQ(g->Columns(1).Caption(), QStringLiteral("備考内容"));
+    // No widget per row: the view's children stay few whatever the rows.
+    EXPECT_LT(g->findChildren<QWidget*>().size(), 30);
+}
+
+TEST_F(GridTest, TheGridFollowsTheRecordsetAndTellsEveryMove)
+{
+    Grid* g = form->dbgBik;
+    const Variant first = g->Bookmark();
+    rs().FindFirst(QStringLiteral("Ｎｏ = 250"));
+    EXPECT_EQ(gridRow(), 249);
+    EXPECT_EQ(g->Columns(0).Text(), QStringLiteral("250"));
+    rs().MoveNext();
+    EXPECT_EQ(gridRow(), 250);
+    // A FindNext that finds the row already current makes no row change.
+    rs().FindFirst(QStringLiteral("Ｎｏ = 251"));
+    const QString b250 = rs().BookmarkAt(249);
+    g->Bookmark(Variant(b250));
+    EXPECT_EQ(rs()(QStringLiteral("Ｎｏ")).toInteger(), 250);
+    EXPECT_EQ(GridLog(), (QStringList{QStringLiteral("RowColChange:%1:0>250").arg(first.toString()),
+                                      QStringLiteral("RowColChange:%1:0>251").arg(rs().BookmarkAt(249)),
+                                      QStringLiteral("RowColChange:%1:0>250").arg(rs().BookmarkAt(250))}));
+    // A bookmark that names no row is refused and moves nothing.
+    try {
+        g->Bookmark(Variant(QStringLiteral("999999")));
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 380);
+    }
+    EXPECT_EQ(gridRow(), 249);
+}
+
+TEST_F(GridTest, AClickMovesTheRecordsetAfterItsMouseEvents)
+{
+    Grid* g = form->dbgBik;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(3));
+    ProcessPending();
+    EXPECT_EQ(rs()(QStringLiteral("Ｎｏ")).toInteger(), 4);
+    EXPECT_EQ(gridRow(), 3);
+    const QStringList log = GridLog().filter(QRegularExpression(QStringLiteral("^(Mouse|Row|Click)")));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("MouseDown"), QStringLiteral("MouseUp"),
+                                QStringLiteral("RowColChange:%1:0>4").arg(rs().BookmarkAt(0)), QStringLiteral("Click")}));
+    EXPECT_TRUE(GridLog().contains(QStringLiteral("GotFocus")));
+
+    // Keys reach KeyDown and move the row as the user pages.
+    GridLog().clear();
+    QTest::keyClick(g, Qt::Key_Down);
+    ProcessPending();
+    EXPECT_EQ(rs()(QStringLiteral("Ｎｏ")).toInteger(), 5);
+    EXPECT_EQ(GridLog().first(), QStringLiteral("KeyDown:40"));
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    ProcessPending();
+    EXPECT_EQ(rs()(QStringLiteral("Ｎｏ")).toInteger(), 500);
+
+    // A double click: the click of its first press, then DblClick.
+    GridLog().clear();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(490));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(490));
+    ProcessPending();
+    EXPECT_EQ(GridLog().count(QStringLiteral("Click")), 1);
+    EXPECT_EQ(GridLog().count(QStringLiteral("DblClick")), 1);
+    EXPECT_EQ(rs()(QStringLiteral("Ｎｏ")).toInteger(), 491);
+
+    form->txtCd->setFocus();
+    ProcessPending();
+    EXPECT_TRUE(GridLog().contains(QStringLiteral("LostFocus")));
+}
+
+TEST_F(GridTest, GetBookmarkIsNullBeyondTheEndsAndSettingItGoesPastThatEnd)
+{
+    Grid* g = form->dbgBik;
+    EXPECT_TRUE(g->GetBookmark(-1).isNull());
+    EXPECT_EQ(g->GetBookmark(20).toString(), rs().BookmarkAt(20));
+    // PgUp at the top: before the first record, which MoveFirst mends.
+    g->Bookmark(g->GetBookmark(-20));
+    EXPECT_TRUE(rs().Bof());
+    EXPECT_EQ(gridRow(), 0);
+    rs().MoveLast();
+    EXPECT_EQ(gridRow(), 499);
+    EXPECT_EQ(g->GetBookmark(-499).toString(), rs().BookmarkAt(0));
+    EXPECT_TRUE(g->GetBookmark(1).isNull());
+    g->Bookmark(g->GetBookmark(20));
+    EXPECT_TRUE(rs().Eof());
+    EXPECT_EQ(gridRow(), 499);
+    rs().MoveLast();
+    EXPECT_EQ(g->Columns(0).Text(), QStringLiteral("500"));
+}
+
+TEST_F(GridTest, SelBookmarksMarkRowsOldestFirst)
+{
+    Grid* g = form->dbgBik;
+    SelectedRows sel = g->SelBookmarks();
+    EXPECT_EQ(sel.Count(), 0);
+    sel.Add(g->Bookmark());
+    sel.Add(g->GetBookmark(5));
+    sel.Add(g->Bookmark());   // already marked
+    EXPECT_EQ(sel.Count(), 2);
+    EXPECT_TRUE(g->IsSelected(Variant(rs().BookmarkAt(5))));
+    sel.Remove(0);
+    EXPECT_EQ(sel.Count(), 1);
+    EXPECT_EQ(sel.Item(0).toString(), rs().BookmarkAt(5));
+    EXPECT_FALSE(g->IsSelected(Variant(rs().BookmarkAt(0))));
+    sel.Remove(0);
+    for (int bad : {0, -1}) {
+        try {
+            sel.Remove(bad);
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 9);
+        }
+    }
+}
+
+TEST_F(GridTest, ColumnsGiveValueAndTextWithNullAsEmpty)
+{
+    Grid* g = form->dbgBik;
+    rs().FindFirst(QStringLiteral("Ｎｏ = 10"));
+    EXPECT_TRUE(g->Columns(1).Value().isNull());
+    EXPECT_EQ(g->Columns(1).Text(), QString());
+    EXPECT_EQ(g->model()->index(9, 1).data().toString(), QString());
+    EXPECT_EQ(g->model()->index(10, 1).data().toString(), QStringLiteral("備考11"));
+    g->Columns(0).Caption(QStringLiteral("コード"));
+    g->Columns(0).Alignment(dbgRight);
+    EXPECT_EQ(g->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("コード"));
+    EXPECT_EQ(g->Columns(QStringLiteral("コード")).ColIndex(), 0);
+    EXPECT_TRUE(g->model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    for (auto get : {std::function<void()>([g] { g->Columns(2); }), std::function<void()>([g] { g->Columns(QStringLiteral("無い")); })}) {
+        try {
+            get();
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 9);
+        }
+    }
+}
+
+TEST_F(GridTest, ReBindShowsTheRecordsetThatReplacedTheControlsOne)
+{
+    Grid* g = form->dbgBik;
+    DAO::Database db = DAO::OpenDatabase(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    DAO::Recordset edit = db.OpenRecordset(QStringLiteral("SELECT [Ｎｏ], [備考内容] FROM 備考テーブル WHERE Ｎｏ = 3"));
+    edit.Edit();
+    edit.Fields(QStringLiteral("備考内容")).setValue(Variant(QStringLiteral("改")));
+    edit.Update();
+    edit.Close();
+    form->datBik.setRecordset(db.OpenRecordset(QStringLiteral("SELECT * FROM 備考テーブル WHERE Ｎｏ > 100")));
+    form->datBik.Refresh();
+    g->ReBind();
+    g->Refresh();
+    EXPECT_EQ(g->RowCount(), 400);
+    EXPECT_EQ(g->Columns(0).Text(), QStringLiteral("101"));
+    rs().FindFirst(QStringLiteral("Ｎｏ = 103"));
+    EXPECT_EQ(gridRow(), 2);
+    // Back on the whole table, the edit shows.
+    form->datBik.setRecordset(db.OpenRecordset(QStringLiteral("SELECT * FROM 備考テーブル")));
+    g->ReBind();
+    EXPECT_EQ(g->RowCount(), 500);
+    EXPECT_EQ(g->model()->index(2, 1).data().toString(), QStringLiteral("改"));
+    db.Close();
+}
+
+TEST_F(GridTest, UnboundOverAnArrayObject)
+{
+    XArray refs;
+    refs.ReDim(0, 499, 0, 1);
+    for (int r = 0; r <= 499; ++r) {
+        refs.Value(r, 0, Variant(r + 1));
+        refs.Value(r, 1, Variant(r % 2 ? QString() : QStringLiteral("工事%1").arg(r + 1)));
+    }
+    Grid* g = form->dbgBik;
+    g->Array(refs);
+    EXPECT_EQ(g->RowCount(), 500);
+    EXPECT_EQ(g->Columns(1).Text(), QStringLiteral("工事1"));
+    g->Bookmark(Variant(7));
+    EXPECT_EQ(g->Columns(0).Value().toInteger(), 8);
+    EXPECT_EQ(g->GetBookmark(1).toInteger(), 8);
+    EXPECT_TRUE(g->GetBookmark(493).isNull());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(2));
+    ProcessPending();
+    EXPECT_EQ(g->Bookmark().toInteger(), 2);
+    EXPECT_TRUE(GridLog().contains(QStringLiteral("RowColChange:7:0>3")));
+    // What the code writes shows after Refresh; a smaller array too.
+    refs.Value(2, 1, Variant(QStringLiteral("改")));
+    refs.ReDim(1, 3, 0, 1);
+    refs.Value(1, 1, Variant(QStringLiteral("一")));
+    g->Refresh();
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("一"));
+    EXPECT_EQ(g->GetBookmark(0).toInteger(), 3);
+}
+
+TEST(XArrayTest, BoundsCountsAndErrors)
+{
+    XArray a;
+    EXPECT_EQ(a.Count(1), 0);
+    a.ReDim(1, 200, 0, 7);
+    EXPECT_EQ(a.Count(1), 200);
+    EXPECT_EQ(a.Count(2), 8);
+    EXPECT_EQ(a.LowerBound(1), 1);
+    EXPECT_EQ(a.UpperBound(1), 200);
+    EXPECT_EQ(a.UpperBound(2), 7);
+    EXPECT_TRUE(a.Value(200, 7).isEmpty());
+    XArray shared = a;
+    shared.Value(5, 2, Variant(QStringLiteral("x")));
+    EXPECT_EQ(a.Value(5, 2).toString(), QStringLiteral("x"));
+    a.ReDim(0, -1, 0, 1);
+    EXPECT_EQ(shared.Count(1), 0);
+
+    const std::vector<std::function<void()>> bad = {
+        [&] { a.Value(0, 0); },
+        [&] { XArray b; b.ReDim(1, 3, 0, 1); b.Value(0, 0); },
+        [&] { XArray b; b.ReDim(1, 3, 0, 1); b.Value(4, 1); },
+        [&] { XArray b; b.ReDim(1, 3, 0, 1); b.Value(1, 2, Variant(1)); },
+        [&] { a.Count(3); },
+        [&] { a.LowerBound(0); },
+        [&] { a.ReDim(5, 3, 0, 1); },
+    };
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        try {
+            bad[i]();
+            ADD_FAILURE() << "no error in case " << i;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), 9) << i;
+            EXPECT_EQ(e.description(), QStringLiteral("インデックスが有効範囲にありません。"));
+        }
+    }
+}
+
+} // namespace
