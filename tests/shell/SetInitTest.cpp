@@ -6,10 +6,10 @@
 #include "platform/ini/Profile.h"
 #include "print/PrinterSetting.h"
 #include "shell/SetInit.h"
+#include "tests/support/Typing.h"
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -62,20 +62,6 @@ QString StoredValue(const Field& f)
 {
     return GetPrivateProfileString(QString::fromUtf8(f.section), QString::fromUtf8(f.key), QStringLiteral("<none>"), 255,
                                    OwnCompanyFile);
-}
-
-// Types the text into the box a character at a time, as a keyboard (or the
-// input method) delivers it.
-void Type(QWidget* box, const QString& text)
-{
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, ch.isLetterOrNumber() && ch.unicode() < 128 ? ch.toUpper().unicode() : Qt::Key_unknown,
-                        Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(box, &release);
-        ProcessPending();
-    }
 }
 
 class SetInitTest : public ShellTest {
