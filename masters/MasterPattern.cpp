@@ -1,0 +1,149 @@
+#include "masters/MasterPattern.h"
+
+#include <limits>
+
+#include <QLineEdit>
+
+#include "db/Hannbai.h"
+#include "platform/conv/Conversions.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Transaction.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Grid.h"
+
+using namespace vb;
+
+long SlotCode(const QString& text)
+{
+    const double value = Val(text);
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return -1;
+    return CLng(value);
+}
+
+QString ThreeDigitCode(const QString& text)
+{
+    return Right(QStringLiteral("000") + text, 3);
+}
+
+bool IsFreeSlot(const Variant& text)
+{
+    return Trim(NzText(text)).isEmpty();
+}
+
+bool FindSlot(DAO::Recordset recordset, const QString& codeField, long code)
+{
+    const QString criteria = codeField + QStringLiteral(" = ") + QString::number(code);
+    recordset.FindNext(criteria);
+    if (recordset.NoMatch())
+        recordset.FindFirst(criteria);
+    return !recordset.NoMatch();
+}
+
+QString ContainsPattern(const QString& text)
+{
+    // Between single quotes a double quote is an ordinary character;
+    // SqlLikeText doubles the single ones and brackets the wildcards.
+    return QStringLiteral("'*") + SqlLikeText(text) + QStringLiteral("*'");
+}
+
+bool FindLike(DataControl& data, const QString& field, const QString& pattern)
+{
+    const QString criteria = QStringLiteral("[") + field + QStringLiteral("] LIKE ") + pattern;
+    DAO::Recordset rs = data.Recordset();
+    rs.FindNext(criteria);
+    if (rs.NoMatch())
+        rs.FindFirst(criteria);
+    return !rs.NoMatch();
+}
+
+void UnmarkRows(Grid& grid, bool letEventsRun)
+{
+    while (grid.SelBookmarks().Count() > 0) {
+        grid.SelBookmarks().Remove(0);
+        if (letEventsRun)
+            DoEvents();
+    }
+}
+
+bool PageList(Grid& grid, DataControl& data, int& KeyCode, QLineEdit* codeBox, const QString& codeField)
+{
+    long rows = 0;
+    switch (KeyCode) {
+    case vbKeyPageDown: rows = 20; break;
+    case vbKeyPageUp: rows = -20; break;
+    case vbKeyDown: rows = 1; break;
+    case vbKeyUp: rows = -1; break;
+    case vbKeyLeft:
+    case vbKeyRight:
+        KeyCode = 0;
+        return true;
+    default:
+        return false;
+    }
+    grid.Bookmark(grid.GetBookmark(rows));
+    if (grid.SelBookmarks().Count() > 0)
+        grid.SelBookmarks().Remove(0);
+    DAO::Recordset rs = data.Recordset();
+    if (rows > 0 && rs.Eof())
+        rs.MoveLast();
+    if (rows < 0 && rs.Bof())
+        rs.MoveFirst();
+    grid.SelBookmarks().Add(grid.Bookmark());
+    Text(codeBox, ThreeDigitCode(NzText(rs(codeField))));
+    KeyCode = 0;
+    return true;
+}
+
+void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn)
+{
+    while (!IsFreeSlot(grid.Columns(textColumn).Value())) {
+        // Every slot below is taken: stay on the last one.
+        if (grid.GetBookmark(1).isNull())
+            break;
+        data.Recordset().MoveNext();
+    }
+}
+
+void FilterCodeKeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode == vbKeyInsert && (Shift & vbShiftMask))
+        KeyCode = 0;
+}
+
+void FilterCodeKeyPress(int& KeyAscii)
+{
+    constexpr int CtrlV = 22;
+    if (KeyAscii == CtrlV || (KeyAscii >= ' ' && (KeyAscii < '0' || KeyAscii > '9')))
+        KeyAscii = 0;
+}
+
+bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value)
+{
+    return InTransaction(db, [&] {
+        DAO::Recordset rs = db.OpenRecordset(slotQuery, dbOpenDynaset);
+        if (rs.Eof()) {
+            rs.Close();
+            return false;
+        }
+        rs.Edit();
+        rs.Fields(field).setValue(value);
+        rs.Update();
+        rs.Close();
+        return true;
+    });
+}
+
+void WriteAllSlots(DAO::Database& db, const QString& query, const QString& field, const Variant& value)
+{
+    InTransaction(db, [&] {
+        DAO::Recordset rs = db.OpenRecordset(query, dbOpenDynaset);
+        while (!rs.Eof()) {
+            rs.Edit();
+            rs.Fields(field).setValue(value);
+            rs.Update();
+            rs.MoveNext();
+        }
+        rs.Close();
+    });
+}

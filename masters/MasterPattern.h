@@ -1,0 +1,56 @@
+#pragma once
+// What the master forms share: reading a slot code, finding a slot or a text
+// in the list, the paging keys of the list, the first free slot on
+// activation, the code box's key filter and the all-or-nothing slot writes.
+#include "platform/base/Variant.h"
+#include "platform/db/Dao.h"
+
+#include <QString>
+
+class QLineEdit;
+namespace vb {
+class DataControl;
+class Grid;
+}
+
+// The code of a text as the masters read it: its decimal value, 0 when it
+// holds none; a value beyond the 32-bit range gives -1, which no slot has.
+long SlotCode(const QString& text);
+// The last three characters of "000" followed by the text: 7 as "007".
+QString ThreeDigitCode(const QString& text);
+// A slot is free when its text, Null taken as empty, trims to nothing.
+bool IsFreeSlot(const Variant& text);
+
+// Makes the row whose `codeField` equals `code` current: FindNext, then
+// FindFirst when there is none after the current row. True when found.
+bool FindSlot(vb::DAO::Recordset recordset, const QString& codeField, long code);
+// A quoted Like pattern matching every value that contains `text`, each of
+// its characters (quotes and wildcards included) standing for itself.
+QString ContainsPattern(const QString& text);
+// "[field] LIKE pattern" searched after the current row of the control's
+// recordset, wrapping to the first match from the top; True when a row
+// matched and was made current.
+bool FindLike(vb::DataControl& data, const QString& field, const QString& pattern);
+
+// Removes the marks of the list, oldest first; with `letEventsRun` pending
+// events run after each removal.
+void UnmarkRows(vb::Grid& grid, bool letEventsRun);
+// The list's paging keys while it has the focus: PgDn, PgUp, Down and Up
+// move 20 or one row, mark the new row and put its code, in three digits,
+// into the code box; Left and Right do nothing. True (KeyCode 0) when the
+// key was one of them.
+bool PageList(vb::Grid& grid, vb::DataControl& data, int& KeyCode, QLineEdit* codeBox, const QString& codeField);
+// Moves the list down from its current row while the row's slot in column
+// `textColumn` is taken; it stops on the last row when every slot is.
+void MoveToFirstFreeSlot(vb::Grid& grid, vb::DataControl& data, int textColumn);
+
+// The code box takes digits and control characters only: Ctrl+V and
+// Shift+Insert are dropped, other characters without a beep.
+void FilterCodeKeyDown(int& KeyCode, int Shift);
+void FilterCodeKeyPress(int& KeyAscii);
+
+// Sets `field` of the row that `slotQuery` (a SELECT of one slot) opens to
+// `value`, all or nothing. False, and nothing written, when it opens no row.
+bool WriteSlot(vb::DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value);
+// Sets `field` of every row of `query` to `value`, all or nothing.
+void WriteAllSlots(vb::DAO::Database& db, const QString& query, const QString& field, const Variant& value);

@@ -1,0 +1,348 @@
+#include "masters/SlotTextMaster.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/CenterForm.h"
+#include "common/Module1.h"
+#include "db/Hannbai.h"
+#include "masters/FINDDLG.h"
+#include "masters/MasterPattern.h"
+#include "platform/conv/Conversions.h"
+#include "platform/forms/Grid.h"
+
+using namespace vb;
+
+namespace {
+
+const QString CodeField = QStringLiteral("Ｎｏ");
+constexpr long FirstSlot = 1;
+constexpr long LastSlot = 400;
+
+bool InRange(long code)
+{
+    return code >= FirstSlot && code <= LastSlot;
+}
+
+} // namespace
+
+SlotTextMaster::SlotTextMaster(const SlotTextMasterTexts& texts)
+    : texts_(texts)
+{
+    data_.setConnect(QStringLiteral("Access 2000;"));
+    data_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    data_.setRecordSource(texts_.table);
+}
+
+SlotTextMaster::~SlotTextMaster()
+{
+    if (c_.list)
+        c_.list->DataSource(nullptr);
+}
+
+void SlotTextMaster::Attach(const Controls& controls, const QString& listCaption, const QString& textCaption)
+{
+    c_ = controls;
+    Grid& list = *c_.list;
+    list.DataSource(&data_);
+    list.SetColumns({CodeField, texts_.textField});
+    list.Columns(0).Caption(listCaption);
+    list.Columns(1).Caption(textCaption);
+    // The code narrow, the text over the rest of the list.
+    list.Columns(0).Width(Width(c_.list) * 0.14);
+    list.Columns(1).Width(Width(c_.list) * 0.80);
+    list.MarqueeStyle(dbgNoMarquee);
+    list.MultiSelect(dbgMultiSelectSimple);
+    list.HeadLines(1.5);
+
+    MaxLength(c_.txtKykNa, texts_.textBytes);
+    IMEMode(c_.txtKykNa, vbIMEHiragana);
+    IMEMode(c_.txtKykCd, vbIMEDisable);
+
+    OnRowColChange(c_.list, &SlotTextMaster::List_RowColChange);
+    OnGotFocus(c_.list, &SlotTextMaster::List_GotFocus);
+    OnLostFocus(c_.list, &SlotTextMaster::List_LostFocus);
+    OnMouseDown(c_.list, &SlotTextMaster::List_MouseDown);
+    OnKeyDown(c_.txtKykCd, &SlotTextMaster::txtKykCd_KeyDown);
+    OnKeyPress(c_.txtKykCd, &SlotTextMaster::txtKykCd_KeyPress);
+    OnGotFocus(c_.txtKykCd, &SlotTextMaster::Text_GotFocus);
+    OnKeyDown(c_.txtKykNa, &SlotTextMaster::txtKykNa_KeyDown);
+    OnGotFocus(c_.txtKykNa, &SlotTextMaster::Text_GotFocus);
+    OnClick(c_.btnRejist, &SlotTextMaster::btnRejist_Click);
+    OnClick(c_.btnReturn, &SlotTextMaster::btnReturn_Click);
+    OnClick(c_.btnSerch, &SlotTextMaster::btnSerch_Click);
+    OnClick(c_.btnDelete, &SlotTextMaster::btnDelete_Click);
+    OnClick(c_.btnAllDelete, &SlotTextMaster::btnAllDelete_Click);
+    OnClick(c_.btnExit, &SlotTextMaster::btnExit_Click);
+}
+
+QString SlotTextMaster::SlotQuery() const
+{
+    return texts_.slotColumns + QStringLiteral("FROM ") + texts_.table + QStringLiteral(" ");
+}
+
+QString SlotTextMaster::SlotQuery(long code) const
+{
+    return SlotQuery() + QStringLiteral("WHERE Ｎｏ = ") + QString::number(code);
+}
+
+void SlotTextMaster::ReopenList()
+{
+    ++listReading_;
+    try {
+        data_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + texts_.table + QStringLiteral(" "), dbOpenDynaset));
+        DoEvents();
+    } catch (...) {
+        --listReading_;
+        throw;
+    }
+    --listReading_;
+}
+
+void SlotTextMaster::RefreshList(bool rebind)
+{
+    ++listReading_;
+    try {
+        // Reading the rows again goes back to the first; the list stays on
+        // its row.
+        const long row = data_.Recordset().AbsolutePosition();
+        data_.Refresh();
+        DAO::Recordset rs = data_.Recordset();
+        if (row >= 0 && row < rs.RecordCount())
+            rs.setAbsolutePosition(row);
+        if (rebind) {
+            c_.list->ReBind();
+            DoEvents();
+        }
+        c_.list->Refresh();
+        DoEvents();
+    } catch (...) {
+        --listReading_;
+        throw;
+    }
+    --listReading_;
+}
+
+void SlotTextMaster::Form_Load()
+{
+    if (texts_.setsDbPath)
+        DbPath = AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb");
+    data_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from ") + texts_.table + QStringLiteral(" "), dbOpenDynaset));
+    DoEvents();
+    KeyPreview(true);
+    BackColor(0xC0FFC0);
+    CenterForm(*this);
+}
+
+void SlotTextMaster::showEvent(QShowEvent* event)
+{
+    shownNow_ = true;
+    Form::showEvent(event);
+}
+
+void SlotTextMaster::Form_Activate()
+{
+    LastFormName = texts_.formName;
+    if (!shownNow_)
+        return;
+    shownNow_ = false;
+    MoveToFirstFreeSlot(*c_.list, data_, 1);
+    Text(c_.txtKykCd, Trim(c_.list->Columns(0).Text()));
+}
+
+void SlotTextMaster::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    MasterSaveCode = 0;
+    // An action started by its key never stops the program: its error ends
+    // the key quietly.
+    try {
+        switch (KeyCode) {
+        case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
+        case vbKeyF3: KeyCode = 0; btnDelete_Click(); return;
+        case vbKeyF5: KeyCode = 0; btnAllDelete_Click(); return;
+        case vbKeyF9: KeyCode = 0; btnRejist_Click(); return;
+        case vbKeyF10: KeyCode = 0; btnReturn_Click(); return;
+        case vbKeyEscape: KeyCode = 0; btnExit_Click(); return;
+        default: break;
+        }
+        if (gridHasFocus_)
+            PageList(*c_.list, data_, KeyCode, c_.txtKykCd, CodeField);
+    } catch (const RuntimeError&) {
+        KeyCode = 0;
+    }
+}
+
+void SlotTextMaster::List_RowColChange(const Variant& LastRow, int LastCol)
+{
+    (void)LastCol;
+    Grid& list = *c_.list;
+    if (listReading_ > 0)
+        return;
+    if (!LastRow.isEmpty() && LastRow == list.Bookmark())
+        return;
+    list.SelBookmarks().Add(list.Bookmark());
+    if (MasterSaveCode == 0)
+        Text(c_.txtKykCd, list.Columns(0).Text());
+    SelectAll(c_.txtKykCd);
+    DoEvents();
+    ShowCodeRecord();
+}
+
+void SlotTextMaster::List_GotFocus()
+{
+    gridHasFocus_ = true;
+}
+
+void SlotTextMaster::List_LostFocus()
+{
+    gridHasFocus_ = false;
+}
+
+void SlotTextMaster::List_MouseDown(int Button, int Shift, float X, float Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    MasterSaveCode = 0;
+}
+
+void SlotTextMaster::ShowCodeRecord()
+{
+    const long code = SlotCode(Text(c_.txtKykCd));
+    if (!InRange(code)) {
+        MsgBox(texts_.rangeMessage, vbOKOnly);
+    } else {
+        DAO::Recordset rs = DaoDb.OpenRecordset(SlotQuery(code), dbOpenDynaset);
+        if (!rs.Eof()) {
+            Caption(c_.lblKakCd, ThreeDigitCode(Text(c_.txtKykCd)));
+            const Variant text = rs(texts_.textField);
+            if (text.isNull()) {
+                Text(c_.txtKykNa, QString());
+            } else {
+                Text(c_.txtKykNa, text.toText());
+                SelectAll(c_.txtKykNa);
+            }
+        }
+        rs.Close();
+    }
+    FindSlot(data_.Recordset(), CodeField, code);
+}
+
+void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
+{
+    FilterCodeKeyDown(KeyCode, Shift);
+    if (KeyCode != vbKeyReturn)
+        return;
+    UnmarkRows(*c_.list, true);
+    const long code = SlotCode(Text(c_.txtKykCd));
+    if (FindSlot(data_.Recordset(), CodeField, code))
+        ShowCodeRecord();
+    SelectAll(c_.txtKykCd);
+    KeyCode = 0;
+    MasterSaveCode = 0;
+    SetFocus(c_.txtKykNa);
+}
+
+void SlotTextMaster::txtKykCd_KeyPress(int& KeyAscii)
+{
+    FilterCodeKeyPress(KeyAscii);
+}
+
+void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyReturn) {
+        KeyCode = 0;
+        SetFocus(c_.btnRejist);
+    } else if (KeyCode == vbKeyUp) {
+        KeyCode = 0;
+        btnReturn_Click();
+    }
+}
+
+void SlotTextMaster::Text_GotFocus()
+{
+    if (auto* box = qobject_cast<QLineEdit*>(ActiveControl()))
+        SelectAll(box);
+}
+
+void SlotTextMaster::btnRejist_Click()
+{
+    const long code = SlotCode(Caption(c_.lblKakCd));
+    MasterSaveCode = code;
+    // No slot shown yet (or its row gone): nothing to write.
+    if (!InRange(code) || !WriteSlot(DaoDb, SlotQuery(code), texts_.textField, Trim(Text(c_.txtKykNa)))) {
+        MsgBox(texts_.rangeMessage, vbOKOnly);
+        return;
+    }
+    ReopenList();
+    RefreshList(true);
+    btnReturn_Click();
+}
+
+void SlotTextMaster::btnReturn_Click()
+{
+    if (texts_.cancelEmptiesText)
+        Text(c_.txtKykNa, QString());
+    SetFocus(c_.txtKykCd);
+    const long code = SlotCode(Caption(c_.lblKakCd));
+    UnmarkRows(*c_.list, false);
+    FindSlot(data_.Recordset(), CodeField, code);
+    List_RowColChange(Variant(), 0);
+}
+
+void SlotTextMaster::btnSerch_Click()
+{
+    MasterSaveCode = 0;
+    const QString text = Forms::Get<FINDDLG>()->GetString();
+    if (text.isEmpty())
+        return;
+    DAO::Recordset rs = data_.Recordset();
+    const QString kept = rs.Bookmark();
+    if (!FindLike(data_, texts_.textField, ContainsPattern(text))) {
+        rs.setBookmark(kept);
+        Beep();
+    } else if (c_.list->SelBookmarks().Count() > 0) {
+        c_.list->SelBookmarks().Remove(0);
+    }
+}
+
+void SlotTextMaster::btnDelete_Click()
+{
+    const long code = SlotCode(Text(c_.txtKykCd));
+    if (!InRange(code) || !FindSlot(data_.Recordset(), CodeField, code)) {
+        // The code box takes the shown slot's code back, so that the range
+        // message is not given a second time for the same code.
+        MasterSaveCode = 0;
+        MsgBox(texts_.rangeMessage, vbOKOnly);
+    } else {
+        MasterSaveCode = code;
+        // A Null text asks about an empty one.
+        const QString text = NzText(data_.Recordset()(texts_.textField));
+        const QString question = texts_.deletePrefix + QString::number(code) + QStringLiteral(" ") + text
+                                 + QStringLiteral("を削除してもよろしいですか？");
+        if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+            WriteSlot(DaoDb, SlotQuery(code), texts_.textField, QStringLiteral(" "));
+            ReopenList();
+        }
+    }
+    RefreshList(false);
+    btnReturn_Click();
+}
+
+void SlotTextMaster::btnAllDelete_Click()
+{
+    if (MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+        WriteAllSlots(DaoDb, SlotQuery(), texts_.textField, QStringLiteral(" "));
+        ReopenList();
+    }
+    RefreshList(false);
+    btnReturn_Click();
+}
+
+void SlotTextMaster::btnExit_Click()
+{
+    MasterSaveCode = 0;
+    RefreshList(false);
+    Hide();
+}
