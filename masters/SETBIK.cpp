@@ -1,5 +1,6 @@
 #include "masters/SETBIK.h"
 
+#include "platform/forms/Grid.h"
 #include "ui_SETBIK.h"
 
 namespace {
@@ -13,6 +14,7 @@ const SlotTextMasterTexts RemarkTexts{
     QStringLiteral("備考No"),
     QStringLiteral("備考を一括削除してもよろしいですか？"),
     40,
+    vb::dbgBoth,
     true,
     false,
 };

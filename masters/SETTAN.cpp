@@ -1,6 +1,33 @@
 #include "masters/SETTAN.h"
 
+#include "platform/forms/Grid.h"
+#include "ui_SETTAN.h"
+
+namespace {
+
+const SlotTextMasterTexts UnitTexts{
+    QStringLiteral("SETTAN"),
+    QStringLiteral("単位テーブル"),
+    QStringLiteral("単位"),
+    QStringLiteral("SELECT [Ｎｏ], [単位] "),
+    QStringLiteral("単位コード１～４００を入力して下さい。"),
+    QStringLiteral("単位No"),
+    QStringLiteral("単位を一括削除してもよろしいですか？"),
+    3,
+    vb::dbgVertical,
+    false,
+    true,
+};
+
+} // namespace
+
 SETTAN::SETTAN()
-    : PlaceholderForm(QStringLiteral("SETTAN"), QStringLiteral("単位登録"))
+    : SlotTextMaster(UnitTexts), controls_(std::make_unique<Ui::SETTAN>()), ui(*controls_)
 {
+    ui.setupUi(this);
+    Attach({ui.dbgTan, ui.txtKykCd, ui.lblKakCd, ui.txtKykNa, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete,
+            ui.btnAllDelete, ui.btnExit},
+           QStringLiteral("NO"), QStringLiteral("単　　　位"));
 }
+
+SETTAN::~SETTAN() = default;

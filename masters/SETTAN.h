@@ -1,8 +1,22 @@
 #pragma once
-// The unit master, not built yet: its stand-in.
-#include "common/PlaceholderForm.h"
+// The unit master: the 400 slots of 単位テーブル, each one unit of at most
+// 3 bytes.
+#include "masters/SlotTextMaster.h"
 
-class SETTAN : public PlaceholderForm {
+#include <memory>
+
+namespace Ui {
+class SETTAN;
+}
+
+class SETTAN : public SlotTextMaster {
+    Q_OBJECT
 public:
     SETTAN();
+    ~SETTAN() override;
+
+private:
+    // The controls of SETTAN.ui, owned by controls_ and reached through ui.
+    std::unique_ptr<Ui::SETTAN> controls_;
+    Ui::SETTAN& ui;
 };

@@ -55,6 +55,7 @@ void SlotTextMaster::Attach(const Controls& controls, const QString& listCaption
     list.MarqueeStyle(dbgNoMarquee);
     list.MultiSelect(dbgMultiSelectSimple);
     list.HeadLines(1.5);
+    list.ScrollBars(texts_.scrollBars);
 
     MaxLength(c_.txtKykNa, texts_.textBytes);
     IMEMode(c_.txtKykNa, vbIMEHiragana);

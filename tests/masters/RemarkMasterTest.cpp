@@ -2,103 +2,21 @@
 // working database: activation on the first free slot, 登録, 消去 and
 // 一括消去 with their questions and range messages, 検索 through the
 // search-text dialog, and the list and the code box following each other.
-#include "masters/FINDDLG.h"
 #include "masters/SETBIK.h"
-#include "platform/forms/Grid.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/support/Typing.h"
+#include "tests/masters/MasterFixture.h"
 
 #include <QClipboard>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-
-#include <map>
 
 using namespace vb;
 
 namespace {
 
-class RemarkMasterTest : public ShellTest {
+class RemarkMasterTest : public MasterTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        RegisterCompany();
-        MasterSaveCode = 0;
-        menu = std::make_unique<FormRef<Quarvel>>(Start());
-    }
+    RemarkMasterTest() : MasterTest("備考テーブル", "備考内容") {}
 
-    void TearDown() override
-    {
-        menu.reset();
-        ShellTest::TearDown();
-    }
-
-    // The remark master as F6 on the menu shows it.
-    SETBIK& Open()
-    {
-        Press(**menu, Qt::Key_F6);
-        const QPointer<SETBIK> form = Forms::Find<SETBIK>();
-        if (!form || !form->Visible())
-            throw std::runtime_error("the remark master is not shown");
-        return *form;
-    }
-
-    static void SetSlot(long code, const QString& text)
-    {
-        DaoDb.Execute(QStringLiteral("UPDATE 備考テーブル SET 備考内容 = %1 WHERE Ｎｏ = %2").arg(SqlText(text)).arg(code));
-    }
-
-    static Variant Slot(long code)
-    {
-        DAO::Recordset rs = DaoDb.OpenRecordset(
-            QStringLiteral("SELECT 備考内容 FROM 備考テーブル WHERE Ｎｏ = %1").arg(code), dbOpenSnapshot);
-        const Variant v = rs(QStringLiteral("備考内容"));
-        rs.Close();
-        return v;
-    }
-
-    // Every slot's text, "<Null>" for Null.
-    static std::map<long, QString> Slots()
-    {
-        std::map<long, QString> stored;
-        DAO::Recordset rs = DaoDb.OpenRecordset(QStringLiteral("SELECT Ｎｏ, 備考内容 FROM 備考テーブル"), dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const Variant v = rs(QStringLiteral("備考内容"));
-            stored[rs(QStringLiteral("Ｎｏ")).toInteger()] = v.isNull() ? QStringLiteral("<Null>") : v.toText();
-        }
-        rs.Close();
-        return stored;
-    }
-
-    static QLineEdit* CodeBox(const SETBIK& f) { return Control<QLineEdit>(f, "txtKykCd"); }
-    static QLineEdit* TextBox(const SETBIK& f) { return Control<QLineEdit>(f, "txtKykNa"); }
-    static QString CodeLabel(const SETBIK& f) { return Control<QLabel>(f, "lblKakCd")->text(); }
+    SETBIK& Open() { return MasterTest::Open<SETBIK>(Qt::Key_F6); }
     static Grid* List(const SETBIK& f) { return Control<Grid>(f, "dbgBik"); }
-
-    // Types a code into the code box and presses Enter there.
-    static void EnterCode(SETBIK& f, const QString& code)
-    {
-        Form::SetFocus(CodeBox(f));
-        ProcessPending();
-        CodeBox(f)->clear();
-        Type(CodeBox(f), code);
-        Press(f, Qt::Key_Return);
-    }
-
-    // Presses F1 and answers the search-text dialog with `text`.
-    static void Search(SETBIK& f, const QString& text)
-    {
-        Press(f, Qt::Key_F1);
-        const QPointer<FINDDLG> dialog = Forms::Find<FINDDLG>();
-        if (!dialog || !dialog->Visible())
-            throw std::runtime_error("the search-text dialog is not shown");
-        Type(dialog->ActiveControl(), text);
-        Press(*dialog, Qt::Key_F1);
-    }
-
-    std::unique_ptr<FormRef<Quarvel>> menu;
 };
 
 const QString RangeMessage = QStringLiteral("備考コード１～４００を入力して下さい。");
@@ -132,7 +50,7 @@ TEST_F(RemarkMasterTest, ShowsItsListAndStopsOnTheFirstFreeSlot)
 
 TEST_F(RemarkMasterTest, WithEverySlotTakenActivationStopsOnTheLastSlot)
 {
-    DaoDb.Execute(QStringLiteral("UPDATE 備考テーブル SET 備考内容 = 'x'"));
+    SetAllSlots(QStringLiteral("x"));
     SETBIK& f = Open();
     EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("400"));
     EXPECT_EQ(CodeLabel(f), QStringLiteral("400"));
