@@ -495,6 +495,10 @@ TEST_F(ShapesTest, MasterSlotWritesAndFinds)
         {true, "[会社名] LIKE \"*相*\"", 0},
         {false, "[会社名] LIKE \"*[*]*\"", 5},
         {false, "[会社名] LIKE \"*'s*\"", 4},
+        // 検索's own pattern: single quotes, quotes doubled, wildcards bracketed.
+        {false, "[会社名] LIKE '*''s*'", 4},
+        {false, "[会社名] LIKE '*[*]*'", 5},
+        {false, "[会社名] LIKE '*[?]*'", 0},
         {false, "[フリガナ] LIKE \"*ｻﾞ*\"", 2},
         {false, "[会社名] LIKE \"*無い*\"", 0},
     };
