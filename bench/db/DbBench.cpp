@@ -3,6 +3,7 @@
 // SQLite with prepared statements, to the same end state. A table of the
 // ratios follows the run. Saving and reading back one 200-line document are
 // measured as well.
+#include "bench/RatioReporter.h"
 #include "common/ProgramIdentity.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
@@ -528,38 +529,6 @@ void ReadDocument200Lines(benchmark::State& state)
 }
 BENCHMARK(ReadDocument200Lines)->Unit(benchmark::kMillisecond);
 
-// --- The table of ratios -------------------------------------------------------------
-
-// Prints what the console reporter prints, then each "_Layer" time beside
-// its "_Bare" twin and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[QString::fromStdString(run.benchmark_name()).section('/', 0, 0)] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-20s %12s %12s %8s\n", "work", "layer (ms)", "bare (ms)", "ratio");
-        for (auto it = times_.cbegin(); it != times_.cend(); ++it) {
-            if (!it.key().endsWith("_Layer"))
-                continue;
-            const QString name = it.key().chopped(6);
-            const auto bare = times_.constFind(name + "_Bare");
-            if (bare == times_.cend())
-                continue;
-            std::printf("%-20s %12.2f %12.2f %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
-        }
-    }
-
-private:
-    QMap<QString, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -568,7 +537,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     CheckSameEndState();
-    RatioReporter reporter;
+    RatioReporter reporter("_Layer", "layer (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

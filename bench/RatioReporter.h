@@ -1,0 +1,46 @@
+#pragma once
+// The console reporter of the benchmarks that run beside a bare twin: after
+// the usual output, each "<work><suffix>" time beside its "<work>_Bare" twin
+// and their ratio.
+#include <QMap>
+#include <QString>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // `suffix` names the measured side ("_Layer", "_Form"), `heading` its
+    // column ("layer (ms)").
+    RatioReporter(const QString& suffix, const char* heading)
+        : suffix_(suffix), heading_(heading)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[QString::fromStdString(run.benchmark_name()).section('/', 0, 0)] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-20s %12s %12s %8s\n", "work", heading_, "bare (ms)", "ratio");
+        for (auto it = times_.cbegin(); it != times_.cend(); ++it) {
+            if (!it.key().endsWith(suffix_))
+                continue;
+            const QString name = it.key().chopped(suffix_.size());
+            const auto bare = times_.constFind(name + "_Bare");
+            if (bare == times_.cend())
+                continue;
+            std::printf("%-20s %12.2f %12.2f %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
+        }
+    }
+
+private:
+    QString suffix_;
+    const char* heading_;
+    QMap<QString, double> times_;
+};
