@@ -1,0 +1,430 @@
+// The master forms on full tables, each beside its bare twin: opened from the
+// menu and paged with PgDn from the first row to the last, and 一括消去
+// answered Yes. A table of form time, bare time and their ratio follows.
+#include "bench/RatioReporter.h"
+#include "common/Module1.h"
+#include "common/ProgramIdentity.h"
+#include "common/SettingsFiles.h"
+#include "db/Hannbai.h"
+#include "masters/SETBIK.h"
+#include "masters/SETTAN.h"
+#include "platform/base/ProgramIdentity.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/printer/Printer.h"
+#include "shell/Quarvel.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A master form as the benchmarks drive it: the menu key that shows it, its
+// table, the text every slot is given (an SQL expression), the key of
+// 一括消去.
+struct Master {
+    const char* name;
+    Qt::Key menuKey;
+    const char* table;
+    const char* codeField;
+    const char* textField;
+    const char* fill;
+    Qt::Key bulkClearKey;
+    QPointer<vb::Form> (*find)();
+};
+
+template <class T>
+QPointer<vb::Form> Find()
+{
+    return QPointer<vb::Form>(vb::Forms::Find<T>().data());
+}
+
+const Master Masters[] = {
+    {"SETBIK", Qt::Key_F6, "備考テーブル", "Ｎｏ", "備考内容", "'足場の組立と解体 第' & Ｎｏ & '工区'", Qt::Key_F5, Find<SETBIK>},
+    {"SETTAN", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>},
+};
+
+[[noreturn]] void Fatal(const QString& what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
+
+QString Quoted(const char* name)
+{
+    return '"' + QString::fromUtf8(name) + '"';
+}
+
+// --- The program ------------------------------------------------------------------
+
+// The program started on a fresh drive with its menu shown, message boxes
+// answered by a script; every slot of the master tables has a text.
+struct Program {
+    QTemporaryDir dir;
+    std::unique_ptr<MsgBoxScript> script;
+    std::unique_ptr<vb::FormRef<Quarvel>> menu;
+    QString working;
+
+    Program()
+    {
+        QDir(dir.path()).mkpath("drive/QTX/DATA");
+        QDir(dir.path()).mkpath("config");
+        qputenv(vb::Identity().driveVariable.toLocal8Bit().constData(), QFile::encodeName(dir.path() + "/drive"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+        script = std::make_unique<MsgBoxScript>();
+        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
+        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
+        menu = std::make_unique<vb::FormRef<Quarvel>>(vb::Forms::Get<Quarvel>());
+        vb::ProcessPending();
+        if (!(*menu)->Visible() || !DaoDb.isOpen())
+            Fatal("the menu did not start");
+        working = dir.path() + "/drive/QTX/QUARVEL/Delbrane.mdb";
+        for (const Master& m : Masters)
+            fill(m);
+    }
+
+    void fill(const Master& m) const
+    {
+        DaoDb.Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3").arg(QString::fromUtf8(m.table), QString::fromUtf8(m.textField), QString::fromUtf8(m.fill)));
+    }
+
+    // A key on the control that has the form's focus, then what it set off.
+    static void press(vb::Form& form, Qt::Key key)
+    {
+        QTest::keyClick(form.ActiveControl() ? form.ActiveControl() : &form, key);
+        vb::ProcessPending();
+    }
+
+    vb::Form& open(const Master& m) const
+    {
+        press(**menu, m.menuKey);
+        const QPointer<vb::Form> form = m.find();
+        if (!form || !form->Visible())
+            Fatal(QString::fromUtf8(m.name) + " is not shown");
+        return *form;
+    }
+
+    void close(vb::Form& form) const
+    {
+        press(form, Qt::Key_Escape);
+        if (form.Visible() || !(*menu)->Visible())
+            Fatal("Esc did not go back to the menu");
+    }
+};
+
+Program& TheProgram()
+{
+    static Program program;
+    return program;
+}
+
+// --- Plain SQLite and widgets ----------------------------------------------------------
+
+// What the runtime's event processing does for a key, for the bare side.
+void Settle()
+{
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class BareDb {
+public:
+    explicit BareDb(const QString& path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            Fatal("open " + path);
+    }
+    ~BareDb() { sqlite3_close_v2(db_); }
+    sqlite3* get() const { return db_; }
+
+    void exec(const QString& sql) const
+    {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
+            Fatal(QString::fromUtf8(message) + ": " + sql);
+    }
+    sqlite3_stmt* prepare(const QString& sql) const
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            Fatal(QString::fromUtf8(sqlite3_errmsg(db_)) + ": " + sql);
+        return st;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The bare twin's copy of the working file, made once the tables are full.
+const QString& BareFile()
+{
+    static const QString path = [] {
+        const QString p = TheProgram().dir.path() + "/bare.mdb";
+        BareDb(TheProgram().working).exec("VACUUM INTO '" + p + "'");
+        return p;
+    }();
+    return path;
+}
+
+// Code and text of every row of a master table, read by one prepared query.
+class BareModel : public QAbstractTableModel {
+public:
+    BareModel(const BareDb& db, const Master& m)
+        : st_(db.prepare("SELECT " + Quoted(m.codeField) + ", " + Quoted(m.textField) + " FROM " + Quoted(m.table)))
+    {
+        read();
+    }
+    ~BareModel() override { sqlite3_finalize(st_); }
+
+    void read()
+    {
+        beginResetModel();
+        rows_.clear();
+        while (sqlite3_step(st_) == SQLITE_ROW)
+            rows_.push_back({QString::number(sqlite3_column_int(st_, 0)),
+                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, 1)))});
+        sqlite3_reset(st_);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& = {}) const override { return int(rows_.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const auto& row = rows_[size_t(index.row())];
+        return index.column() == 0 ? row.first : row.second;
+    }
+    // The first row whose text is blank, else the last.
+    int firstFree() const
+    {
+        for (size_t r = 0; r < rows_.size(); ++r)
+            if (rows_[r].second.trimmed().isEmpty())
+                return int(r);
+        return rowCount() - 1;
+    }
+
+private:
+    sqlite3_stmt* st_;
+    std::vector<std::pair<QString, QString>> rows_;
+};
+
+// A table view whose PgDn and PgUp move 20 rows, as the masters' lists do.
+class PagedView : public QTableView {
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        if (action != MovePageDown && action != MovePageUp)
+            return QTableView::moveCursor(action, modifiers);
+        const int row = std::clamp(currentIndex().row() + (action == MovePageDown ? 20 : -20), 0,
+                                   model()->rowCount() - 1);
+        return model()->index(row, currentIndex().column());
+    }
+};
+
+// The size of the form's list, which the bare view takes so that a page
+// holds about as many rows.
+QSize ListSize(const Master& m)
+{
+    static QMap<QString, QSize> sizes;
+    const QString name = QString::fromUtf8(m.name);
+    if (!sizes.contains(name)) {
+        Program& p = TheProgram();
+        vb::Form& form = p.open(m);
+        sizes[name] = form.findChild<vb::Grid*>()->size();
+        p.close(form);
+    }
+    return sizes[name];
+}
+
+// --- Paging ------------------------------------------------------------------------------
+
+// A click on the list's top row, then PgUp to the first row and PgDn to
+// the last; `row` reads where the list stands. The keys pressed are counted
+// in `keys`.
+template <class Key, class Row>
+bool ClickAndPage(QAbstractItemView& list, long rows, Key key, Row row, benchmark::State& state)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(list.viewport()->width() / 2, 4));
+    int presses = 0;
+    for (; row() > 0 && presses < 1000; ++presses)
+        key(Qt::Key_PageUp);
+    for (; row() < rows - 1 && presses < 1000; ++presses)
+        key(Qt::Key_PageDown);
+    state.counters["keys"] = presses;
+    return row() == rows - 1 && presses < 1000;
+}
+
+void PagingForm(benchmark::State& state, const Master& m)
+{
+    Program& p = TheProgram();
+    ListSize(m);
+    for (auto _ : state) {
+        vb::Form& form = p.open(m);
+        auto* list = form.findChild<vb::Grid*>();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(list->viewport()->width() / 2, 4));
+        vb::ProcessPending();
+        if (form.ActiveControl() != list) {
+            state.SkipWithError("the click did not give the list the focus");
+            break;
+        }
+        const auto row = [list] { return list->DataSource()->Recordset().AbsolutePosition(); };
+        const bool reached = ClickAndPage(*list, list->RowCount(), [&](Qt::Key k) { Program::press(form, k); }, row, state);
+        p.close(form);
+        if (!reached) {
+            state.SkipWithError("PgDn did not reach the last row");
+            break;
+        }
+    }
+}
+
+void PagingBare(benchmark::State& state, const Master& m)
+{
+    const QSize size = ListSize(m);
+    const BareDb db(BareFile());
+    for (auto _ : state) {
+        BareModel model(db, m);
+        PagedView view;
+        view.resize(size);
+        view.setModel(&model);
+        view.show();
+        view.setCurrentIndex(model.index(model.firstFree(), 0));
+        Settle();
+        const auto row = [&view] { return view.currentIndex().row(); };
+        const bool reached = ClickAndPage(view, model.rowCount(), [&](Qt::Key k) {
+            QTest::keyClick(&view, k);
+            Settle();
+        }, row, state);
+        view.hide();
+        Settle();
+        if (!reached) {
+            state.SkipWithError("PgDn did not reach the last row");
+            break;
+        }
+    }
+}
+
+// --- 一括消去 ------------------------------------------------------------------------
+
+// Rows of the table whose text is not blanked.
+long long Unblanked(const QString& file, const Master& m)
+{
+    const BareDb db(file);
+    sqlite3_stmt* st = db.prepare("SELECT count(*) FROM " + Quoted(m.table) + " WHERE " + Quoted(m.textField)
+                                  + " IS NOT ' '");
+    sqlite3_step(st);
+    const long long n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+void BulkClearForm(benchmark::State& state, const Master& m)
+{
+    Program& p = TheProgram();
+    vb::Form& form = p.open(m);
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.fill(m);
+        p.script->answer(vb::vbYes);
+        state.ResumeTiming();
+        Program::press(form, m.bulkClearKey);
+    }
+    p.close(form);
+    if (p.script->pending() != 0 || Unblanked(p.working, m) != 0)
+        state.SkipWithError("一括消去 did not blank every slot");
+    p.fill(m);
+}
+
+// Sets the text of each row of `codes` in one transaction, through a
+// prepared UPDATE.
+void BareWrite(const BareDb& db, sqlite3_stmt* update, const std::vector<std::pair<long long, QByteArray>>& rows)
+{
+    db.exec("BEGIN");
+    for (const auto& [code, text] : rows) {
+        sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(update, 2, code);
+        if (sqlite3_step(update) != SQLITE_DONE)
+            Fatal(QString::fromUtf8(sqlite3_errmsg(db.get())));
+        sqlite3_reset(update);
+    }
+    db.exec("COMMIT");
+}
+
+void BulkClearBare(benchmark::State& state, const Master& m)
+{
+    const BareDb db(BareFile());
+    std::vector<std::pair<long long, QByteArray>> texts, blanks;
+    sqlite3_stmt* select = db.prepare("SELECT " + Quoted(m.codeField) + ", " + Quoted(m.textField) + " FROM "
+                                      + Quoted(m.table));
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        const long long code = sqlite3_column_int64(select, 0);
+        texts.emplace_back(code, QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))));
+        blanks.emplace_back(code, QByteArray(" "));
+    }
+    sqlite3_finalize(select);
+    sqlite3_stmt* update = db.prepare("UPDATE " + Quoted(m.table) + " SET " + Quoted(m.textField) + " = ?1 WHERE "
+                                      + Quoted(m.codeField) + " = ?2");
+    BareModel model(db, m);
+    QTableView view;
+    view.resize(ListSize(m));
+    view.setModel(&model);
+    view.show();
+    Settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BareWrite(db, update, texts);
+        state.ResumeTiming();
+        BareWrite(db, update, blanks);
+        model.read();
+        Settle();
+    }
+    if (Unblanked(BareFile(), m) != 0)
+        state.SkipWithError("the bare update did not blank every slot");
+    BareWrite(db, update, texts);
+    sqlite3_finalize(update);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    vb::SetProgramIdentity(QuarvelIdentity());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", "Asia/Tokyo");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (const Master& m : Masters) {
+        const std::string name = m.name;
+        benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_BulkClear_Form").c_str(), BulkClearForm, m)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_BulkClear_Bare").c_str(), BulkClearBare, m)->Unit(benchmark::kMillisecond);
+    }
+    RatioReporter reporter("_Form", "form (ms)");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    TheProgram().menu.reset();
+    vb::ResetRuntime();
+    return 0;
+}
