@@ -128,15 +128,18 @@ public:
             return true;
         if (grid_->selected_.isEmpty())
             return false;
-        const Variant bookmark = grid_->bookmarkOfRow(row);
-        for (const Variant& b : grid_->selected_)
-            if (SameBookmark(b, bookmark))
-                return true;
-        return false;
+        if (!grid_->selectedRows_) {
+            QSet<long> rowsMarked;
+            for (const Variant& b : grid_->selected_)
+                rowsMarked.insert(grid_->RowOfBookmark(b));
+            grid_->selectedRows_ = rowsMarked;
+        }
+        return grid_->selectedRows_->contains(row);
     }
 
     void reset(long count)
     {
+        grid_->selectedRows_.reset();
         beginResetModel();
         rows = count;
         endResetModel();
@@ -434,6 +437,7 @@ void SelectedRows::Add(const Variant& bookmark)
         rterr::Raise(rterr::InvalidPropertyValue);
     if (!grid_->IsSelected(bookmark))
         grid_->selected_.append(bookmark);
+    grid_->selectedRows_.reset();
     grid_->viewport()->update();
 }
 
@@ -442,6 +446,7 @@ void SelectedRows::Remove(int position)
     if (position < 0 || position >= grid_->selected_.size())
         rterr::Raise(9);
     grid_->selected_.removeAt(position);
+    grid_->selectedRows_.reset();
     grid_->viewport()->update();
 }
 

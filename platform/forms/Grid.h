@@ -21,9 +21,11 @@
 #include "platform/db/DataControl.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 #include <memory>
+#include <optional>
 
 namespace vb {
 
@@ -179,6 +181,9 @@ private:
     QList<Column> columns_;
     bool ownColumns_ = false;         // set by SetColumns, kept on ReBind
     QList<Variant> selected_;
+    // The rows of selected_, found once after the marks or the rows change
+    // (painting asks for every cell shown).
+    mutable std::optional<QSet<long>> selectedRows_;
     long row_ = -1;                   // the row last reported by RowColChange
     int col_ = 0;
     Variant rowBookmark_;             // its bookmark
