@@ -1,6 +1,171 @@
 #include "masters/SETKoji.h"
 
-SETKoji::SETKoji()
-    : PlaceholderForm(QStringLiteral("SETKoji"), QStringLiteral("件名登録"))
+#include <QLineEdit>
+
+#include "common/Module1.h"
+#include "db/Hannbai.h"
+#include "masters/MasterPattern.h"
+#include "platform/conv/Conversions.h"
+#include "platform/db/Transaction.h"
+#include "platform/forms/Grid.h"
+#include "ui_SETKoji.h"
+
+using namespace vb;
+
+namespace {
+
+const QString Table = QStringLiteral("工事テーブル");
+const QString NameField = QStringLiteral("工事名");
+constexpr int NameUnits = 80;
+constexpr int NameChars = 40;
+
+SlotTextMasterTexts JobTexts()
 {
+    SlotTextMasterTexts texts{
+        QStringLiteral("SETKoji"),
+        Table,
+        NameField,
+        QStringLiteral("SELECT * "),
+        QStringLiteral("件名Ｎｏが選択されていません。"),
+        QStringLiteral("件名No"),
+        QStringLiteral("件名を一括削除してもよろしいですか？"),
+        NameUnits,
+        vb::dbgVertical,
+        false,
+        true,
+    };
+    texts.codeField = QStringLiteral("番号");
+    texts.listQuery = QStringLiteral("SELECT * FROM 工事テーブル order by 番号 ");
+    texts.rangeTest = false;
+    texts.upCancels = false;
+    texts.db = &KojiDb;
+    return texts;
+}
+
+QString JobSlotQuery(long code)
+{
+    return QStringLiteral("SELECT * FROM 工事テーブル WHERE 番号 = ") + QString::number(code);
+}
+
+// A cleared slot: a blank name and data path, no customer, no supply form.
+void ClearRow(DAO::Recordset& rs)
+{
+    rs.Edit();
+    rs.Fields(NameField).setValue(QStringLiteral(" "));
+    rs.Fields(QStringLiteral("データパス")).setValue(QStringLiteral(" "));
+    rs.Fields(QStringLiteral("取引先コード")).setValue(0);
+    rs.Fields(QStringLiteral("支給形態")).setValue(0);
+    rs.Update();
+}
+
+// Clears every row that `query` opens, all or nothing.
+void ClearRows(const QString& query)
+{
+    InTransaction(KojiDb, [&] {
+        DAO::Recordset rs = KojiDb.OpenRecordset(query, dbOpenDynaset);
+        for (; !rs.Eof(); rs.MoveNext())
+            ClearRow(rs);
+        rs.Close();
+    });
+}
+
+} // namespace
+
+int JobNameFit(const QString& name)
+{
+    if (name.size() <= NameChars)
+        return -1;
+    int units = 0;
+    for (int i = 0; i < name.size(); ++i) {
+        const int code = Asc(name.mid(i, 1));
+        units += code >= 0 && code <= 255 ? 1 : 2;
+        if (units > NameUnits)
+            return i;
+    }
+    return -1;
+}
+
+SETKoji::SETKoji()
+    : SlotTextMaster(JobTexts()), controls_(std::make_unique<Ui::SETKoji>()), ui(*controls_)
+{
+    ui.setupUi(this);
+    Attach({ui.dbgKyk, ui.txtKykCd, ui.lblKakCd, ui.txtKykNa, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete,
+            ui.btnAllDelete, ui.btnExit},
+           QStringLiteral("番号"), QStringLiteral("　　　　　　　　　件　名"));
+    OnKeyPress(ui.txtKykNa, &SETKoji::txtKykNa_KeyPress);
+}
+
+SETKoji::~SETKoji() = default;
+
+void SETKoji::Form_Load()
+{
+    KojiDb = DAO::DBEngine.Workspaces(0).OpenDatabase(AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    SlotTextMaster::Form_Load();
+    ui.dbgKyk->Columns(0).Alignment(dbgCenter);
+}
+
+void SETKoji::NoSlotMessage()
+{
+    MsgBox(QStringLiteral("件名Ｎｏが選択されていません。"), vbCritical, QStringLiteral("件名Ｎｏなし"));
+}
+
+bool SETKoji::NameFits()
+{
+    const QString name = Trim(Text(ui.txtKykNa));
+    const int kept = JobNameFit(name);
+    if (kept < 0)
+        return true;
+    MsgBox(QStringLiteral("工事名は全角４０字以内でなければなりません。"), vbOKOnly);
+    Text(ui.txtKykNa, name.left(kept));
+    SelStart(ui.txtKykNa, kept);
+    return false;
+}
+
+void SETKoji::txtKykNa_KeyPress(int& KeyAscii)
+{
+    // A name that fits is left as typed, its spaces too: 登録 trims it.
+    if (!NameFits())
+        KeyAscii = 0;
+}
+
+bool SETKoji::AcceptText()
+{
+    if (!NameFits())
+        return false;
+    const QString name = Trim(Text(ui.txtKykNa));
+    if (name.size() > NameChars)
+        Text(ui.txtKykNa, name);
+    DoEvents();
+    return true;
+}
+
+bool SETKoji::WriteText(long code, const QString& text)
+{
+    // The name goes in twice, through the slot's row and by a statement;
+    // both land or neither.
+    return InTransaction(KojiDb, [&] {
+        if (!WriteSlot(KojiDb, JobSlotQuery(code), NameField, text))
+            return false;
+        QString quoted = text;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        KojiDb.Execute(QStringLiteral("UPDATE 工事テーブル set 工事名 = '") + quoted + QStringLiteral("' ")
+                           + QStringLiteral("WHERE 番号 = ") + QString::number(code),
+                       dbFailOnError);
+        return true;
+    });
+}
+
+void SETKoji::ClearSlot(long code)
+{
+    ClearRows(JobSlotQuery(code));
+}
+
+void SETKoji::ClearAllSlots()
+{
+    ClearRows(QStringLiteral("SELECT * FROM 工事テーブル order by 番号 "));
+}
+
+void SETKoji::AllDeleteDone()
+{
+    ui.dbgKyk->Columns(0).Alignment(dbgRight);
 }

@@ -1,8 +1,41 @@
 #pragma once
-// The job master, not built yet: its stand-in.
-#include "common/PlaceholderForm.h"
+// The job master: the 500 slots of 工事テーブル, each one job name of at most
+// 80 width units, on the form's own handle KojiDb.
+#include "masters/SlotTextMaster.h"
 
-class SETKoji : public PlaceholderForm {
+#include <memory>
+
+namespace Ui {
+class SETKoji;
+}
+
+// The number of leading characters of `name` that fit in 80 width units (a
+// character single-byte in code page 932 counts 1, any other 2), or -1 when
+// the whole name fits. A name of at most 40 characters is not counted.
+int JobNameFit(const QString& name);
+
+class SETKoji : public SlotTextMaster {
+    Q_OBJECT
 public:
     SETKoji();
+    ~SETKoji() override;
+
+protected:
+    void Form_Load() override;
+    void NoSlotMessage() override;
+    bool AcceptText() override;
+    bool WriteText(long code, const QString& text) override;
+    void ClearSlot(long code) override;
+    void ClearAllSlots() override;
+    void AllDeleteDone() override;
+
+private:
+    void txtKykNa_KeyPress(int& KeyAscii);
+    // Cuts a name wider than 80 units to the part that fits, with the
+    // message, and leaves the caret at its end. False when it cut.
+    bool NameFits();
+
+    // The controls of SETKoji.ui, owned by controls_ and reached through ui.
+    std::unique_ptr<Ui::SETKoji> controls_;
+    Ui::SETKoji& ui;
 };

@@ -16,14 +16,8 @@ using namespace vb;
 
 namespace {
 
-const QString CodeField = QStringLiteral("Ｎｏ");
 constexpr long FirstSlot = 1;
 constexpr long LastSlot = 400;
-
-bool InRange(long code)
-{
-    return code >= FirstSlot && code <= LastSlot;
-}
 
 } // namespace
 
@@ -46,7 +40,7 @@ void SlotTextMaster::Attach(const Controls& controls, const QString& listCaption
     c_ = controls;
     Grid& list = *c_.list;
     list.DataSource(&data_);
-    list.SetColumns({CodeField, texts_.textField});
+    list.SetColumns({texts_.codeField, texts_.textField});
     list.Columns(0).Caption(listCaption);
     list.Columns(1).Caption(textCaption);
     // The code narrow, the text over the rest of the list.
@@ -85,14 +79,51 @@ QString SlotTextMaster::SlotQuery() const
 
 QString SlotTextMaster::SlotQuery(long code) const
 {
-    return SlotQuery() + QStringLiteral("WHERE Ｎｏ = ") + QString::number(code);
+    return SlotQuery() + QStringLiteral("WHERE ") + texts_.codeField + QStringLiteral(" = ") + QString::number(code);
+}
+
+QString SlotTextMaster::ListQuery() const
+{
+    if (!texts_.listQuery.isEmpty())
+        return texts_.listQuery;
+    return QStringLiteral("SELECT * FROM ") + texts_.table + QStringLiteral(" ");
+}
+
+bool SlotTextMaster::OutOfRange(long code) const
+{
+    return texts_.rangeTest && (code < FirstSlot || code > LastSlot);
+}
+
+DAO::Database& SlotTextMaster::Db() const
+{
+    return texts_.db ? *texts_.db : DaoDb;
+}
+
+void SlotTextMaster::NoSlotMessage()
+{
+    MsgBox(texts_.rangeMessage, vbOKOnly);
+}
+
+bool SlotTextMaster::WriteText(long code, const QString& text)
+{
+    return WriteSlot(Db(), SlotQuery(code), texts_.textField, text);
+}
+
+void SlotTextMaster::ClearSlot(long code)
+{
+    WriteSlot(Db(), SlotQuery(code), texts_.textField, QStringLiteral(" "));
+}
+
+void SlotTextMaster::ClearAllSlots()
+{
+    WriteAllSlots(Db(), SlotQuery(), texts_.textField, QStringLiteral(" "));
 }
 
 void SlotTextMaster::ReopenList()
 {
     ++listReading_;
     try {
-        data_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * FROM ") + texts_.table + QStringLiteral(" "), dbOpenDynaset));
+        data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
         DoEvents();
     } catch (...) {
         --listReading_;
@@ -129,7 +160,7 @@ void SlotTextMaster::Form_Load()
 {
     if (texts_.setsDbPath)
         DbPath = AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb");
-    data_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from ") + texts_.table + QStringLiteral(" "), dbOpenDynaset));
+    data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
     DoEvents();
     KeyPreview(true);
     BackColor(0xC0FFC0);
@@ -169,7 +200,7 @@ void SlotTextMaster::Form_KeyDown(int& KeyCode, int Shift)
         default: break;
         }
         if (gridHasFocus_)
-            PageList(*c_.list, data_, KeyCode, c_.txtKykCd, CodeField);
+            PageList(*c_.list, data_, KeyCode, c_.txtKykCd, texts_.codeField);
     } catch (const RuntimeError&) {
         KeyCode = 0;
     }
@@ -210,10 +241,10 @@ void SlotTextMaster::List_MouseDown(int Button, int Shift, float X, float Y)
 void SlotTextMaster::ShowCodeRecord()
 {
     const long code = SlotCode(Text(c_.txtKykCd));
-    if (!InRange(code)) {
+    if (OutOfRange(code)) {
         MsgBox(texts_.rangeMessage, vbOKOnly);
     } else {
-        DAO::Recordset rs = DaoDb.OpenRecordset(SlotQuery(code), dbOpenDynaset);
+        DAO::Recordset rs = Db().OpenRecordset(SlotQuery(code), dbOpenDynaset);
         if (!rs.Eof()) {
             Caption(c_.lblKakCd, ThreeDigitCode(Text(c_.txtKykCd)));
             const Variant text = rs(texts_.textField);
@@ -226,7 +257,7 @@ void SlotTextMaster::ShowCodeRecord()
         }
         rs.Close();
     }
-    FindSlot(data_.Recordset(), CodeField, code);
+    FindSlot(data_.Recordset(), texts_.codeField, code);
 }
 
 void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
@@ -236,7 +267,7 @@ void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
         return;
     UnmarkRows(*c_.list, true);
     const long code = SlotCode(Text(c_.txtKykCd));
-    if (FindSlot(data_.Recordset(), CodeField, code))
+    if (FindSlot(data_.Recordset(), texts_.codeField, code))
         ShowCodeRecord();
     SelectAll(c_.txtKykCd);
     KeyCode = 0;
@@ -257,7 +288,8 @@ void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
         SetFocus(c_.btnRejist);
     } else if (KeyCode == vbKeyUp) {
         KeyCode = 0;
-        btnReturn_Click();
+        if (texts_.upCancels)
+            btnReturn_Click();
     }
 }
 
@@ -272,8 +304,14 @@ void SlotTextMaster::btnRejist_Click()
     const long code = SlotCode(Caption(c_.lblKakCd));
     MasterSaveCode = code;
     // No slot shown yet (or its row gone): nothing to write.
-    if (!InRange(code) || !WriteSlot(DaoDb, SlotQuery(code), texts_.textField, Trim(Text(c_.txtKykNa)))) {
-        MsgBox(texts_.rangeMessage, vbOKOnly);
+    if (code < FirstSlot || OutOfRange(code)) {
+        NoSlotMessage();
+        return;
+    }
+    if (!AcceptText())
+        return;
+    if (!WriteText(code, Trim(Text(c_.txtKykNa)))) {
+        NoSlotMessage();
         return;
     }
     ReopenList();
@@ -288,7 +326,7 @@ void SlotTextMaster::btnReturn_Click()
     SetFocus(c_.txtKykCd);
     const long code = SlotCode(Caption(c_.lblKakCd));
     UnmarkRows(*c_.list, false);
-    FindSlot(data_.Recordset(), CodeField, code);
+    FindSlot(data_.Recordset(), texts_.codeField, code);
     List_RowColChange(Variant(), 0);
 }
 
@@ -311,11 +349,15 @@ void SlotTextMaster::btnSerch_Click()
 void SlotTextMaster::btnDelete_Click()
 {
     const long code = SlotCode(Text(c_.txtKykCd));
-    if (!InRange(code) || !FindSlot(data_.Recordset(), CodeField, code)) {
+    if (OutOfRange(code) || !FindSlot(data_.Recordset(), texts_.codeField, code)) {
         // The code box takes the shown slot's code back, so that the range
-        // message is not given a second time for the same code.
+        // message is not given a second time for the same code; without a
+        // range a code with no slot only beeps.
         MasterSaveCode = 0;
-        MsgBox(texts_.rangeMessage, vbOKOnly);
+        if (texts_.rangeTest)
+            MsgBox(texts_.rangeMessage, vbOKOnly);
+        else
+            Beep();
     } else {
         MasterSaveCode = code;
         // A Null text asks about an empty one.
@@ -323,7 +365,7 @@ void SlotTextMaster::btnDelete_Click()
         const QString question = texts_.deletePrefix + QString::number(code) + QStringLiteral(" ") + text
                                  + QStringLiteral("を削除してもよろしいですか？");
         if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
-            WriteSlot(DaoDb, SlotQuery(code), texts_.textField, QStringLiteral(" "));
+            ClearSlot(code);
             ReopenList();
         }
     }
@@ -334,9 +376,10 @@ void SlotTextMaster::btnDelete_Click()
 void SlotTextMaster::btnAllDelete_Click()
 {
     if (MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
-        WriteAllSlots(DaoDb, SlotQuery(), texts_.textField, QStringLiteral(" "));
+        ClearAllSlots();
         ReopenList();
     }
+    AllDeleteDone();
     RefreshList(false);
     btnReturn_Click();
 }

@@ -25,6 +25,12 @@ struct SlotTextMasterTexts {
     int scrollBars;          // the list's scroll bars (dbgBoth, dbgVertical)
     bool setsDbPath;         // the load step sets DbPath
     bool cancelEmptiesText;  // キャンセル empties the text box first
+    // Where a master differs further (the job master); the others keep these.
+    QString codeField = QStringLiteral("Ｎｏ");  // the slot number's column
+    QString listQuery;                          // the list's source; empty: the whole table
+    bool rangeTest = true;                      // codes outside 1 to 400 are refused
+    bool upCancels = true;                      // Up in the text box runs キャンセル
+    vb::DAO::Database* db = nullptr;            // the form's handle; null: DaoDb
 };
 
 class SlotTextMaster : public vb::Form {
@@ -68,6 +74,21 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void showEvent(QShowEvent* event) override;
 
+    // The handle every statement of the form runs on.
+    vb::DAO::Database& Db() const;
+    // 登録 with no slot shown: the range message.
+    virtual void NoSlotMessage();
+    // 登録 asks it before writing; false writes nothing.
+    virtual bool AcceptText() { return true; }
+    // 登録's write of the trimmed text into the slot, all or nothing; false
+    // when the slot has no row.
+    virtual bool WriteText(long code, const QString& text);
+    // 消去 and 一括消去: the slot, or every slot, blanked all or nothing.
+    virtual void ClearSlot(long code);
+    virtual void ClearAllSlots();
+    // 一括消去's last step before the list is read again, after Yes or No.
+    virtual void AllDeleteDone() {}
+
 private:
     void List_RowColChange(const Variant& LastRow, int LastCol);
     void List_GotFocus();
@@ -79,6 +100,10 @@ private:
     void Text_GotFocus();
 
     // "SELECT [Ｎｏ], [...] FROM table " and, with a code, "WHERE Ｎｏ = code".
+    // The list's source.
+    QString ListQuery() const;
+    // A code outside 1 to 400 where the master tests the range.
+    bool OutOfRange(long code) const;
     QString SlotQuery() const;
     QString SlotQuery(long code) const;
     // Opens the whole table anew as the list's recordset.

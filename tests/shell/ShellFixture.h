@@ -53,7 +53,7 @@ protected:
             DbConnection.Close();
         DbConnection.setNothing();
         WorkRecordset.setNothing();
-        for (vb::DAO::Database* db : {&LookupDb, &DaoDb}) {
+        for (vb::DAO::Database* db : {&LookupDb, &DaoDb, &KojiDb}) {
             if (!db->isNothing() && db->isOpen())
                 db->Close();
             db->setNothing();
