@@ -247,6 +247,20 @@ TEST_F(ItemMasterTest, ReservedRowsShowNothingAndLeaveNoSlotToRegister)
     EXPECT_EQ(Stored(999), (Item{QString(), QStringLiteral("<Null>"), QStringLiteral("0")}));
     const QString range = QStringLiteral("摘要コード１～４００を入力して下さい。");
     EXPECT_EQ(script->prompts(), QStringList({range, range, range, range}));
+
+    // A click on row 998 gives the message once and leaves the input panel.
+    EnterCode(f, QStringLiteral("12"));
+    Type(TextBox(f), QStringLiteral("足場"));
+    Grid* list = Control<Grid>(f, "dbgTek");
+    list->scrollToBottom();
+    ProcessPending();
+    const QRect cell = list->visualRect(list->model()->index(400, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    ProcessPending();
+    EXPECT_EQ(list->Columns(0).Text().trimmed(), QStringLiteral("998"));
+    EXPECT_EQ(script->prompts().size(), 5);
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("012"));
+    EXPECT_EQ(Text(TextBox(f)), QStringLiteral("足場"));
 }
 
 TEST_F(ItemMasterTest, DeleteAndBulkDeleteBlankSlotsBelow998AndEndCarryOver)
