@@ -7,7 +7,10 @@
 #include "tests/masters/MasterFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
+
+#include <sqlite3.h>
 
 using namespace vb;
 
@@ -304,6 +307,28 @@ TEST_F(ItemMasterTest, DeleteAndBulkDeleteBlankSlotsBelow998AndEndCarryOver)
                                               QStringLiteral("摘要No12 加工・組立一式を削除してもよろしいですか？"),
                                               QStringLiteral("摘要を一括削除してもよろしいですか？"),
                                               QStringLiteral("摘要を一括削除してもよろしいですか？")}));
+}
+
+TEST_F(ItemMasterTest, AWriteThatFailsPartWayLeavesEverySlotAsItWas)
+{
+    SetItem(5, QStringLiteral("鉄筋"), QStringLiteral("ｔ"), QStringLiteral("1000"));
+    SETTEK& f = Open();
+    const auto before = Items();
+    // Slot 300 refuses every change from now on.
+    sqlite3* db = nullptr;
+    const QString file = QDir(drive->root()).filePath(QStringLiteral("QTX/QUARVEL/Delbrane.mdb"));
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse300 BEFORE UPDATE ON \"摘要テーブル\" WHEN OLD.\"コード\" = 300 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    script->answer(vbYes);
+    Press(f, Qt::Key_F5);
+    EXPECT_EQ(Items(), before);
+    EXPECT_TRUE(f.Visible());
 }
 
 TEST_F(ItemMasterTest, SearchFindsTheItemTextLiterallyAndWraps)
