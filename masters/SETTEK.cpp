@@ -1,6 +1,482 @@
 #include "masters/SETTEK.h"
 
-SETTEK::SETTEK()
-    : PlaceholderForm(QStringLiteral("SETTEK"), QStringLiteral("摘要登録"))
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/CenterForm.h"
+#include "common/Module1.h"
+#include "db/Hannbai.h"
+#include "masters/FINDDLG.h"
+#include "masters/MasterPattern.h"
+#include "masters/UnitList.h"
+#include "platform/conv/Conversions.h"
+#include "platform/db/Transaction.h"
+#include "platform/forms/Grid.h"
+#include "ui_SETTEK.h"
+
+using namespace vb;
+
+namespace {
+
+const QString CodeField = QStringLiteral("コード");
+const QString TextField = QStringLiteral("摘要");
+const QString UnitField = QStringLiteral("初期単位");
+const QString PriceField = QStringLiteral("基本単価");
+const QString RangeMessage = QStringLiteral("摘要コード１～４００を入力して下さい。");
+const QString SlotColumns = QStringLiteral("SELECT [コード],  [摘要], [初期単位], [基本単価] FROM 摘要テーブル ");
+
+bool InRange(long code)
 {
+    return code >= 1 && code <= 400;
+}
+
+QString SlotQuery(long code)
+{
+    return SlotColumns + QStringLiteral("WHERE コード = ") + QString::number(code);
+}
+
+// The price a price text stands for: the number at its start, the commas
+// that group its thousands dropped first ("1,200" is 1200); 0 without one.
+Currency PriceOf(const QString& text)
+{
+    return Currency::FromDouble(Val(Trim(text).remove(QLatin1Char(','))));
+}
+
+// Sets the item text, unit and price of every row of `query`, all or
+// nothing. False, and nothing written, when it opens no row.
+bool WriteItems(DAO::Database& db, const QString& query, const QString& text, const QString& unit, Currency price)
+{
+    return InTransaction(db, [&] {
+        DAO::Recordset rs = db.OpenRecordset(query, dbOpenDynaset);
+        const bool found = !rs.Eof();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            rs.Edit();
+            rs.Fields(TextField).setValue(text);
+            rs.Fields(UnitField).setValue(unit);
+            rs.Fields(PriceField).setValue(price);
+            rs.Update();
+        }
+        rs.Close();
+        return found;
+    });
+}
+
+} // namespace
+
+SETTEK::SETTEK()
+    : controls_(std::make_unique<Ui::SETTEK>()), ui(*controls_)
+{
+    ui.setupUi(this);
+    datTek_.setConnect(QStringLiteral("Access 2000;"));
+    datTek_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    datTek_.setRecordSource(QStringLiteral("摘要テーブル"));
+
+    Grid& list = *ui.dbgTek;
+    list.DataSource(&datTek_);
+    list.SetColumns({CodeField, TextField});
+    list.Columns(0).Caption(QStringLiteral("NO"));
+    list.Columns(1).Caption(QStringLiteral("摘　　　要"));
+    list.Columns(0).Width(Width(ui.dbgTek) * 0.14);
+    list.Columns(1).Width(Width(ui.dbgTek) * 0.80);
+    list.MarqueeStyle(dbgNoMarquee);
+    list.MultiSelect(dbgMultiSelectSimple);
+    list.HeadLines(1.5);
+    list.ScrollBars(dbgVertical);
+
+    MaxLength(ui.txtKykNa, 40);
+    IMEMode(ui.txtKykNa, vbIMEHiragana);
+    IMEMode(ui.txtKykCd, vbIMEDisable);
+    MaxLength(ui.txtTel1, 14);
+    IMEMode(ui.txtTel1, vbIMEDisable);
+
+    OnRowColChange(ui.dbgTek, &SETTEK::dbgTek_RowColChange);
+    OnGotFocus(ui.dbgTek, &SETTEK::dbgTek_GotFocus);
+    OnLostFocus(ui.dbgTek, &SETTEK::dbgTek_LostFocus);
+    OnMouseDown(ui.dbgTek, &SETTEK::dbgTek_MouseDown);
+    OnKeyDown(ui.txtKykCd, &SETTEK::txtKykCd_KeyDown);
+    OnKeyPress(ui.txtKykCd, &SETTEK::txtKykCd_KeyPress);
+    OnGotFocus(ui.txtKykCd, &SETTEK::Box_GotFocus);
+    OnKeyDown(ui.txtKykNa, &SETTEK::txtKykNa_KeyDown);
+    OnGotFocus(ui.txtKykNa, &SETTEK::Box_GotFocus);
+    OnKeyDown(ui.CmbTani, &SETTEK::CmbTani_KeyDown);
+    OnGotFocus(ui.CmbTani, &SETTEK::Box_GotFocus);
+    OnLostFocus(ui.CmbTani, &SETTEK::CmbTani_LostFocus);
+    OnKeyDown(ui.txtTel1, &SETTEK::txtTel1_KeyDown);
+    OnGotFocus(ui.txtTel1, &SETTEK::Box_GotFocus);
+    OnClick(ui.btnRejist, &SETTEK::btnRejist_Click);
+    OnClick(ui.btnReturn, &SETTEK::btnReturn_Click);
+    OnClick(ui.btnSerch, &SETTEK::btnSerch_Click);
+    OnClick(ui.btnDelete, &SETTEK::btnDelete_Click);
+    OnClick(ui.btnAllDelete, &SETTEK::btnAllDelete_Click);
+    OnClick(ui.btnExit, &SETTEK::btnExit_Click);
+}
+
+SETTEK::~SETTEK()
+{
+    ui.dbgTek->DataSource(nullptr);
+}
+
+void SETTEK::ReopenList()
+{
+    ++listReading_;
+    try {
+        datTek_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * FROM 摘要テーブル "), dbOpenDynaset));
+        DoEvents();
+    } catch (...) {
+        --listReading_;
+        throw;
+    }
+    --listReading_;
+}
+
+void SETTEK::RefreshList(bool rebind)
+{
+    ++listReading_;
+    try {
+        // Reading the rows again goes back to the first; the list stays on
+        // its row.
+        const long row = datTek_.Recordset().AbsolutePosition();
+        datTek_.Refresh();
+        DAO::Recordset rs = datTek_.Recordset();
+        if (row >= 0 && row < rs.RecordCount())
+            rs.setAbsolutePosition(row);
+        if (rebind) {
+            ui.dbgTek->ReBind();
+            DoEvents();
+        }
+        ui.dbgTek->Refresh();
+        DoEvents();
+    } catch (...) {
+        --listReading_;
+        throw;
+    }
+    --listReading_;
+}
+
+void SETTEK::Form_Load()
+{
+    datTek_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from 摘要テーブル "), dbOpenDynaset));
+    DoEvents();
+    KeyPreview(true);
+    BackColor(0xC0FFC0);
+    CenterForm(*this);
+}
+
+void SETTEK::showEvent(QShowEvent* event)
+{
+    shownNow_ = true;
+    Form::showEvent(event);
+}
+
+void SETTEK::Form_Activate()
+{
+    LastFormName = QStringLiteral("SETTEK");
+    if (!shownNow_)
+        return;
+    shownNow_ = false;
+    // The unit list is read again at every showing: the unit master may
+    // have changed it meanwhile.
+    FillUnitList(ui.CmbTani);
+    SetCarryOver(false);
+    MoveToFirstFreeSlot(*ui.dbgTek, datTek_, 1);
+    Text(ui.txtKykCd, Trim(ui.dbgTek->Columns(0).Text()));
+}
+
+void SETTEK::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    MasterSaveCode = 0;
+    // An action started by its key never stops the program: its error ends
+    // the key quietly.
+    try {
+        switch (KeyCode) {
+        case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
+        case vbKeyF3: KeyCode = 0; btnDelete_Click(); return;
+        case vbKeyF5: KeyCode = 0; btnAllDelete_Click(); return;
+        case vbKeyF9: KeyCode = 0; btnRejist_Click(); return;
+        case vbKeyF10: KeyCode = 0; btnReturn_Click(); return;
+        case vbKeyEscape: KeyCode = 0; btnExit_Click(); return;
+        default: break;
+        }
+        if (gridHasFocus_)
+            PageList(*ui.dbgTek, datTek_, KeyCode, ui.txtKykCd, CodeField);
+    } catch (const RuntimeError&) {
+        KeyCode = 0;
+    }
+}
+
+void SETTEK::dbgTek_RowColChange(const Variant& LastRow, int LastCol)
+{
+    (void)LastCol;
+    Grid& list = *ui.dbgTek;
+    if (listReading_ > 0)
+        return;
+    if (!LastRow.isEmpty() && LastRow == list.Bookmark())
+        return;
+    list.SelBookmarks().Add(list.Bookmark());
+    if (MasterSaveCode == 0)
+        Text(ui.txtKykCd, list.Columns(0).Text());
+    SelectAll(ui.txtKykCd);
+    DoEvents();
+    // The move of Enter in the code box shows its slot afterwards itself
+    // (the range message of 998 and 999 comes once).
+    if (!codeEntering_)
+        ShowCodeRecord();
+}
+
+void SETTEK::dbgTek_GotFocus()
+{
+    gridHasFocus_ = true;
+}
+
+void SETTEK::dbgTek_LostFocus()
+{
+    gridHasFocus_ = false;
+}
+
+void SETTEK::dbgTek_MouseDown(int Button, int Shift, float X, float Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    MasterSaveCode = 0;
+}
+
+void SETTEK::ShowCodeRecord()
+{
+    const long code = SlotCode(Text(ui.txtKykCd));
+    if (!InRange(code)) {
+        MsgBox(RangeMessage, vbOKOnly);
+    } else {
+        DAO::Recordset rs = DaoDb.OpenRecordset(
+            QStringLiteral("SELECT * from 摘要テーブル WHERE コード = ") + QString::number(code) + QStringLiteral(" "),
+            dbOpenDynaset);
+        if (!rs.Eof()) {
+            Caption(ui.lblKakCd, ThreeDigitCode(Text(ui.txtKykCd)));
+            Text(ui.txtKykNa, NzText(rs(TextField)));
+            SelectAll(ui.txtKykNa);
+            const bool carried = carryOver_ && Trim(Text(ui.txtKykNa)).isEmpty();
+            if (carried)
+                Text(ui.txtKykNa, carryText_);
+            const Variant unit = rs(UnitField);
+            const Variant price = rs(PriceField);
+            if (unit.isNull()) {
+                // A slot never registered: no unit, and no price either.
+                Text(ui.CmbTani, QString());
+                Text(ui.txtTel1, QString());
+            } else {
+                if (carried) {
+                    Text(ui.CmbTani, carryUnit_);
+                } else {
+                    Text(ui.CmbTani, RightAlignUnit(unit.toText()));
+                    carryUnit_ = Text(ui.CmbTani);
+                }
+                if (carried)
+                    Text(ui.txtTel1, carryPrice_);
+                else if (!price.isNull())
+                    Text(ui.txtTel1, price.toText());
+            }
+            if (carried) {
+                if (Text(ui.CmbTani).isEmpty())
+                    Text(ui.CmbTani, carryUnit_);
+                if (Text(ui.txtTel1).isEmpty())
+                    Text(ui.txtTel1, carryPrice_);
+            }
+        }
+        rs.Close();
+    }
+    FindSlot(datTek_.Recordset(), CodeField, code);
+}
+
+void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
+{
+    FilterCodeKeyDown(KeyCode, Shift);
+    if (KeyCode != vbKeyReturn)
+        return;
+    carryText_ = Text(ui.txtKykNa);
+    carryPrice_ = Text(ui.txtTel1);
+    UnmarkRows(*ui.dbgTek, false);
+    const long code = SlotCode(Text(ui.txtKykCd));
+    codeEntering_ = true;
+    bool found = false;
+    try {
+        found = FindSlot(datTek_.Recordset(), CodeField, code);
+    } catch (...) {
+        codeEntering_ = false;
+        throw;
+    }
+    codeEntering_ = false;
+    if (found) {
+        EmptyInputPanel();
+        // Rows 998 and 999 show nothing: the code label is emptied with the
+        // boxes, so that 登録 cannot write over the slot shown before.
+        if (!InRange(code))
+            Caption(ui.lblKakCd, QString());
+        ShowCodeRecord();
+    }
+    SelectAll(ui.txtKykCd);
+    KeyCode = 0;
+    MasterSaveCode = 0;
+    SetFocus(ui.txtKykNa);
+}
+
+void SETTEK::txtKykCd_KeyPress(int& KeyAscii)
+{
+    FilterCodeKeyPress(KeyAscii);
+}
+
+void SETTEK::txtKykNa_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyReturn) {
+        KeyCode = 0;
+        SetFocus(ui.CmbTani);
+    } else if (KeyCode == vbKeyUp) {
+        KeyCode = 0;
+        btnReturn_Click();
+    }
+}
+
+void SETTEK::CmbTani_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyReturn) {
+        KeyCode = 0;
+        SetFocus(ui.txtTel1);
+    } else if (KeyCode == vbKeyUp) {
+        KeyCode = 0;
+        SetFocus(ui.txtKykNa);
+    }
+}
+
+void SETTEK::CmbTani_LostFocus()
+{
+    Text(ui.CmbTani, RightAlignUnit(Text(ui.CmbTani)));
+}
+
+void SETTEK::txtTel1_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyReturn) {
+        KeyCode = 0;
+        SetFocus(ui.btnRejist);
+    } else if (KeyCode == vbKeyUp) {
+        KeyCode = 0;
+        SetFocus(ui.CmbTani);
+    }
+}
+
+void SETTEK::Box_GotFocus()
+{
+    SelectAll(ActiveControl());
+}
+
+void SETTEK::SetCarryOver(bool on)
+{
+    carryOver_ = on;
+    Visible(ui.Frame1, on);
+}
+
+void SETTEK::EmptyInputPanel()
+{
+    Text(ui.txtKykNa, QString());
+    if (ListCount(ui.CmbTani) > 0)
+        ListIndex(ui.CmbTani, 0);
+    else
+        Text(ui.CmbTani, QString());
+    Text(ui.txtTel1, QString());
+}
+
+void SETTEK::btnRejist_Click()
+{
+    const long code = SlotCode(Caption(ui.lblKakCd));
+    MasterSaveCode = code;
+    // No slot shown (or its row gone): nothing to write.
+    if (!InRange(code)
+        || !WriteItems(DaoDb, SlotQuery(code), Trim(Text(ui.txtKykNa)), Trim(Text(ui.CmbTani)), PriceOf(Text(ui.txtTel1)))) {
+        MsgBox(RangeMessage, vbOKOnly);
+        return;
+    }
+    ReopenList();
+    RefreshList(true);
+    btnReturn_Click();
+    SetCarryOver(!Trim(Text(ui.txtKykNa)).isEmpty());
+    SetFocus(ui.txtKykCd);
+}
+
+void SETTEK::btnReturn_Click()
+{
+    Text(ui.txtKykNa, QString());
+    Text(ui.CmbTani, QString());
+    Text(ui.txtTel1, QString());
+    SetFocus(ui.txtKykCd);
+    const long code = SlotCode(Caption(ui.lblKakCd));
+    UnmarkRows(*ui.dbgTek, false);
+    FindSlot(datTek_.Recordset(), CodeField, code);
+    dbgTek_RowColChange(Variant(), 0);
+}
+
+void SETTEK::btnSerch_Click()
+{
+    MasterSaveCode = 0;
+    const QString text = Forms::Get<FINDDLG>()->GetString();
+    if (text.isEmpty())
+        return;
+    DAO::Recordset rs = datTek_.Recordset();
+    const QString kept = rs.Bookmark();
+    if (!FindLike(datTek_, TextField, ContainsPattern(text))) {
+        rs.setBookmark(kept);
+        Beep();
+    } else if (ui.dbgTek->SelBookmarks().Count() > 0) {
+        ui.dbgTek->SelBookmarks().Remove(0);
+    }
+}
+
+void SETTEK::btnDelete_Click()
+{
+    const long code = SlotCode(Text(ui.txtKykCd));
+    if (!InRange(code) || !FindSlot(datTek_.Recordset(), CodeField, code)) {
+        MasterSaveCode = 0;
+        MsgBox(RangeMessage, vbOKOnly);
+    } else {
+        MasterSaveCode = code;
+        // A Null text asks about an empty one.
+        const QString text = NzText(datTek_.Recordset()(TextField));
+        const QString question = QStringLiteral("摘要No") + QString::number(code) + QStringLiteral(" ") + text
+                                 + QStringLiteral("を削除してもよろしいですか？");
+        if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+            WriteItems(DaoDb, SlotQuery(code), QStringLiteral(" "), QStringLiteral(" "), Currency{});
+            ReopenList();
+        }
+    }
+    EndErase();
+}
+
+void SETTEK::btnAllDelete_Click()
+{
+    if (MsgBox(QStringLiteral("摘要を一括削除してもよろしいですか？"), vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+        // Rows 998 and 999 (the subtotal and free-text lines) are kept.
+        WriteItems(DaoDb, SlotColumns + QStringLiteral("where コード<998 "), QStringLiteral(" "), QStringLiteral(" "),
+                   Currency{});
+        ReopenList();
+    }
+    EndErase();
+}
+
+void SETTEK::EndErase()
+{
+    RefreshList(false);
+    btnReturn_Click();
+    SetCarryOver(false);
+    EmptyInputPanel();
+    SetFocus(ui.txtKykCd);
+}
+
+void SETTEK::btnExit_Click()
+{
+    MasterSaveCode = 0;
+    RefreshList(false);
+    SetCarryOver(false);
+    Hide();
 }

@@ -386,10 +386,7 @@ void Quarvel::cmdF3_Click()
 
 void Quarvel::cmdF4_Click()
 {
-    // The entry screen's activation fills the item master's unit list.
-    const auto entry = Forms::Get<Quarvelsho>();
-    entry.Show();
-    entry.Hide();
+    // The item master fills its unit list itself at every showing.
     ShowToolForm(Forms::Get<SETTEK>());
 }
 

@@ -377,15 +377,12 @@ TEST_F(MenuTest, FirstGroupSetsTheCaptionsAndColourOfF1AndF2)
     }
 }
 
-TEST_F(MenuTest, F4ActivatesTheEntryScreenBeforeTheItemMaster)
+TEST_F(MenuTest, F4OpensTheItemMasterDirectly)
 {
     Press(*menu, Qt::Key_F4);
-    // The entry screen was activated (it takes the kind into its caption
-    // then) and hidden again; the item master is up.
-    Quarvelsho* entry = Forms::Find<Quarvelsho>();
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->Caption(), QStringLiteral("見積書作成プログラム"));
-    EXPECT_FALSE(entry->Visible());
+    // The item master fills its unit list itself: the entry screen is not
+    // loaded on the way.
+    EXPECT_TRUE(Forms::Find<Quarvelsho>().isNull());
     ASSERT_NE(Forms::Active(), nullptr);
     EXPECT_EQ(Forms::Active()->Name(), QStringLiteral("SETTEK"));
     Press(*Forms::Active(), Qt::Key_Escape);

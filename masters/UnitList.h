@@ -1,0 +1,16 @@
+#pragma once
+// The list of a unit combo, filled from 単位テーブル, and the right-aligned
+// form in which unit combos show a unit.
+#include <QString>
+
+class QComboBox;
+
+// A unit shorter than four characters preceded by half-width spaces up to
+// four characters ("ｍ" as "   ｍ"); a longer one unchanged.
+QString RightAlignUnit(const QString& unit);
+
+// Empties the combo's list and fills it anew: first "　　　　" (no unit),
+// then every unit of 単位テーブル that is neither Null nor empty, in Ｎｏ
+// order, right-aligned; the combo then shows its earlier text right-aligned.
+// With no rows in 単位テーブル the list stays empty.
+void FillUnitList(QComboBox* combo);
