@@ -554,6 +554,8 @@ void Grid::Visible(bool visible) { vb::Visible(this, visible); }
 
 void Grid::SetFocus() { SetControlFocus(this); }
 
+void Grid::keyboardSearch(const QString& search) { (void)search; }
+
 // ---- Mouse ---------------------------------------------------------------------------
 // A click raises MouseDown on the press and MouseUp on the release, and only
 // then moves the current row, so that both run before the row change.

@@ -142,6 +142,10 @@ public:
     void Visible(bool visible);
     void SetFocus();
 
+    // Typed characters do not look for a row: the list takes no typing, and a
+    // digit meant for the code box must not move the list.
+    void keyboardSearch(const QString& search) override;
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -142,6 +142,17 @@ TEST_F(GridTest, TheGridFollowsTheRecordsetAndTellsEveryMove)
     EXPECT_EQ(gridRow(), 249);
 }
 
+TEST_F(GridTest, TypedCharactersDoNotMoveTheList)
+{
+    Grid* g = form->dbgBik;
+    const int before = gridRow();
+    for (Qt::Key key : {Qt::Key_9, Qt::Key_2, Qt::Key_A})
+        QTest::keyClick(g, key);
+    vb::ProcessPending();
+    EXPECT_EQ(gridRow(), before);
+    EXPECT_EQ(rs()(QStringLiteral("Ｎｏ")).toInteger(), before + 1);
+}
+
 TEST_F(GridTest, AClickMovesTheRecordsetAfterItsMouseEvents)
 {
     Grid* g = form->dbgBik;
