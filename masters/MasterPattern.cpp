@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "common/Module1.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/DataControl.h"
@@ -146,4 +147,82 @@ void WriteAllSlots(DAO::Database& db, const QString& query, const QString& field
         }
         rs.Close();
     });
+}
+
+namespace {
+
+// Raises the re-reading count for the lifetime of one re-reading.
+struct Reading {
+    explicit Reading(int& count) : count_(count) { ++count_; }
+    ~Reading() { --count_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    int& count_;
+};
+
+} // namespace
+
+void ReopenList(DataControl& data, DAO::Database& db, const QString& query, int& listReading)
+{
+    const Reading reading(listReading);
+    data.setRecordset(db.OpenRecordset(query, dbOpenDynaset));
+    DoEvents();
+}
+
+void RefreshList(DataControl& data, Grid& grid, bool rebind, int& listReading)
+{
+    const Reading reading(listReading);
+    // Reading the rows again goes back to the first; the list stays on its row.
+    const long row = data.Recordset().AbsolutePosition();
+    data.Refresh();
+    DAO::Recordset rs = data.Recordset();
+    if (row >= 0 && row < rs.RecordCount())
+        rs.setAbsolutePosition(row);
+    if (rebind) {
+        grid.ReBind();
+        DoEvents();
+    }
+    grid.Refresh();
+    DoEvents();
+}
+
+bool MarkNewRow(Grid& grid, const Variant& lastRow, QLineEdit* codeBox, int listReading)
+{
+    if (listReading > 0)
+        return false;
+    if (!lastRow.isEmpty() && lastRow == grid.Bookmark())
+        return false;
+    grid.SelBookmarks().Add(grid.Bookmark());
+    if (MasterSaveCode == 0)
+        Text(codeBox, grid.Columns(0).Text());
+    SelectAll(codeBox);
+    DoEvents();
+    return true;
+}
+
+void MasterKeyDown(int& KeyCode, const MasterCommands& commands, bool gridHasFocus, Grid& grid, DataControl& data,
+                   QLineEdit* codeBox, const QString& codeField)
+{
+    MasterSaveCode = 0;
+    try {
+        const std::function<void()>* command = nullptr;
+        switch (KeyCode) {
+        case vbKeyF1: command = &commands.search; break;
+        case vbKeyF3: command = &commands.erase; break;
+        case vbKeyF5: command = &commands.eraseAll; break;
+        case vbKeyF9: command = &commands.save; break;
+        case vbKeyF10: command = &commands.cancel; break;
+        case vbKeyEscape: command = &commands.exit; break;
+        default: break;
+        }
+        if (command) {
+            KeyCode = 0;
+            (*command)();
+            return;
+        }
+        if (gridHasFocus)
+            PageList(grid, data, KeyCode, codeBox, codeField);
+    } catch (const RuntimeError&) {
+        KeyCode = 0;
+    }
 }

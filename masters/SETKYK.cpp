@@ -133,39 +133,12 @@ std::array<QLineEdit*, 8> SETKYK::Boxes() const
 
 void SETKYK::ReopenList()
 {
-    ++listReading_;
-    try {
-        data_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * FROM 取引先テーブル "), dbOpenDynaset));
-        DoEvents();
-    } catch (...) {
-        --listReading_;
-        throw;
-    }
-    --listReading_;
+    ::ReopenList(data_, DaoDb, QStringLiteral("SELECT * FROM 取引先テーブル "), listReading_);
 }
 
 void SETKYK::RefreshList(bool rebind)
 {
-    ++listReading_;
-    try {
-        // Reading the rows again goes back to the first; the list stays on
-        // its row.
-        const long row = data_.Recordset().AbsolutePosition();
-        data_.Refresh();
-        DAO::Recordset rs = data_.Recordset();
-        if (row >= 0 && row < rs.RecordCount())
-            rs.setAbsolutePosition(row);
-        if (rebind) {
-            ui.dbgKyk->ReBind();
-            DoEvents();
-        }
-        ui.dbgKyk->Refresh();
-        DoEvents();
-    } catch (...) {
-        --listReading_;
-        throw;
-    }
-    --listReading_;
+    ::RefreshList(data_, *ui.dbgKyk, rebind, listReading_);
 }
 
 void SETKYK::Form_Load()
@@ -197,39 +170,17 @@ void SETKYK::Form_Activate()
 void SETKYK::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    MasterSaveCode = 0;
-    // An action started by its key never stops the program: its error ends
-    // the key quietly.
-    try {
-        switch (KeyCode) {
-        case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
-        case vbKeyF3: KeyCode = 0; btnDelete_Click(); return;
-        case vbKeyF5: KeyCode = 0; btnAllDelete_Click(); return;
-        case vbKeyF9: KeyCode = 0; btnRejist_Click(); return;
-        case vbKeyF10: KeyCode = 0; btnReturn_Click(); return;
-        case vbKeyEscape: KeyCode = 0; btnExit_Click(); return;
-        default: break;
-        }
-        if (gridHasFocus_)
-            PageList(*ui.dbgKyk, data_, KeyCode, ui.txtKykCd, CodeField);
-    } catch (const RuntimeError&) {
-        KeyCode = 0;
-    }
+    MasterKeyDown(KeyCode,
+                  {[this] { btnSerch_Click(); }, [this] { btnDelete_Click(); }, [this] { btnAllDelete_Click(); },
+                   [this] { btnRejist_Click(); }, [this] { btnReturn_Click(); }, [this] { btnExit_Click(); }},
+                  gridHasFocus_, *ui.dbgKyk, data_, ui.txtKykCd, CodeField);
 }
 
 void SETKYK::dbgKyk_RowColChange(const Variant& LastRow, int LastCol)
 {
     (void)LastCol;
-    Grid& list = *ui.dbgKyk;
-    if (listReading_ > 0)
+    if (!MarkNewRow(*ui.dbgKyk, LastRow, ui.txtKykCd, listReading_))
         return;
-    if (!LastRow.isEmpty() && LastRow == list.Bookmark())
-        return;
-    list.SelBookmarks().Add(list.Bookmark());
-    if (MasterSaveCode == 0)
-        Text(ui.txtKykCd, list.Columns(0).Text());
-    SelectAll(ui.txtKykCd);
-    DoEvents();
     ShowCodeRecord();
 }
 

@@ -121,39 +121,12 @@ SETTEK::~SETTEK()
 
 void SETTEK::ReopenList()
 {
-    ++listReading_;
-    try {
-        datTek_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * FROM 摘要テーブル "), dbOpenDynaset));
-        DoEvents();
-    } catch (...) {
-        --listReading_;
-        throw;
-    }
-    --listReading_;
+    ::ReopenList(datTek_, DaoDb, QStringLiteral("SELECT * FROM 摘要テーブル "), listReading_);
 }
 
 void SETTEK::RefreshList(bool rebind)
 {
-    ++listReading_;
-    try {
-        // Reading the rows again goes back to the first; the list stays on
-        // its row.
-        const long row = datTek_.Recordset().AbsolutePosition();
-        datTek_.Refresh();
-        DAO::Recordset rs = datTek_.Recordset();
-        if (row >= 0 && row < rs.RecordCount())
-            rs.setAbsolutePosition(row);
-        if (rebind) {
-            ui.dbgTek->ReBind();
-            DoEvents();
-        }
-        ui.dbgTek->Refresh();
-        DoEvents();
-    } catch (...) {
-        --listReading_;
-        throw;
-    }
-    --listReading_;
+    ::RefreshList(datTek_, *ui.dbgTek, rebind, listReading_);
 }
 
 void SETTEK::Form_Load()
@@ -188,39 +161,17 @@ void SETTEK::Form_Activate()
 void SETTEK::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    MasterSaveCode = 0;
-    // An action started by its key never stops the program: its error ends
-    // the key quietly.
-    try {
-        switch (KeyCode) {
-        case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
-        case vbKeyF3: KeyCode = 0; btnDelete_Click(); return;
-        case vbKeyF5: KeyCode = 0; btnAllDelete_Click(); return;
-        case vbKeyF9: KeyCode = 0; btnRejist_Click(); return;
-        case vbKeyF10: KeyCode = 0; btnReturn_Click(); return;
-        case vbKeyEscape: KeyCode = 0; btnExit_Click(); return;
-        default: break;
-        }
-        if (gridHasFocus_)
-            PageList(*ui.dbgTek, datTek_, KeyCode, ui.txtKykCd, CodeField);
-    } catch (const RuntimeError&) {
-        KeyCode = 0;
-    }
+    MasterKeyDown(KeyCode,
+                  {[this] { btnSerch_Click(); }, [this] { btnDelete_Click(); }, [this] { btnAllDelete_Click(); },
+                   [this] { btnRejist_Click(); }, [this] { btnReturn_Click(); }, [this] { btnExit_Click(); }},
+                  gridHasFocus_, *ui.dbgTek, datTek_, ui.txtKykCd, CodeField);
 }
 
 void SETTEK::dbgTek_RowColChange(const Variant& LastRow, int LastCol)
 {
     (void)LastCol;
-    Grid& list = *ui.dbgTek;
-    if (listReading_ > 0)
+    if (!MarkNewRow(*ui.dbgTek, LastRow, ui.txtKykCd, listReading_))
         return;
-    if (!LastRow.isEmpty() && LastRow == list.Bookmark())
-        return;
-    list.SelBookmarks().Add(list.Bookmark());
-    if (MasterSaveCode == 0)
-        Text(ui.txtKykCd, list.Columns(0).Text());
-    SelectAll(ui.txtKykCd);
-    DoEvents();
     // The move of Enter in the code box shows its slot afterwards itself
     // (the range message of 998 and 999 comes once).
     if (!codeEntering_)

@@ -121,39 +121,12 @@ void SlotTextMaster::ClearAllSlots()
 
 void SlotTextMaster::ReopenList()
 {
-    ++listReading_;
-    try {
-        data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
-        DoEvents();
-    } catch (...) {
-        --listReading_;
-        throw;
-    }
-    --listReading_;
+    ::ReopenList(data_, Db(), ListQuery(), listReading_);
 }
 
 void SlotTextMaster::RefreshList(bool rebind)
 {
-    ++listReading_;
-    try {
-        // Reading the rows again goes back to the first; the list stays on
-        // its row.
-        const long row = data_.Recordset().AbsolutePosition();
-        data_.Refresh();
-        DAO::Recordset rs = data_.Recordset();
-        if (row >= 0 && row < rs.RecordCount())
-            rs.setAbsolutePosition(row);
-        if (rebind) {
-            c_.list->ReBind();
-            DoEvents();
-        }
-        c_.list->Refresh();
-        DoEvents();
-    } catch (...) {
-        --listReading_;
-        throw;
-    }
-    --listReading_;
+    ::RefreshList(data_, *c_.list, rebind, listReading_);
 }
 
 void SlotTextMaster::Form_Load()
@@ -186,39 +159,17 @@ void SlotTextMaster::Form_Activate()
 void SlotTextMaster::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    MasterSaveCode = 0;
-    // An action started by its key never stops the program: its error ends
-    // the key quietly.
-    try {
-        switch (KeyCode) {
-        case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
-        case vbKeyF3: KeyCode = 0; btnDelete_Click(); return;
-        case vbKeyF5: KeyCode = 0; btnAllDelete_Click(); return;
-        case vbKeyF9: KeyCode = 0; btnRejist_Click(); return;
-        case vbKeyF10: KeyCode = 0; btnReturn_Click(); return;
-        case vbKeyEscape: KeyCode = 0; btnExit_Click(); return;
-        default: break;
-        }
-        if (gridHasFocus_)
-            PageList(*c_.list, data_, KeyCode, c_.txtKykCd, texts_.codeField);
-    } catch (const RuntimeError&) {
-        KeyCode = 0;
-    }
+    MasterKeyDown(KeyCode,
+                  {[this] { btnSerch_Click(); }, [this] { btnDelete_Click(); }, [this] { btnAllDelete_Click(); },
+                   [this] { btnRejist_Click(); }, [this] { btnReturn_Click(); }, [this] { btnExit_Click(); }},
+                  gridHasFocus_, *c_.list, data_, c_.txtKykCd, texts_.codeField);
 }
 
 void SlotTextMaster::List_RowColChange(const Variant& LastRow, int LastCol)
 {
     (void)LastCol;
-    Grid& list = *c_.list;
-    if (listReading_ > 0)
+    if (!MarkNewRow(*c_.list, LastRow, c_.txtKykCd, listReading_))
         return;
-    if (!LastRow.isEmpty() && LastRow == list.Bookmark())
-        return;
-    list.SelBookmarks().Add(list.Bookmark());
-    if (MasterSaveCode == 0)
-        Text(c_.txtKykCd, list.Columns(0).Text());
-    SelectAll(c_.txtKykCd);
-    DoEvents();
     ShowCodeRecord();
 }
 
