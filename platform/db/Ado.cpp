@@ -24,6 +24,21 @@ struct RecordsetImpl : dbcore::RowSet {
 
 // --- Connection -------------------------------------------------------------
 
+namespace {
+
+// "Mode=Read" (adModeRead) in a connection text: the file is only read.
+bool opensToRead(const QString& connectionString)
+{
+    for (const QString& part : connectionString.split(QLatin1Char(';'))) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0 && part.left(eq).trimmed().compare(QLatin1String("Mode"), Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed().compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
 Connection::Connection() : d_(std::make_shared<detail::ConnectionImpl>()) {}
 
 QString Connection::ConnectionString() const { return d_->connectionString; }
@@ -37,7 +52,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     if (!connectionString.isEmpty())
         d_->connectionString = connectionString;
     const QString path = dbcore::ResolvePath(dbcore::DataSourceOf(d_->connectionString));
-    d_->attach(dbcore::OpenFile(path, false));
+    d_->attach(opensToRead(d_->connectionString) ? dbcore::OpenFileToRead(path) : dbcore::OpenFile(path, false));
 }
 
 void Connection::Close()

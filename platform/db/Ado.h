@@ -46,7 +46,9 @@ public:
     // Opens "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;..." (or just
     // a path). The path is resolved as the program's paths are. Raises 3024
     // when the file does not exist, 3343 when it is no database, 3705 when the
-    // connection is already open. A Jet 4 file opens read-only.
+    // connection is already open. A Jet 4 file opens read-only; with
+    // "Mode=Read" in the text an SQLite file is opened only to read it, and
+    // nothing of it is ever written.
     void Open(const QString& connectionString = QString(), const QString& userId = QString(),
               const QString& password = QString(), int options = -1);
     // Raises 3704 when the connection is not open.

@@ -1095,7 +1095,8 @@ Database OpenDatabase(const QString& path, const Variant&, const Variant& readOn
     Database db;
     db.d_ = std::make_shared<DatabaseImpl>();
     db.d_->readOnly = !readOnly.isEmpty() && !readOnly.isNull() && readOnly.toBool();
-    db.d_->attach(dbcore::OpenFile(dbcore::ResolvePath(path), db.d_->readOnly));
+    const QString file = dbcore::ResolvePath(path);
+    db.d_->attach(db.d_->readOnly ? dbcore::OpenFileToRead(file) : dbcore::OpenFile(file, false));
     workspaceDatabases().push_back(db.d_);
     return db;
 }

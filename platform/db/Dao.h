@@ -267,8 +267,9 @@ private:
 };
 
 // Opens a database file (a path as the program's paths; resolved without
-// regard to case). readOnly forces read-only access. A Jet 4 file opens
-// read-only. Raises 3024 (no file), 3343 (no database).
+// regard to case). readOnly forces read-only access; a file that no handle
+// has open yet is then opened only to read it (nothing of it is written). A
+// Jet 4 file opens read-only. Raises 3024 (no file), 3343 (no database).
 Database OpenDatabase(const QString& path, const Variant& exclusive = Variant(),
                       const Variant& readOnly = Variant(), const QString& connect = QString());
 

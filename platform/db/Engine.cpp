@@ -205,11 +205,23 @@ QString FileInTransaction()
     return QString();
 }
 
-std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
+bool FileConnection::stale() const
+{
+    if (jetSize_ < 0)
+        return false;
+    const QFileInfo info(path_);
+    return !info.isFile() || info.size() != jetSize_ || info.lastModified().toMSecsSinceEpoch() != jetChanged_;
+}
+
+// The shared connection of a file: the one open when it serves the caller,
+// else a new one that new handles get from then on. A connection opened
+// only to read serves no handle that may write.
+std::shared_ptr<FileConnection> OpenConnectionOf(const QString& path, bool readOnly, bool onlyRead)
 {
     const QString key = registryKey(path);
     if (auto existing = registry().value(key).lock())
-        return existing;
+        if (!existing->stale() && (readOnly || onlyRead || !existing->onlyRead()))
+            return existing;
     const FileKind kind = kindOf(path);
     switch (kind) {
     case FileKind::Missing:
@@ -228,6 +240,9 @@ std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
     c->path_ = path;
     if (kind == FileKind::Jet) {
         c->readOnly_ = true;
+        const QFileInfo info(path);
+        c->jetSize_ = info.size();
+        c->jetChanged_ = info.lastModified().toMSecsSinceEpoch();
         int rc = sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             failSqlite(c->db_, rc, QString());
@@ -242,7 +257,8 @@ std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
         // writing whenever the file allows it; a read-only handle is kept
         // from writing by the handle itself.
         const QByteArray p = path.toUtf8();
-        int rc = sqlite3_open_v2(p.constData(), &c->db_, SQLITE_OPEN_READWRITE, nullptr);
+        c->onlyRead_ = onlyRead;
+        int rc = sqlite3_open_v2(p.constData(), &c->db_, onlyRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK)
             failSqlite(c->db_, rc, QString());
         c->readOnly_ = sqlite3_db_readonly(c->db_, "main") == 1;
@@ -267,6 +283,16 @@ std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
     }
     registry().insert(key, c);
     return c;
+}
+
+std::shared_ptr<FileConnection> OpenFile(const QString& path, bool readOnly)
+{
+    return OpenConnectionOf(path, readOnly, false);
+}
+
+std::shared_ptr<FileConnection> OpenFileToRead(const QString& path)
+{
+    return OpenConnectionOf(path, true, true);
 }
 
 std::shared_ptr<FileConnection> CreateFile(const QString& path)

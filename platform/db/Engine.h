@@ -73,6 +73,9 @@ public:
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
+    // Opened to be read only (OpenFileToRead): nothing is ever written to
+    // the file, the layer's own upkeep included.
+    bool onlyRead() const { return onlyRead_; }
 
     // Statements in Jet SQL.
     Result query(const QString& jetSql, LikeFlavour flavour, bool wantRowids = false);
@@ -131,7 +134,7 @@ public:
     QString resolveColumn(const QString& table, const QString& name);
 
 private:
-    friend std::shared_ptr<FileConnection> OpenFile(const QString&, bool);
+    friend std::shared_ptr<FileConnection> OpenConnectionOf(const QString&, bool, bool);
     friend std::shared_ptr<FileConnection> CreateFile(const QString&);
     FileConnection() = default;
     void exec(const QString& sql);
@@ -154,6 +157,12 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     bool readOnly_ = false;
+    bool onlyRead_ = false;
+    // A Jet file's size and time of change when it was copied: a copy whose
+    // file has changed since is not handed to new handles.
+    qint64 jetSize_ = -1;
+    qint64 jetChanged_ = -1;
+    bool stale() const;
     QStringList savepoints_;            // open levels, outermost first
     int savepointCount_ = 0;
     long long rollbacks_ = 0;
@@ -184,7 +193,15 @@ struct OwnLevels {
 // read-only only for a Jet file or a file that cannot be written.
 // Raises 3024 / 3343 / 3049 as the file demands. Jet 4 files are copied into
 // an in-memory database and opened read-only.
+// A Jet file changed since its copy was read is copied anew for the handles
+// opened from then on; those opened before keep the rows they read.
 std::shared_ptr<FileConnection> OpenFile(const QString& resolvedPath, bool readOnly);
+
+// The shared connection of a file the program only reads (a sibling
+// program's database): when no handle has the file open, an SQLite file is
+// opened read-only, so that nothing of it is ever written; a handle that
+// writes later gets a connection of its own. Raises as OpenFile.
+std::shared_ptr<FileConnection> OpenFileToRead(const QString& resolvedPath);
 
 // Creates a new, empty database file and opens it. Raises 3204 when a file
 // of that path exists.
