@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QLineEdit;
 namespace vb {
 class DataControl;
@@ -56,28 +54,3 @@ void FilterCodeKeyPress(int& KeyAscii);
 bool WriteSlot(vb::DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value);
 // Sets `field` of every row of `query` to `value`, all or nothing.
 void WriteAllSlots(vb::DAO::Database& db, const QString& query, const QString& field, const Variant& value);
-
-// Re-reading the list: the control gets a new dynaset of `query` on `db`, or
-// reads its rows again (the list keeping its row; `rebind` also has the grid
-// take them anew). While either runs, `listReading` is raised, and the row
-// changes it causes show no slot.
-void ReopenList(vb::DataControl& data, vb::DAO::Database& db, const QString& query, int& listReading);
-void RefreshList(vb::DataControl& data, vb::Grid& grid, bool rebind, int& listReading);
-
-// The list's row change up to the showing of the slot: marks the new row
-// and, while MasterSaveCode is 0, copies its code into the code box, whose
-// text is then selected and pending events run. False when there is nothing
-// to show: the list is being re-read, or only the column changed.
-bool MarkNewRow(vb::Grid& grid, const Variant& lastRow, QLineEdit* codeBox, int listReading);
-
-// The command keys of a master form: F1 検索, F3 消去, F5 一括消去, F9 登録,
-// F10 キャンセル, Esc 終了.
-struct MasterCommands {
-    std::function<void()> search, erase, eraseAll, save, cancel, exit;
-};
-// The form's key handler: MasterSaveCode back to 0, a command key runs its
-// command (consumed), the paging keys page the list while it has the focus.
-// A command started by its key never stops the program: its error ends the
-// key quietly.
-void MasterKeyDown(int& KeyCode, const MasterCommands& commands, bool gridHasFocus, vb::Grid& grid,
-                   vb::DataControl& data, QLineEdit* codeBox, const QString& codeField);

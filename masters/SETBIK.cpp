@@ -25,9 +25,9 @@ SETBIK::SETBIK()
     : SlotTextMaster(RemarkTexts), controls_(std::make_unique<Ui::SETBIK>()), ui(*controls_)
 {
     ui.setupUi(this);
-    Attach({ui.dbgBik, ui.txtKykCd, ui.lblKakCd, ui.txtKykNa, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete,
-            ui.btnAllDelete, ui.btnExit},
-           QStringLiteral("NO"), QStringLiteral("備　　　考"));
+    Attach({ui.dbgBik, ui.txtKykCd, ui.lblKakCd, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete, ui.btnAllDelete,
+            ui.btnExit},
+           ui.txtKykNa, QStringLiteral("NO"), QStringLiteral("備　　　考"));
 }
 
 SETBIK::~SETBIK() = default;

@@ -8,10 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/CenterForm.h"
 #include "common/Module1.h"
 #include "db/Hannbai.h"
-#include "masters/FINDDLG.h"
 #include "masters/MasterPattern.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
@@ -70,24 +68,14 @@ bool WriteRows(const QString& query, const std::array<QString, 8>& values)
 
 } // namespace
 
-SETKYK::SETKYK() : controls_(std::make_unique<Ui::SETKYK>()), ui(*controls_)
+SETKYK::SETKYK()
+    : MasterListForm({QStringLiteral("SETKYK"), QStringLiteral("取引先テーブル"), CodeField, NameField, dbgVertical}),
+      controls_(std::make_unique<Ui::SETKYK>()), ui(*controls_)
 {
     ui.setupUi(this);
-    data_.setConnect(QStringLiteral("Access 2000;"));
-    data_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
-    data_.setRecordSource(QStringLiteral("取引先テーブル"));
-
-    Grid& list = *ui.dbgKyk;
-    list.DataSource(&data_);
-    list.SetColumns({CodeField, NameField});
-    list.Columns(0).Caption(QStringLiteral("NO"));
-    list.Columns(1).Caption(QStringLiteral("登録取引先名"));
-    list.Columns(0).Width(Width(ui.dbgKyk) * 0.14);
-    list.Columns(1).Width(Width(ui.dbgKyk) * 0.80);
-    list.MarqueeStyle(dbgNoMarquee);
-    list.MultiSelect(dbgMultiSelectSimple);
-    list.HeadLines(1.5);
-    list.ScrollBars(dbgVertical);
+    AttachList({ui.dbgKyk, ui.txtKykCd, ui.lblKakCd, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete,
+                ui.btnAllDelete, ui.btnExit},
+               QStringLiteral("NO"), QStringLiteral("登録取引先名"));
 
     struct Box {
         QLineEdit* box;
@@ -101,103 +89,23 @@ SETKYK::SETKYK() : controls_(std::make_unique<Ui::SETKYK>()), ui(*controls_)
         MaxLength(b.box, b.bytes);
         IMEMode(b.box, b.ime);
         OnKeyDown(b.box, &SETKYK::Field_KeyDown);
-        OnGotFocus(b.box, &SETKYK::Text_GotFocus);
+        OnGotFocus(b.box, &SETKYK::Box_GotFocus);
     }
-    IMEMode(ui.txtKykCd, vbIMEDisable);
     ui.txtKykCd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    OnRowColChange(ui.dbgKyk, &SETKYK::dbgKyk_RowColChange);
-    OnGotFocus(ui.dbgKyk, &SETKYK::dbgKyk_GotFocus);
-    OnLostFocus(ui.dbgKyk, &SETKYK::dbgKyk_LostFocus);
-    OnMouseDown(ui.dbgKyk, &SETKYK::dbgKyk_MouseDown);
     OnKeyDown(ui.txtKykCd, &SETKYK::txtKykCd_KeyDown);
-    OnKeyPress(ui.txtKykCd, &SETKYK::txtKykCd_KeyPress);
-    OnGotFocus(ui.txtKykCd, &SETKYK::Text_GotFocus);
-    OnClick(ui.btnRejist, &SETKYK::btnRejist_Click);
-    OnClick(ui.btnReturn, &SETKYK::btnReturn_Click);
-    OnClick(ui.btnSerch, &SETKYK::btnSerch_Click);
-    OnClick(ui.btnDelete, &SETKYK::btnDelete_Click);
-    OnClick(ui.btnAllDelete, &SETKYK::btnAllDelete_Click);
-    OnClick(ui.btnExit, &SETKYK::btnExit_Click);
 }
 
-SETKYK::~SETKYK()
-{
-    ui.dbgKyk->DataSource(nullptr);
-}
+SETKYK::~SETKYK() = default;
 
 std::array<QLineEdit*, 8> SETKYK::Boxes() const
 {
     return {ui.txtKana, ui.txtKykNa, ui.txtZipCode, ui.txtAddress1, ui.txtAddress2, ui.txtTel1, ui.txtTel2, ui.txtFax};
 }
 
-void SETKYK::ReopenList()
-{
-    ::ReopenList(data_, DaoDb, QStringLiteral("SELECT * FROM 取引先テーブル "), listReading_);
-}
-
-void SETKYK::RefreshList(bool rebind)
-{
-    ::RefreshList(data_, *ui.dbgKyk, rebind, listReading_);
-}
-
 void SETKYK::Form_Load()
 {
     ui.dbgKyk->Columns(0).Alignment(dbgCenter);
-    data_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from 取引先テーブル "), dbOpenDynaset));
-    DoEvents();
-    KeyPreview(true);
-    BackColor(0xC0FFC0);
-    CenterForm(*this);
-}
-
-void SETKYK::showEvent(QShowEvent* event)
-{
-    shownNow_ = true;
-    Form::showEvent(event);
-}
-
-void SETKYK::Form_Activate()
-{
-    LastFormName = QStringLiteral("SETKYK");
-    if (!shownNow_)
-        return;
-    shownNow_ = false;
-    MoveToFirstFreeSlot(*ui.dbgKyk, data_, 1);
-    Text(ui.txtKykCd, Trim(ui.dbgKyk->Columns(0).Text()));
-}
-
-void SETKYK::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    MasterKeyDown(KeyCode,
-                  {[this] { btnSerch_Click(); }, [this] { btnDelete_Click(); }, [this] { btnAllDelete_Click(); },
-                   [this] { btnRejist_Click(); }, [this] { btnReturn_Click(); }, [this] { btnExit_Click(); }},
-                  gridHasFocus_, *ui.dbgKyk, data_, ui.txtKykCd, CodeField);
-}
-
-void SETKYK::dbgKyk_RowColChange(const Variant& LastRow, int LastCol)
-{
-    (void)LastCol;
-    if (!MarkNewRow(*ui.dbgKyk, LastRow, ui.txtKykCd, listReading_))
-        return;
-    ShowCodeRecord();
-}
-
-void SETKYK::dbgKyk_GotFocus()
-{
-    gridHasFocus_ = true;
-}
-
-void SETKYK::dbgKyk_LostFocus()
-{
-    gridHasFocus_ = false;
-}
-
-void SETKYK::dbgKyk_MouseDown(int Button, int Shift, float X, float Y)
-{
-    (void)Button, (void)Shift, (void)X, (void)Y;
-    MasterSaveCode = 0;
+    MasterListForm::Form_Load();
 }
 
 void SETKYK::ShowCodeRecord()
@@ -216,7 +124,7 @@ void SETKYK::ShowCodeRecord()
         }
         rs.Close();
     }
-    FindSlot(data_.Recordset(), CodeField, code);
+    FindSlot(Data().Recordset(), CodeField, code);
 }
 
 void SETKYK::txtKykCd_KeyDown(int& KeyCode, int Shift)
@@ -226,17 +134,12 @@ void SETKYK::txtKykCd_KeyDown(int& KeyCode, int Shift)
         return;
     UnmarkRows(*ui.dbgKyk, false);
     const long code = SlotCode(Text(ui.txtKykCd));
-    if (FindSlot(data_.Recordset(), CodeField, code))
+    if (FindSlot(Data().Recordset(), CodeField, code))
         ShowCodeRecord();
     SelectAll(ui.txtKykCd);
     KeyCode = 0;
     MasterSaveCode = 0;
     SetFocus(ui.txtKana);
-}
-
-void SETKYK::txtKykCd_KeyPress(int& KeyAscii)
-{
-    FilterCodeKeyPress(KeyAscii);
 }
 
 void SETKYK::Field_KeyDown(int& KeyCode, int Shift)
@@ -260,12 +163,6 @@ void SETKYK::Field_KeyDown(int& KeyCode, int Shift)
         else
             SetFocus(*(at - 1));
     }
-}
-
-void SETKYK::Text_GotFocus()
-{
-    if (auto* box = qobject_cast<QLineEdit*>(ActiveControl()))
-        SelectAll(box);
 }
 
 void SETKYK::btnRejist_Click()
@@ -296,39 +193,19 @@ void SETKYK::btnReturn_Click()
 {
     for (QLineEdit* box : Boxes())
         Text(box, QString());
-    SetFocus(ui.txtKykCd);
-    const long code = SlotCode(Caption(ui.lblKakCd));
-    UnmarkRows(*ui.dbgKyk, false);
-    FindSlot(data_.Recordset(), CodeField, code);
-    dbgKyk_RowColChange(Variant(), 0);
-}
-
-void SETKYK::btnSerch_Click()
-{
-    MasterSaveCode = 0;
-    const QString text = Forms::Get<FINDDLG>()->GetString();
-    if (text.isEmpty())
-        return;
-    DAO::Recordset rs = data_.Recordset();
-    const QString kept = rs.Bookmark();
-    if (!FindLike(data_, NameField, ContainsPattern(text))) {
-        rs.setBookmark(kept);
-        Beep();
-    } else if (ui.dbgKyk->SelBookmarks().Count() > 0) {
-        ui.dbgKyk->SelBookmarks().Remove(0);
-    }
+    ShowLabelSlotAgain();
 }
 
 void SETKYK::btnDelete_Click()
 {
     const long code = SlotCode(Text(ui.txtKykCd));
-    if (!InRange(code) || !FindSlot(data_.Recordset(), CodeField, code)) {
+    if (!InRange(code) || !FindSlot(Data().Recordset(), CodeField, code)) {
         MasterSaveCode = 0;
         MsgBox(RangeMessage, vbOKOnly);
     } else {
         MasterSaveCode = code;
         // A Null name asks about an empty one.
-        const QString name = NzText(data_.Recordset()(NameField));
+        const QString name = NzText(Data().Recordset()(NameField));
         const QString question = QStringLiteral("取引先No") + QString::number(code) + Blank + name
                                  + QStringLiteral("を削除してもよろしいですか？");
         if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
@@ -352,11 +229,4 @@ void SETKYK::btnAllDelete_Click()
     }
     RefreshList(false);
     btnReturn_Click();
-}
-
-void SETKYK::btnExit_Click()
-{
-    MasterSaveCode = 0;
-    RefreshList(false);
-    Hide();
 }

@@ -89,9 +89,9 @@ SETKoji::SETKoji()
     : SlotTextMaster(JobTexts()), controls_(std::make_unique<Ui::SETKoji>()), ui(*controls_)
 {
     ui.setupUi(this);
-    Attach({ui.dbgKyk, ui.txtKykCd, ui.lblKakCd, ui.txtKykNa, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete,
-            ui.btnAllDelete, ui.btnExit},
-           QStringLiteral("番号"), QStringLiteral("　　　　　　　　　件　名"));
+    Attach({ui.dbgKyk, ui.txtKykCd, ui.lblKakCd, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete, ui.btnAllDelete,
+            ui.btnExit},
+           ui.txtKykNa, QStringLiteral("番号"), QStringLiteral("　　　　　　　　　件　名"));
     OnKeyPress(ui.txtKykNa, &SETKoji::txtKykNa_KeyPress);
 }
 

@@ -25,9 +25,9 @@ SETTAN::SETTAN()
     : SlotTextMaster(UnitTexts), controls_(std::make_unique<Ui::SETTAN>()), ui(*controls_)
 {
     ui.setupUi(this);
-    Attach({ui.dbgTan, ui.txtKykCd, ui.lblKakCd, ui.txtKykNa, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete,
-            ui.btnAllDelete, ui.btnExit},
-           QStringLiteral("NO"), QStringLiteral("単　　　位"));
+    Attach({ui.dbgTan, ui.txtKykCd, ui.lblKakCd, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete, ui.btnAllDelete,
+            ui.btnExit},
+           ui.txtKykNa, QStringLiteral("NO"), QStringLiteral("単　　　位"));
 }
 
 SETTAN::~SETTAN() = default;

@@ -6,10 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/CenterForm.h"
 #include "common/Module1.h"
 #include "db/Hannbai.h"
-#include "masters/FINDDLG.h"
 #include "masters/MasterPattern.h"
 #include "masters/UnitList.h"
 #include "platform/conv/Conversions.h"
@@ -67,38 +65,20 @@ bool WriteItems(DAO::Database& db, const QString& query, const QString& text, co
 } // namespace
 
 SETTEK::SETTEK()
-    : controls_(std::make_unique<Ui::SETTEK>()), ui(*controls_)
+    : MasterListForm({QStringLiteral("SETTEK"), QStringLiteral("摘要テーブル"), CodeField, TextField, dbgVertical}),
+      controls_(std::make_unique<Ui::SETTEK>()), ui(*controls_)
 {
     ui.setupUi(this);
-    datTek_.setConnect(QStringLiteral("Access 2000;"));
-    datTek_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
-    datTek_.setRecordSource(QStringLiteral("摘要テーブル"));
-
-    Grid& list = *ui.dbgTek;
-    list.DataSource(&datTek_);
-    list.SetColumns({CodeField, TextField});
-    list.Columns(0).Caption(QStringLiteral("NO"));
-    list.Columns(1).Caption(QStringLiteral("摘　　　要"));
-    list.Columns(0).Width(Width(ui.dbgTek) * 0.14);
-    list.Columns(1).Width(Width(ui.dbgTek) * 0.80);
-    list.MarqueeStyle(dbgNoMarquee);
-    list.MultiSelect(dbgMultiSelectSimple);
-    list.HeadLines(1.5);
-    list.ScrollBars(dbgVertical);
+    AttachList({ui.dbgTek, ui.txtKykCd, ui.lblKakCd, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete,
+                ui.btnAllDelete, ui.btnExit},
+               QStringLiteral("NO"), QStringLiteral("摘　　　要"));
 
     MaxLength(ui.txtKykNa, 40);
     IMEMode(ui.txtKykNa, vbIMEHiragana);
-    IMEMode(ui.txtKykCd, vbIMEDisable);
     MaxLength(ui.txtTel1, 14);
     IMEMode(ui.txtTel1, vbIMEDisable);
 
-    OnRowColChange(ui.dbgTek, &SETTEK::dbgTek_RowColChange);
-    OnGotFocus(ui.dbgTek, &SETTEK::dbgTek_GotFocus);
-    OnLostFocus(ui.dbgTek, &SETTEK::dbgTek_LostFocus);
-    OnMouseDown(ui.dbgTek, &SETTEK::dbgTek_MouseDown);
     OnKeyDown(ui.txtKykCd, &SETTEK::txtKykCd_KeyDown);
-    OnKeyPress(ui.txtKykCd, &SETTEK::txtKykCd_KeyPress);
-    OnGotFocus(ui.txtKykCd, &SETTEK::Box_GotFocus);
     OnKeyDown(ui.txtKykNa, &SETTEK::txtKykNa_KeyDown);
     OnGotFocus(ui.txtKykNa, &SETTEK::Box_GotFocus);
     OnKeyDown(ui.CmbTani, &SETTEK::CmbTani_KeyDown);
@@ -106,92 +86,25 @@ SETTEK::SETTEK()
     OnLostFocus(ui.CmbTani, &SETTEK::CmbTani_LostFocus);
     OnKeyDown(ui.txtTel1, &SETTEK::txtTel1_KeyDown);
     OnGotFocus(ui.txtTel1, &SETTEK::Box_GotFocus);
-    OnClick(ui.btnRejist, &SETTEK::btnRejist_Click);
-    OnClick(ui.btnReturn, &SETTEK::btnReturn_Click);
-    OnClick(ui.btnSerch, &SETTEK::btnSerch_Click);
-    OnClick(ui.btnDelete, &SETTEK::btnDelete_Click);
-    OnClick(ui.btnAllDelete, &SETTEK::btnAllDelete_Click);
-    OnClick(ui.btnExit, &SETTEK::btnExit_Click);
 }
 
-SETTEK::~SETTEK()
-{
-    ui.dbgTek->DataSource(nullptr);
-}
+SETTEK::~SETTEK() = default;
 
-void SETTEK::ReopenList()
+void SETTEK::ActivateShowing()
 {
-    ::ReopenList(datTek_, DaoDb, QStringLiteral("SELECT * FROM 摘要テーブル "), listReading_);
-}
-
-void SETTEK::RefreshList(bool rebind)
-{
-    ::RefreshList(datTek_, *ui.dbgTek, rebind, listReading_);
-}
-
-void SETTEK::Form_Load()
-{
-    datTek_.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from 摘要テーブル "), dbOpenDynaset));
-    DoEvents();
-    KeyPreview(true);
-    BackColor(0xC0FFC0);
-    CenterForm(*this);
-}
-
-void SETTEK::showEvent(QShowEvent* event)
-{
-    shownNow_ = true;
-    Form::showEvent(event);
-}
-
-void SETTEK::Form_Activate()
-{
-    LastFormName = QStringLiteral("SETTEK");
-    if (!shownNow_)
-        return;
-    shownNow_ = false;
     // The unit list is read again at every showing: the unit master may
     // have changed it meanwhile.
     FillUnitList(ui.CmbTani);
     SetCarryOver(false);
-    MoveToFirstFreeSlot(*ui.dbgTek, datTek_, 1);
-    Text(ui.txtKykCd, Trim(ui.dbgTek->Columns(0).Text()));
+    MasterListForm::ActivateShowing();
 }
 
-void SETTEK::Form_KeyDown(int& KeyCode, int Shift)
+void SETTEK::ShowNewRow()
 {
-    (void)Shift;
-    MasterKeyDown(KeyCode,
-                  {[this] { btnSerch_Click(); }, [this] { btnDelete_Click(); }, [this] { btnAllDelete_Click(); },
-                   [this] { btnRejist_Click(); }, [this] { btnReturn_Click(); }, [this] { btnExit_Click(); }},
-                  gridHasFocus_, *ui.dbgTek, datTek_, ui.txtKykCd, CodeField);
-}
-
-void SETTEK::dbgTek_RowColChange(const Variant& LastRow, int LastCol)
-{
-    (void)LastCol;
-    if (!MarkNewRow(*ui.dbgTek, LastRow, ui.txtKykCd, listReading_))
-        return;
     // The move of Enter in the code box shows its slot afterwards itself
     // (the range message of 998 and 999 comes once).
     if (!codeEntering_)
         ShowCodeRecord();
-}
-
-void SETTEK::dbgTek_GotFocus()
-{
-    gridHasFocus_ = true;
-}
-
-void SETTEK::dbgTek_LostFocus()
-{
-    gridHasFocus_ = false;
-}
-
-void SETTEK::dbgTek_MouseDown(int Button, int Shift, float X, float Y)
-{
-    (void)Button, (void)Shift, (void)X, (void)Y;
-    MasterSaveCode = 0;
 }
 
 void SETTEK::ShowCodeRecord()
@@ -237,7 +150,7 @@ void SETTEK::ShowCodeRecord()
         }
         rs.Close();
     }
-    FindSlot(datTek_.Recordset(), CodeField, code);
+    FindSlot(Data().Recordset(), CodeField, code);
 }
 
 void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
@@ -252,7 +165,7 @@ void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
     codeEntering_ = true;
     bool found = false;
     try {
-        found = FindSlot(datTek_.Recordset(), CodeField, code);
+        found = FindSlot(Data().Recordset(), CodeField, code);
     } catch (...) {
         codeEntering_ = false;
         throw;
@@ -270,11 +183,6 @@ void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
     KeyCode = 0;
     MasterSaveCode = 0;
     SetFocus(ui.txtKykNa);
-}
-
-void SETTEK::txtKykCd_KeyPress(int& KeyAscii)
-{
-    FilterCodeKeyPress(KeyAscii);
 }
 
 void SETTEK::txtKykNa_KeyDown(int& KeyCode, int Shift)
@@ -318,11 +226,6 @@ void SETTEK::txtTel1_KeyDown(int& KeyCode, int Shift)
     }
 }
 
-void SETTEK::Box_GotFocus()
-{
-    SelectAll(ActiveControl());
-}
-
 void SETTEK::SetCarryOver(bool on)
 {
     carryOver_ = on;
@@ -361,39 +264,19 @@ void SETTEK::btnReturn_Click()
     Text(ui.txtKykNa, QString());
     Text(ui.CmbTani, QString());
     Text(ui.txtTel1, QString());
-    SetFocus(ui.txtKykCd);
-    const long code = SlotCode(Caption(ui.lblKakCd));
-    UnmarkRows(*ui.dbgTek, false);
-    FindSlot(datTek_.Recordset(), CodeField, code);
-    dbgTek_RowColChange(Variant(), 0);
-}
-
-void SETTEK::btnSerch_Click()
-{
-    MasterSaveCode = 0;
-    const QString text = Forms::Get<FINDDLG>()->GetString();
-    if (text.isEmpty())
-        return;
-    DAO::Recordset rs = datTek_.Recordset();
-    const QString kept = rs.Bookmark();
-    if (!FindLike(datTek_, TextField, ContainsPattern(text))) {
-        rs.setBookmark(kept);
-        Beep();
-    } else if (ui.dbgTek->SelBookmarks().Count() > 0) {
-        ui.dbgTek->SelBookmarks().Remove(0);
-    }
+    ShowLabelSlotAgain();
 }
 
 void SETTEK::btnDelete_Click()
 {
     const long code = SlotCode(Text(ui.txtKykCd));
-    if (!InRange(code) || !FindSlot(datTek_.Recordset(), CodeField, code)) {
+    if (!InRange(code) || !FindSlot(Data().Recordset(), CodeField, code)) {
         MasterSaveCode = 0;
         MsgBox(RangeMessage, vbOKOnly);
     } else {
         MasterSaveCode = code;
         // A Null text asks about an empty one.
-        const QString text = NzText(datTek_.Recordset()(TextField));
+        const QString text = NzText(Data().Recordset()(TextField));
         const QString question = QStringLiteral("摘要No") + QString::number(code) + QStringLiteral(" ") + text
                                  + QStringLiteral("を削除してもよろしいですか？");
         if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
@@ -424,10 +307,7 @@ void SETTEK::EndErase()
     SetFocus(ui.txtKykCd);
 }
 
-void SETTEK::btnExit_Click()
+void SETTEK::Leaving()
 {
-    MasterSaveCode = 0;
-    RefreshList(false);
     SetCarryOver(false);
-    Hide();
 }

@@ -4,10 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/CenterForm.h"
 #include "common/Module1.h"
 #include "db/Hannbai.h"
-#include "masters/FINDDLG.h"
 #include "masters/MasterPattern.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
@@ -22,54 +20,26 @@ constexpr long LastSlot = 400;
 } // namespace
 
 SlotTextMaster::SlotTextMaster(const SlotTextMasterTexts& texts)
-    : texts_(texts)
+    : MasterListForm({texts.formName, texts.table, texts.codeField, texts.textField, texts.scrollBars}),
+      texts_(texts)
 {
-    data_.setConnect(QStringLiteral("Access 2000;"));
-    data_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
-    data_.setRecordSource(texts_.table);
 }
 
-SlotTextMaster::~SlotTextMaster()
-{
-    if (c_.list)
-        c_.list->DataSource(nullptr);
-}
+SlotTextMaster::~SlotTextMaster() = default;
 
-void SlotTextMaster::Attach(const Controls& controls, const QString& listCaption, const QString& textCaption)
+void SlotTextMaster::Attach(const MasterListControls& controls, QLineEdit* text, const QString& listCaption,
+                            const QString& textCaption)
 {
     c_ = controls;
-    Grid& list = *c_.list;
-    list.DataSource(&data_);
-    list.SetColumns({texts_.codeField, texts_.textField});
-    list.Columns(0).Caption(listCaption);
-    list.Columns(1).Caption(textCaption);
-    // The code narrow, the text over the rest of the list.
-    list.Columns(0).Width(Width(c_.list) * 0.14);
-    list.Columns(1).Width(Width(c_.list) * 0.80);
-    list.MarqueeStyle(dbgNoMarquee);
-    list.MultiSelect(dbgMultiSelectSimple);
-    list.HeadLines(1.5);
-    list.ScrollBars(texts_.scrollBars);
+    txtKykNa_ = text;
+    AttachList(c_, listCaption, textCaption);
 
-    MaxLength(c_.txtKykNa, texts_.textBytes);
-    IMEMode(c_.txtKykNa, vbIMEHiragana);
-    IMEMode(c_.txtKykCd, vbIMEDisable);
+    MaxLength(txtKykNa_, texts_.textBytes);
+    IMEMode(txtKykNa_, vbIMEHiragana);
 
-    OnRowColChange(c_.list, &SlotTextMaster::List_RowColChange);
-    OnGotFocus(c_.list, &SlotTextMaster::List_GotFocus);
-    OnLostFocus(c_.list, &SlotTextMaster::List_LostFocus);
-    OnMouseDown(c_.list, &SlotTextMaster::List_MouseDown);
-    OnKeyDown(c_.txtKykCd, &SlotTextMaster::txtKykCd_KeyDown);
-    OnKeyPress(c_.txtKykCd, &SlotTextMaster::txtKykCd_KeyPress);
-    OnGotFocus(c_.txtKykCd, &SlotTextMaster::Text_GotFocus);
-    OnKeyDown(c_.txtKykNa, &SlotTextMaster::txtKykNa_KeyDown);
-    OnGotFocus(c_.txtKykNa, &SlotTextMaster::Text_GotFocus);
-    OnClick(c_.btnRejist, &SlotTextMaster::btnRejist_Click);
-    OnClick(c_.btnReturn, &SlotTextMaster::btnReturn_Click);
-    OnClick(c_.btnSerch, &SlotTextMaster::btnSerch_Click);
-    OnClick(c_.btnDelete, &SlotTextMaster::btnDelete_Click);
-    OnClick(c_.btnAllDelete, &SlotTextMaster::btnAllDelete_Click);
-    OnClick(c_.btnExit, &SlotTextMaster::btnExit_Click);
+    OnKeyDown(c_.codeBox, &SlotTextMaster::txtKykCd_KeyDown);
+    OnKeyDown(txtKykNa_, &SlotTextMaster::txtKykNa_KeyDown);
+    OnGotFocus(txtKykNa_, &SlotTextMaster::Box_GotFocus);
 }
 
 QString SlotTextMaster::SlotQuery() const
@@ -84,9 +54,7 @@ QString SlotTextMaster::SlotQuery(long code) const
 
 QString SlotTextMaster::ListQuery() const
 {
-    if (!texts_.listQuery.isEmpty())
-        return texts_.listQuery;
-    return QStringLiteral("SELECT * FROM ") + texts_.table + QStringLiteral(" ");
+    return texts_.listQuery.isEmpty() ? MasterListForm::ListQuery() : texts_.listQuery;
 }
 
 bool SlotTextMaster::OutOfRange(long code) const
@@ -96,7 +64,7 @@ bool SlotTextMaster::OutOfRange(long code) const
 
 DAO::Database& SlotTextMaster::Db() const
 {
-    return texts_.db ? *texts_.db : DaoDb;
+    return texts_.db ? *texts_.db : MasterListForm::Db();
 }
 
 void SlotTextMaster::NoSlotMessage()
@@ -119,96 +87,33 @@ void SlotTextMaster::ClearAllSlots()
     WriteAllSlots(Db(), SlotQuery(), texts_.textField, QStringLiteral(" "));
 }
 
-void SlotTextMaster::ReopenList()
-{
-    ::ReopenList(data_, Db(), ListQuery(), listReading_);
-}
-
-void SlotTextMaster::RefreshList(bool rebind)
-{
-    ::RefreshList(data_, *c_.list, rebind, listReading_);
-}
-
 void SlotTextMaster::Form_Load()
 {
     if (texts_.setsDbPath)
         DbPath = AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb");
-    data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
-    DoEvents();
-    KeyPreview(true);
-    BackColor(0xC0FFC0);
-    CenterForm(*this);
-}
-
-void SlotTextMaster::showEvent(QShowEvent* event)
-{
-    shownNow_ = true;
-    Form::showEvent(event);
-}
-
-void SlotTextMaster::Form_Activate()
-{
-    LastFormName = texts_.formName;
-    if (!shownNow_)
-        return;
-    shownNow_ = false;
-    MoveToFirstFreeSlot(*c_.list, data_, 1);
-    Text(c_.txtKykCd, Trim(c_.list->Columns(0).Text()));
-}
-
-void SlotTextMaster::Form_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    MasterKeyDown(KeyCode,
-                  {[this] { btnSerch_Click(); }, [this] { btnDelete_Click(); }, [this] { btnAllDelete_Click(); },
-                   [this] { btnRejist_Click(); }, [this] { btnReturn_Click(); }, [this] { btnExit_Click(); }},
-                  gridHasFocus_, *c_.list, data_, c_.txtKykCd, texts_.codeField);
-}
-
-void SlotTextMaster::List_RowColChange(const Variant& LastRow, int LastCol)
-{
-    (void)LastCol;
-    if (!MarkNewRow(*c_.list, LastRow, c_.txtKykCd, listReading_))
-        return;
-    ShowCodeRecord();
-}
-
-void SlotTextMaster::List_GotFocus()
-{
-    gridHasFocus_ = true;
-}
-
-void SlotTextMaster::List_LostFocus()
-{
-    gridHasFocus_ = false;
-}
-
-void SlotTextMaster::List_MouseDown(int Button, int Shift, float X, float Y)
-{
-    (void)Button, (void)Shift, (void)X, (void)Y;
-    MasterSaveCode = 0;
+    MasterListForm::Form_Load();
 }
 
 void SlotTextMaster::ShowCodeRecord()
 {
-    const long code = SlotCode(Text(c_.txtKykCd));
+    const long code = SlotCode(Text(c_.codeBox));
     if (OutOfRange(code)) {
         MsgBox(texts_.rangeMessage, vbOKOnly);
     } else {
         DAO::Recordset rs = Db().OpenRecordset(SlotQuery(code), dbOpenDynaset);
         if (!rs.Eof()) {
-            Caption(c_.lblKakCd, ThreeDigitCode(Text(c_.txtKykCd)));
+            Caption(c_.codeLabel, ThreeDigitCode(Text(c_.codeBox)));
             const Variant text = rs(texts_.textField);
             if (text.isNull()) {
-                Text(c_.txtKykNa, QString());
+                Text(txtKykNa_, QString());
             } else {
-                Text(c_.txtKykNa, text.toText());
-                SelectAll(c_.txtKykNa);
+                Text(txtKykNa_, text.toText());
+                SelectAll(txtKykNa_);
             }
         }
         rs.Close();
     }
-    FindSlot(data_.Recordset(), texts_.codeField, code);
+    FindSlot(Data().Recordset(), texts_.codeField, code);
 }
 
 void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
@@ -217,18 +122,13 @@ void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
     if (KeyCode != vbKeyReturn)
         return;
     UnmarkRows(*c_.list, true);
-    const long code = SlotCode(Text(c_.txtKykCd));
-    if (FindSlot(data_.Recordset(), texts_.codeField, code))
+    const long code = SlotCode(Text(c_.codeBox));
+    if (FindSlot(Data().Recordset(), texts_.codeField, code))
         ShowCodeRecord();
-    SelectAll(c_.txtKykCd);
+    SelectAll(c_.codeBox);
     KeyCode = 0;
     MasterSaveCode = 0;
-    SetFocus(c_.txtKykNa);
-}
-
-void SlotTextMaster::txtKykCd_KeyPress(int& KeyAscii)
-{
-    FilterCodeKeyPress(KeyAscii);
+    SetFocus(txtKykNa_);
 }
 
 void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
@@ -244,15 +144,9 @@ void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
     }
 }
 
-void SlotTextMaster::Text_GotFocus()
-{
-    if (auto* box = qobject_cast<QLineEdit*>(ActiveControl()))
-        SelectAll(box);
-}
-
 void SlotTextMaster::btnRejist_Click()
 {
-    const long code = SlotCode(Caption(c_.lblKakCd));
+    const long code = SlotCode(Caption(c_.codeLabel));
     MasterSaveCode = code;
     // No slot shown yet (or its row gone): nothing to write.
     if (code < FirstSlot || OutOfRange(code)) {
@@ -261,7 +155,7 @@ void SlotTextMaster::btnRejist_Click()
     }
     if (!AcceptText())
         return;
-    if (!WriteText(code, Trim(Text(c_.txtKykNa)))) {
+    if (!WriteText(code, Trim(Text(txtKykNa_)))) {
         NoSlotMessage();
         return;
     }
@@ -273,34 +167,14 @@ void SlotTextMaster::btnRejist_Click()
 void SlotTextMaster::btnReturn_Click()
 {
     if (texts_.cancelEmptiesText)
-        Text(c_.txtKykNa, QString());
-    SetFocus(c_.txtKykCd);
-    const long code = SlotCode(Caption(c_.lblKakCd));
-    UnmarkRows(*c_.list, false);
-    FindSlot(data_.Recordset(), texts_.codeField, code);
-    List_RowColChange(Variant(), 0);
-}
-
-void SlotTextMaster::btnSerch_Click()
-{
-    MasterSaveCode = 0;
-    const QString text = Forms::Get<FINDDLG>()->GetString();
-    if (text.isEmpty())
-        return;
-    DAO::Recordset rs = data_.Recordset();
-    const QString kept = rs.Bookmark();
-    if (!FindLike(data_, texts_.textField, ContainsPattern(text))) {
-        rs.setBookmark(kept);
-        Beep();
-    } else if (c_.list->SelBookmarks().Count() > 0) {
-        c_.list->SelBookmarks().Remove(0);
-    }
+        Text(txtKykNa_, QString());
+    ShowLabelSlotAgain();
 }
 
 void SlotTextMaster::btnDelete_Click()
 {
-    const long code = SlotCode(Text(c_.txtKykCd));
-    if (OutOfRange(code) || !FindSlot(data_.Recordset(), texts_.codeField, code)) {
+    const long code = SlotCode(Text(c_.codeBox));
+    if (OutOfRange(code) || !FindSlot(Data().Recordset(), texts_.codeField, code)) {
         // The code box takes the shown slot's code back, so that the range
         // message is not given a second time for the same code; without a
         // range a code with no slot only beeps.
@@ -312,7 +186,7 @@ void SlotTextMaster::btnDelete_Click()
     } else {
         MasterSaveCode = code;
         // A Null text asks about an empty one.
-        const QString text = NzText(data_.Recordset()(texts_.textField));
+        const QString text = NzText(Data().Recordset()(texts_.textField));
         const QString question = texts_.deletePrefix + QString::number(code) + QStringLiteral(" ") + text
                                  + QStringLiteral("を削除してもよろしいですか？");
         if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
@@ -333,11 +207,4 @@ void SlotTextMaster::btnAllDelete_Click()
     AllDeleteDone();
     RefreshList(false);
     btnReturn_Click();
-}
-
-void SlotTextMaster::btnExit_Click()
-{
-    MasterSaveCode = 0;
-    RefreshList(false);
-    Hide();
 }

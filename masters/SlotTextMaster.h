@@ -1,16 +1,10 @@
 #pragma once
 // The master form of a table of numbered slots that each hold one text (the
-// remarks, the units): the list over the whole table, the code box, the
-// input panel and the six buttons with their function keys.
-#include "platform/db/DataControl.h"
-#include "platform/forms/Form.h"
+// remarks, the units, the jobs): the list over the whole table, the code box,
+// the input panel and the six buttons with their function keys.
+#include "masters/MasterList.h"
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-namespace vb {
-class Grid;
-}
 
 // What one such master names and says.
 struct SlotTextMasterTexts {
@@ -33,49 +27,27 @@ struct SlotTextMasterTexts {
     vb::DAO::Database* db = nullptr;            // the form's handle; null: DaoDb
 };
 
-class SlotTextMaster : public vb::Form {
+class SlotTextMaster : public MasterListForm {
     Q_OBJECT
 public:
-    // The controls of the form's .ui file that the pattern works on.
-    struct Controls {
-        vb::Grid* list;
-        QLineEdit* txtKykCd;
-        QLabel* lblKakCd;
-        QLineEdit* txtKykNa;
-        QPushButton* btnRejist;
-        QPushButton* btnReturn;
-        QPushButton* btnSerch;
-        QPushButton* btnDelete;
-        QPushButton* btnAllDelete;
-        QPushButton* btnExit;
-    };
-
-    void btnRejist_Click();
-    void btnReturn_Click();
-    void btnSerch_Click();
-    void btnDelete_Click();
-    void btnAllDelete_Click();
-    void btnExit_Click();
-    // Shows in the input panel the slot whose code is in the code box.
-    void ShowCodeRecord();
-
-    // The list's data control.
-    vb::DataControl& Data() { return data_; }
-    bool GridHasFocus() const { return gridHasFocus_; }
+    void btnRejist_Click() override;
+    void btnReturn_Click() override;
+    void btnDelete_Click() override;
+    void btnAllDelete_Click() override;
+    void ShowCodeRecord() override;
 
 protected:
     explicit SlotTextMaster(const SlotTextMasterTexts& texts);
     ~SlotTextMaster() override;
-    // Wires the controls' events; the derived form calls it after setupUi.
-    void Attach(const Controls& controls, const QString& listCaption, const QString& textCaption);
+    // Wires the controls' events, `text` the slot's text box; the derived
+    // form calls it after setupUi.
+    void Attach(const MasterListControls& controls, QLineEdit* text, const QString& listCaption,
+                const QString& textCaption);
 
     void Form_Load() override;
-    void Form_Activate() override;
-    void Form_KeyDown(int& KeyCode, int Shift) override;
-    void showEvent(QShowEvent* event) override;
 
-    // The handle every statement of the form runs on.
-    vb::DAO::Database& Db() const;
+    vb::DAO::Database& Db() const override;
+    QString ListQuery() const override;
     // 登録 with no slot shown: the range message.
     virtual void NoSlotMessage();
     // 登録 asks it before writing; false writes nothing.
@@ -90,36 +62,16 @@ protected:
     virtual void AllDeleteDone() {}
 
 private:
-    void List_RowColChange(const Variant& LastRow, int LastCol);
-    void List_GotFocus();
-    void List_LostFocus();
-    void List_MouseDown(int Button, int Shift, float X, float Y);
     void txtKykCd_KeyDown(int& KeyCode, int Shift);
-    void txtKykCd_KeyPress(int& KeyAscii);
     void txtKykNa_KeyDown(int& KeyCode, int Shift);
-    void Text_GotFocus();
 
-    // "SELECT [Ｎｏ], [...] FROM table " and, with a code, "WHERE Ｎｏ = code".
-    // The list's source.
-    QString ListQuery() const;
     // A code outside 1 to 400 where the master tests the range.
     bool OutOfRange(long code) const;
+    // "SELECT [Ｎｏ], [...] FROM table " and, with a code, "WHERE Ｎｏ = code".
     QString SlotQuery() const;
     QString SlotQuery(long code) const;
-    // Opens the whole table anew as the list's recordset.
-    void ReopenList();
-    // Reads the list's rows again (the data control's Refresh, and the
-    // grid's ReBind with `rebind`) and repaints it, keeping its row.
-    void RefreshList(bool rebind);
 
     SlotTextMasterTexts texts_;
-    Controls c_{};
-    vb::DataControl data_;
-    bool gridHasFocus_ = false;
-    // Set while the list's rows are read again: the row change this makes
-    // shows nothing, the command that reads them shows its slot afterwards.
-    int listReading_ = 0;
-    // Set by a showing until its activation has looked for the free slot;
-    // becoming active again after the search-text dialog looks for none.
-    bool shownNow_ = false;
+    MasterListControls c_{};
+    QLineEdit* txtKykNa_ = nullptr;
 };

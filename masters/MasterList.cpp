@@ -1,0 +1,236 @@
+#include "masters/MasterList.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/CenterForm.h"
+#include "common/Module1.h"
+#include "db/Hannbai.h"
+#include "masters/FINDDLG.h"
+#include "masters/MasterPattern.h"
+#include "platform/conv/Conversions.h"
+#include "platform/forms/Grid.h"
+
+using namespace vb;
+
+namespace {
+
+// Raises the re-reading count for the lifetime of one re-reading.
+struct Reading {
+    explicit Reading(int& count) : count_(count) { ++count_; }
+    ~Reading() { --count_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    int& count_;
+};
+
+} // namespace
+
+MasterListForm::MasterListForm(const MasterListNames& names)
+    : names_(names)
+{
+    data_.setConnect(QStringLiteral("Access 2000;"));
+    data_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    data_.setRecordSource(names_.table);
+}
+
+MasterListForm::~MasterListForm()
+{
+    if (c_.list)
+        c_.list->DataSource(nullptr);
+}
+
+void MasterListForm::AttachList(const MasterListControls& controls, const QString& codeCaption,
+                                const QString& textCaption)
+{
+    c_ = controls;
+    Grid* list = c_.list;
+    list->DataSource(&data_);
+    list->SetColumns({names_.codeField, names_.textField});
+    list->Columns(0).Caption(codeCaption);
+    list->Columns(1).Caption(textCaption);
+    // The code narrow, the text over the rest of the list.
+    list->Columns(0).Width(Width(list) * 0.14);
+    list->Columns(1).Width(Width(list) * 0.80);
+    list->MarqueeStyle(dbgNoMarquee);
+    list->MultiSelect(dbgMultiSelectSimple);
+    list->HeadLines(1.5);
+    list->ScrollBars(names_.scrollBars);
+    IMEMode(c_.codeBox, vbIMEDisable);
+
+    OnRowColChange(list, &MasterListForm::List_RowColChange);
+    OnGotFocus(list, &MasterListForm::List_GotFocus);
+    OnLostFocus(list, &MasterListForm::List_LostFocus);
+    OnMouseDown(list, &MasterListForm::List_MouseDown);
+    OnKeyPress(c_.codeBox, &MasterListForm::txtKykCd_KeyPress);
+    OnGotFocus(c_.codeBox, &MasterListForm::Box_GotFocus);
+    OnClick(c_.btnRejist, &MasterListForm::btnRejist_Click);
+    OnClick(c_.btnReturn, &MasterListForm::btnReturn_Click);
+    OnClick(c_.btnSerch, &MasterListForm::btnSerch_Click);
+    OnClick(c_.btnDelete, &MasterListForm::btnDelete_Click);
+    OnClick(c_.btnAllDelete, &MasterListForm::btnAllDelete_Click);
+    OnClick(c_.btnExit, &MasterListForm::btnExit_Click);
+}
+
+DAO::Database& MasterListForm::Db() const
+{
+    return DaoDb;
+}
+
+QString MasterListForm::ListQuery() const
+{
+    return QStringLiteral("SELECT * FROM ") + names_.table + QStringLiteral(" ");
+}
+
+void MasterListForm::ReopenList()
+{
+    const Reading reading(listReading_);
+    data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
+    DoEvents();
+}
+
+void MasterListForm::RefreshList(bool rebind)
+{
+    const Reading reading(listReading_);
+    // Reading the rows again goes back to the first; the list stays on its row.
+    const long row = data_.Recordset().AbsolutePosition();
+    data_.Refresh();
+    DAO::Recordset rs = data_.Recordset();
+    if (row >= 0 && row < rs.RecordCount())
+        rs.setAbsolutePosition(row);
+    if (rebind) {
+        c_.list->ReBind();
+        DoEvents();
+    }
+    c_.list->Refresh();
+    DoEvents();
+}
+
+void MasterListForm::Form_Load()
+{
+    data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
+    DoEvents();
+    KeyPreview(true);
+    BackColor(0xC0FFC0);
+    CenterForm(*this);
+}
+
+void MasterListForm::showEvent(QShowEvent* event)
+{
+    shownNow_ = true;
+    Form::showEvent(event);
+}
+
+void MasterListForm::Form_Activate()
+{
+    LastFormName = names_.formName;
+    if (!shownNow_)
+        return;
+    shownNow_ = false;
+    ActivateShowing();
+}
+
+void MasterListForm::ActivateShowing()
+{
+    MoveToFirstFreeSlot(*c_.list, data_, 1);
+    Text(c_.codeBox, Trim(c_.list->Columns(0).Text()));
+}
+
+void MasterListForm::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    MasterSaveCode = 0;
+    // A command started by its key never stops the program: its error ends
+    // the key quietly.
+    try {
+        switch (KeyCode) {
+        case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
+        case vbKeyF3: KeyCode = 0; btnDelete_Click(); return;
+        case vbKeyF5: KeyCode = 0; btnAllDelete_Click(); return;
+        case vbKeyF9: KeyCode = 0; btnRejist_Click(); return;
+        case vbKeyF10: KeyCode = 0; btnReturn_Click(); return;
+        case vbKeyEscape: KeyCode = 0; btnExit_Click(); return;
+        default: break;
+        }
+        if (gridHasFocus_)
+            PageList(*c_.list, data_, KeyCode, c_.codeBox, names_.codeField);
+    } catch (const RuntimeError&) {
+        KeyCode = 0;
+    }
+}
+
+void MasterListForm::List_RowColChange(const Variant& LastRow, int LastCol)
+{
+    (void)LastCol;
+    if (listReading_ > 0)
+        return;
+    if (!LastRow.isEmpty() && LastRow == c_.list->Bookmark())
+        return;
+    c_.list->SelBookmarks().Add(c_.list->Bookmark());
+    if (MasterSaveCode == 0)
+        Text(c_.codeBox, c_.list->Columns(0).Text());
+    SelectAll(c_.codeBox);
+    DoEvents();
+    ShowNewRow();
+}
+
+void MasterListForm::List_GotFocus()
+{
+    gridHasFocus_ = true;
+}
+
+void MasterListForm::List_LostFocus()
+{
+    gridHasFocus_ = false;
+}
+
+void MasterListForm::List_MouseDown(int Button, int Shift, float X, float Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    MasterSaveCode = 0;
+}
+
+void MasterListForm::txtKykCd_KeyPress(int& KeyAscii)
+{
+    FilterCodeKeyPress(KeyAscii);
+}
+
+void MasterListForm::Box_GotFocus()
+{
+    if (QWidget* box = ActiveControl())
+        SelectAll(box);
+}
+
+void MasterListForm::ShowLabelSlotAgain()
+{
+    SetFocus(c_.codeBox);
+    const long code = SlotCode(Caption(c_.codeLabel));
+    UnmarkRows(*c_.list, false);
+    FindSlot(data_.Recordset(), names_.codeField, code);
+    List_RowColChange(Variant(), 0);
+}
+
+void MasterListForm::btnSerch_Click()
+{
+    MasterSaveCode = 0;
+    const QString text = Forms::Get<FINDDLG>()->GetString();
+    if (text.isEmpty())
+        return;
+    DAO::Recordset rs = data_.Recordset();
+    const QString kept = rs.Bookmark();
+    if (!FindLike(data_, names_.textField, ContainsPattern(text))) {
+        rs.setBookmark(kept);
+        Beep();
+    } else if (c_.list->SelBookmarks().Count() > 0) {
+        c_.list->SelBookmarks().Remove(0);
+    }
+}
+
+void MasterListForm::btnExit_Click()
+{
+    MasterSaveCode = 0;
+    RefreshList(false);
+    Leaving();
+    Hide();
+}

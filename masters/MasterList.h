@@ -1,0 +1,109 @@
+#pragma once
+// The list side that every master form shares: the data control and the grid
+// over the master table, the code box, the row change with its mark, the
+// re-reading of the list, 検索, 終了, the command keys and the paging keys.
+#include "platform/db/DataControl.h"
+#include "platform/forms/Form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace vb {
+class Grid;
+}
+
+// What a master names for its list.
+struct MasterListNames {
+    QString formName;     // "SETBIK": LastFormName at every activation
+    QString table;        // "備考テーブル": the data control's record source
+    QString codeField;    // "Ｎｏ": the list's column 0, the slot code
+    QString textField;    // "備考内容": the list's column 1, which 検索 searches
+    int scrollBars;       // the list's scroll bars (dbgBoth, dbgVertical)
+};
+
+// The controls of a master's .ui file that the list side works on.
+struct MasterListControls {
+    vb::Grid* list;
+    QLineEdit* codeBox;  // txtKykCd
+    QLabel* codeLabel;   // lblKakCd: the slot shown
+    QPushButton* btnRejist;
+    QPushButton* btnReturn;
+    QPushButton* btnSerch;
+    QPushButton* btnDelete;
+    QPushButton* btnAllDelete;
+    QPushButton* btnExit;
+};
+
+class MasterListForm : public vb::Form {
+    Q_OBJECT
+public:
+    virtual void btnRejist_Click() = 0;
+    virtual void btnReturn_Click() = 0;
+    void btnSerch_Click();
+    virtual void btnDelete_Click() = 0;
+    virtual void btnAllDelete_Click() = 0;
+    void btnExit_Click();
+    // Shows in the input panel the slot whose code is in the code box.
+    virtual void ShowCodeRecord() = 0;
+
+    // The list's data control.
+    vb::DataControl& Data() { return data_; }
+    bool GridHasFocus() const { return gridHasFocus_; }
+
+protected:
+    explicit MasterListForm(const MasterListNames& names);
+    ~MasterListForm() override;
+    // Binds the list, its columns headed by the two captions, to the data
+    // control and wires the events of the list, the code box (its key filter
+    // and selection) and the six buttons; the derived form calls it after
+    // setupUi and wires the code box's Enter itself.
+    void AttachList(const MasterListControls& controls, const QString& codeCaption, const QString& textCaption);
+
+    // Opens the list, then the form's common setup: the keys reach the form
+    // first, the light green background, the form centred.
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void showEvent(QShowEvent* event) override;
+
+    // The handle every statement of the form runs on.
+    virtual vb::DAO::Database& Db() const;
+    // The list's source: the whole table.
+    virtual QString ListQuery() const;
+    // The activation of a showing: the list moves down to the first free
+    // slot, whose code goes into the code box.
+    virtual void ActivateShowing();
+    // A real row change of the list, its row marked: shows the slot.
+    virtual void ShowNewRow() { ShowCodeRecord(); }
+    // 終了's last step before the form hides.
+    virtual void Leaving() {}
+
+    // Opens the list anew as the data control's recordset.
+    void ReopenList();
+    // Reads the list's rows again (the data control's Refresh, and the
+    // grid's ReBind with `rebind`) and repaints it, keeping its row.
+    void RefreshList(bool rebind);
+    // キャンセル's end: the focus in the code box, the marks removed, the list
+    // on the slot of the code label, which shows again.
+    void ShowLabelSlotAgain();
+    // The text box that gets the focus selects its whole text.
+    void Box_GotFocus();
+
+private:
+    void List_RowColChange(const Variant& LastRow, int LastCol);
+    void List_GotFocus();
+    void List_LostFocus();
+    void List_MouseDown(int Button, int Shift, float X, float Y);
+    void txtKykCd_KeyPress(int& KeyAscii);
+
+    MasterListNames names_;
+    vb::DataControl data_;
+    MasterListControls c_{};
+    bool gridHasFocus_ = false;
+    // Set while the list's rows are read again: the row change this makes
+    // shows nothing, the command that reads them shows its slot afterwards.
+    int listReading_ = 0;
+    // Set by a showing until its activation has looked for the free slot;
+    // becoming active again after the search-text dialog looks for none.
+    bool shownNow_ = false;
+};
