@@ -11,6 +11,7 @@
 #include "common/Module1.h"
 #include "db/Hannbai.h"
 #include "masters/MasterPattern.h"
+#include "masters/SiblingImport.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Grid.h"
@@ -26,9 +27,6 @@ const QString NameField = QStringLiteral("会社名");
 const std::array<QString, 8> SlotFields{
     QStringLiteral("フリガナ"), NameField,          QStringLiteral("郵便番号"), QStringLiteral("住所1"),
     QStringLiteral("住所2"),    QStringLiteral("TEL1"), QStringLiteral("TEL2"),     QStringLiteral("FAX")};
-// Kana and name keep their first 20 characters.
-constexpr int CutFields = 2;
-constexpr int CutLength = 20;
 const QString Blank = QStringLiteral(" ");
 const QString RangeMessage = QStringLiteral("取引先コード１～４００を入力して下さい。");
 
@@ -93,9 +91,22 @@ SETKYK::SETKYK()
     }
     ui.txtKykCd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     OnKeyDown(ui.txtKykCd, &SETKYK::txtKykCd_KeyDown);
+
+    Data1.setConnect(QStringLiteral("Access 2000;"));
+    Data1.setDatabaseName(QStringLiteral("\\QTX\\DATA\\virelo.mdb"));
+    Data1.setRecordSource(QStringLiteral("T_取引先"));
+    Data1.setReadOnly(true);
+    OnRowColChange(ui.TDBGrid1, &SETKYK::TDBGrid1_RowColChange);
+    OnMouseDown(ui.TDBGrid1, &SETKYK::TDBGrid1_MouseDown);
+    OnClick(ui.CmdRefVirelo, &SETKYK::CmdRefVirelo_Click);
+    OnClick(ui.Command1, &SETKYK::Command1_Click);
+    OnClick(ui.Command2, &SETKYK::Command2_Click);
 }
 
-SETKYK::~SETKYK() = default;
+SETKYK::~SETKYK()
+{
+    ui.TDBGrid1->DataSource(nullptr);
+}
 
 std::array<QLineEdit*, 8> SETKYK::Boxes() const
 {
@@ -106,6 +117,13 @@ void SETKYK::Form_Load()
 {
     ui.dbgKyk->Columns(0).Alignment(dbgCenter);
     MasterListForm::Form_Load();
+    Visible(ui.Frame1, false);
+}
+
+void SETKYK::Form_Activate()
+{
+    Visible(ui.Frame1, false);
+    MasterListForm::Form_Activate();
 }
 
 void SETKYK::ShowCodeRecord()
@@ -169,16 +187,11 @@ void SETKYK::btnRejist_Click()
 {
     const long code = SlotCode(Caption(ui.lblKakCd));
     MasterSaveCode = code;
-    std::array<QString, 8> values;
+    std::array<QString, 8> typed;
     const auto boxes = Boxes();
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        values[i] = Trim(Text(boxes[i]));
-        if (int(i) < CutFields)
-            values[i] = Left(values[i], CutLength);
-        // No column is ever stored empty.
-        if (values[i].isEmpty())
-            values[i] = Blank;
-    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        typed[i] = Text(boxes[i]);
+    const std::array<QString, 8> values = StoredCustomerTexts(typed);
     // No slot shown yet (or its row gone): nothing to write.
     if (!InRange(code) || !WriteRows(SlotQuery(code), values)) {
         MsgBox(RangeMessage, vbOKOnly);
@@ -228,5 +241,75 @@ void SETKYK::btnAllDelete_Click()
         ReopenList();
     }
     RefreshList(false);
+    btnReturn_Click();
+}
+
+void SETKYK::CmdRefVirelo_Click()
+{
+    // The grid reads the sibling's rows of now at every showing; without
+    // the file the panel stays hidden.
+    {
+        ++refReading_;
+        const bool read = ShowSiblingTable(Data1, Data1.RecordSource());
+        if (read && ui.TDBGrid1->DataSource() != &Data1) {
+            Grid& ref = *ui.TDBGrid1;
+            ref.DataSource(&Data1);
+            const QStringList columns{CodeField, NameField, QStringLiteral("フリガナ"), QStringLiteral("郵便番号"),
+                                      QStringLiteral("住所1"), QStringLiteral("住所2"), QStringLiteral("TEL1"),
+                                      QStringLiteral("TEL2"), QStringLiteral("FAX")};
+            ref.SetColumns(columns);
+            for (int i = 0; i < columns.size(); ++i)
+                ref.Columns(i).Caption(columns[i]);
+        }
+        --refReading_;
+        if (!read)
+            return;
+    }
+    Visible(ui.Frame1, true);
+    DoEvents();
+    Visible(ui.Frame1, true);
+    DoEvents();
+}
+
+void SETKYK::Command1_Click()
+{
+    Visible(ui.Frame1, false);
+}
+
+void SETKYK::TDBGrid1_MouseDown(int Button, int Shift, float X, float Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    RefClicked = true;
+}
+
+void SETKYK::TDBGrid1_RowColChange(const Variant& LastRow, int LastCol)
+{
+    (void)LastRow, (void)LastCol;
+    if (refReading_ > 0)
+        return;
+    if (RefClicked) {
+        // The slot shown stays: F9 registers the copied texts into it.
+        const DAO::Recordset rs = Data1.Recordset();
+        const auto boxes = Boxes();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            Text(boxes[i], NzText(rs(SlotFields[i])));
+        ui.TDBGrid1->MarqueeStyle(dbgHighlightRow);
+    }
+    Command1_Click();
+}
+
+void SETKYK::Command2_Click()
+{
+    std::vector<SiblingCustomer> customers;
+    if (!ReadSiblingCustomers(customers))
+        return;
+    const SiblingImportResult result = ImportSiblingCustomers(DaoDb, customers);
+    if (result.taken == 0)
+        return;
+    // The form ends as 登録 of the last slot taken over ends.
+    Caption(ui.lblKakCd, QString::number(result.lastCode));
+    MasterSaveCode = result.lastCode;
+    ReopenList();
+    RefreshList(true);
     btnReturn_Click();
 }

@@ -5,6 +5,7 @@
 #include "common/Module1.h"
 #include "db/Hannbai.h"
 #include "masters/MasterPattern.h"
+#include "masters/SiblingImport.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Grid.h"
@@ -93,6 +94,10 @@ SETKoji::SETKoji()
             ui.btnExit},
            ui.txtKykNa, QStringLiteral("番号"), QStringLiteral("　　　　　　　　　件　名"));
     OnKeyPress(ui.txtKykNa, &SETKoji::txtKykNa_KeyPress);
+    OnRowColChange(ui.TDBGrid1, &SETKoji::TDBGrid1_RowColChange);
+    OnMouseDown(ui.TDBGrid1, &SETKoji::TDBGrid1_MouseDown);
+    OnClick(ui.CmdRefVirelo, &SETKoji::CmdRefVirelo_Click);
+    OnClick(ui.Command2, &SETKoji::Command2_Click);
 }
 
 SETKoji::~SETKoji() = default;
@@ -102,6 +107,19 @@ void SETKoji::Form_Load()
     KojiDb = DAO::DBEngine.Workspaces(0).OpenDatabase(AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
     SlotTextMaster::Form_Load();
     ui.dbgKyk->Columns(0).Alignment(dbgCenter);
+    ui.TDBGrid1->Visible(false);
+}
+
+void SETKoji::Form_Activate()
+{
+    ui.TDBGrid1->Visible(false);
+    SlotTextMaster::Form_Activate();
+}
+
+void SETKoji::ShowNewRow()
+{
+    if (!ImportRunning)
+        SlotTextMaster::ShowNewRow();
 }
 
 void SETKoji::NoSlotMessage()
@@ -168,4 +186,71 @@ void SETKoji::ClearAllSlots()
 void SETKoji::AllDeleteDone()
 {
     ui.dbgKyk->Columns(0).Alignment(dbgRight);
+}
+
+void SETKoji::CmdRefVirelo_Click()
+{
+    std::vector<SiblingJob> jobs;
+    if (!ReadSiblingJobs(jobs))
+        return;
+    DoEvents();
+    ++refFilling_;
+    FillJobReference(KojiRefArray, jobs);
+    Grid& ref = *ui.TDBGrid1;
+    ref.Array(KojiRefArray);
+    ref.Columns(0).Caption(QStringLiteral("番号"));
+    ref.Columns(1).Caption(QStringLiteral("　　　　　　　　　　工　事　名"));
+    ref.Refresh();
+    DoEvents();
+    ref.Bookmark(Variant(0));
+    DoEvents();
+    --refFilling_;
+    ref.Visible(true);
+}
+
+void SETKoji::TDBGrid1_MouseDown(int Button, int Shift, float X, float Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    RefClicked = true;
+}
+
+void SETKoji::TDBGrid1_RowColChange(const Variant& LastRow, int LastCol)
+{
+    (void)LastRow, (void)LastCol;
+    if (!RefClicked || refFilling_ > 0)
+        return;
+    // Only the name: the slot shown stays, and F9 registers it there.
+    Text(ui.txtKykNa, ui.TDBGrid1->Columns(1).Text());
+    ui.TDBGrid1->MarqueeStyle(dbgHighlightRow);
+}
+
+void SETKoji::Command2_Click()
+{
+    std::vector<SiblingJob> jobs;
+    if (!ReadSiblingJobs(jobs))
+        return;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(ImportRunning);
+    const SiblingImportResult result = ImportSiblingJobs(KojiDb, jobs);
+    // The panel as the last register left it: after a slot taken over its
+    // number in the code label, the name box empty and the list on it,
+    // the list's row change showing nothing ...
+    if (result.taken > 0) {
+        Caption(ui.lblKakCd, QString::number(result.lastCode));
+        MasterSaveCode = result.lastCode;
+        ReopenList();
+        RefreshList(true);
+        btnReturn_Click();
+        UnmarkRows(*ui.dbgKyk, false);
+    }
+    // ... and after a name refused, its number and the part that fits.
+    if (result.refusedCode > 0) {
+        Caption(ui.lblKakCd, QString::number(result.refusedCode));
+        MasterSaveCode = result.refusedCode;
+        Text(ui.txtKykNa, result.refusedName);
+        SelStart(ui.txtKykNa, int(result.refusedName.size()));
+    }
 }

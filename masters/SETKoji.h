@@ -2,6 +2,7 @@
 // The job master: the 500 slots of 工事テーブル, each one job name of at most
 // 80 width units, on the form's own handle KojiDb.
 #include "masters/SlotTextMaster.h"
+#include "platform/base/XArray.h"
 
 #include <memory>
 
@@ -20,8 +21,15 @@ public:
     SETKoji();
     ~SETKoji() override;
 
+    // The sibling program's job names: the reference grid filled and shown,
+    // and the bulk import.
+    void CmdRefVirelo_Click();
+    void Command2_Click();
+
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
+    void ShowNewRow() override;
     void NoSlotMessage() override;
     bool AcceptText() override;
     bool WriteText(long code, const QString& text) override;
@@ -31,6 +39,9 @@ protected:
 
 private:
     void txtKykNa_KeyPress(int& KeyAscii);
+    // A row the user picks in the reference grid: its name into the name box.
+    void TDBGrid1_RowColChange(const Variant& LastRow, int LastCol);
+    void TDBGrid1_MouseDown(int Button, int Shift, float X, float Y);
     // Cuts a name wider than 80 units to the part that fits, with the
     // message, and leaves the caret at its end. False when it cut.
     bool NameFits();
@@ -38,4 +49,13 @@ private:
     // The controls of SETKoji.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::SETKoji> controls_;
     Ui::SETKoji& ui;
+    // The reference grid's rows 0 to 499: number and sibling job name.
+    vb::XArray KojiRefArray;
+    // Set by the user's first click on the reference grid: from then on its
+    // row changes copy the name.
+    bool RefClicked = false;
+    // Set while the reference grid is filled: its row changes copy nothing.
+    int refFilling_ = 0;
+    // Set while the bulk import runs: the list's row changes show nothing.
+    bool ImportRunning = false;
 };

@@ -10,6 +10,7 @@
 #include "masters/SETKoji.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Ado.h"
+#include "platform/db/DataControl.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/MsgBox.h"
 
@@ -176,6 +177,18 @@ void FillJobReference(XArray& rows, const std::vector<SiblingJob>& jobs)
             rows.Value(int(slot - 1), 1, SiblingJobName(job));
 }
 
+bool ShowSiblingTable(DataControl& data, const QString& table)
+{
+    try {
+        DAO::Database db = DAO::OpenDatabase(SiblingPath(), false, true);
+        data.setRecordset(db.OpenRecordset(table, dbOpenSnapshot));
+        return true;
+    } catch (const RuntimeError& e) {
+        ConnectionFailed(e.text());
+        return false;
+    }
+}
+
 SiblingImportResult ImportSiblingCustomers(DAO::Database& db, const std::vector<SiblingCustomer>& customers)
 {
     const QString table = QStringLiteral("SELECT * FROM 取引先テーブル ");
@@ -200,7 +213,7 @@ SiblingImportResult ImportSiblingCustomers(DAO::Database& db, const std::vector<
     return result;
 }
 
-SiblingImportResult ImportSiblingJobs(DAO::Database& db, const std::vector<SiblingJob>& jobs, QString* refusedName)
+SiblingImportResult ImportSiblingJobs(DAO::Database& db, const std::vector<SiblingJob>& jobs)
 {
     const QString table = QStringLiteral("SELECT * FROM 工事テーブル order by 番号 ");
     const QString number = QStringLiteral("番号");
@@ -208,7 +221,6 @@ SiblingImportResult ImportSiblingJobs(DAO::Database& db, const std::vector<Sibli
     std::map<long, bool> free = FreeSlots(db, table, number, name);
     std::map<long, std::vector<QString>> taken;
     SiblingImportResult result;
-    QString refused;
     for (const SiblingJob& job : jobs) {
         if (Trim(job.name).isEmpty())
             continue;
@@ -216,22 +228,22 @@ SiblingImportResult ImportSiblingJobs(DAO::Database& db, const std::vector<Sibli
         const auto it = free.find(slot);
         if (it == free.end() || !it->second)
             continue;
-        result.lastCode = slot;
         const QString text = Trim(SiblingJobName(job));
         const int fits = JobNameFit(text);
         if (fits >= 0) {
             // Told now, before anything is written; the slot stays free.
             MsgBox(QStringLiteral("工事名は全角４０字以内でなければなりません。"), vbOKOnly);
-            refused = text.left(fits);
+            result.refusedCode = slot;
+            result.refusedName = text.left(fits);
             continue;
         }
-        refused.clear();
+        result.refusedCode = 0;
+        result.refusedName.clear();
+        result.lastCode = slot;
         it->second = false;
         taken[slot] = {text};
     }
     WriteSlots(db, table, number, {name}, taken);
     result.taken = int(taken.size());
-    if (refusedName)
-        *refusedName = refused;
     return result;
 }

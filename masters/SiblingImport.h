@@ -10,6 +10,10 @@
 #include "platform/base/XArray.h"
 #include "platform/db/Dao.h"
 
+namespace vb {
+class DataControl;
+}
+
 // The sibling database on the program's drive.
 QString SiblingPath();
 
@@ -50,11 +54,19 @@ QString SiblingJobName(const SiblingJob& job);
 // the sibling's job of that number, "" when it has none.
 void FillJobReference(vb::XArray& rows, const std::vector<SiblingJob>& jobs);
 
-// The outcome of an import: how many slots were filled, and the code of the
-// last slot registered (0 when none), as the master's code label then shows it.
+// Gives `data` the rows of the sibling table `table` as the file holds them
+// now, only reading it. False, after the two messages of a failed
+// connection, when it cannot be read.
+bool ShowSiblingTable(vb::DataControl& data, const QString& table);
+
+// The outcome of an import: how many slots were filled and the code of the
+// last one (0 when none); a slot whose name was refused after it, and the
+// part of that name that fits, which the name box then shows.
 struct SiblingImportResult {
     int taken = 0;
     long lastCode = 0;
+    long refusedCode = 0;
+    QString refusedName;
 };
 
 // Fills every free slot of 取引先テーブル (a name that trims to nothing)
@@ -65,8 +77,6 @@ SiblingImportResult ImportSiblingCustomers(vb::DAO::Database& db, const std::vec
 
 // Likewise the job names into 工事テーブル's free slots: a job whose short
 // name is blank is passed over; a name wider than 80 width units gets the
-// register command's message and leaves its slot free. `refusedName`
-// receives the part that fits of such a name when it was the last one
-// registered (the name box then shows it), else "".
-SiblingImportResult ImportSiblingJobs(vb::DAO::Database& db, const std::vector<SiblingJob>& jobs,
-                                      QString* refusedName = nullptr);
+// register command's message, before anything is written, and leaves its
+// slot free.
+SiblingImportResult ImportSiblingJobs(vb::DAO::Database& db, const std::vector<SiblingJob>& jobs);
