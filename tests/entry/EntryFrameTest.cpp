@@ -220,6 +220,17 @@ TEST_F(EntryFrameTest, CorrectionSetsEachEraComboFromItsDate)
         SCOPED_TRACE(c.issue);
         vb::ResetRuntime();
         menu = std::make_unique<FormRef<Quarvel>>(Start());
+        // The stored document, and the dates its opening gives.
+        auto dateValue = [](const char* date) {
+            return QDate::fromString(QString::fromLatin1(date), QStringLiteral("yyyy/MM/dd")).isValid()
+                       ? QStringLiteral("#%1#").arg(QString::fromLatin1(date))
+                       : QStringLiteral("NULL");
+        };
+        DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル"));
+        DbConnection.Execute(QStringLiteral("INSERT INTO 見積書テーブル (見積書Ｎｏ, 日付, 有効期限) VALUES (7, %1, %2)")
+                                 .arg(dateValue(c.issue), dateValue(c.valid)));
+        DbConnection.Execute(QStringLiteral("DELETE FROM 見積明細"));
+        DbConnection.Execute(QStringLiteral("INSERT INTO 見積明細 (見積書Ｎｏ, 明細行, 摘要Ｃｄ, 摘要) VALUES (7, 1, 999, '品')"));
         IssueDate = QString::fromLatin1(c.issue);
         ValidDate = QString::fromLatin1(c.valid);
         Quarvelsho& f = OpenForCorrection(7);
