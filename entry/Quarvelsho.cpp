@@ -1,6 +1,685 @@
 #include "entry/Quarvelsho.h"
 
-Quarvelsho::Quarvelsho()
-    : PlaceholderForm(QStringLiteral("Quarvelsho"), QStringLiteral("%1作成プログラム"))
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "backup/FrmBackUp.h"
+#include "backup/FrmRestore.h"
+#include "common/EraDate.h"
+#include "common/Module1.h"
+#include "common/SettingsFiles.h"
+#include "db/Hannbai.h"
+#include "masters/SETBIK.h"
+#include "masters/SETKYK.h"
+#include "masters/SETTAN.h"
+#include "masters/SETTEK.h"
+#include "masters/UnitList.h"
+#include "platform/conv/Conversions.h"
+#include "platform/db/Transaction.h"
+#include "platform/ini/Profile.h"
+#include "search/DataSelect.h"
+#include "ui_Quarvelsho.h"
+
+using namespace vb;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString FormName = QStringLiteral("Quarvelsho");
+const QString NewCaption = QStringLiteral("作成プログラム");
+const QString CorrectionCaption = QStringLiteral("修正プログラム");
+
+// Back colours of the row-number cells: the current row and every other.
+constexpr long CurrentRowColor = 0xFFFF80;
+constexpr long RowColor = 0xC0FFFF;
+
+constexpr int LineRows = 20;
+constexpr int FirstRemarkRow = 20;
+constexpr int LastRemarkRow = 24;
+
+// The smallest size of the form, in twips.
+constexpr double MinWidth = 15480;
+constexpr double MinHeight = 10680;
+
+// The first day of 令和: an earlier date is a 平成 date.
+const QDate FirstReiwaDay(2019, 5, 1);
+constexpr int HeiseiIndex = 0;
+constexpr int ReiwaIndex = 1;
+
+QString EraChoiceFile()
 {
+    return AppDrive + QStringLiteral("\\QTX\\QUARVEL\\REKI_KBN.ini");
+}
+
+// The date of a "yyyy/mm/dd" text; an invalid date for no date.
+QDate DateOf(const QString& text)
+{
+    return QDate::fromString(Trim(text), QStringLiteral("yyyy/MM/dd"));
+}
+
+// The era index of a date: 平成 before 1 May 2019, else 令和.
+int EraIndexOf(const QDate& date)
+{
+    return date < FirstReiwaDay ? HeiseiIndex : ReiwaIndex;
+}
+
+} // namespace
+
+Quarvelsho::Quarvelsho()
+    : controls_(std::make_unique<Ui::Quarvelsho>()), ui(*controls_)
+{
+    ui.setupUi(this);
+    txtMsgNO = Array<QLineEdit>(QStringLiteral("txtMsgNO"));
+    txtTekCD = Array<QLineEdit>(QStringLiteral("txtTekCD"));
+    txtTekiyo = Array<QLineEdit>(QStringLiteral("txtTekiyo"));
+    txtSuryo = Array<QLineEdit>(QStringLiteral("txtSuryo"));
+    CmbTani = Array<QComboBox>(QStringLiteral("CmbTani"));
+    txtTanka = Array<QLineEdit>(QStringLiteral("txtTanka"));
+    txtKingaku = Array<QLineEdit>(QStringLiteral("txtKingaku"));
+    txtShokei = Array<QLineEdit>(QStringLiteral("txtShokei"));
+    frmDate = Array<QGroupBox>(QStringLiteral("frmDate"));
+    optREKI = Array<QRadioButton>(QStringLiteral("optREKI"));
+    txtDateY = Array<QLineEdit>(QStringLiteral("txtDateY"));
+    txtDateM = Array<QLineEdit>(QStringLiteral("txtDateM"));
+    txtDateD = Array<QLineEdit>(QStringLiteral("txtDateD"));
+    txtKigenY = Array<QLineEdit>(QStringLiteral("txtKigenY"));
+    txtKigenM = Array<QLineEdit>(QStringLiteral("txtKigenM"));
+    txtKigenD = Array<QLineEdit>(QStringLiteral("txtKigenD"));
+    Label27 = Array<QLabel>(QStringLiteral("Label27"));
+
+    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTokuNo, ui.txtKenNO, ui.txtTax})
+        IMEMode(box, vbIMEDisable);
+    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
+        for (QLineEdit* box : boxes->Items())
+            IMEMode(box, vbIMEDisable);
+    for (int j = 0; j <= LastRemarkRow; ++j)
+        IMEMode(txtTekCD(j), vbIMEDisable);
+    for (int j = 0; j < LineRows; ++j)
+        for (QLineEdit* box : {txtSuryo(j), txtTanka(j), txtKingaku(j)})
+            IMEMode(box, vbIMEDisable);
+
+    OnClick(ui.Quarvel, &Quarvelsho::Quarvel_Click);
+    OnClick(ui.Seikyu, &Quarvelsho::Seikyu_Click);
+    OnClick(ui.Shiharai, &Quarvelsho::Shiharai_Click);
+    OnClick(ui.Tekiyo, &Quarvelsho::Tekiyo_Click);
+    OnClick(ui.Bikou, &Quarvelsho::Bikou_Click);
+    OnClick(ui.Tani, &Quarvelsho::Tani_Click);
+    OnClick(ui.Tokui, &Quarvelsho::Tokui_Click);
+    OnClick(ui.AllDelete, &Quarvelsho::AllDelete_Click);
+    OnClick(ui.BackUp, &Quarvelsho::BackUp_Click);
+    OnClick(ui.Restore, &Quarvelsho::Restore_Click);
+    OnClick(ui.cmdEsc, &Quarvelsho::cmdEsc_Click);
+    OnClick(ui.cmdCancel, &Quarvelsho::cmdCancel_Click);
+    OnGotFocus(ui.txtQvarNo, &Quarvelsho::txtQvarNo_GotFocus);
+    OnKeyPress(ui.txtQvarNo, &Quarvelsho::txtQvarNo_KeyPress);
+    OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocus);
+    OnClick(optREKI, &Quarvelsho::optREKI_Click);
+    OnClick(ui.CmbGenE, &Quarvelsho::CmbGenE_Click);
+}
+
+Quarvelsho::~Quarvelsho() = default;
+
+QWidget* Quarvelsho::PrinterPlace() const
+{
+    return ui.PrinterPlace;
+}
+
+// ---- Load, activation, keys, size and close -----------------------------------
+
+void Quarvelsho::Form_Load()
+{
+    Top(0.0);
+    Left((Screen.Width() - Width()) / 2);
+    EraSaveEnabled = false;
+    Value(optREKI(0), true);
+    try {
+        caches_.GetKoji(DbPath);
+    } catch (const RuntimeError& e) {
+        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+    }
+    MaxLines = 200;
+    BufRows = MaxLines;
+    LineBufferRows = BufRows;
+    BufCols = 8;
+    ClearScreen();
+    DoEvents();
+    FocusCodeText.clear();
+    KeyPreview(true);
+    // The printer frame that the print subsystem places in PrinterPlace
+    // reads the stored printer itself.
+    for (QLabel* label : Label27.Items())
+        Visible(label, true);
+    PrintDone = false;
+    for (QComboBox* combo : {ui.CmbGenS, ui.CmbGenE}) {
+        Clear(combo);
+        AddItem(combo, QStringLiteral("H"));
+        AddItem(combo, QStringLiteral("R"));
+        ListIndex(combo, ReiwaIndex);
+    }
+}
+
+void Quarvelsho::Form_Activate()
+{
+    ui.cmdPrint->setEnabled(true);
+    if (ReturnCode == QLatin1String("RETURN")) {
+        // Remark input has ended: the form waits for the print.
+        for (int j = FirstRemarkRow + 1; j <= LastRemarkRow; ++j)
+            BackColor(txtMsgNO(j), RowColor);
+        DoEvents();
+        SetFocus(txtTekCD(int(CodeCellIndex)));
+        return;
+    }
+    if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
+        SetFocus(ui.txtQvarNo);
+    // A pick list (its name begins with "inp") changed no master table.
+    if (Left(LastFormName, 3) != QLatin1String("inp"))
+        ReloadCaches();
+    LastFormName = FormName;
+
+    mode_ = DocNo == 0 ? Mode::NewDocument : Mode::Correction;
+    ShowCaptions();
+    if (mode_ == Mode::Correction)
+        UnlockLines();
+
+    bool numberEnabled = ui.txtQvarNo->isEnabled();
+    if (RepairFlag) {
+        ui.txtQvarNo->setEnabled(true);
+        DoEvents();
+    }
+    bool handedOver = false;
+    if (mode_ == Mode::Correction) {
+        Text(ui.txtQvarNo, QString::number(DocNo));
+        if (AutoLoad) {
+            AutoLoad = false;
+            int enter = vbKeyReturn;
+            txtQvarNo_KeyPress(enter);
+            handedOver = true;
+        }
+        DoEvents();
+        DoEvents();
+        SetEraCombosFromDates();
+        numberEnabled = false;
+    }
+    ui.txtQvarNo->setEnabled(numberEnabled);
+    DoEvents();
+    if (Text(ui.txtQvarNo).isEmpty()) {
+        NewDocumentDefaults();
+        DoEvents();
+    }
+    txtQvarNo_GotFocus();
+
+    if (mode_ == Mode::NewDocument) {
+        if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
+            SetFocus(ui.txtQvarNo);
+        return;
+    }
+    // The customer and job of the hand-over belong to the document it
+    // loaded; a later activation keeps what the user made of them.
+    if (handedOver) {
+        Text(ui.txtTokuNo, SelDocTokuiNo);
+        Text(ui.txtTokuMei, SelDocTokuiName);
+        Text(ui.txtKenNO, SelDocKojiNo);
+        Text(ui.txtKenNM, SelDocKojiName);
+    }
+    if (Trim(Text(ui.txtTokuNo)).isEmpty()) {
+        SetFocus(ui.txtTokuNo);
+    } else if (Trim(Text(ui.txtKenNO)).isEmpty()) {
+        SetFocus(ui.txtKenNO);
+    } else if (!Trim(Text(txtTekCD(0))).isEmpty()) {
+        SetFocus(txtTekCD(0));
+        txtTekCD_GotFocus(0);
+    }
+}
+
+void Quarvelsho::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyEscape) {
+        KeyCode = 0;
+        cmdEsc_Click();
+    }
+}
+
+void Quarvelsho::Form_Resize()
+{
+    if (Width() < MinWidth)
+        Width(MinWidth);
+    if (Height() < MinHeight)
+        Height(MinHeight);
+}
+
+void Quarvelsho::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // Closing the window only hides the screen; the program's connection and
+    // handles stay open for the other screens.
+    if (UnloadMode == vbFormControlMenu) {
+        Cancel = 1;
+        Hide();
+        OpenedForRepair = false;
+    }
+}
+
+void Quarvelsho::ShowCaptions()
+{
+    Caption(ui.lblQvarlNO, QStringLiteral(" ") + DocKind + QStringLiteral("Ｎｏ"));
+    Caption(DocKind + (mode_ == Mode::NewDocument ? NewCaption : CorrectionCaption));
+    Caption(ui.cmdQvarDelete, Left(DocKind, int(DocKind.size()) - 1) + QStringLiteral("No削除"));
+    Caption(ui.chkNO, DocKind + QStringLiteral("Noの印刷"));
+}
+
+void Quarvelsho::SetEraCombosFromDates()
+{
+    if (OpenedForRepair) {
+        const QDate issued = DateOf(IssueDate);
+        if (issued.isValid())
+            ListIndex(ui.CmbGenS, EraIndexOf(issued));
+        const QDate valid = DateOf(ValidDate);
+        if (valid.isValid())
+            ListIndex(ui.CmbGenE, EraIndexOf(valid));
+        return;
+    }
+    const QDate today = Date().toDate();
+    ListIndex(ui.CmbGenS, EraIndexOf(today));
+    ListIndex(ui.CmbGenE, EraIndexOf(today.addMonths(1)));
+}
+
+// ---- Master caches --------------------------------------------------------------
+
+void Quarvelsho::ReloadCaches()
+{
+    try {
+        caches_.GetTokui(DbPath);
+        caches_.GetTekiyo(DbPath);
+        caches_.GetBikou(DbPath);
+        DbPath = AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb");
+        GetTani();
+    } catch (const RuntimeError& e) {
+        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+    }
+}
+
+void Quarvelsho::GetTokui(const QString& DBFileNme)
+{
+    caches_.GetTokui(DBFileNme);
+}
+
+void Quarvelsho::GetTani()
+{
+    // The first combo reads the unit table; the others take its list.
+    QStringList units;
+    QComboBox* first = CmbTani(0);
+    const QString firstUnit = Text(first);
+    FillUnitList(first);
+    for (int i = 0; i < ListCount(first); ++i)
+        units << List(first, i);
+    Text(first, RightAlignUnit(firstUnit));
+    for (int j = 1; j < LineRows; ++j) {
+        QComboBox* combo = CmbTani(j);
+        const QString unit = Text(combo);
+        Clear(combo);
+        combo->addItems(units);
+        Text(combo, RightAlignUnit(unit));
+    }
+}
+
+// ---- Menus -----------------------------------------------------------------------
+
+void Quarvelsho::ShowKindSwitch(const QString& kind)
+{
+    if (MsgBox(kind + QStringLiteral("データを表示しますか？"), vbOKCancel + vbInformation, QStringLiteral("確認")) != vbOK)
+        return;
+    DocKind = kind;
+    Hide();
+    Forms::Get<DataSelect>().Show();
+}
+
+void Quarvelsho::Quarvel_Click()
+{
+    ShowKindSwitch(QStringLiteral("見積書"));
+}
+
+void Quarvelsho::Seikyu_Click()
+{
+    ShowKindSwitch(QStringLiteral("請求書"));
+}
+
+void Quarvelsho::Shiharai_Click()
+{
+    ShowKindSwitch(QStringLiteral("支払書"));
+}
+
+void Quarvelsho::Tekiyo_Click()
+{
+    Forms::Get<SETTEK>().Show(vbModal);
+}
+
+void Quarvelsho::Bikou_Click()
+{
+    Forms::Get<SETBIK>().Show(vbModal);
+}
+
+void Quarvelsho::Tani_Click()
+{
+    Forms::Get<SETTAN>().Show(vbModal);
+}
+
+void Quarvelsho::Tokui_Click()
+{
+    Forms::Get<SETKYK>().Show(vbModal);
+}
+
+void Quarvelsho::AllDelete_Click()
+{
+    if (MsgBox(DocKind + QStringLiteral("データを一括消去しますか？"), vbOKCancel + vbInformation,
+               DocKind + QStringLiteral("一括消去の確認"))
+        == vbOK)
+        DataAllDelete_Qvarl();
+}
+
+void Quarvelsho::BackUp_Click()
+{
+    Forms::Get<FrmBackUp>().Show(vbModal);
+}
+
+void Quarvelsho::Restore_Click()
+{
+    Forms::Get<FrmRestore>().Show(vbModal);
+    cmdCancel_Click();
+}
+
+// ---- Commands ----------------------------------------------------------------------
+
+void Quarvelsho::cmdEsc_Click()
+{
+    if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
+               DocKind + QStringLiteral("終了の確認"))
+        == vbOK) {
+        EraSaveEnabled = false;
+        cmdCancel_Click();
+        Text(ui.txtQvarNo, QString());
+        Hide();
+    }
+    DoEvents();
+}
+
+void Quarvelsho::cmdCancel_Click()
+{
+    ClearScreen();
+    NewDocumentDefaults();
+    ui.txtQvarNo->setEnabled(true);
+    NewDocFlag = true;
+    LineCount = 0;
+    UnlockLines();
+    ui.cmdSet->setEnabled(true);
+    ui.cmdPrint->setEnabled(false);
+    if (Visible(ui.txtQvarNo))
+        SetFocus(ui.txtQvarNo);
+    DocNo = 0;
+}
+
+void Quarvelsho::DataAllDelete_Qvarl()
+{
+    const QString detail = Left(DocKind, int(DocKind.size()) - 1) + QStringLiteral("明細 ");
+    try {
+        // Both tables of the kind are emptied together or not at all.
+        InTransaction(DbConnection, [&] {
+            DbConnection.Execute(QStringLiteral("DELETE FROM ") + DocKind + QStringLiteral("テーブル "));
+            DbConnection.Execute(QStringLiteral("DELETE from ") + detail);
+        });
+    } catch (const RuntimeError&) {
+        MsgBox(DocKind + QStringLiteral("データは一括消去できません。"), vbCritical, QStringLiteral("削除エラー"));
+        return;
+    }
+    DoEvents();
+    cmdCancel_Click();
+}
+
+// ---- The document on screen ------------------------------------------------------
+
+void Quarvelsho::ShowPage(int page)
+{
+    page_ = page;
+    Caption(ui.lblPage, QStringLiteral("%1").arg(page, 3));
+}
+
+void Quarvelsho::WriteRowNumbers()
+{
+    for (int j = 0; j < LineRows; ++j)
+        Text(txtMsgNO(j), QString::number((page_ - 1) * LineRows + j + 1));
+    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j)
+        Text(txtMsgNO(j), QString::number(j - FirstRemarkRow + 1));
+}
+
+void Quarvelsho::ClearScreen()
+{
+    ShowPage(1);
+    for (QLineEdit* box : {ui.txtKenNO, ui.txtKenNM, ui.txtTokuMei, ui.txtTokuNo, ui.txtKana})
+        Text(box, QString());
+    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
+        for (QLineEdit* box : boxes->Items())
+            Text(box, QString());
+    Value(ui.chkKana, 0);
+    Visible(ui.lblKana, false);
+    Visible(ui.txtKana, false);
+    Visible(ui.txtTokuNo, true);
+    Visible(ui.txtTokuMei, true);
+
+    const QString rate = FormatTaxRate(ReadTaxRateText());
+    Text(ui.txtTax, rate);
+    WriteTaxRate(rate);
+    DoEvents();
+    ListIndex(ui.cmbTax, -1);
+    for (QLabel* total : {ui.lblTotal, ui.lblTaxAmo, ui.lblInTaxAmo})
+        Caption(total, QString());
+
+    for (int k = 0; k < 5; ++k) {
+        BikouNo[k] = 0;
+        BikouText[k].clear();
+    }
+    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j) {
+        Text(txtTekCD(j), QString());
+        Text(txtTekiyo(j), QString());
+    }
+    ClearLineRows();
+    DoEvents();
+}
+
+void Quarvelsho::ClearLineRows()
+{
+    for (int j = 0; j < LineRows; ++j) {
+        BackColor(txtMsgNO(j), RowColor);
+        for (QLineEdit* cell : {txtMsgNO(j), txtTekCD(j), txtTekiyo(j), txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
+            Text(cell, QString());
+        Text(CmbTani(j), QString());
+    }
+    if (currentRow_ < FirstRemarkRow)
+        currentRow_ = -1;
+    LineIndex = 0;
+    ColumnIndex = 0;
+}
+
+void Quarvelsho::LoadByNumber()
+{
+    if (IsNumeric(Text(ui.txtQvarNo))) {
+        ClearScreen();
+        // The next step reads the stored document of the number here.
+        DoEvents();
+        ui.txtQvarNo->setEnabled(false);
+        DoEvents();
+        for (int j = 0; j < LineRows; ++j)
+            Text(txtMsgNO(j), QString::number(j + 1));
+    }
+    ListIndex(ui.cmbTax, 1);
+    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j)
+        Text(txtMsgNO(j), QString::number(j - FirstRemarkRow + 1));
+}
+
+void Quarvelsho::NewDocumentDefaults()
+{
+    const Variant today = Date();
+    IssueDate = FormatDateEra(today, QStringLiteral("yyyy/mm/dd")).toString();
+    ValidDate = FormatDateEra(DateAdd(QStringLiteral("m"), 1, today), QStringLiteral("yyyy/mm/dd")).toString();
+    IssueDateEra = ToEraShortDate(IssueDate);
+    ValidDateEra = ToEraShortDate(ValidDate);
+    // The era letters go with the dates they belong to.
+    ListIndex(ui.CmbGenS, EraIndexOf(DateOf(IssueDate)));
+    ListIndex(ui.CmbGenE, EraIndexOf(DateOf(ValidDate)));
+    ShowDates();
+    DoEvents();
+
+    WorkRecordset = ADODB::Recordset();
+    WorkRecordset.Open(QStringLiteral("SELECT Max(") + DocKind + QStringLiteral("Ｎｏ) from ") + DocKind
+                           + QStringLiteral("テーブル  "),
+                       DbConnection, ADODB::adOpenStatic);
+    DoEvents();
+    const long next = long(Val(FieldText(WorkRecordset.Fields(0)))) + 1;
+    Text(ui.txtQvarNo, QString::number(next));
+    NextDocNo = next;
+    NewDocFlag = true;
+    WorkRecordset.Close();
+    WorkRecordset.setNothing();
+    DoEvents();
+
+    WriteRowNumbers();
+    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
+    ListIndex(ui.cmbTax, 1);
+    DoEvents();
+}
+
+void Quarvelsho::ShowDates()
+{
+    auto show = [](const QString& date, QLineEdit* y, QLineEdit* m, QLineEdit* d, int yearWidth) {
+        const QString text = Trim(date);
+        Text(y, text.left(yearWidth));
+        Text(m, text.mid(yearWidth + 1, 2));
+        Text(d, text.isEmpty() ? QString() : text.right(2));
+    };
+    show(IssueDate, txtDateY(1), txtDateM(1), txtDateD(1), 4);
+    show(IssueDateEra, txtDateY(0), txtDateM(0), txtDateD(0), 2);
+    show(ValidDate, txtKigenY(1), txtKigenM(1), txtKigenD(1), 4);
+    show(ValidDateEra, txtKigenY(0), txtKigenM(0), txtKigenD(0), 2);
+}
+
+void Quarvelsho::SetLinesEnabled(bool enabled)
+{
+    for (int j = 0; j <= LastRemarkRow; ++j) {
+        for (QLineEdit* cell : {txtMsgNO(j), txtTekCD(j), txtTekiyo(j)})
+            cell->setEnabled(enabled);
+        if (j < LineRows) {
+            for (QLineEdit* cell : {txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
+                cell->setEnabled(enabled);
+            CmbTani(j)->setEnabled(enabled);
+        }
+    }
+    for (QPushButton* button : {ui.cmdMaeGyo, ui.cmdAtoGyo, ui.cmdAdd, ui.cmdDelete, ui.cmdMaeClear, ui.cmdAtoClear})
+        button->setEnabled(enabled);
+}
+
+void Quarvelsho::UnlockLines()
+{
+    SetLinesEnabled(true);
+    DoEvents();
+}
+
+void Quarvelsho::LockLines()
+{
+    SetLinesEnabled(false);
+    for (int j = 0; j <= LastRemarkRow; ++j)
+        BackColor(txtMsgNO(j), RowColor);
+    currentRow_ = -1;
+    DoEvents();
+}
+
+void Quarvelsho::PaintRowColors(int row)
+{
+    for (int i = 0; i <= LastRemarkRow; ++i) {
+        if (i == row) {
+            BackColor(txtMsgNO(i), CurrentRowColor);
+        } else {
+            BackColor(txtMsgNO(i), RowColor);
+            if (Text(txtTekCD(i)) == QLatin1String(" "))
+                Text(txtTekCD(i), QString());
+        }
+    }
+    currentRow_ = row;
+    DoEvents();
+}
+
+// ---- Event procedures -----------------------------------------------------------
+
+void Quarvelsho::txtQvarNo_GotFocus()
+{
+    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを変更できます。"));
+    SelectAll(ui.txtQvarNo);
+    DoEvents();
+    Value(optREKI(UseWesternYear ? 1 : 0), true);
+    EraSaveEnabled = true;
+}
+
+void Quarvelsho::txtQvarNo_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) {
+        if (KeyAscii != vbKeyBack && (KeyAscii < '0' || KeyAscii > '9'))
+            KeyAscii = 0;
+        return;
+    }
+    KeyAscii = 0;
+    const double number = Val(Text(ui.txtQvarNo));
+    const QString label = Caption(ui.lblQvarlNO);
+    if (number >= 100000) {
+        MsgBox(label + QStringLiteral("は、100,000より小さくなければなりません。"), vbCritical, QStringLiteral("ＮＯエラー"));
+        txtQvarNo_GotFocus();
+        return;
+    }
+    if (number <= 0) {
+        MsgBox(label + QStringLiteral("は、1以上でなければなりません。"), vbCritical, QStringLiteral("ＮＯエラー"));
+        txtQvarNo_GotFocus();
+        return;
+    }
+    if (!ui.txtQvarNo->isEnabled())
+        return;
+    UnlockLines();
+    LoadByNumber();
+    ui.cmdSet->setEnabled(true);
+    WriteRowNumbers();
+    PageRow = 1;
+}
+
+void Quarvelsho::txtTekCD_GotFocus(int Index)
+{
+    // The next step brings item code entry; the row is marked current here.
+    RemarkRowActive = Index >= FirstRemarkRow;
+    if (Index < LineRows)
+        PageRow = Index + 1;
+    PaintRowColors(Index);
+    if (Index == 0) {
+        Value(optREKI(UseWesternYear ? 1 : 0), true);
+        EraSaveEnabled = true;
+    }
+}
+
+void Quarvelsho::optREKI_Click(int Index)
+{
+    const bool western = Index == 1;
+    if (EraSaveEnabled) {
+        WritePrivateProfileString(QStringLiteral("見積書"), QStringLiteral("暦区分"),
+                                  western ? QStringLiteral("西暦") : QStringLiteral("和暦"), EraChoiceFile());
+        UseWesternYear = western;
+    }
+    // The next step converts the dates between the two frames here.
+    Visible(frmDate(western ? 0 : 1), false);
+    Visible(frmDate(western ? 1 : 0), true);
+    Visible(ui.CmbGenS, !western);
+    Visible(ui.CmbGenE, !western);
+}
+
+void Quarvelsho::CmbGenE_Click()
+{
+    // A validity date cannot lie in 平成 when the issue date lies in 令和.
+    if (ListIndex(ui.CmbGenS) == ReiwaIndex && ListIndex(ui.CmbGenE) == HeiseiIndex)
+        ListIndex(ui.CmbGenE, ReiwaIndex);
 }

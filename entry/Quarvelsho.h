@@ -1,8 +1,140 @@
 #pragma once
-// The document entry screen, not built yet: its stand-in.
-#include "common/PlaceholderForm.h"
+// The document entry screen: one form for documents of all six kinds, made
+// new from the main menu or corrected after the search screen handed one
+// over. This file holds its frame: load, activation with the hand-over, the
+// captions of the kind and mode, the menus, Esc, resize and close, and the
+// master caches it reloads on activation.
+#include "entry/MasterCaches.h"
+#include "platform/forms/Form.h"
 
-class Quarvelsho : public PlaceholderForm {
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+namespace Ui {
+class Quarvelsho;
+}
+
+class Quarvelsho : public vb::Form {
+    Q_OBJECT
 public:
     Quarvelsho();
+    ~Quarvelsho() override;
+
+    // New: a document not stored yet (the caption ends in "作成プログラム");
+    // Correction: a stored document handed over by the search screen
+    // ("修正プログラム"). Every activation sets it from DocNo.
+    enum class Mode { NewDocument, Correction };
+    Mode DocumentMode() const { return mode_; }
+    // The page of the line grid shown, 1 to 10.
+    int PageShown() const { return page_; }
+    // The line row marked as the current one, -1 when none is.
+    int CurrentRow() const { return currentRow_; }
+    const MasterCaches& Caches() const { return caches_; }
+    // The empty place of the printer frame, which the print subsystem fills.
+    QWidget* PrinterPlace() const;
+
+    // Unsaved edits of the document on screen.
+    long Update_Count = 0;
+    // Reloads the customer cache.
+    void GetTokui(const QString& DBFileNme);
+    // Erases every document of the kind and starts a new one numbered 1.
+    void DataAllDelete_Qvarl();
+
+    // Menus: the kind switch, the masters, the data menu.
+    void Quarvel_Click();
+    void Seikyu_Click();
+    void Shiharai_Click();
+    void Tekiyo_Click();
+    void Bikou_Click();
+    void Tani_Click();
+    void Tokui_Click();
+    void AllDelete_Click();
+    void BackUp_Click();
+    void Restore_Click();
+    // 終了 and 取消.
+    void cmdEsc_Click();
+    void cmdCancel_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_Resize() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+private:
+    // ---- frame ----------------------------------------------------------
+    // The customer, item, remark and unit caches read anew; a database error
+    // is shown and the caches stay as they were.
+    void ReloadCaches();
+    // Fills the 20 unit combos from 単位テーブル, each keeping its unit.
+    void GetTani();
+    // The caption, number label, delete button and print check box of the
+    // kind and mode.
+    void ShowCaptions();
+    // The era combos from the dates of the document: 平成 before 2019-05-01.
+    void SetEraCombosFromDates();
+    void ShowKindSwitch(const QString& kind);
+    void ShowPage(int page);
+    void WriteRowNumbers();
+
+    // ---- the document on screen ---------------------------------------------
+    // These give the screen an empty new document and open a number as an
+    // empty document; the next step brings the document store, the line
+    // buffer and the date rules into them.
+    void ClearScreen();
+    void ClearLineRows();
+    void LoadByNumber();
+    void NewDocumentDefaults();
+    void ShowDates();
+    void UnlockLines();
+    void LockLines();
+    void SetLinesEnabled(bool enabled);
+    void PaintRowColors(int row);
+
+    // ---- event procedures -------------------------------------------------
+    void txtQvarNo_GotFocus();
+    void txtQvarNo_KeyPress(int& KeyAscii);
+    void txtTekCD_GotFocus(int Index);
+    void optREKI_Click(int Index);
+    void CmbGenE_Click();
+
+    // The controls of Quarvelsho.ui, owned by controls_ and reached through ui.
+    std::unique_ptr<Ui::Quarvelsho> controls_;
+    Ui::Quarvelsho& ui;
+    vb::ControlArray<QLineEdit> txtMsgNO;
+    vb::ControlArray<QLineEdit> txtTekCD;
+    vb::ControlArray<QLineEdit> txtTekiyo;
+    vb::ControlArray<QLineEdit> txtSuryo;
+    vb::ControlArray<QComboBox> CmbTani;
+    vb::ControlArray<QLineEdit> txtTanka;
+    vb::ControlArray<QLineEdit> txtKingaku;
+    vb::ControlArray<QLineEdit> txtShokei;
+    vb::ControlArray<QGroupBox> frmDate;
+    vb::ControlArray<QRadioButton> optREKI;
+    vb::ControlArray<QLineEdit> txtDateY;
+    vb::ControlArray<QLineEdit> txtDateM;
+    vb::ControlArray<QLineEdit> txtDateD;
+    vb::ControlArray<QLineEdit> txtKigenY;
+    vb::ControlArray<QLineEdit> txtKigenM;
+    vb::ControlArray<QLineEdit> txtKigenD;
+    vb::ControlArray<QLabel> Label27;
+
+    MasterCaches caches_;
+    Mode mode_ = Mode::NewDocument;
+    int page_ = 1;
+    int currentRow_ = -1;
+    // While set, a click on the era options is stored as the era choice.
+    bool EraSaveEnabled = false;
+    long BufRows = 200;
+    long BufCols = 8;
+    QString FocusCodeText;
+    bool RemarkRowActive = false;
+    bool SilentSaveActive = false;
+    bool SaveAfterPrint = false;
+    bool PrintDone = false;
 };
