@@ -10,6 +10,7 @@ PACKAGES=(
   mdbtools-dev mdbtools
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth poppler-utils
+  cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

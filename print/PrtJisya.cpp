@@ -1,0 +1,217 @@
+#include "print/PrtJisya.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "common/SettingsFiles.h"
+#include "platform/base/Variant.h"
+#include "platform/conv/Conversions.h"
+#include "platform/printer/Printer.h"
+
+namespace {
+
+// Four ideographic spaces: the label of the second address line and of the
+// lines after it.
+const QString BlankLabel = QStringLiteral("　　　　");
+
+// The first of `sizes` at which the text, in the printer's font and weight,
+// is at most `width` wide; `fallback` when none is.
+int FittingSize(const QString& text, double width, std::initializer_list<int> sizes, int fallback)
+{
+    vb::PrinterObject& printer = vb::Printer();
+    for (int size : sizes) {
+        printer.SetFontSize(size);
+        if (printer.TextWidth(text) <= width) return size;
+    }
+    return fallback;
+}
+
+} // namespace
+
+double GetCharSpacing(const QString& font, int size, double width, const QString& text)
+{
+    vb::PrinterObject& printer = vb::Printer();
+    printer.SetFontName(font);
+    printer.SetFontSize(size);
+    const double rest = width - printer.TextWidth(text);
+    const qsizetype characters = text.toUcs4().size();
+    return characters >= 2 ? rest / double(characters - 1) : rest;
+}
+
+void PrintSpread(double x0, double y, double width, const QString& text, const QString& font, int size)
+{
+    const double spacing = GetCharSpacing(font, size, width, text);
+    vb::PrinterObject& printer = vb::Printer();
+    const QList<uint> characters = text.toUcs4();
+    if (characters.isEmpty()) {
+        printer.SetCurrentY(y);
+        printer.SetCurrentX(x0);
+        printer.Print(QString());
+        return;
+    }
+    double x = x0;
+    for (uint c : characters) {
+        const char32_t code = c;
+        const QString character = QString::fromUcs4(&code, 1);
+        printer.SetCurrentY(y);
+        printer.SetCurrentX(x);
+        printer.Print(character);
+        x += printer.TextWidth(character) + spacing;
+    }
+}
+
+int PrintCompanyNameLine(double x, double y, const QString& name, const QString& label1, const QString& label2,
+                         const QString& font, const QString& bold)
+{
+    const bool noLabel = label1.isEmpty() && label2.isEmpty();
+    const double indent = noLabel ? 600 : 0;
+    const double width = noLabel ? 3000 : 3600;
+    vb::PrinterObject& printer = vb::Printer();
+    printer.SetFontName(font);
+    printer.SetFontBold(vb::CBool(Variant(bold)));
+    const int size = FittingSize(name, width, {14, 13, 12, 11}, 10);
+    PrintSpread(x + indent, y, width, name, font, size);
+    return size;
+}
+
+int PrintZipLine(double x, double y, const QString& code, const QString& label1, const QString& label2,
+                 const QString& textFont, const QString& labelFont, int size)
+{
+    (void)labelFont;
+    const QString text = vb::Trim(code).isEmpty() ? code : QStringLiteral("〒") + code;
+    const double indent = !label1.isEmpty() && !label2.isEmpty() ? 0 : 600;
+    vb::PrinterObject& printer = vb::Printer();
+    printer.SetFontName(textFont);
+    printer.SetFontBold(false);
+    if (size == 0) size = FittingSize(text, 1000, {10, 9, 8}, 8);
+    PrintSpread(x + indent, y, 1000, text, textFont, size);
+    return size;
+}
+
+int PrintAddressLine(double x, double y, const QString& label, const QString& address, const QString& textFont,
+                     const QString& labelFont, int size)
+{
+    vb::PrinterObject& printer = vb::Printer();
+    printer.SetFontName(textFont);
+    printer.SetFontBold(false);
+    if (size == 0) size = FittingSize(address, 3000, {12, 11, 10}, 10);
+    PrintSpread(x + 600, y, 3000, address, textFont, size);
+
+    printer.SetFontName(textFont);
+    int labelSize = 6;
+    for (int s = size; s >= 6; --s) {
+        printer.SetFontSize(s);
+        if (printer.TextWidth(label) <= 600) {
+            labelSize = s;
+            break;
+        }
+    }
+    printer.SetFontName(labelFont);
+    printer.SetFontSize(labelSize);
+    printer.SetFontBold(false);
+    printer.SetCurrentX(std::nearbyint(x)); // half to even
+    printer.SetCurrentY(y);
+    printer.Print(label);
+    return size;
+}
+
+void PrintPhoneLine(double x, double y, const QString& label, const QString& number, const QString& textFont,
+                    const QString& labelFont)
+{
+    vb::PrinterObject& printer = vb::Printer();
+    const auto step = [](auto&& work) {
+        try {
+            work();
+        } catch (const RuntimeError&) {
+        }
+    };
+    step([&] {
+        printer.SetFontName(labelFont);
+        printer.SetFontSize(10);
+        printer.SetFontBold(false);
+    });
+    step([&] {
+        printer.SetCurrentX(x + 1050);
+        printer.SetCurrentY(y);
+        printer.Print(label);
+    });
+    step([&] { PrintSpread(x + 1500, y, 3600 - 1050 - 500, number, textFont, 10); });
+}
+
+void PrintMailLine(double x, double y, const QString& text, const QString& font)
+{
+    vb::Printer().SetFontBold(false);
+    PrintSpread(x, y, 3600, text, font, 10);
+}
+
+int PrintJisya(double x, double y, const QString& nameFont, const QString& textFont, const QString& labelFont,
+               const QString& nameBold, int ruleWidth, double leading)
+{
+    const QString name = ReadOwnCompany(QStringLiteral("会社名"), 80);
+    const QString label1 = ReadOwnCompany(QStringLiteral("名称1"), 20);
+    const QString label2 = ReadOwnCompany(QStringLiteral("名称2"), 20);
+    const QString address1 = ReadOwnCompany(QStringLiteral("住所1"), 80);
+    const QString address2 = ReadOwnCompany(QStringLiteral("住所2"), 80);
+    const QString address3 = ReadOwnCompany(QStringLiteral("住所3"), 80);
+    const QString tel1 = ReadOwnCompany(QStringLiteral("TEL1"), 30);
+    const QString tel2 = ReadOwnCompany(QStringLiteral("TEL2"), 30);
+    const QString tel3 = ReadOwnCompany(QStringLiteral("TEL3"), 30);
+    const QString fax1 = ReadOwnCompany(QStringLiteral("FAX1"), 30);
+    const QString fax2 = ReadOwnCompany(QStringLiteral("FAX2"), 30);
+    const QString zip1 = ReadOwnCompany(QStringLiteral("郵便番号1"), 30);
+    const QString zip2 = ReadOwnCompany(QStringLiteral("郵便番号2"), 30);
+    const QString mail = ReadOwnCompany(QStringLiteral("MAIL1"), 80);
+
+    // A block of more than nine lines starts higher, 9 points a line.
+    int lines = 1;
+    for (const QString* value : {&address1, &address2, &address3, &tel1, &tel2, &tel3, &fax1, &fax2, &zip1, &zip2, &mail})
+        if (!value->isEmpty()) ++lines;
+    if (lines > 9) y -= (lines - 9) * 180;
+
+    QString leftLabel = label1;
+    int size = PrintCompanyNameLine(x, y, name, label1, label2, nameFont, nameBold);
+    const auto nextLine = [&] { y += size * 20 + leading; };
+
+    if (!zip1.isEmpty()) {
+        nextLine();
+        size = PrintZipLine(x, y, zip1, leftLabel, label2, textFont, labelFont, 0);
+    }
+    if (!address1.isEmpty()) {
+        nextLine();
+        size = PrintAddressLine(x, y, leftLabel, address1, textFont, labelFont, 0);
+    }
+    if (!address2.isEmpty()) {
+        nextLine();
+        leftLabel = BlankLabel;
+        size = PrintAddressLine(x, y, BlankLabel, address2, textFont, labelFont, size);
+    }
+    for (const auto& [label, number] : {std::pair{QStringLiteral("TEL"), tel1}, std::pair{QStringLiteral("TEL"), tel2},
+                                        std::pair{QStringLiteral("FAX"), fax1}})
+        if (!number.isEmpty()) {
+            nextLine();
+            PrintPhoneLine(x, y, label, number, textFont, labelFont);
+        }
+    if (!zip2.isEmpty()) {
+        nextLine();
+        size = PrintZipLine(x, y, zip2, leftLabel, label2, textFont, labelFont, 0);
+    }
+    if (!label2.isEmpty() || !address3.isEmpty()) {
+        nextLine();
+        size = PrintAddressLine(x, y, label2, address3, textFont, labelFont, 0);
+    }
+    for (const auto& [label, number] : {std::pair{QStringLiteral("TEL"), tel3}, std::pair{QStringLiteral("FAX"), fax2}})
+        if (!number.isEmpty()) {
+            nextLine();
+            PrintPhoneLine(x, y, label, number, textFont, labelFont);
+        }
+    if (ruleWidth != 0) {
+        vb::PrinterObject& printer = vb::Printer();
+        printer.SetDrawWidth(ruleWidth);
+        printer.Line(leftLabel.isEmpty() ? x + 600 : x, y, x + 3600, y);
+    }
+    if (!mail.isEmpty()) {
+        y += size * 20;
+        PrintMailLine(x, y, QStringLiteral("E-mail:") + mail, textFont);
+    }
+    return 0;
+}
