@@ -1,5 +1,6 @@
 #include "common/LineBuffer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -12,6 +13,7 @@ LineBuffer::LineBuffer()
 
 void LineBuffer::Clear()
 {
+    numbers_.assign(MaxLines + 1, Numbers());
     cells_.ReDim(1, MaxLines, 0, Columns - 1);
     const Variant empty{QString()};
     for (int line = 1; line <= MaxLines; ++line)
@@ -25,9 +27,46 @@ QString LineBuffer::Text(int line, int column) const
     return Cell(line, column).toText();
 }
 
+void LineBuffer::SetCell(int line, int column, const Variant& value)
+{
+    cells_.Value(line, column, value);
+    switch (column) {
+    case ColCode: numbers_[line].code = CellValue(value); break;
+    case ColAmount: {
+        Numbers& numbers = numbers_[line];
+        numbers.amount = CellValue(value);
+        // A value of whole ten-thousandths well inside the range is its
+        // Currency as it stands; anything else is rounded as CCur rounds.
+        const double scaled = numbers.amount * 10000;
+        numbers.moneyFits = true;
+        if (value.type() == Variant::Type::Currency) {
+            numbers.money = value.toCurrency();
+        } else if (std::fabs(scaled) < 1e15 && scaled == std::floor(scaled)) {
+            numbers.money = Currency::FromRaw(static_cast<std::int64_t>(scaled));
+        } else {
+            try {
+                numbers.money = Currency::FromDouble(numbers.amount);
+            } catch (const RuntimeError&) {
+                numbers.moneyFits = false;
+            }
+        }
+        break;
+    }
+    case ColGroup: numbers_[line].group = CellValue(value); break;
+    default: break;
+    }
+}
+
 double LineBuffer::Value(int line, int column) const
 {
-    return CellValue(Cell(line, column));
+    if (line < 1 || line > MaxLines)
+        rterr::Raise(9);
+    switch (column) {
+    case ColCode: return numbers_.at(line).code;
+    case ColAmount: return numbers_.at(line).amount;
+    case ColGroup: return numbers_.at(line).group;
+    default: return CellValue(Cell(line, column));
+    }
 }
 
 long LineBuffer::Code(int line) const
@@ -42,7 +81,10 @@ long LineBuffer::Group(int line) const
 
 Currency LineBuffer::Amount(int line) const
 {
-    return Currency::FromDouble(Value(line, ColAmount));
+    const Numbers& numbers = numbers_.at(line);
+    if (!numbers.moneyFits)
+        rterr::Raise(rterr::Overflow);
+    return numbers.money;
 }
 
 void LineBuffer::UseLine(int line)

@@ -63,12 +63,12 @@ public:
 
     // Every cell back to "" and no line used.
     void Clear();
-    // The array object itself (rows 1 to 200, columns 0 to 7), for a grid that
-    // shows it.
-    vb::XArray& Cells() { return cells_; }
+    // The array object itself (rows 1 to 200, columns 0 to 7), to read; every
+    // write goes through SetCell.
+    const vb::XArray& Cells() const { return cells_; }
 
     Variant Cell(int line, int column) const { return cells_.Value(line, column); }
-    void SetCell(int line, int column, const Variant& value) { cells_.Value(line, column, value); }
+    void SetCell(int line, int column, const Variant& value);
     QString Text(int line, int column) const;
     // The cell's value (CellValue: the number its text begins with, commas
     // removed; 0 for an empty cell).
@@ -126,5 +126,15 @@ private:
     std::optional<int> SumGroupUpTo(long group, int last);
 
     vb::XArray cells_;
+    // The values of the code, amount and group cells, read once when a cell
+    // is written: the sums read them for every line at every key stroke.
+    struct Numbers {
+        double code = 0;
+        double amount = 0;
+        double group = 0;
+        Currency money;         // the amount as Currency
+        bool moneyFits = true;  // false: the amount lies beyond Currency
+    };
+    std::vector<Numbers> numbers_;
     int lineCount_ = 0;
 };

@@ -57,17 +57,30 @@ QString DateLiteral(const QString& text, const QString& column)
     return date.state == DateReading::None ? QStringLiteral("NULL") : SqlDate(date.western());
 }
 
-bool IsBlankLine(const ADODB::Recordset& rs)
-{
-    return FieldText(rs.Fields(QStringLiteral("摘要"))).isEmpty()
-           && CellValue(FieldText(rs.Fields(QStringLiteral("数量")))) == 0
-           && CellValue(FieldText(rs.Fields(QStringLiteral("金額")))) == 0;
-}
+// The columns of a detail row, looked up once for the whole recordset.
+struct DetailColumns {
+    explicit DetailColumns(const ADODB::Recordset& rs)
+        : number(rs.Fields(QStringLiteral("明細行"))), code(rs.Fields(QStringLiteral("摘要Ｃｄ"))),
+          text(rs.Fields(QStringLiteral("摘要"))), quantity(rs.Fields(QStringLiteral("数量"))),
+          unit(rs.Fields(QStringLiteral("単位"))), price(rs.Fields(QStringLiteral("単価"))),
+          amount(rs.Fields(QStringLiteral("金額"))), group(rs.Fields(QStringLiteral("合計フラグ")))
+    {
+    }
+    // No text, quantity 0 and amount 0; the code, unit, price and group are
+    // not looked at.
+    bool blank() const
+    {
+        return FieldText(text).isEmpty() && CellValue(quantity.Value()) == 0 && CellValue(amount.Value()) == 0;
+    }
+    long lineNumber() const { return static_cast<long>(CellValue(number.Value())); }
+    DocumentLine line() const
+    {
+        return {FieldText(number), FieldText(code),  FieldText(text),   FieldText(quantity),
+                FieldText(unit),   FieldText(price), FieldText(amount), FieldText(group)};
+    }
 
-long LineNumberOf(const ADODB::Recordset& rs)
-{
-    return static_cast<long>(CellValue(FieldText(rs.Fields(QStringLiteral("明細行")))));
-}
+    ADODB::Field number, code, text, quantity, unit, price, amount, group;
+};
 
 DocumentHeader ReadHeader(const ADODB::Recordset& rs)
 {
@@ -94,13 +107,6 @@ DocumentHeader ReadHeader(const ADODB::Recordset& rs)
     if (Trim(header.remarkText[4]).isEmpty())
         header.remarkNo[4] = 0;
     return header;
-}
-
-DocumentLine ReadLine(const ADODB::Recordset& rs)
-{
-    const auto text = [&rs](const char* column) { return FieldText(rs.Fields(QString::fromUtf8(column))); };
-    return {text("明細行"), text("摘要Ｃｄ"), text("摘要"), text("数量"),
-            text("単位"),   text("単価"),     text("金額"), text("合計フラグ")};
 }
 
 } // namespace
@@ -136,15 +142,16 @@ StoredDocument OpenDocument(ADODB::Connection& connection, const QString& kind, 
         return document;
     }
     // The blank lines at the end are left out; line 1 stays.
+    const DetailColumns columns(details);
     details.MoveLast();
-    while (IsBlankLine(details) && LineNumberOf(details) > 1 && details.AbsolutePosition() > 1)
+    while (columns.blank() && columns.lineNumber() > 1 && details.AbsolutePosition() > 1)
         details.MovePrevious();
-    const long lastKept = LineNumberOf(details);
+    const long lastKept = columns.lineNumber();
     document.lines.reserve(static_cast<std::size_t>(details.RecordCount()));
     for (details.MoveFirst(); !details.Eof(); details.MoveNext()) {
-        if (LineNumberOf(details) > lastKept)
+        if (columns.lineNumber() > lastKept)
             break;
-        document.lines.push_back(ReadLine(details));
+        document.lines.push_back(columns.line());
     }
     details.Close();
     return document;

@@ -198,6 +198,19 @@ TEST_F(Lines, DeletingASubtotalJoinsTheGroupsAroundIt)
     EXPECT_EQ(Amount(3), 120);
 }
 
+TEST_F(Lines, AnAmountBeyondCurrencyIsRefusedNotWrapped)
+{
+    Item(1, 1e20);
+    Item(2, 900000000000000.0);
+    Item(3, 900000000000000.0);
+    EXPECT_THROW(lines.Amount(1), RuntimeError);
+    EXPECT_THROW(lines.Total(), RuntimeError);
+    lines.SetCell(1, ColAmount, QStringLiteral("1,000.25"));
+    EXPECT_THROW(lines.Total(), RuntimeError); // the sum of lines 2 and 3 leaves the range
+    lines.SetCell(3, ColAmount, 0);
+    EXPECT_EQ(lines.Total(), Currency::FromRaw(9000000000010002500LL));
+}
+
 TEST_F(Lines, ALoadedDocumentShowsItsCells)
 {
     std::vector<DocumentLine> stored;

@@ -3,6 +3,7 @@
 #include "common/DisplayFormats.h"
 #include "common/LineAmount.h"
 #include "common/TaxRule.h"
+#include "platform/conv/Conversions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -44,6 +45,28 @@ TEST(DisplayFormats, CellsShowTheirFormats)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.shown, QString::fromUtf8(c.expected));
+}
+
+TEST(DisplayFormats, EveryValueIsFormattedAsTheRuntimeFormatsIt)
+{
+    const double values[] = {0, 0.5, -0.5, 1.5, 2.5, -2.5, 1.005, 2.675, 0.125, 1234.5, -1234.5, 0.3, -0.3,
+                             0.0005, 0.0004999, 1.0005, 832.5, 1e-7, 123.4565, 999.9995, 12345678.5, 99999999.5,
+                             1e9 + 0.5, 123456789012.345, -7, 1e15, 0.1 + 0.2, 4.35, 1.15, 8.325};
+    for (const double v : values) {
+        EXPECT_EQ(FormatAmount(v), vb::Format(v, "###,###")) << v;
+        EXPECT_EQ(FormatQuantity(v), vb::Format(v, "###,##0.000")) << v;
+        EXPECT_EQ(FormatDecimalPrice(v), vb::Format(v, "###,##0.00")) << v;
+        EXPECT_EQ(FormatCode(v), vb::Format(v, "###")) << v;
+        EXPECT_EQ(FormatRate(v), vb::Format(v, "##0.00")) << v;
+        if (v > 0)
+            EXPECT_EQ(FormatPartyNumber(v), vb::Format(v, "000")) << v;
+    }
+    for (const char* text : {"1,234.5", " -12 ", "0.1", "0.3", "123456789012345", "1234567890123456", "1.5.3", "-", "",
+                             ".", "-.5", "5-", "1 2", "+3", "1e3", "&H10", "１２", "12abc", "0.000001", "9,99,9"}) {
+        QString plain = QString::fromUtf8(text);
+        plain.remove(QLatin1Char(','));
+        EXPECT_EQ(CellValue(QString::fromUtf8(text)), vb::Val(plain)) << text;
+    }
 }
 
 TEST(DisplayFormats, CellValueReadsTheLeadingNumberWithoutCommas)
