@@ -1,0 +1,64 @@
+#include "common/ItemCode.h"
+
+#include <algorithm>
+
+#include "common/DisplayFormats.h"
+#include "common/Module1.h"
+#include "platform/conv/Conversions.h"
+
+using namespace vb;
+
+ItemCodeText ReadItemCode(const QString& cellText)
+{
+    if (Trim(cellText).isEmpty())
+        return {};
+    if (!IsNumeric(Variant(cellText)))
+        return {ItemCodeText::Invalid, 0};
+    return {ItemCodeText::Number, static_cast<long>(Val(cellText))};
+}
+
+bool CodeUnchanged(const QString& focusText, const QString& cellText)
+{
+    const double before = Val(focusText);
+    return before != 0 && before == Val(cellText);
+}
+
+int FindCachedItem(long code)
+{
+    if (code == 0)
+        return 0;
+    const long count = std::min<long>(TekiyoListCount, static_cast<long>(TekiyoCodeList.size()) - 1);
+    for (long index = 1; index <= count; ++index)
+        if (TekiyoCodeList[index] == code)
+            return static_cast<int>(index);
+    return -1;
+}
+
+CachedItem CachedItemAt(int index)
+{
+    if (index <= 0 || index >= static_cast<int>(TekiyoCodeList.size()))
+        return {};
+    const auto at = [index](const auto& list, auto fallback) {
+        return index < static_cast<int>(list.size()) ? list[index] : fallback;
+    };
+    return {TekiyoCodeList[index], at(TekiyoTextList, QString()), at(TekiyoUnitList, QString()),
+            at(TekiyoPriceList, Currency())};
+}
+
+ItemCells EnterItem(LineBuffer& lines, int line, const CachedItem& item)
+{
+    ItemCells cells{FormatCode(Variant(item.code)), item.text, item.unit, PriceCellText(Variant(item.price))};
+    lines.UseLine(line);
+    lines.SetCell(line, ColCode, CellValue(cells.code));
+    lines.SetCell(line, ColText, cells.text);
+    lines.SetCell(line, ColUnit, Trim(cells.unit));
+    lines.SetCell(line, ColPrice, CellValue(cells.price));
+    return cells;
+}
+
+void EnterFreeText(LineBuffer& lines, int line, const QString& text)
+{
+    lines.UseLine(line);
+    lines.SetCell(line, ColCode, static_cast<int>(FreeEntryCode));
+    lines.SetCell(line, ColText, text);
+}

@@ -1,0 +1,254 @@
+#include "common/LineBuffer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "common/DisplayFormats.h"
+
+LineBuffer::LineBuffer()
+{
+    Clear();
+}
+
+void LineBuffer::Clear()
+{
+    numbers_.assign(MaxLines + 1, Numbers());
+    cells_.ReDim(1, MaxLines, 0, Columns - 1);
+    const Variant empty{QString()};
+    for (int line = 1; line <= MaxLines; ++line)
+        for (int column = 0; column < Columns; ++column)
+            cells_.Value(line, column, empty);
+    lineCount_ = 0;
+}
+
+QString LineBuffer::Text(int line, int column) const
+{
+    return Cell(line, column).toText();
+}
+
+void LineBuffer::SetCell(int line, int column, const Variant& value)
+{
+    cells_.Value(line, column, value);
+    switch (column) {
+    case ColCode: numbers_[line].code = CellValue(value); break;
+    case ColAmount: {
+        Numbers& numbers = numbers_[line];
+        numbers.amount = CellValue(value);
+        // A value of whole ten-thousandths well inside the range is its
+        // Currency as it stands; anything else is rounded as CCur rounds.
+        const double scaled = numbers.amount * 10000;
+        numbers.moneyFits = true;
+        if (value.type() == Variant::Type::Currency) {
+            numbers.money = value.toCurrency();
+        } else if (std::fabs(scaled) < 1e15 && scaled == std::floor(scaled)) {
+            numbers.money = Currency::FromRaw(static_cast<std::int64_t>(scaled));
+        } else {
+            try {
+                numbers.money = Currency::FromDouble(numbers.amount);
+            } catch (const RuntimeError&) {
+                numbers.moneyFits = false;
+            }
+        }
+        break;
+    }
+    case ColGroup: numbers_[line].group = CellValue(value); break;
+    default: break;
+    }
+}
+
+double LineBuffer::Value(int line, int column) const
+{
+    if (line < 1 || line > MaxLines)
+        rterr::Raise(9);
+    switch (column) {
+    case ColCode: return numbers_.at(line).code;
+    case ColAmount: return numbers_.at(line).amount;
+    case ColGroup: return numbers_.at(line).group;
+    default: return CellValue(Cell(line, column));
+    }
+}
+
+long LineBuffer::Code(int line) const
+{
+    return static_cast<long>(Value(line, ColCode));
+}
+
+long LineBuffer::Group(int line) const
+{
+    return static_cast<long>(Value(line, ColGroup));
+}
+
+Currency LineBuffer::Amount(int line) const
+{
+    const Numbers& numbers = numbers_.at(line);
+    if (!numbers.moneyFits)
+        rterr::Raise(rterr::Overflow);
+    return numbers.money;
+}
+
+void LineBuffer::UseLine(int line)
+{
+    if (line > lineCount_)
+        lineCount_ = line;
+}
+
+void LineBuffer::Load(const std::vector<DocumentLine>& lines)
+{
+    Clear();
+    int line = 0;
+    for (const DocumentLine& row : lines) {
+        if (++line > MaxLines)
+            break;
+        SetCell(line, ColNumber, FormatCode(row.number));
+        SetCell(line, ColCode, FormatCode(row.code));
+        SetCell(line, ColText, row.text);
+        SetCell(line, ColQuantity, row.quantity);
+        SetCell(line, ColUnit, row.unit);
+        SetCell(line, ColPrice, row.price);
+        SetCell(line, ColAmount, row.amount);
+        SetCell(line, ColGroup, row.group);
+    }
+    lineCount_ = line > MaxLines ? MaxLines : line;
+}
+
+LineCells LineBuffer::Shown(int line) const
+{
+    return {Text(line, ColNumber),
+            FormatCode(Cell(line, ColCode)),
+            Text(line, ColText),
+            QuantityCellText(Cell(line, ColQuantity)),
+            Text(line, ColUnit),
+            PriceCellText(Cell(line, ColPrice)),
+            FormatAmount(Cell(line, ColAmount)),
+            Text(line, ColGroup)};
+}
+
+long LineBuffer::AssignGroup(int line, bool subtotal)
+{
+    SetCell(line, ColGroup, QStringLiteral("1"));
+    int found = 0;
+    if (lineCount_ == 0) {
+        lineCount_ = line;
+    } else {
+        for (int above = line - 1; above >= 1; --above) {
+            if (Group(above) > 0) {
+                found = above;
+                SetCell(line, ColGroup, Text(above, ColGroup));
+                break;
+            }
+        }
+    }
+    // The first line after a subtotal line opens the next group.
+    if (!subtotal && found != 0 && Code(found) == SubtotalItemCode)
+        SetCell(line, ColGroup, QString::number(Group(found) + 1));
+    return Group(line);
+}
+
+bool LineBuffer::SubtotalRefused(int line, long group) const
+{
+    if (line <= 1)
+        return true;
+    // From the line outwards, over the lines without a group and the uncoded
+    // lines of the same group, to the first line that decides.
+    const auto subtotalNear = [&](int from, int to, int step) {
+        for (int other = from; step < 0 ? other >= to : other <= to; other += step) {
+            const long otherGroup = Group(other);
+            if (otherGroup <= 0)
+                continue;
+            const long code = Code(other);
+            if (otherGroup != group || (code > 0 && code != SubtotalItemCode))
+                return false;
+            if (code == SubtotalItemCode)
+                return true;
+        }
+        return false;
+    };
+    return subtotalNear(line - 1, 1, -1) || subtotalNear(line + 1, lineCount_, 1);
+}
+
+void LineBuffer::ClearRefusedSubtotal(int line)
+{
+    SetCell(line, ColCode, 0);
+    SetCell(line, ColText, QString());
+    SetCell(line, ColAmount, 0);
+    SetCell(line, ColGroup, QString());
+}
+
+namespace {
+
+Currency Add(Currency sum, Currency amount)
+{
+    std::int64_t raw = 0;
+    if (__builtin_add_overflow(sum.raw, amount.raw, &raw))
+        rterr::Raise(rterr::Overflow);
+    return Currency::FromRaw(raw);
+}
+
+} // namespace
+
+Currency LineBuffer::EnterSubtotal(int line)
+{
+    const long group = Group(line);
+    Currency sum;
+    for (int above = line - 1; above >= 1; --above) {
+        const long aboveGroup = Group(above);
+        if (aboveGroup == group)
+            sum = Add(sum, Amount(above));
+        else if (aboveGroup > 0)
+            break;
+    }
+    SetCell(line, ColAmount, sum);
+    // The lines after it move one group on: a group the new line splits goes
+    // on, with its old subtotal line, under the next number.
+    for (int below = line + 1; below <= lineCount_; ++below)
+        if (Group(below) > 0)
+            SetCell(below, ColGroup, QString::number(Group(below) + 1));
+    SetCell(line, ColQuantity, 0);
+    SetCell(line, ColUnit, QString());
+    SetCell(line, ColPrice, 0);
+    return sum;
+}
+
+std::optional<int> LineBuffer::SumGroupUpTo(long group, int last)
+{
+    if (group <= 0)
+        return std::nullopt;
+    Currency sum;
+    for (int line = 1; line <= last; ++line) {
+        const long lineGroup = Group(line);
+        if (lineGroup == group) {
+            if (Code(line) == SubtotalItemCode) {
+                SetCell(line, ColAmount, sum);
+                return line;
+            }
+            sum = Add(sum, Amount(line));
+        } else if (lineGroup > group) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LineBuffer::SumGroup(long group)
+{
+    return SumGroupUpTo(group, MaxLines);
+}
+
+std::optional<int> LineBuffer::RegroupAfterDelete(bool deletedSubtotal, long group, int fromLine)
+{
+    if (deletedSubtotal)
+        for (int line = fromLine; line <= lineCount_; ++line)
+            if (Group(line) != 0)
+                SetCell(line, ColGroup, QString::number(Group(line) - 1));
+    return SumGroupUpTo(group, lineCount_);
+}
+
+Currency LineBuffer::Total(int first, int last) const
+{
+    Currency total;
+    for (int line = first; line <= last && line <= MaxLines; ++line)
+        if (Code(line) != SubtotalItemCode)
+            total = Add(total, Amount(line));
+    return total;
+}

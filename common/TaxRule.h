@@ -1,0 +1,39 @@
+#pragma once
+// The one tax rule of a document: the total, its consumption tax and the
+// total with tax, as the entry and view screens show them, the save stores
+// them and the print prints them.
+#include "platform/base/Variant.h"
+
+#include <QString>
+
+// The document's tax class, the list index of its tax combo.
+enum TaxClass : int {
+    TaxNone = 0,      // なし
+    TaxExclusive = 1, // 外税: the tax is added on top
+    TaxInclusive = 2, // 内税: the tax is in the amounts
+};
+
+struct TaxedTotal {
+    Currency total;   // the sum of the lines
+    Currency tax;     // whole yen; 0 unless 外税
+    Currency withTax; // total + tax
+};
+
+// With 外税 the tax is total × rate ÷ 100 brought to whole yen, a half away
+// from zero, computed exactly (no binary fractions), and the total with tax is
+// the total plus that tax. Every other class (なし, 内税, none chosen) adds no
+// tax. `ratePercent` is the rate box's value (5 for 5.00 %). A result beyond
+// the Currency range raises error 6.
+TaxedTotal ApplyTax(Currency total, int taxClass, double ratePercent);
+
+// A Currency brought to whole yen, a half away from zero (the stored 合計金額).
+Currency WholeYen(Currency value);
+
+// The three captions under the grid: total, tax, total with tax, each in
+// "###,###" ("" for 0).
+struct TotalCaptions {
+    QString total;
+    QString tax;
+    QString withTax;
+};
+TotalCaptions CaptionsOf(const TaxedTotal& totals);
