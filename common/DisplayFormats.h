@@ -10,6 +10,9 @@
 // a text that begins with no number.
 double CellValue(const Variant& cell);
 double CellValue(const QString& text);
+// A value as a whole number of the runtime's Long, its fraction dropped;
+// beyond the Long range the nearest end of it.
+long WholeValue(double value);
 
 // "###,###": the nearest whole number (a half away from zero) with a comma
 // every three digits; "" for 0. Amounts and totals.

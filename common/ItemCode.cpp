@@ -14,7 +14,7 @@ ItemCodeText ReadItemCode(const QString& cellText)
         return {};
     if (!IsNumeric(Variant(cellText)))
         return {ItemCodeText::Invalid, 0};
-    return {ItemCodeText::Number, static_cast<long>(Val(cellText))};
+    return {ItemCodeText::Number, WholeValue(Val(cellText))};
 }
 
 bool CodeUnchanged(const QString& focusText, const QString& cellText)

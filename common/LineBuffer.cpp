@@ -71,12 +71,12 @@ double LineBuffer::Value(int line, int column) const
 
 long LineBuffer::Code(int line) const
 {
-    return static_cast<long>(Value(line, ColCode));
+    return WholeValue(Value(line, ColCode));
 }
 
 long LineBuffer::Group(int line) const
 {
-    return static_cast<long>(Value(line, ColGroup));
+    return WholeValue(Value(line, ColGroup));
 }
 
 Currency LineBuffer::Amount(int line) const

@@ -72,7 +72,7 @@ struct DetailColumns {
     {
         return FieldText(text).isEmpty() && CellValue(quantity.Value()) == 0 && CellValue(amount.Value()) == 0;
     }
-    long lineNumber() const { return static_cast<long>(CellValue(number.Value())); }
+    long lineNumber() const { return WholeValue(CellValue(number.Value())); }
     DocumentLine line() const
     {
         return {FieldText(number), FieldText(code),  FieldText(text),   FieldText(quantity),
@@ -85,7 +85,7 @@ struct DetailColumns {
 DocumentHeader ReadHeader(const ADODB::Recordset& rs)
 {
     const auto text = [&rs](const QString& column) { return FieldText(rs.Fields(column)); };
-    const auto number = [&](const QString& column) { return static_cast<long>(CellValue(text(column))); };
+    const auto number = [&](const QString& column) { return WholeValue(CellValue(text(column))); };
 
     DocumentHeader header;
     header.issueDate = ShownDate(text(QStringLiteral("日付")), QStringLiteral("yyyy/mm/dd"));
@@ -113,8 +113,7 @@ DocumentHeader ReadHeader(const ADODB::Recordset& rs)
 
 long DocumentNumberOf(const QString& numberText)
 {
-    const double value = Val(numberText);
-    return std::fabs(value) < 2147483647.0 ? static_cast<long>(value) : 0;
+    return WholeValue(Val(numberText));
 }
 
 StoredDocument OpenDocument(ADODB::Connection& connection, const QString& kind, long number)

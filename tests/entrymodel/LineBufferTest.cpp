@@ -275,6 +275,7 @@ TEST_F(ItemCodes, CodesAreReadAsNumbers)
         {" ", ItemCodeText::Blank, 0},
         {"abc", ItemCodeText::Invalid, 0},
         {"5a", ItemCodeText::Invalid, 0},
+        {"99999999999999999999", ItemCodeText::Number, 2147483647},
     };
     for (const Case& c : cases) {
         const ItemCodeText read = ReadItemCode(QString::fromUtf8(c.text));
