@@ -2,7 +2,9 @@
 // The pick lists opened from a small host form with the boxes of the entry
 // screen, on the program's own working database: the host opens each list as
 // the entry screen does and keeps what the list handed back.
+#include "masters/inpBikou.h"
 #include "masters/inpKoji.h"
+#include "masters/inpTekiyo.h"
 #include "masters/inpTokui.h"
 #include "masters/inpTokuiKana.h"
 #include "masters/PickListHost.h"
@@ -31,7 +33,7 @@ public:
         setObjectName(QStringLiteral("Host"));
         resize(400, 220);
         int y = 10;
-        for (QLineEdit** box : {&txtTokuNo, &txtKana, &txtKenNO}) {
+        for (QLineEdit** box : {&txtTokuNo, &txtKana, &txtKenNO, &txtTekiyo, &txtBikou}) {
             *box = new QLineEdit(this);
             (*box)->setGeometry(10, y, 200, 28);
             y += 40;
@@ -39,9 +41,13 @@ public:
         txtTokuNo->setObjectName(QStringLiteral("txtTokuNo"));
         txtKana->setObjectName(QStringLiteral("txtKana"));
         txtKenNO->setObjectName(QStringLiteral("txtKenNO"));
+        txtTekiyo->setObjectName(QStringLiteral("txtTekiyo"));
+        txtBikou->setObjectName(QStringLiteral("txtBikou"));
         OnKeyDown(txtTokuNo, &Host::txtTokuNo_KeyDown);
         OnKeyDown(txtKana, &Host::txtKana_KeyDown);
         OnKeyDown(txtKenNO, &Host::txtKenNO_KeyDown);
+        OnKeyDown(txtTekiyo, &Host::txtTekiyo_KeyDown);
+        OnKeyDown(txtBikou, &Host::txtBikou_KeyDown);
     }
 
     QString KanaText() const override { return vb::Text(txtKana); }
@@ -51,14 +57,18 @@ public:
     QLineEdit* txtTokuNo;
     QLineEdit* txtKana;
     QLineEdit* txtKenNO;
+    QLineEdit* txtTekiyo;
+    QLineEdit* txtBikou;
     // The lists that have returned to the host.
     int returned = 0;
+    // The remark row the remark list is opened for.
+    long remarkRow = 20;
 
 private:
     template <class List>
-    void Open()
+    void Open(bool withOpener = true)
     {
-        vb::Forms::Get<List>()->Pick(this);
+        vb::Forms::Get<List>()->Pick(withOpener ? this : nullptr);
         ++returned;
     }
     void txtTokuNo_KeyDown(int& KeyCode, int)
@@ -79,6 +89,18 @@ private:
     {
         if (KeyCode == vb::vbKeyReturn)
             Open<inpKoji>();
+    }
+    void txtTekiyo_KeyDown(int& KeyCode, int)
+    {
+        if (KeyCode == vb::vbKeyReturn)
+            Open<inpTekiyo>(false);
+    }
+    void txtBikou_KeyDown(int& KeyCode, int)
+    {
+        if (KeyCode != vb::vbKeyReturn)
+            return;
+        BikouRowIndex = remarkRow;
+        Open<inpBikou>(false);
     }
 };
 
