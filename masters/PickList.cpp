@@ -98,7 +98,14 @@ void PickList::Form_Load()
     c_.list->MarqueeStyle(dbgHighlightRow);
     KeyPreview(true);
     Text(c_.codeBox, QString());
+    ClearChoice();
     CenterForm(*this);
+    try {
+        data_.setRecordset(DaoDb.OpenRecordset(texts_.listQuery, dbOpenDynaset));
+        DoEvents();
+    } catch (const RuntimeError&) {
+        // The dialog stays usable with an empty list.
+    }
 }
 
 void PickList::Form_KeyDown(int& KeyCode, int Shift)
@@ -171,6 +178,28 @@ void PickList::MoveToFirstRow()
     DAO::Recordset rs = data_.Recordset();
     if (!(rs.Bof() && rs.Eof()))
         rs.MoveFirst();
+}
+
+void PickList::StartOver()
+{
+    Text(c_.codeBox, QString());
+    ClearChoice();
+    SetFocus(c_.codeBox);
+}
+
+bool PickList::SearchBoxEnter(QLineEdit* box, int& KeyCode, QString& text)
+{
+    if (KeyCode == vbKeyDown && Trim(Text(box)).isEmpty()) {
+        KeyCode = 0;
+        c_.list->SetFocus();
+        return false;
+    }
+    if (KeyCode != vbKeyReturn)
+        return false;
+    KeyCode = 0;
+    text = Trim(Text(box));
+    Text(box, text);
+    return true;
 }
 
 bool PickList::FreeEntryTyped() const
@@ -277,16 +306,9 @@ bool PickList::FindCode(const QString& text)
 void PickList::CodeBox_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKeyDown && Trim(Text(c_.codeBox)).isEmpty()) {
-        KeyCode = 0;
-        c_.list->SetFocus();
+    QString text;
+    if (!SearchBoxEnter(c_.codeBox, KeyCode, text))
         return;
-    }
-    if (KeyCode != vbKeyReturn)
-        return;
-    KeyCode = 0;
-    const QString text = Trim(Text(c_.codeBox));
-    Text(c_.codeBox, text);
     if (text.isEmpty()) {
         EmptyCodeEntered();
         return;

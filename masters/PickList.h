@@ -39,6 +39,7 @@ void ReadKanaList(const QString& kana);
 struct PickListTexts {
     QString formName;      // LastFormName at every activation
     QString table;         // the master table, the data control's source until the load
+    QString listQuery;     // the list the load opens on DaoDb
     QString status;        // Msg1 at load
     QString codeField;     // the code's column: 会社コード, Ｎｏ, 番号, コード
     QString notFound;      // the code box's message for a code not listed
@@ -79,19 +80,21 @@ protected:
     // their captions); the derived form calls it after setupUi.
     void Attach(const Controls& controls, const QStringList& fields, const QStringList& captions);
 
-    // The first steps of every list's load: date, status lines, the list's
-    // look, key preview, an empty code box, the dialog centred.
+    // Every list's load: date, status lines, the list's look, key preview,
+    // an empty code box, no choice, the dialog centred and the list opened.
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     // The close box leaves the list as 取消 does.
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 
     // ---- What each list does its own way ----------------------------------------
+    // The results of a list not chosen from yet (load and activation).
+    virtual void ClearChoice() = 0;
     // The current row's code and text into the module variables (Enter or a
     // double click on a row with a code, before 選択 runs).
     virtual void TakeRow() = 0;
     // 選択 with a current row (or free entry): the results set.
-    virtual void SetChoice() = 0;
+    virtual void SetChoice() { TakeRow(); }
     // 取消 (and the close box): the results of no choice set, and the
     // opener's box emptied where the list does so.
     virtual void SetNoChoice() = 0;
@@ -124,6 +127,13 @@ protected:
     void ReadListFrom(const QString& query);
     // The list on its first row; nothing when it has none.
     void MoveToFirstRow();
+    // A showing's start: the code box emptied, no choice, the focus in the
+    // code box.
+    void StartOver();
+    // Enter and Down in a box that searches: Down in an empty box sends the
+    // focus to the list; Enter trims the text in place and gives it (the
+    // empty text too). False for any other key and for Down.
+    bool SearchBoxEnter(QLineEdit* box, int& KeyCode, QString& text);
     // The code box's trimmed text is the free-entry code.
     bool FreeEntryTyped() const;
     // Enables or disables 新規登録, 選択, 取消 and the code box.

@@ -18,6 +18,7 @@ constexpr long FirstRemarkRow = 20;
 const PickListTexts RemarkTexts{
     QStringLiteral("inpBikou"),
     QStringLiteral("備考テーブル"),
+    QStringLiteral("SELECT * from 備考テーブル "),
     QStringLiteral("【Ｆ１】選　択　　 ⇒ 備考ＮＯの選択"),
     QStringLiteral("Ｎｏ"),
     QStringLiteral("この備考は見つかりませんでした"),
@@ -49,12 +50,14 @@ void inpBikou::WriteRemark(long number, const QString& text, bool withText)
         BikouText[size_t(i)] = text;
 }
 
+void inpBikou::ClearChoice()
+{
+    WriteRemark(0, QString(), false);
+}
+
 void inpBikou::Form_Load()
 {
     PickList::Form_Load();
-    WriteRemark(0, QString(), false);
-    Data().setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from 備考テーブル "), dbOpenDynaset));
-    DoEvents();
     ReturnCode = QStringLiteral("CANCEL");
 }
 
@@ -63,9 +66,7 @@ void inpBikou::Form_Activate()
     LastFormName = QStringLiteral("inpBikou");
     try {
         MoveToFirstRow();
-        Text(CodeBox(), QString());
-        WriteRemark(0, QString(), false);
-        SetFocus(CodeBox());
+        StartOver();
     } catch (const RuntimeError&) {
         // The list stays usable with what it holds.
     }

@@ -22,6 +22,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
 
+    void ClearChoice() override;
     void TakeRow() override;
     void SetChoice() override;
     void SetNoChoice() override;

@@ -18,6 +18,7 @@ const QString JobList = QStringLiteral("SELECT * FROM 工事テーブル order b
 const PickListTexts JobTexts{
     QStringLiteral("inpKoji"),
     QStringLiteral("工事テーブル"),
+    JobList,
     QStringLiteral("【Ｆ１】選　択　　 ⇒ 件名ＮＯの選択"),
     QStringLiteral("番号"),
     QStringLiteral("この件名ＮＯは見つかりませんでした"),
@@ -37,13 +38,10 @@ inpKoji::inpKoji()
 
 inpKoji::~inpKoji() = default;
 
-void inpKoji::Form_Load()
+void inpKoji::ClearChoice()
 {
-    PickList::Form_Load();
     SelKojiNo = 0;
     SelKojiName.clear();
-    Data().setRecordset(DaoDb.OpenRecordset(JobList, dbOpenDynaset));
-    DoEvents();
 }
 
 void inpKoji::Form_Activate()
@@ -59,10 +57,7 @@ void inpKoji::Form_Activate()
             // The slots in stored order.
         }
         ShowRecordset(KojiPickRecordset);
-        Text(CodeBox(), QString());
-        SelKojiNo = 0;
-        SelKojiName.clear();
-        SetFocus(CodeBox());
+        StartOver();
     } catch (const RuntimeError&) {
         // The list stays usable with what it holds.
     }
@@ -79,17 +74,11 @@ void inpKoji::TakeRow()
     SelKojiName = RowText(QStringLiteral("工事名"));
 }
 
-void inpKoji::SetChoice()
-{
-    TakeRow();
-}
-
 void inpKoji::SetNoChoice()
 {
     if (PickListHost* opener = Opener())
         opener->EmptyKenNO();
-    SelKojiNo = 0;
-    SelKojiName.clear();
+    ClearChoice();
 }
 
 FormHandle inpKoji::MasterForm() const

@@ -16,11 +16,10 @@ public:
     ~inpKoji() override;
 
 protected:
-    void Form_Load() override;
     void Form_Activate() override;
 
+    void ClearChoice() override;
     void TakeRow() override;
-    void SetChoice() override;
     void SetNoChoice() override;
     void RowChanged() override;
     vb::FormHandle MasterForm() const override;

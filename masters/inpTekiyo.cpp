@@ -18,6 +18,7 @@ constexpr int ItemCodeBytes = 3;
 const PickListTexts ItemTexts{
     QStringLiteral("inpTekiyo"),
     QStringLiteral("摘要テーブル"),
+    QStringLiteral("SELECT * from 摘要テーブル "),
     QStringLiteral("【Ｆ１】選　択　　 ⇒ 摘要ＮＯの選択"),
     QStringLiteral("コード"),
     QStringLiteral("この摘要ＮＯは見つかりませんでした"),
@@ -40,17 +41,10 @@ inpTekiyo::inpTekiyo()
 
 inpTekiyo::~inpTekiyo() = default;
 
-void inpTekiyo::Form_Load()
+void inpTekiyo::ClearChoice()
 {
-    PickList::Form_Load();
     SelTekiyoCode = 0;
     SelTekiyoText.clear();
-    try {
-        Data().setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from 摘要テーブル "), dbOpenDynaset));
-        DoEvents();
-    } catch (const RuntimeError&) {
-        // The dialog stays usable with an empty list.
-    }
 }
 
 void inpTekiyo::Form_Activate()
@@ -60,10 +54,7 @@ void inpTekiyo::Form_Activate()
         Data().Refresh();
         RereadRows();
         MoveToFirstRow();
-        Text(CodeBox(), QString());
-        SelTekiyoCode = 0;
-        SelTekiyoText.clear();
-        SetFocus(CodeBox());
+        StartOver();
     } catch (const RuntimeError&) {
         // The list stays usable with what it holds.
     }
@@ -98,15 +89,13 @@ void inpTekiyo::SetChoice()
 
 void inpTekiyo::SetNoChoice()
 {
-    SelTekiyoCode = 0;
-    SelTekiyoText.clear();
+    ClearChoice();
     GoToBikou = false;
 }
 
 void inpTekiyo::scmBiko_Click()
 {
-    SelTekiyoCode = 0;
-    SelTekiyoText.clear();
+    ClearChoice();
     GoToBikou = true;
     Hide();
 }

@@ -18,9 +18,9 @@ public:
     void scmBiko_Click();
 
 protected:
-    void Form_Load() override;
     void Form_Activate() override;
 
+    void ClearChoice() override;
     void TakeRow() override;
     void SetChoice() override;
     void SetNoChoice() override;

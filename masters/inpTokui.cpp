@@ -6,7 +6,6 @@
 #include "common/Module1.h"
 #include "db/Hannbai.h"
 #include "masters/PickListHost.h"
-#include "masters/SETKYK.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
 #include "ui_inpTokui.h"
@@ -25,20 +24,10 @@ const QString SortQueries[4] = {
     QStringLiteral("SELECT * FROM 取引先テーブル where Not IsNull(フリガナ) ORDER BY フリガナ Desc,会社コード Asc"),
 };
 
-const PickListTexts CustomerTexts{
-    QStringLiteral("inpTokui"),
-    QStringLiteral("取引先テーブル"),
-    QStringLiteral("【Ｆ１】選　択　　 ⇒ 得意先ＮＯの選択"),
-    QStringLiteral("会社コード"),
-    QStringLiteral("この得意先ＮＯは見つかりませんでした"),
-    true,
-    false,
-};
-
 } // namespace
 
 inpTokui::inpTokui()
-    : PickList(CustomerTexts), controls_(std::make_unique<Ui::inpTokui>()), ui(*controls_)
+    : CustomerPickList(QStringLiteral("inpTokui")), controls_(std::make_unique<Ui::inpTokui>()), ui(*controls_)
 {
     ui.setupUi(this);
     Attach({ui.tdgTokui, ui.txtTOKUcd, ui.scmSELECT, ui.SSCmdADD, ui.scmCANCEL, ui.Date4, ui.Msg1, ui.Msg2},
@@ -54,28 +43,16 @@ inpTokui::inpTokui()
 
 inpTokui::~inpTokui() = default;
 
-void inpTokui::Form_Load()
-{
-    PickList::Form_Load();
-    SelTokuiNo = 0;
-    SelTokuiName.clear();
-    // Every slot in stored order until the first sort.
-    Data().setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from 取引先テーブル "), dbOpenDynaset));
-    DoEvents();
-}
-
 void inpTokui::Form_Activate()
 {
     LastFormName = QStringLiteral("inpTokui");
     try {
         MoveToFirstRow();
-        Text(CodeBox(), QString());
-        SelTokuiNo = 0;
-        SelTokuiName.clear();
         Text(ui.txtTokuKana, QString());
-        // Back to code order; on the first showing the list stays as loaded.
+        // Back to code order; on the first showing the list stays as loaded
+        // (every slot in stored order).
         Value(Option1(0), true);
-        SetFocus(CodeBox());
+        StartOver();
     } catch (const RuntimeError&) {
         // The list stays usable with what it holds.
     }
@@ -107,16 +84,9 @@ void inpTokui::txtTokuKana_GotFocus()
 void inpTokui::txtTokuKana_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKeyDown && Trim(Text(ui.txtTokuKana)).isEmpty()) {
-        KeyCode = 0;
-        List().SetFocus();
+    QString kana;
+    if (!SearchBoxEnter(ui.txtTokuKana, KeyCode, kana))
         return;
-    }
-    if (KeyCode != vbKeyReturn)
-        return;
-    KeyCode = 0;
-    const QString kana = Trim(Text(ui.txtTokuKana));
-    Text(ui.txtTokuKana, kana);
     if (kana.isEmpty()) {
         List().SetFocus();
         return;
@@ -128,10 +98,7 @@ void inpTokui::SearchKana(const QString& kana)
 {
     ReadKanaList(kana);
     ShowRecordset(KanaRecordset);
-    Text(CodeBox(), QString());
-    SelTokuiNo = 0;
-    SelTokuiName.clear();
-    SetFocus(CodeBox());
+    StartOver();
     // The kana order is marked without reading the list again.
     SortReady = false;
     Value(Option1(2), true);
@@ -148,32 +115,9 @@ void inpTokui::RowChanged()
     SelTokuiNo = RowCode();
 }
 
-void inpTokui::TakeRow()
-{
-    SelTokuiNo = RowCode();
-    SelTokuiName = RowText(QStringLiteral("会社名"));
-}
-
-void inpTokui::SetChoice()
-{
-    TakeRow();
-}
-
 void inpTokui::SetNoChoice()
 {
     if (PickListHost* opener = Opener())
         opener->EmptyTokuNo();
-    SelTokuiNo = 0;
-    SelTokuiName.clear();
-}
-
-FormHandle inpTokui::MasterForm() const
-{
-    return Forms::Get<SETKYK>();
-}
-
-void inpTokui::ReadListAgain()
-{
-    // Every slot in stored order, whatever order or kana the list had.
-    ReadListFrom(QStringLiteral("SELECT * FROM 取引先テーブル "));
+    ClearChoice();
 }

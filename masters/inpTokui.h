@@ -1,7 +1,7 @@
 #pragma once
 // The customer pick list: every customer of 取引先テーブル in one of four
 // orders, a code box and a kana search box.
-#include "masters/PickList.h"
+#include "masters/CustomerPickList.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ namespace Ui {
 class inpTokui;
 }
 
-class inpTokui : public PickList {
+class inpTokui : public CustomerPickList {
     Q_OBJECT
 public:
     inpTokui();
@@ -19,16 +19,11 @@ public:
     void Option1_Click(int Index);
 
 protected:
-    void Form_Load() override;
     void Form_Activate() override;
 
-    void TakeRow() override;
-    void SetChoice() override;
     void SetNoChoice() override;
     void RowChanged() override;
     void EmptyCodeEntered() override;
-    vb::FormHandle MasterForm() const override;
-    void ReadListAgain() override;
 
 private:
     void txtTokuKana_KeyDown(int& KeyCode, int Shift);

@@ -1,7 +1,7 @@
 #pragma once
 // The customer pick list of the kana search: only the customers whose kana
 // begins with the text of the opening screen's kana box.
-#include "masters/PickList.h"
+#include "masters/CustomerPickList.h"
 
 #include <memory>
 
@@ -9,22 +9,17 @@ namespace Ui {
 class inpTokuiKana;
 }
 
-class inpTokuiKana : public PickList {
+class inpTokuiKana : public CustomerPickList {
     Q_OBJECT
 public:
     inpTokuiKana();
     ~inpTokuiKana() override;
 
 protected:
-    void Form_Load() override;
     void Form_Activate() override;
 
-    void TakeRow() override;
-    void SetChoice() override;
-    void SetNoChoice() override;
+    void SetNoChoice() override { ClearChoice(); }
     void RowChanged() override;
-    vb::FormHandle MasterForm() const override;
-    void ReadListAgain() override;
 
 private:
     // The controls of inpTokuiKana.ui, owned by controls_ and reached through ui.

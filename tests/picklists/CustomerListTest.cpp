@@ -111,24 +111,8 @@ TEST_F(CustomerListTest, FirstShowingListsEverySlotInStoredOrderAndEachOptionIts
 TEST_F(CustomerListTest, CodeBoxFindsTheCodeAsThreeDigitsAmongTheListedRows)
 {
     inpTokui& f = Open();
-    struct Case {
-        const char* typed;
-        const char* found;   // nullptr: the message
-    };
-    const Case cases[] = {{"7", "7"}, {"007", "7"}, {"12.6", "13"}, {" 3 ", "3"}, {"-1", nullptr}, {"401", nullptr}};
-    for (const Case& c : cases) {
-        EnterCode(f, CodeBox(f), QString::fromUtf8(c.typed));
-        if (c.found) {
-            EXPECT_EQ(ListOf(f)->Columns(0).Text(), QString::fromUtf8(c.found)) << c.typed;
-            EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "scmSELECT")) << c.typed;
-            EXPECT_EQ(NewPrompts(), QStringList()) << c.typed;
-        } else {
-            EXPECT_EQ(NewPrompts(), QStringList{NotFound}) << c.typed;
-            EXPECT_EQ(script->boxes().last().title, AppTitle());
-            EXPECT_EQ(script->boxes().last().buttons, vbOKOnly + vbExclamation);
-            EXPECT_EQ(f.ActiveControl(), CodeBox(f));
-        }
-    }
+    ExpectCodeSearch(f, CodeBox(f),
+                     {{"7", "7"}, {"007", "7"}, {"12.6", "13"}, {" 3 ", "3"}, {"-1", nullptr}, {"401", nullptr}}, NotFound);
     // The trimmed text stays in the box; text that is no number does nothing.
     EnterCode(f, CodeBox(f), QStringLiteral(" 3 "));
     EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("3"));

@@ -44,24 +44,10 @@ TEST_F(ItemListTest, CodeBoxReadsItsNumberAsWrittenAndTakes999WithoutARow)
     ASSERT_EQ(codes.size(), 402);
     EXPECT_EQ(codes.mid(399), (QStringList{"400", "998", "999"}));
 
-    struct Case {
-        const char* typed;
-        const char* found;   // nullptr: the message
-    };
-    const Case cases[] = {{"5", "5"}, {"007", "7"}, {"999", "999"}, {"1.5", nullptr}, {"500", nullptr}, {"-1", nullptr}};
-    for (const Case& c : cases) {
-        EnterCode(f, CodeBox(f), QString::fromUtf8(c.typed));
-        if (c.found) {
-            EXPECT_EQ(ListOf(f)->Columns(0).Text(), QString::fromUtf8(c.found)) << c.typed;
-            EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "scmSELECT")) << c.typed;
-            EXPECT_EQ(NewPrompts(), QStringList()) << c.typed;
-        } else {
-            EXPECT_EQ(NewPrompts(), QStringList{NotFound}) << c.typed;
-            EXPECT_EQ(script->boxes().last().title, AppTitle());
-            EXPECT_EQ(script->boxes().last().buttons, vbExclamation);
-            EXPECT_EQ(f.ActiveControl(), CodeBox(f)) << c.typed;
-        }
-    }
+    // Read as written: 1.5 is no code, where the other lists would look for 2.
+    ExpectCodeSearch(f, CodeBox(f),
+                     {{"5", "5"}, {"007", "7"}, {"999", "999"}, {"1.5", nullptr}, {"500", nullptr}, {"-1", nullptr}},
+                     NotFound);
     // The box takes three characters.
     EnterCode(f, CodeBox(f), QStringLiteral("4567"));
     EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("456"));

@@ -38,22 +38,8 @@ TEST_F(JobListTest, ListsEverySlotByNumberAndFindsTheNumberAsThreeDigits)
     EXPECT_EQ(Column(f, 0)[499], QStringLiteral("500"));
     EXPECT_EQ(f.ActiveControl(), CodeBox(f));
 
-    struct Case {
-        const char* typed;
-        const char* found;   // nullptr: the message
-    };
-    const Case cases[] = {{"7", "7"}, {"12.6", "13"}, {"500", "500"}, {"600", nullptr}, {"-1", nullptr}};
-    for (const Case& c : cases) {
-        EnterCode(f, CodeBox(f), QString::fromUtf8(c.typed));
-        if (c.found) {
-            EXPECT_EQ(ListOf(f)->Columns(0).Text(), QString::fromUtf8(c.found)) << c.typed;
-            EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "scmSELECT")) << c.typed;
-            EXPECT_EQ(NewPrompts(), QStringList()) << c.typed;
-        } else {
-            EXPECT_EQ(NewPrompts(), QStringList{QStringLiteral("この件名ＮＯは見つかりませんでした")}) << c.typed;
-            EXPECT_EQ(f.ActiveControl(), CodeBox(f)) << c.typed;
-        }
-    }
+    ExpectCodeSearch(f, CodeBox(f), {{"7", "7"}, {"12.6", "13"}, {"500", "500"}, {"600", nullptr}, {"-1", nullptr}},
+                     QStringLiteral("この件名ＮＯは見つかりませんでした"));
     EnterCode(f, CodeBox(f), QString());
     EXPECT_EQ(f.ActiveControl(), ListOf(f));
     Press(f, Qt::Key_Escape);

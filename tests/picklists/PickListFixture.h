@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -179,6 +180,32 @@ protected:
         grid->setCurrentIndex(grid->model()->index(row, 0));
         vb::ProcessPending();
         Press(f, Qt::Key_Return);
+    }
+
+    // A code typed into the code box with Enter: the row of `found` becomes
+    // the list's current row and the focus goes to 選択 ("" : 選択 without a
+    // row to check); nullptr: the message `notFound` with the exclamation
+    // icon and the program's title, the focus back in the code box.
+    struct CodeCase {
+        const char* typed;
+        const char* found;
+    };
+    void ExpectCodeSearch(vb::Form& f, QLineEdit* box, std::initializer_list<CodeCase> cases, const QString& notFound)
+    {
+        for (const CodeCase& c : cases) {
+            EnterCode(f, box, QString::fromUtf8(c.typed));
+            if (c.found) {
+                if (*c.found)
+                    EXPECT_EQ(ListOf(f)->Columns(0).Text(), QString::fromUtf8(c.found)) << c.typed;
+                EXPECT_EQ(f.ActiveControl(), f.findChild<QPushButton*>(QStringLiteral("scmSELECT"))) << c.typed;
+                EXPECT_EQ(NewPrompts(), QStringList()) << c.typed;
+            } else {
+                EXPECT_EQ(NewPrompts(), QStringList{notFound}) << c.typed;
+                EXPECT_EQ(script->boxes().last().title, vb::AppTitle());
+                EXPECT_EQ(script->boxes().last().buttons, vb::vbOKOnly + vb::vbExclamation);
+                EXPECT_EQ(f.ActiveControl(), box) << c.typed;
+            }
+        }
     }
 
     // The prompts of the message boxes shown since the last call.

@@ -81,21 +81,9 @@ TEST_F(RemarkListTest, CodeBoxFindsThreeDigitNumbersAndFollowsTheListAfterItsFir
     inpBikou& f = Open(20);
     EXPECT_EQ(f.Caption(), QStringLiteral("備考選択"));
     ASSERT_EQ(ListOf(f)->RowCount(), 400);
-    struct Case {
-        const char* typed;
-        bool found;
-    };
-    const Case cases[] = {{"5", true}, {"12.6", true}, {"999", true}, {"0999", false}, {"401", false}};
-    for (const Case& c : cases) {
-        EnterCode(f, CodeBox(f), QString::fromUtf8(c.typed));
-        if (c.found) {
-            EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "scmSELECT")) << c.typed;
-            EXPECT_EQ(NewPrompts(), QStringList()) << c.typed;
-        } else {
-            EXPECT_EQ(NewPrompts(), QStringList{QStringLiteral("この備考は見つかりませんでした")}) << c.typed;
-            EXPECT_EQ(f.ActiveControl(), CodeBox(f)) << c.typed;
-        }
-    }
+    // 999 needs no row: the list stays where 12.6 left it.
+    ExpectCodeSearch(f, CodeBox(f), {{"5", "5"}, {"12.6", "13"}, {"999", ""}, {"0999", nullptr}, {"401", nullptr}},
+                     QStringLiteral("この備考は見つかりませんでした"));
     EXPECT_EQ(ListOf(f)->Columns(0).Text(), QStringLiteral("13"));
     Press(f, Qt::Key_Escape);
 
