@@ -34,6 +34,14 @@ bool IsFreeSlot(const Variant& text)
 
 bool FindSlot(DAO::Recordset recordset, const QString& codeField, long code)
 {
+    // Every slot code stands on one row (the code is the table's key): on
+    // the code's own row, FindNext would find no other and FindFirst would
+    // come back to it, so the list stays where it is without searching.
+    if (!recordset.Eof() && !recordset.Bof()) {
+        const Variant current = recordset(codeField);
+        if (current.type() == Variant::Type::Integer && current.toInteger() == code)
+            return true;
+    }
     const QString criteria = codeField + QStringLiteral(" = ") + QString::number(code);
     recordset.FindNext(criteria);
     if (recordset.NoMatch())
