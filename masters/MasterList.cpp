@@ -59,6 +59,10 @@ void MasterListForm::AttachList(const MasterListControls& controls, const QStrin
     list->ScrollBars(names_.scrollBars);
     IMEMode(c_.codeBox, vbIMEDisable);
 
+    // The code box comes first in the tab order: the form opens with the
+    // focus in it, where the activation has put the first free slot's code.
+    c_.codeBox->setFocus(Qt::OtherFocusReason);
+
     OnRowColChange(list, &MasterListForm::List_RowColChange);
     OnGotFocus(list, &MasterListForm::List_GotFocus);
     OnLostFocus(list, &MasterListForm::List_LostFocus);
@@ -165,14 +169,16 @@ void MasterListForm::List_RowColChange(const Variant& LastRow, int LastCol)
     (void)LastCol;
     if (listReading_ > 0)
         return;
-    if (!LastRow.isEmpty() && LastRow == c_.list->Bookmark())
-        return;
-    c_.list->SelBookmarks().Add(c_.list->Bookmark());
-    if (MasterSaveCode == 0)
-        Text(c_.codeBox, c_.list->Columns(0).Text());
-    SelectAll(c_.codeBox);
-    DoEvents();
-    ShowNewRow();
+    // Only the column changed: no new row to show.
+    if (LastRow.isEmpty() || LastRow != c_.list->Bookmark()) {
+        c_.list->SelBookmarks().Add(c_.list->Bookmark());
+        if (MasterSaveCode == 0)
+            Text(c_.codeBox, c_.list->Columns(0).Text());
+        SelectAll(c_.codeBox);
+        DoEvents();
+        ShowNewRow();
+    }
+    RowChangeDone();
 }
 
 void MasterListForm::List_GotFocus()

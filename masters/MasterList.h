@@ -75,6 +75,8 @@ protected:
     virtual void ActivateShowing();
     // A real row change of the list, its row marked: shows the slot.
     virtual void ShowNewRow() { ShowCodeRecord(); }
+    // The row change's last step, whether the row or only the column changed.
+    virtual void RowChangeDone() {}
     // 終了's last step before the form hides.
     virtual void Leaving() {}
 

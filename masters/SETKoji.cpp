@@ -169,3 +169,11 @@ void SETKoji::AllDeleteDone()
 {
     ui.dbgKyk->Columns(0).Alignment(dbgRight);
 }
+
+void SETKoji::RowChangeDone()
+{
+    if (ui.txtKykNa->isEnabled() && Visible(ui.txtKykNa)) {
+        SetFocus(ui.txtKykNa);
+        DoEvents();
+    }
+}

@@ -39,7 +39,9 @@ namespace {
 
 // A master form as the benchmarks drive it: the menu key that shows it, its
 // table, the text every slot is given (an SQL expression), the key of
-// 一括消去, the columns 一括消去 sets and the rows it leaves alone.
+// 一括消去, the columns 一括消去 sets and the rows it leaves alone, and
+// whether the list keeps the focus while it is paged (the job master's row
+// change puts it into the name box, so its list pages one key only).
 struct Master {
     const char* name;
     Qt::Key menuKey;
@@ -51,6 +53,7 @@ struct Master {
     QPointer<vb::Form> (*find)();
     const char* cleared;  // the SET list of 一括消去 as plain SQL
     const char* kept;     // the rows 一括消去 keeps, or ""
+    bool pages = true;
 };
 
 template <class T>
@@ -64,7 +67,7 @@ const Master Masters[] = {
     {"SETTAN", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>, "\"単位\" = ' '", ""},
     {"SETTEK", Qt::Key_F4, "摘要テーブル", "コード", "摘要", "'型枠工事 第' & コード & '工区'", Qt::Key_F5, Find<SETTEK>, "\"摘要\" = ' ', \"初期単位\" = ' ', \"基本単価\" = 0", "\"コード\" >= 998"},
     {"SETKYK", Qt::Key_F3, "取引先テーブル", "会社コード", "会社名", "'山田建設 第' & 会社コード & '支店'", Qt::Key_F5, Find<SETKYK>, "\"フリガナ\" = ' ', \"会社名\" = ' ', \"郵便番号\" = ' ', \"住所1\" = ' ', \"住所2\" = ' ', \"TEL1\" = ' ', \"TEL2\" = ' ', \"FAX\" = ' '", ""},
-    {"SETKoji", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", ""},
+    {"SETKoji", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false},
 };
 
 [[noreturn]] void Fatal(const QString& what)
@@ -433,8 +436,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     for (const Master& m : Masters) {
         const std::string name = m.name;
-        benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
+        if (m.pages) {
+            benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
+        }
         benchmark::RegisterBenchmark((name + "_BulkClear_Form").c_str(), BulkClearForm, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BulkClear_Bare").c_str(), BulkClearBare, m)->Unit(benchmark::kMillisecond);
     }
