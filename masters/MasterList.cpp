@@ -69,12 +69,12 @@ void MasterListForm::AttachList(const MasterListControls& controls, const QStrin
     OnMouseDown(list, &MasterListForm::List_MouseDown);
     OnKeyPress(c_.codeBox, &MasterListForm::txtKykCd_KeyPress);
     OnGotFocus(c_.codeBox, &MasterListForm::Box_GotFocus);
-    OnClick(c_.btnRejist, &MasterListForm::btnRejist_Click);
-    OnClick(c_.btnReturn, &MasterListForm::btnReturn_Click);
-    OnClick(c_.btnSerch, &MasterListForm::btnSerch_Click);
-    OnClick(c_.btnDelete, &MasterListForm::btnDelete_Click);
-    OnClick(c_.btnAllDelete, &MasterListForm::btnAllDelete_Click);
-    OnClick(c_.btnExit, &MasterListForm::btnExit_Click);
+    OnClick(c_.btnRejist, &MasterListForm::Clicked<&MasterListForm::btnRejist_Click>);
+    OnClick(c_.btnReturn, &MasterListForm::Clicked<&MasterListForm::btnReturn_Click>);
+    OnClick(c_.btnSerch, &MasterListForm::Clicked<&MasterListForm::btnSerch_Click>);
+    OnClick(c_.btnDelete, &MasterListForm::Clicked<&MasterListForm::btnDelete_Click>);
+    OnClick(c_.btnAllDelete, &MasterListForm::Clicked<&MasterListForm::btnAllDelete_Click>);
+    OnClick(c_.btnExit, &MasterListForm::Clicked<&MasterListForm::btnExit_Click>);
 }
 
 DAO::Database& MasterListForm::Db() const
@@ -145,8 +145,8 @@ void MasterListForm::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
     MasterSaveCode = 0;
-    // A command started by its key never stops the program: its error ends
-    // the key quietly.
+    // A command started by its key never stops the program: a refused write
+    // is told, any other error ends the key quietly.
     try {
         switch (KeyCode) {
         case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
@@ -159,8 +159,21 @@ void MasterListForm::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (gridHasFocus_)
             PageList(*c_.list, data_, KeyCode, c_.codeBox, names_.codeField);
+    } catch (const MasterWriteError& e) {
+        KeyCode = 0;
+        ShowWriteFailure(e);
     } catch (const RuntimeError&) {
         KeyCode = 0;
+    }
+}
+
+template <void (MasterListForm::*Command)()>
+void MasterListForm::Clicked()
+{
+    try {
+        (this->*Command)();
+    } catch (const MasterWriteError& e) {
+        ShowWriteFailure(e);
     }
 }
 

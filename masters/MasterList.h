@@ -92,6 +92,10 @@ protected:
     void Box_GotFocus();
 
 private:
+    // A button's click runs its command; a write the database refused is
+    // told, and the program goes on.
+    template <void (MasterListForm::*Command)()>
+    void Clicked();
     void List_RowColChange(const Variant& LastRow, int LastCol);
     void List_GotFocus();
     void List_LostFocus();

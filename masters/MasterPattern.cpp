@@ -127,9 +127,14 @@ void FilterCodeKeyPress(int& KeyAscii)
         KeyAscii = 0;
 }
 
+void ShowWriteFailure(const MasterWriteError& error)
+{
+    MsgBox(QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\n") + error.text(), vbCritical, DbErrorTitle);
+}
+
 bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value)
 {
-    return InTransaction(db, [&] {
+    return WriteInTransaction(db, [&] {
         DAO::Recordset rs = db.OpenRecordset(slotQuery, dbOpenDynaset);
         if (rs.Eof()) {
             rs.Close();
@@ -145,7 +150,7 @@ bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field
 
 void WriteAllSlots(DAO::Database& db, const QString& query, const QString& field, const Variant& value)
 {
-    InTransaction(db, [&] {
+    WriteInTransaction(db, [&] {
         DAO::Recordset rs = db.OpenRecordset(query, dbOpenDynaset);
         while (!rs.Eof()) {
             rs.Edit();

@@ -210,6 +210,9 @@ TEST_F(JobMasterTest, ANameThatTheSecondWriteRefusesIsNotStoredByTheFirst)
     Press(f, Qt::Key_F9);
     EXPECT_EQ(Job(4).first(), QStringLiteral("旧名"));
     EXPECT_TRUE(f.Visible());
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_TRUE(script->boxes()[0].prompt.startsWith(QStringLiteral("マスタデータを書き込めませんでした。")));
+    EXPECT_EQ(script->boxes()[0].title, DbErrorTitle);
 }
 
 TEST_F(JobMasterTest, EverySlotUpTo500IsShownAndRegisteredIntoTheSlotOfTheLabel)
