@@ -37,6 +37,9 @@ FINDDLG::~FINDDLG() = default;
 
 QString FINDDLG::GetString()
 {
+    // The window is made first, so that its frame counts in the size it is
+    // centred by.
+    winId();
     CenterForm(*this);
     const QPointer<FINDDLG> self(this);
     Show(vbModal);

@@ -59,18 +59,22 @@ void MasterListForm::AttachList(const MasterListControls& controls, const QStrin
     list->ScrollBars(names_.scrollBars);
     IMEMode(c_.codeBox, vbIMEDisable);
 
+    // The code box comes first in the tab order: the form opens with the
+    // focus in it, where the activation has put the first free slot's code.
+    c_.codeBox->setFocus(Qt::OtherFocusReason);
+
     OnRowColChange(list, &MasterListForm::List_RowColChange);
     OnGotFocus(list, &MasterListForm::List_GotFocus);
     OnLostFocus(list, &MasterListForm::List_LostFocus);
     OnMouseDown(list, &MasterListForm::List_MouseDown);
     OnKeyPress(c_.codeBox, &MasterListForm::txtKykCd_KeyPress);
     OnGotFocus(c_.codeBox, &MasterListForm::Box_GotFocus);
-    OnClick(c_.btnRejist, &MasterListForm::btnRejist_Click);
-    OnClick(c_.btnReturn, &MasterListForm::btnReturn_Click);
-    OnClick(c_.btnSerch, &MasterListForm::btnSerch_Click);
-    OnClick(c_.btnDelete, &MasterListForm::btnDelete_Click);
-    OnClick(c_.btnAllDelete, &MasterListForm::btnAllDelete_Click);
-    OnClick(c_.btnExit, &MasterListForm::btnExit_Click);
+    OnClick(c_.btnRejist, &MasterListForm::Clicked<&MasterListForm::btnRejist_Click>);
+    OnClick(c_.btnReturn, &MasterListForm::Clicked<&MasterListForm::btnReturn_Click>);
+    OnClick(c_.btnSerch, &MasterListForm::Clicked<&MasterListForm::btnSerch_Click>);
+    OnClick(c_.btnDelete, &MasterListForm::Clicked<&MasterListForm::btnDelete_Click>);
+    OnClick(c_.btnAllDelete, &MasterListForm::Clicked<&MasterListForm::btnAllDelete_Click>);
+    OnClick(c_.btnExit, &MasterListForm::Clicked<&MasterListForm::btnExit_Click>);
 }
 
 DAO::Database& MasterListForm::Db() const
@@ -141,8 +145,8 @@ void MasterListForm::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
     MasterSaveCode = 0;
-    // A command started by its key never stops the program: its error ends
-    // the key quietly.
+    // A command started by its key never stops the program: a refused write
+    // is told, any other error ends the key quietly.
     try {
         switch (KeyCode) {
         case vbKeyF1: KeyCode = 0; btnSerch_Click(); return;
@@ -155,8 +159,21 @@ void MasterListForm::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (gridHasFocus_)
             PageList(*c_.list, data_, KeyCode, c_.codeBox, names_.codeField);
+    } catch (const MasterWriteError& e) {
+        KeyCode = 0;
+        ShowWriteFailure(e);
     } catch (const RuntimeError&) {
         KeyCode = 0;
+    }
+}
+
+template <void (MasterListForm::*Command)()>
+void MasterListForm::Clicked()
+{
+    try {
+        (this->*Command)();
+    } catch (const MasterWriteError& e) {
+        ShowWriteFailure(e);
     }
 }
 
@@ -165,14 +182,16 @@ void MasterListForm::List_RowColChange(const Variant& LastRow, int LastCol)
     (void)LastCol;
     if (listReading_ > 0)
         return;
-    if (!LastRow.isEmpty() && LastRow == c_.list->Bookmark())
-        return;
-    c_.list->SelBookmarks().Add(c_.list->Bookmark());
-    if (MasterSaveCode == 0)
-        Text(c_.codeBox, c_.list->Columns(0).Text());
-    SelectAll(c_.codeBox);
-    DoEvents();
-    ShowNewRow();
+    // Only the column changed: no new row to show.
+    if (LastRow.isEmpty() || LastRow != c_.list->Bookmark()) {
+        c_.list->SelBookmarks().Add(c_.list->Bookmark());
+        if (MasterSaveCode == 0)
+            Text(c_.codeBox, c_.list->Columns(0).Text());
+        SelectAll(c_.codeBox);
+        DoEvents();
+        ShowNewRow();
+    }
+    RowChangeDone();
 }
 
 void MasterListForm::List_GotFocus()

@@ -75,6 +75,8 @@ protected:
     virtual void ActivateShowing();
     // A real row change of the list, its row marked: shows the slot.
     virtual void ShowNewRow() { ShowCodeRecord(); }
+    // The row change's last step, whether the row or only the column changed.
+    virtual void RowChangeDone() {}
     // 終了's last step before the form hides.
     virtual void Leaving() {}
 
@@ -90,6 +92,10 @@ protected:
     void Box_GotFocus();
 
 private:
+    // A button's click runs its command; a write the database refused is
+    // told, and the program goes on.
+    template <void (MasterListForm::*Command)()>
+    void Clicked();
     void List_RowColChange(const Variant& LastRow, int LastCol);
     void List_GotFocus();
     void List_LostFocus();

@@ -34,6 +34,14 @@ bool IsFreeSlot(const Variant& text)
 
 bool FindSlot(DAO::Recordset recordset, const QString& codeField, long code)
 {
+    // Every slot code stands on one row (the code is the table's key): on
+    // the code's own row, FindNext would find no other and FindFirst would
+    // come back to it, so the list stays where it is without searching.
+    if (!recordset.Eof() && !recordset.Bof()) {
+        const Variant current = recordset(codeField);
+        if (current.type() == Variant::Type::Integer && current.toInteger() == code)
+            return true;
+    }
     const QString criteria = codeField + QStringLiteral(" = ") + QString::number(code);
     recordset.FindNext(criteria);
     if (recordset.NoMatch())
@@ -119,9 +127,14 @@ void FilterCodeKeyPress(int& KeyAscii)
         KeyAscii = 0;
 }
 
+void ShowWriteFailure(const MasterWriteError& error)
+{
+    MsgBox(QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\n") + error.text(), vbCritical, DbErrorTitle);
+}
+
 bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value)
 {
-    return InTransaction(db, [&] {
+    return WriteInTransaction(db, [&] {
         DAO::Recordset rs = db.OpenRecordset(slotQuery, dbOpenDynaset);
         if (rs.Eof()) {
             rs.Close();
@@ -137,7 +150,7 @@ bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field
 
 void WriteAllSlots(DAO::Database& db, const QString& query, const QString& field, const Variant& value)
 {
-    InTransaction(db, [&] {
+    WriteInTransaction(db, [&] {
         DAO::Recordset rs = db.OpenRecordset(query, dbOpenDynaset);
         while (!rs.Eof()) {
             rs.Edit();

@@ -4,6 +4,7 @@
 // activation, the code box's key filter and the all-or-nothing slot writes.
 #include "platform/base/Variant.h"
 #include "platform/db/Dao.h"
+#include "platform/db/Transaction.h"
 
 #include <QString>
 
@@ -48,6 +49,31 @@ void MoveToFirstFreeSlot(vb::Grid& grid, vb::DataControl& data, int textColumn);
 // Shift+Insert are dropped, other characters without a beep.
 void FilterCodeKeyDown(int& KeyCode, int Shift);
 void FilterCodeKeyPress(int& KeyAscii);
+
+// A write of a master form that the database refused; the transaction it ran
+// in has left the data as it was.
+class MasterWriteError : public RuntimeError {
+public:
+    explicit MasterWriteError(const RuntimeError& cause) : RuntimeError(cause) {}
+};
+
+// Runs `work` all or nothing on `db`, as InTransaction; an error raised by the
+// database comes out as a MasterWriteError.
+template <class Work>
+auto WriteInTransaction(vb::DAO::Database& db, Work&& work)
+{
+    try {
+        return vb::InTransaction(db, std::forward<Work>(work));
+    } catch (const MasterWriteError&) {
+        throw;
+    } catch (const RuntimeError& e) {
+        throw MasterWriteError(e);
+    }
+}
+
+// Tells the user that a write was refused and nothing was written: the
+// critical icon under the database error title, with the cause.
+void ShowWriteFailure(const MasterWriteError& error);
 
 // Sets `field` of the row that `slotQuery` (a SELECT of one slot) opens to
 // `value`, all or nothing. False, and nothing written, when it opens no row.

@@ -50,7 +50,7 @@ QString SlotQuery(long code)
 // nothing. False, and nothing written, when it opens no row.
 bool WriteRows(const QString& query, const std::array<QString, 8>& values)
 {
-    return InTransaction(DaoDb, [&] {
+    return WriteInTransaction(DaoDb, [&] {
         DAO::Recordset rs = DaoDb.OpenRecordset(query, dbOpenDynaset);
         const bool found = !rs.Eof();
         for (; !rs.Eof(); rs.MoveNext()) {

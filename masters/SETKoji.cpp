@@ -62,7 +62,7 @@ void ClearRow(DAO::Recordset& rs)
 // Clears every row that `query` opens, all or nothing.
 void ClearRows(const QString& query)
 {
-    InTransaction(KojiDb, [&] {
+    WriteInTransaction(KojiDb, [&] {
         DAO::Recordset rs = KojiDb.OpenRecordset(query, dbOpenDynaset);
         for (; !rs.Eof(); rs.MoveNext())
             ClearRow(rs);
@@ -161,7 +161,7 @@ bool SETKoji::WriteText(long code, const QString& text)
 {
     // The name goes in twice, through the slot's row and by a statement;
     // both land or neither.
-    return InTransaction(KojiDb, [&] {
+    return WriteInTransaction(KojiDb, [&] {
         if (!WriteSlot(KojiDb, JobSlotQuery(code), NameField, text))
             return false;
         QString quoted = text;
@@ -252,5 +252,13 @@ void SETKoji::Command2_Click()
         MasterSaveCode = result.refusedCode;
         Text(ui.txtKykNa, result.refusedName);
         SelStart(ui.txtKykNa, int(result.refusedName.size()));
+    }
+}
+
+void SETKoji::RowChangeDone()
+{
+    if (ui.txtKykNa->isEnabled() && Visible(ui.txtKykNa)) {
+        SetFocus(ui.txtKykNa);
+        DoEvents();
     }
 }

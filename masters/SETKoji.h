@@ -36,6 +36,8 @@ protected:
     void ClearSlot(long code) override;
     void ClearAllSlots() override;
     void AllDeleteDone() override;
+    // Every row change of the list ends with the focus in the name box.
+    void RowChangeDone() override;
 
 private:
     void txtKykNa_KeyPress(int& KeyAscii);

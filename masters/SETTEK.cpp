@@ -47,7 +47,7 @@ Currency PriceOf(const QString& text)
 // nothing. False, and nothing written, when it opens no row.
 bool WriteItems(DAO::Database& db, const QString& query, const QString& text, const QString& unit, Currency price)
 {
-    return InTransaction(db, [&] {
+    return WriteInTransaction(db, [&] {
         DAO::Recordset rs = db.OpenRecordset(query, dbOpenDynaset);
         const bool found = !rs.Eof();
         for (; !rs.Eof(); rs.MoveNext()) {

@@ -7,7 +7,10 @@
 #include "common/SettingsFiles.h"
 #include "db/Hannbai.h"
 #include "masters/SETBIK.h"
+#include "masters/SETKYK.h"
+#include "masters/SETKoji.h"
 #include "masters/SETTAN.h"
+#include "masters/SETTEK.h"
 #include "platform/base/ProgramIdentity.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Grid.h"
@@ -36,7 +39,9 @@ namespace {
 
 // A master form as the benchmarks drive it: the menu key that shows it, its
 // table, the text every slot is given (an SQL expression), the key of
-// 一括消去.
+// 一括消去, the columns 一括消去 sets and the rows it leaves alone, and
+// whether the list keeps the focus while it is paged (the job master's row
+// change puts it into the name box, so its list pages one key only).
 struct Master {
     const char* name;
     Qt::Key menuKey;
@@ -46,6 +51,9 @@ struct Master {
     const char* fill;
     Qt::Key bulkClearKey;
     QPointer<vb::Form> (*find)();
+    const char* cleared;  // the SET list of 一括消去 as plain SQL
+    const char* kept;     // the rows 一括消去 keeps, or ""
+    bool pages = true;
 };
 
 template <class T>
@@ -55,8 +63,11 @@ QPointer<vb::Form> Find()
 }
 
 const Master Masters[] = {
-    {"SETBIK", Qt::Key_F6, "備考テーブル", "Ｎｏ", "備考内容", "'足場の組立と解体 第' & Ｎｏ & '工区'", Qt::Key_F5, Find<SETBIK>},
-    {"SETTAN", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>},
+    {"SETBIK", Qt::Key_F6, "備考テーブル", "Ｎｏ", "備考内容", "'足場の組立と解体 第' & Ｎｏ & '工区'", Qt::Key_F5, Find<SETBIK>, "\"備考内容\" = ' '", ""},
+    {"SETTAN", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>, "\"単位\" = ' '", ""},
+    {"SETTEK", Qt::Key_F4, "摘要テーブル", "コード", "摘要", "'型枠工事 第' & コード & '工区'", Qt::Key_F5, Find<SETTEK>, "\"摘要\" = ' ', \"初期単位\" = ' ', \"基本単価\" = 0", "\"コード\" >= 998"},
+    {"SETKYK", Qt::Key_F3, "取引先テーブル", "会社コード", "会社名", "'山田建設 第' & 会社コード & '支店'", Qt::Key_F5, Find<SETKYK>, "\"フリガナ\" = ' ', \"会社名\" = ' ', \"郵便番号\" = ' ', \"住所1\" = ' ', \"住所2\" = ' ', \"TEL1\" = ' ', \"TEL2\" = ' ', \"FAX\" = ' '", ""},
+    {"SETKoji", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false},
 };
 
 [[noreturn]] void Fatal(const QString& what)
@@ -325,12 +336,18 @@ void PagingBare(benchmark::State& state, const Master& m)
 
 // --- 一括消去 ------------------------------------------------------------------------
 
-// Rows of the table whose text is not blanked.
+// The rows of the table that 一括消去 blanks.
+QString ClearedRows(const Master& m)
+{
+    return *m.kept ? "NOT (" + QString::fromUtf8(m.kept) + ")" : QStringLiteral("1");
+}
+
+// Rows of the table that 一括消去 blanks whose text is not blanked.
 long long Unblanked(const QString& file, const Master& m)
 {
     const BareDb db(file);
     sqlite3_stmt* st = db.prepare("SELECT count(*) FROM " + Quoted(m.table) + " WHERE " + Quoted(m.textField)
-                                  + " IS NOT ' '");
+                                  + " IS NOT ' ' AND " + ClearedRows(m));
     sqlite3_step(st);
     const long long n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
@@ -354,14 +371,15 @@ void BulkClearForm(benchmark::State& state, const Master& m)
     p.fill(m);
 }
 
-// Sets the text of each row of `codes` in one transaction, through a
-// prepared UPDATE.
+// Runs the prepared UPDATE once for each row of `rows` in one transaction,
+// with the row's code and, where it takes one, its text.
 void BareWrite(const BareDb& db, sqlite3_stmt* update, const std::vector<std::pair<long long, QByteArray>>& rows)
 {
     db.exec("BEGIN");
     for (const auto& [code, text] : rows) {
-        sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(update, 2, code);
+        if (sqlite3_bind_parameter_count(update) > 1)
+            sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(update, sqlite3_bind_parameter_count(update), code);
         if (sqlite3_step(update) != SQLITE_DONE)
             Fatal(QString::fromUtf8(sqlite3_errmsg(db.get())));
         sqlite3_reset(update);
@@ -372,17 +390,18 @@ void BareWrite(const BareDb& db, sqlite3_stmt* update, const std::vector<std::pa
 void BulkClearBare(benchmark::State& state, const Master& m)
 {
     const BareDb db(BareFile());
-    std::vector<std::pair<long long, QByteArray>> texts, blanks;
+    std::vector<std::pair<long long, QByteArray>> texts;
     sqlite3_stmt* select = db.prepare("SELECT " + Quoted(m.codeField) + ", " + Quoted(m.textField) + " FROM "
-                                      + Quoted(m.table));
+                                      + Quoted(m.table) + " WHERE " + ClearedRows(m));
     while (sqlite3_step(select) == SQLITE_ROW) {
         const long long code = sqlite3_column_int64(select, 0);
         texts.emplace_back(code, QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(select, 1))));
-        blanks.emplace_back(code, QByteArray(" "));
     }
     sqlite3_finalize(select);
     sqlite3_stmt* update = db.prepare("UPDATE " + Quoted(m.table) + " SET " + Quoted(m.textField) + " = ?1 WHERE "
                                       + Quoted(m.codeField) + " = ?2");
+    sqlite3_stmt* clear = db.prepare("UPDATE " + Quoted(m.table) + " SET " + QString::fromUtf8(m.cleared) + " WHERE "
+                                     + Quoted(m.codeField) + " = ?1");
     BareModel model(db, m);
     QTableView view;
     view.resize(ListSize(m));
@@ -393,7 +412,7 @@ void BulkClearBare(benchmark::State& state, const Master& m)
         state.PauseTiming();
         BareWrite(db, update, texts);
         state.ResumeTiming();
-        BareWrite(db, update, blanks);
+        BareWrite(db, clear, texts);
         model.read();
         Settle();
     }
@@ -401,6 +420,7 @@ void BulkClearBare(benchmark::State& state, const Master& m)
         state.SkipWithError("the bare update did not blank every slot");
     BareWrite(db, update, texts);
     sqlite3_finalize(update);
+    sqlite3_finalize(clear);
 }
 
 } // namespace
@@ -416,8 +436,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     for (const Master& m : Masters) {
         const std::string name = m.name;
-        benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
+        if (m.pages) {
+            benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
+        }
         benchmark::RegisterBenchmark((name + "_BulkClear_Form").c_str(), BulkClearForm, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BulkClear_Bare").c_str(), BulkClearBare, m)->Unit(benchmark::kMillisecond);
     }

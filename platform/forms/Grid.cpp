@@ -431,23 +431,35 @@ bool Grid::IsSelected(const Variant& bookmark) const
 
 int SelectedRows::Count() const { return int(grid_->selected_.size()); }
 
+// A mark added or removed repaints its row alone, so that moving the mark
+// with the current row does not paint the whole list again.
+static void UpdateRow(Grid* grid, long row)
+{
+    if (row < 0)
+        return;
+    grid->viewport()->update(0, grid->rowViewportPosition(int(row)), grid->viewport()->width(),
+                             grid->rowHeight(int(row)));
+}
+
 void SelectedRows::Add(const Variant& bookmark)
 {
-    if (grid_->RowOfBookmark(bookmark) < 0)
+    const long row = grid_->RowOfBookmark(bookmark);
+    if (row < 0)
         rterr::Raise(rterr::InvalidPropertyValue);
-    if (!grid_->IsSelected(bookmark))
-        grid_->selected_.append(bookmark);
+    if (grid_->IsSelected(bookmark))
+        return;
+    grid_->selected_.append(bookmark);
     grid_->selectedRows_.reset();
-    grid_->viewport()->update();
+    UpdateRow(grid_, row);
 }
 
 void SelectedRows::Remove(int position)
 {
     if (position < 0 || position >= grid_->selected_.size())
         rterr::Raise(9);
-    grid_->selected_.removeAt(position);
+    const Variant bookmark = grid_->selected_.takeAt(position);
     grid_->selectedRows_.reset();
-    grid_->viewport()->update();
+    UpdateRow(grid_, grid_->RowOfBookmark(bookmark));
 }
 
 Variant SelectedRows::Item(int position) const

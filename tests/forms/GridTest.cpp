@@ -9,8 +9,11 @@
 #include "tests/support/TempDrive.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vb;
 
@@ -232,6 +235,54 @@ TEST_F(GridTest, SelBookmarksMarkRowsOldestFirst)
             EXPECT_EQ(e.number(), 9);
         }
     }
+}
+
+// What the list's viewport paints after a change of the marks.
+class PaintedRegion : public QObject {
+public:
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(GridTest, AMarkAddedOrRemovedRepaintsItsRowAndOnlyThat)
+{
+    Grid* g = form->dbgBik;
+    ProcessPending();
+    PaintedRegion painted;
+    g->viewport()->installEventFilter(&painted);
+    const auto rowRect = [g](int row) {
+        return QRect(0, g->rowViewportPosition(row), g->viewport()->width(), g->rowHeight(row));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int row;  // the row that must be repainted; -1 none
+    };
+    const Step steps[] = {
+        {"add row 3", [g] { g->SelBookmarks().Add(g->GetBookmark(3)); }, 3},
+        {"add row 3 again", [g] { g->SelBookmarks().Add(g->GetBookmark(3)); }, -1},
+        {"add row 6", [g] { g->SelBookmarks().Add(g->GetBookmark(6)); }, 6},
+        {"remove the oldest", [g] { g->SelBookmarks().Remove(0); }, 3},
+    };
+    for (const Step& step : steps) {
+        painted.region = QRegion();
+        step.change();
+        ProcessPending();
+        if (step.row < 0) {
+            EXPECT_TRUE(painted.region.isEmpty()) << step.what;
+            continue;
+        }
+        EXPECT_TRUE(painted.region.contains(rowRect(step.row))) << step.what;
+        EXPECT_FALSE(painted.region.intersects(rowRect(step.row + 8))) << step.what;
+    }
+    EXPECT_TRUE(g->IsSelected(g->GetBookmark(6)));
+    EXPECT_FALSE(g->IsSelected(g->GetBookmark(3)));
+    g->viewport()->removeEventFilter(&painted);
 }
 
 TEST_F(GridTest, ColumnsGiveValueAndTextWithNullAsEmpty)

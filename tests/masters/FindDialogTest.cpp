@@ -115,12 +115,11 @@ TEST_F(FindDialogTest, ComesUpCentredAndModalWithTheFocusInTheBox)
     EXPECT_EQ(Control<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("終了(ESC)"));
     // A fixed border: the dialog cannot be resized.
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    // Centred on its size before its first showing, when the window frame
-    // around it is not known yet: off by at most half the frame.
-    const double frameWidth = ToTwips(dialog.frameGeometry().width() - dialog.width());
-    const double frameHeight = ToTwips(dialog.frameGeometry().height() - dialog.height());
-    EXPECT_NEAR(dialog.Left(), (Screen.Width() - dialog.Width()) / 2, frameWidth / 2 + TwipsPerPixel);
-    EXPECT_NEAR(dialog.Top(), (Screen.Height() - dialog.Height()) / 2, frameHeight / 2 + TwipsPerPixel);
+    // Centred with its frame, although it was centred before its first
+    // showing: within the rounding to a pixel.
+    ASSERT_GT(dialog.frameGeometry().width(), dialog.width());
+    EXPECT_NEAR(dialog.Left(), (Screen.Width() - dialog.Width()) / 2, TwipsPerPixel);
+    EXPECT_NEAR(dialog.Top(), (Screen.Height() - dialog.Height()) / 2, TwipsPerPixel);
 
     EXPECT_EQ(dialog.ActiveControl(), Box(dialog));
     EXPECT_EQ(QApplication::focusWidget(), Box(dialog));

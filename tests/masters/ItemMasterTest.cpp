@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -329,6 +332,52 @@ TEST_F(ItemMasterTest, AWriteThatFailsPartWayLeavesEverySlotAsItWas)
     Press(f, Qt::Key_F5);
     EXPECT_EQ(Items(), before);
     EXPECT_TRUE(f.Visible());
+}
+
+TEST_F(ItemMasterTest, AWriteTheDatabaseRefusesIsToldWhetherStartedByKeyOrClick)
+{
+    SetItem(5, QStringLiteral("鉄筋"), QStringLiteral("ｔ"), QStringLiteral("1000"));
+    SETTEK& f = Open();
+    const auto before = Items();
+    // The file refuses every change of slot 5.
+    sqlite3* db = nullptr;
+    const QString file = QDir(drive->root()).filePath(QStringLiteral("QTX/QUARVEL/Delbrane.mdb"));
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse5 BEFORE UPDATE ON \"摘要テーブル\" WHEN OLD.\"コード\" = 5 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    struct Command {
+        const char* what;
+        std::function<void()> start;
+        int yes;  // questions answered Yes before the write
+    };
+    const Command commands[] = {
+        {"F9", [&] { Press(f, Qt::Key_F9); }, 0},
+        {"登録 clicked", [&] { QTest::mouseClick(Control<QPushButton>(f, "btnRejist"), Qt::LeftButton); ProcessPending(); }, 0},
+        {"F3", [&] { Press(f, Qt::Key_F3); }, 1},
+        {"F5", [&] { Press(f, Qt::Key_F5); }, 1},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.what);
+        EnterCode(f, QStringLiteral("5"));
+        Type(TextBox(f), QStringLiteral("異形"));
+        for (int i = 0; i < c.yes; ++i)
+            script->answer(vbYes);
+        const int shown = int(script->boxes().size());
+        c.start();
+        ASSERT_EQ(int(script->boxes().size()), shown + c.yes + 1);
+        const auto& box = script->boxes().back();
+        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\n"))) << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("refused"))) << box.prompt.toStdString();
+        EXPECT_EQ(box.buttons, vbCritical);
+        EXPECT_EQ(box.title, DbErrorTitle);
+        EXPECT_EQ(Items(), before);
+        EXPECT_TRUE(f.Visible());
+    }
 }
 
 TEST_F(ItemMasterTest, SearchFindsTheItemTextLiterallyAndWraps)

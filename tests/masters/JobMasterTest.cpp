@@ -5,6 +5,7 @@
 #include "tests/masters/MasterFixture.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -74,6 +75,42 @@ TEST_F(JobMasterTest, OpensFromF8OnTheFirstFreeSlotWithItsCaptions)
     EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("4"));
     EXPECT_EQ(CodeLabel(f), QStringLiteral("004"));
     EXPECT_FALSE(KojiDb.isNothing());
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+TEST_F(JobMasterTest, EveryRowChangeOfTheListEndsWithTheFocusInTheNameBox)
+{
+    for (long code = 1; code <= 3; ++code)
+        SetJob(code, QStringLiteral("工事名 = '現場%1'").arg(code));
+    SETKoji& f = Open();
+    Grid* list = List(f);
+    // The activation's moves to the free slot 4 were row changes.
+    EXPECT_EQ(f.ActiveControl(), TextBox(f));
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("004"));
+
+    // A click on a row: its slot shown, the focus in the name box.
+    list->scrollToTop();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+    ProcessPending();
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("002"));
+    EXPECT_EQ(Text(TextBox(f)), QStringLiteral("現場2"));
+    EXPECT_EQ(f.ActiveControl(), TextBox(f));
+    EXPECT_FALSE(f.GridHasFocus());
+
+    // PgDn in the list moves it once; the focus has left the list then, so a
+    // second PgDn pages nothing.
+    list->SetFocus();
+    ProcessPending();
+    ASSERT_TRUE(f.GridHasFocus());
+    Press(f, Qt::Key_PageDown);
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("022"));
+    EXPECT_EQ(f.ActiveControl(), TextBox(f));
+    Press(f, Qt::Key_PageDown);
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("022"));
+
+    // キャンセル puts the focus in the code box, and its row change moves it on.
+    Press(f, Qt::Key_F10);
+    EXPECT_EQ(f.ActiveControl(), TextBox(f));
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
@@ -173,6 +210,9 @@ TEST_F(JobMasterTest, ANameThatTheSecondWriteRefusesIsNotStoredByTheFirst)
     Press(f, Qt::Key_F9);
     EXPECT_EQ(Job(4).first(), QStringLiteral("旧名"));
     EXPECT_TRUE(f.Visible());
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_TRUE(script->boxes()[0].prompt.startsWith(QStringLiteral("マスタデータを書き込めませんでした。")));
+    EXPECT_EQ(script->boxes()[0].title, DbErrorTitle);
 }
 
 TEST_F(JobMasterTest, EverySlotUpTo500IsShownAndRegisteredIntoTheSlotOfTheLabel)
