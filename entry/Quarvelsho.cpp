@@ -119,6 +119,7 @@ Quarvelsho::Quarvelsho()
     OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocus);
     OnClick(optREKI, &Quarvelsho::optREKI_Click);
     OnClick(ui.CmbGenE, &Quarvelsho::CmbGenE_Click);
+    WireLines();
 }
 
 Quarvelsho::~Quarvelsho() = default;
@@ -440,20 +441,6 @@ void Quarvelsho::DataAllDelete_Qvarl()
 
 // ---- The document on screen ------------------------------------------------------
 
-void Quarvelsho::ShowPage(int page)
-{
-    page_ = page;
-    Caption(ui.lblPage, QStringLiteral("%1").arg(page, 3));
-}
-
-void Quarvelsho::WriteRowNumbers()
-{
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number((page_ - 1) * LineRows + j + 1));
-    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j)
-        Text(txtMsgNO(j), QString::number(j - FirstRemarkRow + 1));
-}
-
 void Quarvelsho::ClearScreen()
 {
     ShowPage(1);
@@ -486,20 +473,6 @@ void Quarvelsho::ClearScreen()
     }
     ClearLineRows();
     DoEvents();
-}
-
-void Quarvelsho::ClearLineRows()
-{
-    for (int j = 0; j < LineRows; ++j) {
-        BackColor(txtMsgNO(j), RowColor);
-        for (QLineEdit* cell : {txtMsgNO(j), txtTekCD(j), txtTekiyo(j), txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
-            Text(cell, QString());
-        Text(CmbTani(j), QString());
-    }
-    if (currentRow_ < FirstRemarkRow)
-        currentRow_ = -1;
-    LineIndex = 0;
-    ColumnIndex = 0;
 }
 
 void Quarvelsho::LoadByNumber()
@@ -564,51 +537,6 @@ void Quarvelsho::ShowDates()
     show(ValidDateEra, txtKigenY(0), txtKigenM(0), txtKigenD(0), 2);
 }
 
-void Quarvelsho::SetLinesEnabled(bool enabled)
-{
-    for (int j = 0; j <= LastRemarkRow; ++j) {
-        for (QLineEdit* cell : {txtMsgNO(j), txtTekCD(j), txtTekiyo(j)})
-            cell->setEnabled(enabled);
-        if (j < LineRows) {
-            for (QLineEdit* cell : {txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
-                cell->setEnabled(enabled);
-            CmbTani(j)->setEnabled(enabled);
-        }
-    }
-    for (QPushButton* button : {ui.cmdMaeGyo, ui.cmdAtoGyo, ui.cmdAdd, ui.cmdDelete, ui.cmdMaeClear, ui.cmdAtoClear})
-        button->setEnabled(enabled);
-}
-
-void Quarvelsho::UnlockLines()
-{
-    SetLinesEnabled(true);
-    DoEvents();
-}
-
-void Quarvelsho::LockLines()
-{
-    SetLinesEnabled(false);
-    for (int j = 0; j <= LastRemarkRow; ++j)
-        BackColor(txtMsgNO(j), RowColor);
-    currentRow_ = -1;
-    DoEvents();
-}
-
-void Quarvelsho::PaintRowColors(int row)
-{
-    for (int i = 0; i <= LastRemarkRow; ++i) {
-        if (i == row) {
-            BackColor(txtMsgNO(i), CurrentRowColor);
-        } else {
-            BackColor(txtMsgNO(i), RowColor);
-            if (Text(txtTekCD(i)) == QLatin1String(" "))
-                Text(txtTekCD(i), QString());
-        }
-    }
-    currentRow_ = row;
-    DoEvents();
-}
-
 // ---- Event procedures -----------------------------------------------------------
 
 void Quarvelsho::txtQvarNo_GotFocus()
@@ -647,19 +575,6 @@ void Quarvelsho::txtQvarNo_KeyPress(int& KeyAscii)
     ui.cmdSet->setEnabled(true);
     WriteRowNumbers();
     PageRow = 1;
-}
-
-void Quarvelsho::txtTekCD_GotFocus(int Index)
-{
-    // The next step brings item code entry; the row is marked current here.
-    RemarkRowActive = Index >= FirstRemarkRow;
-    if (Index < LineRows)
-        PageRow = Index + 1;
-    PaintRowColors(Index);
-    if (Index == 0) {
-        Value(optREKI(UseWesternYear ? 1 : 0), true);
-        EraSaveEnabled = true;
-    }
 }
 
 void Quarvelsho::optREKI_Click(int Index)

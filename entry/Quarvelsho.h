@@ -4,6 +4,7 @@
 // over. This file holds its frame: load, activation with the hand-over, the
 // captions of the kind and mode, the menus, Esc, resize and close, and the
 // master caches it reloads on activation.
+#include "common/LineBuffer.h"
 #include "entry/MasterCaches.h"
 #include "platform/forms/Form.h"
 
@@ -34,6 +35,12 @@ public:
     // The line row marked as the current one, -1 when none is.
     int CurrentRow() const { return currentRow_; }
     const MasterCaches& Caches() const { return caches_; }
+    // The detail lines of the document on screen.
+    const LineBuffer& Lines() const { return lineBuffer_; }
+    // The grid is locked after a save: its cells and the row and line
+    // buttons are disabled; the pages still turn.
+    bool LinesLocked() const { return linesLocked_; }
+    void LockLines();
     // The empty place of the printer frame, which the print subsystem fills.
     QWidget* PrinterPlace() const;
 
@@ -92,7 +99,6 @@ private:
     void NewDocumentDefaults();
     void ShowDates();
     void UnlockLines();
-    void LockLines();
     void SetLinesEnabled(bool enabled);
     void PaintRowColors(int row);
 
@@ -102,6 +108,38 @@ private:
     void txtTekCD_GotFocus(int Index);
     void optREKI_Click(int Index);
     void CmbGenE_Click();
+
+    // ---- the line grid --------------------------------------------------------
+    // Wires the grid's cells and buttons (from the constructor).
+    void WireLines();
+    // Empties the buffer and the 20 line rows; no row stays current.
+    void ClearLineBuffer();
+    // Shows the lines of the page shown in the 20 line rows.
+    void ShowLinePage();
+    // Turns to a page: its lines shown, its rows numbered, its first row current.
+    void TurnToPage(int page);
+    // The buffer line a line row shows: the number in its row-number cell.
+    int LineOfRow(int row) const;
+    // The row-number cells drawn from the current row.
+    void DrawRowMark();
+    void ResetLines();
+    void ShowRemarkRowsWarning();
+    void FocusFirstCodeCell();
+    void GridKeyDown(int row, int& KeyCode, int Shift);
+    void NextRemarkRow(int row);
+    void PrevRemarkRow(int row);
+    void cmdAtoGyo_Click();
+    void cmdMaeGyo_Click();
+    void cmdAtoPage_Click();
+    void cmdMaePage_Click();
+    void cmdAtoGyo_GotFocus();
+    void cmdMaeGyo_GotFocus();
+    void cmdAtoPage_GotFocus();
+    void cmdMaePage_GotFocus();
+    void txtTekCD_KeyDown(int Index, int& KeyCode, int Shift);
+
+    LineBuffer lineBuffer_;
+    bool linesLocked_ = false;
 
     // The controls of Quarvelsho.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::Quarvelsho> controls_;
