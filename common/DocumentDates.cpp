@@ -86,6 +86,13 @@ DateBoxes EraBoxesOf(const QString& eraText)
     return {Left(t, 2), Mid(t, 4, 2), Right(t, 2)};
 }
 
+QString FilledDateBox(const QString& box, int digits)
+{
+    if (box.isEmpty())
+        return box;
+    return Format(Variant(Val(box)), QString(digits, QLatin1Char('0')));
+}
+
 bool IsNoDate(const QString& text)
 {
     const QString t = Trim(text);

@@ -32,6 +32,21 @@ QString EraDateText(const DateBoxes& boxes);
 DateBoxes WesternBoxesOf(const QString& westernText);
 DateBoxes EraBoxesOf(const QString& eraText);
 
+// A date box as it is left: the western year in four digits, an era year,
+// month or day in two ("7" is "07"); an empty box stays empty.
+QString FilledDateBox(const QString& box, int digits);
+
+// The four date texts of a document as the entry screen's date boxes hold
+// them: the western texts of the western frame ("0000/00/00" when empty) and
+// the era texts of the era frame ("00/00/00" when empty) with the letters of
+// their era combos. The print engine reads them for its page header.
+struct DocumentDateTexts {
+    QString issue;
+    EraDate issueEra;
+    QString valid;
+    EraDate validEra;
+};
+
 // True for the texts that mean "no date": empty or blank, "0000/00/00",
 // "00/00/00" and "1001/01/01".
 bool IsNoDate(const QString& text);

@@ -21,6 +21,7 @@
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Profile.h"
+#include "print/PrinterFrame.h"
 #include "search/DataSelect.h"
 #include "ui_Quarvelsho.h"
 
@@ -119,6 +120,9 @@ Quarvelsho::Quarvelsho()
     OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocus);
     OnClick(optREKI, &Quarvelsho::optREKI_Click);
     OnClick(ui.CmbGenE, &Quarvelsho::CmbGenE_Click);
+    WireLines();
+    WireDates();
+    PlacePrinterFrame();
 }
 
 Quarvelsho::~Quarvelsho() = default;
@@ -149,8 +153,7 @@ void Quarvelsho::Form_Load()
     DoEvents();
     FocusCodeText.clear();
     KeyPreview(true);
-    // The printer frame that the print subsystem places in PrinterPlace
-    // reads the stored printer itself.
+    printerFrame->FillPrinterFrame();
     for (QLabel* label : Label27.Items())
         Visible(label, true);
     PrintDone = false;
@@ -440,246 +443,5 @@ void Quarvelsho::DataAllDelete_Qvarl()
 
 // ---- The document on screen ------------------------------------------------------
 
-void Quarvelsho::ShowPage(int page)
-{
-    page_ = page;
-    Caption(ui.lblPage, QStringLiteral("%1").arg(page, 3));
-}
-
-void Quarvelsho::WriteRowNumbers()
-{
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number((page_ - 1) * LineRows + j + 1));
-    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j)
-        Text(txtMsgNO(j), QString::number(j - FirstRemarkRow + 1));
-}
-
-void Quarvelsho::ClearScreen()
-{
-    ShowPage(1);
-    for (QLineEdit* box : {ui.txtKenNO, ui.txtKenNM, ui.txtTokuMei, ui.txtTokuNo, ui.txtKana})
-        Text(box, QString());
-    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
-        for (QLineEdit* box : boxes->Items())
-            Text(box, QString());
-    Value(ui.chkKana, 0);
-    Visible(ui.lblKana, false);
-    Visible(ui.txtKana, false);
-    Visible(ui.txtTokuNo, true);
-    Visible(ui.txtTokuMei, true);
-
-    const QString rate = FormatTaxRate(ReadTaxRateText());
-    Text(ui.txtTax, rate);
-    WriteTaxRate(rate);
-    DoEvents();
-    ListIndex(ui.cmbTax, -1);
-    for (QLabel* total : {ui.lblTotal, ui.lblTaxAmo, ui.lblInTaxAmo})
-        Caption(total, QString());
-
-    for (int k = 0; k < 5; ++k) {
-        BikouNo[k] = 0;
-        BikouText[k].clear();
-    }
-    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j) {
-        Text(txtTekCD(j), QString());
-        Text(txtTekiyo(j), QString());
-    }
-    ClearLineRows();
-    DoEvents();
-}
-
-void Quarvelsho::ClearLineRows()
-{
-    for (int j = 0; j < LineRows; ++j) {
-        BackColor(txtMsgNO(j), RowColor);
-        for (QLineEdit* cell : {txtMsgNO(j), txtTekCD(j), txtTekiyo(j), txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
-            Text(cell, QString());
-        Text(CmbTani(j), QString());
-    }
-    if (currentRow_ < FirstRemarkRow)
-        currentRow_ = -1;
-    LineIndex = 0;
-    ColumnIndex = 0;
-}
-
-void Quarvelsho::LoadByNumber()
-{
-    if (IsNumeric(Text(ui.txtQvarNo))) {
-        ClearScreen();
-        // The next step reads the stored document of the number here.
-        DoEvents();
-        ui.txtQvarNo->setEnabled(false);
-        DoEvents();
-        for (int j = 0; j < LineRows; ++j)
-            Text(txtMsgNO(j), QString::number(j + 1));
-    }
-    ListIndex(ui.cmbTax, 1);
-    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j)
-        Text(txtMsgNO(j), QString::number(j - FirstRemarkRow + 1));
-}
-
-void Quarvelsho::NewDocumentDefaults()
-{
-    const Variant today = Date();
-    IssueDate = FormatDateEra(today, QStringLiteral("yyyy/mm/dd")).toString();
-    ValidDate = FormatDateEra(DateAdd(QStringLiteral("m"), 1, today), QStringLiteral("yyyy/mm/dd")).toString();
-    IssueDateEra = ToEraShortDate(IssueDate);
-    ValidDateEra = ToEraShortDate(ValidDate);
-    // The era letters go with the dates they belong to.
-    ListIndex(ui.CmbGenS, EraIndexOf(DateOf(IssueDate)));
-    ListIndex(ui.CmbGenE, EraIndexOf(DateOf(ValidDate)));
-    ShowDates();
-    DoEvents();
-
-    WorkRecordset = ADODB::Recordset();
-    WorkRecordset.Open(QStringLiteral("SELECT Max(") + DocKind + QStringLiteral("Ｎｏ) from ") + DocKind
-                           + QStringLiteral("テーブル  "),
-                       DbConnection, ADODB::adOpenStatic);
-    DoEvents();
-    const long next = long(Val(FieldText(WorkRecordset.Fields(0)))) + 1;
-    Text(ui.txtQvarNo, QString::number(next));
-    NextDocNo = next;
-    NewDocFlag = true;
-    WorkRecordset.Close();
-    WorkRecordset.setNothing();
-    DoEvents();
-
-    WriteRowNumbers();
-    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
-    ListIndex(ui.cmbTax, 1);
-    DoEvents();
-}
-
-void Quarvelsho::ShowDates()
-{
-    auto show = [](const QString& date, QLineEdit* y, QLineEdit* m, QLineEdit* d, int yearWidth) {
-        const QString text = Trim(date);
-        Text(y, text.left(yearWidth));
-        Text(m, text.mid(yearWidth + 1, 2));
-        Text(d, text.isEmpty() ? QString() : text.right(2));
-    };
-    show(IssueDate, txtDateY(1), txtDateM(1), txtDateD(1), 4);
-    show(IssueDateEra, txtDateY(0), txtDateM(0), txtDateD(0), 2);
-    show(ValidDate, txtKigenY(1), txtKigenM(1), txtKigenD(1), 4);
-    show(ValidDateEra, txtKigenY(0), txtKigenM(0), txtKigenD(0), 2);
-}
-
-void Quarvelsho::SetLinesEnabled(bool enabled)
-{
-    for (int j = 0; j <= LastRemarkRow; ++j) {
-        for (QLineEdit* cell : {txtMsgNO(j), txtTekCD(j), txtTekiyo(j)})
-            cell->setEnabled(enabled);
-        if (j < LineRows) {
-            for (QLineEdit* cell : {txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
-                cell->setEnabled(enabled);
-            CmbTani(j)->setEnabled(enabled);
-        }
-    }
-    for (QPushButton* button : {ui.cmdMaeGyo, ui.cmdAtoGyo, ui.cmdAdd, ui.cmdDelete, ui.cmdMaeClear, ui.cmdAtoClear})
-        button->setEnabled(enabled);
-}
-
-void Quarvelsho::UnlockLines()
-{
-    SetLinesEnabled(true);
-    DoEvents();
-}
-
-void Quarvelsho::LockLines()
-{
-    SetLinesEnabled(false);
-    for (int j = 0; j <= LastRemarkRow; ++j)
-        BackColor(txtMsgNO(j), RowColor);
-    currentRow_ = -1;
-    DoEvents();
-}
-
-void Quarvelsho::PaintRowColors(int row)
-{
-    for (int i = 0; i <= LastRemarkRow; ++i) {
-        if (i == row) {
-            BackColor(txtMsgNO(i), CurrentRowColor);
-        } else {
-            BackColor(txtMsgNO(i), RowColor);
-            if (Text(txtTekCD(i)) == QLatin1String(" "))
-                Text(txtTekCD(i), QString());
-        }
-    }
-    currentRow_ = row;
-    DoEvents();
-}
-
 // ---- Event procedures -----------------------------------------------------------
 
-void Quarvelsho::txtQvarNo_GotFocus()
-{
-    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを変更できます。"));
-    SelectAll(ui.txtQvarNo);
-    DoEvents();
-    Value(optREKI(UseWesternYear ? 1 : 0), true);
-    EraSaveEnabled = true;
-}
-
-void Quarvelsho::txtQvarNo_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) {
-        if (KeyAscii != vbKeyBack && (KeyAscii < '0' || KeyAscii > '9'))
-            KeyAscii = 0;
-        return;
-    }
-    KeyAscii = 0;
-    const double number = Val(Text(ui.txtQvarNo));
-    const QString label = Caption(ui.lblQvarlNO);
-    if (number >= 100000) {
-        MsgBox(label + QStringLiteral("は、100,000より小さくなければなりません。"), vbCritical, QStringLiteral("ＮＯエラー"));
-        txtQvarNo_GotFocus();
-        return;
-    }
-    if (number <= 0) {
-        MsgBox(label + QStringLiteral("は、1以上でなければなりません。"), vbCritical, QStringLiteral("ＮＯエラー"));
-        txtQvarNo_GotFocus();
-        return;
-    }
-    if (!ui.txtQvarNo->isEnabled())
-        return;
-    UnlockLines();
-    LoadByNumber();
-    ui.cmdSet->setEnabled(true);
-    WriteRowNumbers();
-    PageRow = 1;
-}
-
-void Quarvelsho::txtTekCD_GotFocus(int Index)
-{
-    // The next step brings item code entry; the row is marked current here.
-    RemarkRowActive = Index >= FirstRemarkRow;
-    if (Index < LineRows)
-        PageRow = Index + 1;
-    PaintRowColors(Index);
-    if (Index == 0) {
-        Value(optREKI(UseWesternYear ? 1 : 0), true);
-        EraSaveEnabled = true;
-    }
-}
-
-void Quarvelsho::optREKI_Click(int Index)
-{
-    const bool western = Index == 1;
-    if (EraSaveEnabled) {
-        WritePrivateProfileString(QStringLiteral("見積書"), QStringLiteral("暦区分"),
-                                  western ? QStringLiteral("西暦") : QStringLiteral("和暦"), EraChoiceFile());
-        UseWesternYear = western;
-    }
-    // The next step converts the dates between the two frames here.
-    Visible(frmDate(western ? 0 : 1), false);
-    Visible(frmDate(western ? 1 : 0), true);
-    Visible(ui.CmbGenS, !western);
-    Visible(ui.CmbGenE, !western);
-}
-
-void Quarvelsho::CmbGenE_Click()
-{
-    // A validity date cannot lie in 平成 when the issue date lies in 令和.
-    if (ListIndex(ui.CmbGenS) == ReiwaIndex && ListIndex(ui.CmbGenE) == HeiseiIndex)
-        ListIndex(ui.CmbGenE, ReiwaIndex);
-}

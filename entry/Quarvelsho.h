@@ -4,11 +4,15 @@
 // over. This file holds its frame: load, activation with the hand-over, the
 // captions of the kind and mode, the menus, Esc, resize and close, and the
 // master caches it reloads on activation.
+#include "common/DocumentDates.h"
+#include "common/LineBuffer.h"
+#include "db/DocumentStore.h"
 #include "entry/MasterCaches.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
 
+class PrinterFrame;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -34,6 +38,12 @@ public:
     // The line row marked as the current one, -1 when none is.
     int CurrentRow() const { return currentRow_; }
     const MasterCaches& Caches() const { return caches_; }
+    // The detail lines of the document on screen.
+    const LineBuffer& Lines() const { return lineBuffer_; }
+    // The grid is locked after a save: its cells and the row and line
+    // buttons are disabled; the pages still turn.
+    bool LinesLocked() const { return linesLocked_; }
+    void LockLines();
     // The empty place of the printer frame, which the print subsystem fills.
     QWidget* PrinterPlace() const;
 
@@ -58,6 +68,30 @@ public:
     // 終了 and 取消.
     void cmdEsc_Click();
     void cmdCancel_Click();
+
+    // ---- dates, opening and saving ----------------------------------------
+    // The four date texts from the date boxes of both frames, whichever is
+    // shown, each era text with the letter of its era combo; they are kept in
+    // IssueDate, IssueDateEra, ValidDate and ValidDateEra too. The print
+    // engine reads the dates of its page header through it.
+    DocumentDateTexts ReadDates();
+    // The era frame is shown (和暦), not the western one.
+    bool EraDatesShown() const;
+    // The stored document of DocKind under the number in the number box; the
+    // screen is not touched. A database error raises.
+    StoredDocument OpenDocument() const;
+    // The checks of the issue and validity date typed in frame Index (0 the
+    // era frame, 1 the western one); with KeyAscii 13 a refused date is told
+    // and the focus goes to the year box of the frame shown.
+    bool CheckIssueDate(int Index, int KeyAscii);
+    bool CheckKigenDate(int Index, int KeyAscii);
+    // Stores the document on screen, its header and lines 1 to LineCount, in
+    // one transaction. A date that is no date of its era, or a database that
+    // refuses, is told; then nothing is stored, the screen stays as it was
+    // and the result is false.
+    bool SaveHeaderAndDetails();
+    // The printer frame in PrinterPlace.
+    PrinterFrame* Printers() const { return printerFrame; }
 
 protected:
     void Form_Load() override;
@@ -88,11 +122,11 @@ private:
     // buffer and the date rules into them.
     void ClearScreen();
     void ClearLineRows();
-    void LoadByNumber();
+    // False when the document could not be read (the user was told).
+    bool LoadByNumber();
     void NewDocumentDefaults();
     void ShowDates();
     void UnlockLines();
-    void LockLines();
     void SetLinesEnabled(bool enabled);
     void PaintRowColors(int row);
 
@@ -102,6 +136,86 @@ private:
     void txtTekCD_GotFocus(int Index);
     void optREKI_Click(int Index);
     void CmbGenE_Click();
+
+    // ---- the line grid --------------------------------------------------------
+    // Wires the grid's cells and buttons (from the constructor).
+    void WireLines();
+    // Empties the buffer and the 20 line rows; no row stays current.
+    void ClearLineBuffer();
+    // Shows the lines of the page shown in the 20 line rows.
+    void ShowLinePage();
+    // Turns to a page: its lines shown, its rows numbered, its first row current.
+    void TurnToPage(int page);
+    // The buffer line a line row shows: the number in its row-number cell.
+    int LineOfRow(int row) const;
+    // The row-number cells drawn from the current row.
+    void DrawRowMark();
+    void ResetLines();
+    void ShowRemarkRowsWarning();
+    void FocusFirstCodeCell();
+    void GridKeyDown(int row, int& KeyCode, int Shift);
+    void NextRemarkRow(int row);
+    void PrevRemarkRow(int row);
+    void cmdAtoGyo_Click();
+    void cmdMaeGyo_Click();
+    void cmdAtoPage_Click();
+    void cmdMaePage_Click();
+    void cmdAtoGyo_GotFocus();
+    void cmdMaeGyo_GotFocus();
+    void cmdAtoPage_GotFocus();
+    void cmdMaePage_GotFocus();
+    void txtTekCD_KeyDown(int Index, int& KeyCode, int Shift);
+
+    LineBuffer lineBuffer_;
+    bool linesLocked_ = false;
+
+    // ---- dates, opening and saving ----------------------------------------
+    enum class DateBox { IssueYear, IssueMonth, IssueDay, ValidYear, ValidMonth, ValidDay };
+    void WireDates();
+    void PlacePrinterFrame();
+    // The dates of a document ("yyyy/mm/dd" or "") with their era texts, and
+    // the era combos set to the eras they lie in.
+    void ShowDocumentDates(const QString& issue, const QString& valid);
+    void ShowEraLetters(const QString& issueLetter, const QString& validLetter);
+    bool CheckDocumentDate(DocumentDate which, int Index, int KeyAscii);
+    QLineEdit* DateBoxOf(DateBox box, int Index) const;
+    void DateBox_KeyPress(DateBox box, int Index, int& KeyAscii);
+    void DateBox_GotFocus(DateBox box, int Index);
+    void DateBox_LostFocus(DateBox box, int Index);
+    void txtDateY_KeyPress(int Index, int& KeyAscii);
+    void txtDateM_KeyPress(int Index, int& KeyAscii);
+    void txtDateD_KeyPress(int Index, int& KeyAscii);
+    void txtKigenY_KeyPress(int Index, int& KeyAscii);
+    void txtKigenM_KeyPress(int Index, int& KeyAscii);
+    void txtKigenD_KeyPress(int Index, int& KeyAscii);
+    void txtDateY_GotFocus(int Index);
+    void txtDateM_GotFocus(int Index);
+    void txtDateD_GotFocus(int Index);
+    void txtKigenY_GotFocus(int Index);
+    void txtKigenM_GotFocus(int Index);
+    void txtKigenD_GotFocus(int Index);
+    void txtDateY_LostFocus(int Index);
+    void txtDateM_LostFocus(int Index);
+    void txtDateD_LostFocus(int Index);
+    void txtKigenY_LostFocus(int Index);
+    void txtKigenM_LostFocus(int Index);
+    void txtKigenD_LostFocus(int Index);
+    void CmbGenS_GotFocus();
+    void CmbGenS_KeyPress(int& KeyAscii);
+    void CmbGenE_KeyPress(int& KeyAscii);
+    void optREKI_GotFocus(int Index);
+    // Shows a stored document: its lines from line 1 on page 1, the header,
+    // remarks and totals.
+    void FillScreen(const StoredDocument& document);
+    void ShowRemarkRows();
+    void ShowLoadedTotals(int taxClass);
+    void Command1_Click();
+    void Command2_Click();
+    void CmbPrinter_Click();
+
+    PrinterFrame* printerFrame = nullptr;
+    // While set, the program itself sets the era combos from dates.
+    bool settingEraLetters_ = false;
 
     // The controls of Quarvelsho.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::Quarvelsho> controls_;

@@ -1,0 +1,305 @@
+// The entry screen's document: emptying the screen for a new document,
+// opening a stored one by the number in the number box and showing it, and
+// storing the document on screen through the document store.
+#include "entry/Quarvelsho.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/DisplayFormats.h"
+#include "common/DocumentDates.h"
+#include "common/Module1.h"
+#include "common/SettingsFiles.h"
+#include "common/TaxRule.h"
+#include "db/DocumentStore.h"
+#include "db/Hannbai.h"
+#include "platform/conv/Conversions.h"
+#include "ui_Quarvelsho.h"
+
+using namespace vb;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+constexpr int LineRows = 20;
+constexpr int FirstRemarkRow = 20;
+constexpr int RemarkRows = 5;
+
+} // namespace
+
+// ---- Emptying the screen -------------------------------------------------------------
+
+void Quarvelsho::ClearScreen()
+{
+    ShowPage(1);
+    for (QLineEdit* box : {ui.txtKenNO, ui.txtKenNM, ui.txtTokuMei, ui.txtTokuNo, ui.txtKana})
+        Text(box, QString());
+    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
+        for (QLineEdit* box : boxes->Items())
+            Text(box, QString());
+    Value(ui.chkKana, 0);
+    Visible(ui.lblKana, false);
+    Visible(ui.txtKana, false);
+    Visible(ui.txtTokuNo, true);
+    Visible(ui.txtTokuMei, true);
+
+    // The rate of the tax-rate file, written back in its stored form.
+    const QString rate = FormatTaxRate(ReadTaxRateText());
+    Text(ui.txtTax, rate);
+    WriteTaxRate(rate);
+    DoEvents();
+    ListIndex(ui.cmbTax, -1);
+    for (QLabel* total : {ui.lblTotal, ui.lblTaxAmo, ui.lblInTaxAmo})
+        Caption(total, QString());
+
+    for (int k = 0; k < RemarkRows; ++k) {
+        BikouNo[k] = 0;
+        BikouText[k].clear();
+    }
+    for (int j = FirstRemarkRow; j < FirstRemarkRow + RemarkRows; ++j) {
+        Text(txtTekCD(j), QString());
+        Text(txtTekiyo(j), QString());
+    }
+    ClearLineBuffer();
+    DoEvents();
+}
+
+// ---- Opening and showing --------------------------------------------------------------
+
+StoredDocument Quarvelsho::OpenDocument() const
+{
+    return ::OpenDocument(DbConnection, DocKind, DocumentNumberOf(Text(ui.txtQvarNo)));
+}
+
+bool Quarvelsho::LoadByNumber()
+{
+    if (IsNumeric(Text(ui.txtQvarNo))) {
+        // The document is read whole before the screen is touched: a
+        // database that refuses leaves the screen as it was.
+        StoredDocument document;
+        try {
+            document = OpenDocument();
+        } catch (const RuntimeError& e) {
+            MsgBox(DocKind + QStringLiteral("を読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+                   DbErrorTitle);
+            return false;
+        }
+        ClearScreen();
+        FillScreen(document);
+        DoEvents();
+        ui.txtQvarNo->setEnabled(false);
+        DoEvents();
+        if (DetailCount != 0) {
+            LineCount = DetailCount;
+        } else {
+            for (int j = 0; j < LineRows; ++j)
+                Text(txtMsgNO(j), QString::number(j + 1));
+        }
+    }
+    if (DetailCount != 0)
+        SetFocus(txtTekCD(0));
+    else
+        ListIndex(ui.cmbTax, TaxExclusive);
+    for (int k = 0; k < RemarkRows; ++k)
+        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    return true;
+}
+
+void Quarvelsho::FillScreen(const StoredDocument& document)
+{
+    BufRows = MaxLines;
+    ClearLineBuffer();
+    GrandTotal = Currency();
+    DetailCount = long(document.lines.size());
+    int taxClass = TaxNone;
+    if (DetailCount == 0) {
+        // Nothing stored under the number: a new document of that number.
+        const NewDocumentDates dates = DatesOfNewDocument(Date().toDate());
+        ShowDocumentDates(dates.issue, dates.valid);
+    } else {
+        lineBuffer_.Load(document.lines);
+        LineIndex = DetailCount;
+        GrandTotal = lineBuffer_.Total(1, int(DetailCount));
+        ShowLinePage();
+        if (document.hasHeader) {
+            const DocumentHeader& header = document.header;
+            ShowDocumentDates(header.issueDate, header.validDate);
+            Text(ui.txtKenNO, FormatPartyNumber(header.jobNo));
+            Text(ui.txtKenNM, header.jobName);
+            Text(ui.txtTokuMei, header.customerName);
+            Text(ui.txtTokuNo, FormatPartyNumber(header.customerNo));
+            ListIndex(ui.cmbTax, header.taxClass);
+            Text(ui.txtTax, header.taxRate);
+            for (int k = 0; k < RemarkRows; ++k) {
+                BikouNo[k] = header.remarkNo[k];
+                BikouText[k] = header.remarkText[k];
+            }
+            ShowRemarkRows();
+            if (header.taxClass > 0)
+                taxClass = header.taxClass;
+        }
+    }
+    ShowLoadedTotals(taxClass);
+}
+
+void Quarvelsho::ShowRemarkRows()
+{
+    for (int k = 0; k < RemarkRows; ++k) {
+        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+        Text(txtTekCD(FirstRemarkRow + k), FormatCode(BikouNo[k]));
+        Text(txtTekiyo(FirstRemarkRow + k), BikouText[k]);
+    }
+}
+
+void Quarvelsho::ShowLoadedTotals(int taxClass)
+{
+    const TotalCaptions captions = CaptionsOf(ApplyTax(GrandTotal, taxClass, Val(Text(ui.txtTax))));
+    Caption(ui.lblTotal, captions.total);
+    Caption(ui.lblTaxAmo, captions.tax);
+    Caption(ui.lblInTaxAmo, captions.withTax);
+}
+
+// ---- A new document ------------------------------------------------------------------
+
+void Quarvelsho::NewDocumentDefaults()
+{
+    const NewDocumentDates dates = DatesOfNewDocument(Date().toDate());
+    ShowDocumentDates(dates.issue, dates.valid);
+    DoEvents();
+
+    long next = 0;
+    try {
+        ADODB::Recordset highest;
+        highest.Open(QStringLiteral("SELECT Max(") + DocKind + QStringLiteral("Ｎｏ) from ") + DocKind
+                         + QStringLiteral("テーブル  "),
+                     DbConnection, ADODB::adOpenStatic);
+        next = long(Val(FieldText(highest.Fields(0)))) + 1;
+        highest.Close();
+    } catch (const RuntimeError& e) {
+        MsgBox(DocKind + QStringLiteral("Noを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+               DbErrorTitle);
+        return;
+    }
+    DoEvents();
+    Text(ui.txtQvarNo, QString::number(next));
+    NextDocNo = next;
+    NewDocFlag = true;
+    DoEvents();
+
+    WriteRowNumbers();
+    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
+    ListIndex(ui.cmbTax, TaxExclusive);
+    DoEvents();
+}
+
+// ---- Saving --------------------------------------------------------------------------
+
+bool Quarvelsho::SaveHeaderAndDetails()
+{
+    const DocumentDateTexts texts = ReadDates();
+    // The dates of the frame shown: an era text in the era of its own combo.
+    struct StoredDate {
+        DocumentDate which;
+        DateReading reading;
+    };
+    const bool era = EraDatesShown();
+    const StoredDate dates[] = {
+        {DocumentDate::Issue, era ? ReadEraDate(texts.issueEra) : ReadWesternDate(texts.issue)},
+        {DocumentDate::Validity, era ? ReadEraDate(texts.validEra) : ReadWesternDate(texts.valid)},
+    };
+    for (const StoredDate& date : dates) {
+        if (date.reading.state != DateReading::Invalid)
+            continue;
+        const bool issue = date.which == DocumentDate::Issue;
+        MsgBox(issue ? QStringLiteral("発行日の日付が不当です") : QStringLiteral("有効期限の日付が不当です"));
+        const int shown = era ? 0 : 1;
+        SetFocus(issue ? txtDateY(shown) : txtKigenY(shown));
+        return false;
+    }
+
+    DocumentToSave document;
+    document.kind = DocKind;
+    document.number = DocumentNumberOf(Text(ui.txtQvarNo));
+    document.issueDate = dates[0].reading.western();
+    document.validDate = dates[1].reading.western();
+    document.customerNo = WholeValue(Val(Text(ui.txtTokuNo)));
+    document.customerName = Text(ui.txtTokuMei);
+    document.jobNo = WholeValue(Val(Text(ui.txtKenNO)));
+    document.jobName = Text(ui.txtKenNM);
+    document.taxClass = ListIndex(ui.cmbTax);
+    document.taxRate = Val(Text(ui.txtTax));
+    for (int k = 0; k < RemarkRows; ++k) {
+        document.remarkNo[k] = BikouNo[k];
+        document.remarkText[k] = BikouText[k];
+    }
+    lineBuffer_.SetLineCount(int(LineCount));
+
+    bool newDocument = false;
+    try {
+        newDocument = SaveDocument(DbConnection, document, lineBuffer_);
+    } catch (const RuntimeError& e) {
+        MsgBox(DocKind + QStringLiteral("を保存できませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+               DbErrorTitle);
+        return false;
+    }
+    NewDocFlag = newDocument;
+    IssueDate = document.issueDate;
+    ValidDate = document.validDate;
+    // A document without a tax class was stored as なし.
+    if (ListIndex(ui.cmbTax) < 0)
+        ListIndex(ui.cmbTax, TaxNone);
+    DoEvents();
+    return true;
+}
+
+// ---- The number box --------------------------------------------------------------------
+
+void Quarvelsho::txtQvarNo_GotFocus()
+{
+    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを変更できます。"));
+    SelectAll(ui.txtQvarNo);
+    DoEvents();
+    Value(optREKI(UseWesternYear ? 1 : 0), true);
+    EraSaveEnabled = true;
+}
+
+void Quarvelsho::txtQvarNo_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) {
+        if (KeyAscii != vbKeyBack && (KeyAscii < '0' || KeyAscii > '9'))
+            KeyAscii = 0;
+        return;
+    }
+    KeyAscii = 0;
+    const double number = Val(Text(ui.txtQvarNo));
+    const QString label = Caption(ui.lblQvarlNO);
+    if (number >= 100000) {
+        MsgBox(label + QStringLiteral("は、100,000より小さくなければなりません。"), vbCritical, QStringLiteral("ＮＯエラー"));
+        txtQvarNo_GotFocus();
+        return;
+    }
+    if (number <= 0) {
+        MsgBox(label + QStringLiteral("は、1以上でなければなりません。"), vbCritical, QStringLiteral("ＮＯエラー"));
+        txtQvarNo_GotFocus();
+        return;
+    }
+    if (!ui.txtQvarNo->isEnabled())
+        return;
+    UnlockLines();
+    if (!LoadByNumber())
+        return;
+    ui.cmdSet->setEnabled(true);
+    if (DetailCount == 0)
+        ui.cmdPrint->setEnabled(false);
+    for (int j = 0; j < LineRows; ++j)
+        Text(txtMsgNO(j), QString::number(j + 1));
+    for (int k = 0; k < RemarkRows; ++k)
+        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    PageRow = 1;
+    if (DetailCount == 0)
+        SetFocus(ui.txtTokuNo);
+}

@@ -1,0 +1,36 @@
+// The entry screen's printer frame: the print subsystem's PrinterFrame placed
+// in PrinterPlace, with the form's three event procedures of its controls.
+#include "entry/Quarvelsho.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "print/PrinterFrame.h"
+#include "ui_Quarvelsho.h"
+
+void Quarvelsho::PlacePrinterFrame()
+{
+    printerFrame = new PrinterFrame(QStringLiteral("Label4"), ui.PrinterPlace);
+    auto* layout = new QVBoxLayout(ui.PrinterPlace);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(printerFrame);
+    OnClick(printerFrame->Command2, &Quarvelsho::Command2_Click);
+    OnClick(printerFrame->CmbPrinter, &Quarvelsho::CmbPrinter_Click);
+    OnClick(printerFrame->Command1, &Quarvelsho::Command1_Click);
+}
+
+void Quarvelsho::Command1_Click()
+{
+    printerFrame->Command1_Click();
+}
+
+void Quarvelsho::Command2_Click()
+{
+    printerFrame->Command2_Click();
+}
+
+void Quarvelsho::CmbPrinter_Click()
+{
+    printerFrame->CmbPrinter_Click();
+}
