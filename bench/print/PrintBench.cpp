@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "bench/print/EngineBench.h"
 #include "common/ProgramIdentity.h"
 #include "platform/base/Paths.h"
 #include "platform/printer/Printer.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("TenPages_Printer", TenPages_Printer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TenPages_Bare", TenPages_Bare)->Unit(benchmark::kMillisecond);
+    RegisterEngineBenchmarks();
     RatioReporter reporter("_Printer", "printer (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
