@@ -3,14 +3,10 @@
 #include "bench/print/EngineBench.h"
 
 #include <QFile>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/print/BarePdf.h"
 #include "common/TaxRule.h"
 #include "platform/base/Paths.h"
 #include "platform/printer/Printer.h"
@@ -99,42 +95,25 @@ void Engine_Bare(benchmark::State& state)
     const std::vector<vb::PrintedPage> pages = vb::Printer().LastJob().pages;
 
     const QString file = paths::PdfFolder() + QStringLiteral("/bare-engine.pdf");
-    const double scale = 600.0 / 1440.0;
     for (auto _ : state) {
-        QPdfWriter writer(file);
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Point);
-        QPainter painter(&writer);
+        BarePdf pdf(file);
         bool first = true;
         for (const vb::PrintedPage& page : pages) {
-            if (!first) writer.newPage();
+            if (!first) pdf.NewPage();
             first = false;
             // Texts and lines in the order they were drawn.
             size_t t = 0, l = 0;
             while (t < page.texts.size() || l < page.lines.size()) {
-                const bool text = l >= page.lines.size() ||
-                                  (t < page.texts.size() && page.texts[t].order < page.lines[l].order);
-                if (text) {
+                if (l >= page.lines.size() || (t < page.texts.size() && page.texts[t].order < page.lines[l].order)) {
                     const vb::PrintedText& d = page.texts[t++];
-                    QFont font(printers::FontFamily(d.fontName));
-                    font.setPointSizeF(d.fontSize);
-                    font.setBold(d.bold);
-                    font.setUnderline(d.underline);
-                    painter.setFont(font);
-                    painter.setPen(Qt::black);
-                    const double ascent = QFontMetricsF(font, &writer).ascent();
-                    painter.drawText(QPointF(d.x * scale, d.y * scale + ascent), d.text);
+                    pdf.Text(d.x, d.y, d.text, d.fontName, d.fontSize, d.bold, d.underline);
                 } else {
                     const vb::PrintedLine& d = page.lines[l++];
-                    QPen pen(Qt::black);
-                    pen.setWidthF(d.width);
-                    painter.setPen(pen);
-                    painter.drawLine(QPointF(d.x1 * scale, d.y1 * scale), QPointF(d.x2 * scale, d.y2 * scale));
+                    pdf.Line(d.x1, d.y1, d.x2, d.y2, d.width);
                 }
             }
         }
-        painter.end();
+        pdf.End();
     }
     QFile::remove(file);
 }

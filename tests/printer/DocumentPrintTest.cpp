@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "common/DisplayFormats.h"
 #include "common/Module1.h"
@@ -531,6 +532,48 @@ TEST_F(DocumentPrinting, PageOneAmountField)
         EXPECT_EQ(t->fontSize, 16);
         EXPECT_TRUE(t->underline);
     }
+}
+
+TEST_F(DocumentPrinting, NumberRulesAndRemarks)
+{
+    // The number: four digits at 9600, five at 9400, none unticked.
+    for (const auto& [number, ticked, x, printed] :
+         {std::tuple{9999L, true, 9600.0, QString("NO. 9999")}, std::tuple{12L, true, 9600.0, QString("NO. 0012")},
+          std::tuple{10000L, true, 9400.0, QString("NO. 10000")}, std::tuple{12L, false, 0.0, QString()}}) {
+        Store(QStringLiteral("見積書"), number, Numbered(1));
+        ScreenSource source(cn);
+        source.number = QString::number(number);
+        source.printsNumber = ticked;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        const PrintedPage& page = Pages().at(0);
+        const bool found = std::any_of(page.texts.begin(), page.texts.end(),
+                                       [](const PrintedText& t) { return t.y == 1180; });
+        EXPECT_EQ(found, ticked) << number;
+        if (ticked) EXPECT_EQ(TextAt(page, x, 1180), printed);
+    }
+
+    // Thick rules under rows 20 and 26 to 29 and the heading row, thin ones
+    // under the others.
+    ScreenSource source(cn);
+    source.remarks = {QString(86, QChar('a')), QString(88, QChar('b')), QString(44, QChar(0x5DE5)),
+                      QString(43, QChar(0x5DE5)) + "cd", QStringLiteral("末尾に空白   ")};
+    ASSERT_EQ(Print(source), PrintOutcome::Printed);
+    const PrintedPage& page = Pages().at(0);
+    for (int r = 0; r <= 29; ++r) {
+        const double y = 5000 + (r + 1) * 330;
+        const auto rule = std::find_if(page.lines.begin(), page.lines.end(), [&](const PrintedLine& l) {
+            return l.y1 == y && l.y2 == y && l.x1 == 800 && l.x2 == 10700;
+        });
+        ASSERT_NE(rule, page.lines.end()) << r;
+        EXPECT_EQ(rule->width, r == 0 || r == 20 || r >= 26 ? 2 : 1) << r;
+    }
+    // A remark wider than 86 columns loses two characters: 88 half-width
+    // characters print 86, 44 double-byte ones stay whole.
+    EXPECT_EQ(TextAt(page, 933, RowY(22)), QString(86, QChar('a')));
+    EXPECT_EQ(TextAt(page, 933, RowY(23)), QString(86, QChar('b')));
+    EXPECT_EQ(TextAt(page, 933, RowY(24)), QString(44, QChar(0x5DE5)));
+    EXPECT_EQ(TextAt(page, 933, RowY(25)), QString(43, QChar(0x5DE5)) + "cd");
+    EXPECT_EQ(TextAt(page, 933, RowY(26)), QStringLiteral("末尾に空白   "));
 }
 
 TEST_F(DocumentPrinting, ABankBlockOnEveryPageOfAnInvoice)
