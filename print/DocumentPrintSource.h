@@ -4,25 +4,12 @@
 // and the document's stored lines and dates. The entry screen and the view
 // screen each implement it over their own controls; the engine only reads
 // through it and never writes into a screen (nor into its line buffer).
-//
-// (An outline for the engine that comes next: the names follow the controls
-// they stand for, and may still change when the engine is written.)
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// One stored line of the document, as OpenDocument reads it: the stored
-// texts of its columns ("" for Null), in 明細行 order, trailing blank lines
-// left out.
-struct StoredPrintLine {
-    QString itemCode;  // 摘要Ｃｄ: 998 a subtotal line, 999 a free-text line
-    QString itemText;  // 摘要
-    QString quantity;  // 数量
-    QString unit;      // 単位
-    QString unitPrice; // 単価
-    QString amount;    // 金額
-};
+#include "common/LineBuffer.h"
 
 // The dates of the page header as the screen's ReadDates composes them from
 // its date boxes: "yyyy/mm/dd" and the era form "ee/mm/dd" (empty boxes give
@@ -35,8 +22,8 @@ struct PrintDates {
 
 // The two printing screens; where their prints differ the engine asks this.
 enum class PrintingScreen {
-    Entry, // Quarvelsho: a whole unit price in the same field as a fractional one
-    View,  // DispPrint: a whole unit price 50 twips further left, one character wider
+    Entry, // Quarvelsho
+    View,  // DispPrint
 };
 
 class DocumentPrintSource {
@@ -57,25 +44,29 @@ public:
     virtual QString JobName() const = 0;            // txtKenNM, untrimmed
     virtual bool EraDatesShown() const = 0;         // frmDate(0) visible
     virtual bool EraYears() const = 0;              // optREKI(0) "和暦"
-    // The era letters of the issue and validity dates (CmbGenS, CmbGenE);
-    // empty where the screen has none and the year decides.
+    // The era letters of the era date texts: the entry screen's era combos
+    // (CmbGenS, CmbGenE), the era of the loaded date on the view screen.
+    // Empty when the screen knows none: era years 29 to 31 are then 平成 and
+    // every other year 令和.
     virtual QString IssueEraLetter() const = 0;
     virtual QString ValidEraLetter() const = 0;
-    // 0 なし, 1 外税, 2 内税 (the entry screen's cmbTax, the view screen's
-    // lblTAX caption) and the rate box's text (txtTax). The printed tax and
-    // totals follow from them through the one tax rule the screens use.
+    // TaxNone, TaxExclusive or TaxInclusive (common/TaxRule.h): the entry
+    // screen's cmbTax index, the view screen's lblTAX caption. With the rate
+    // box's text (txtTax) they give the printed tax through the one tax rule.
     virtual int TaxClass() const = 0;
     virtual QString TaxRateText() const = 0;
-    // The total with tax as the screen shows it (lblInTaxAmo, lblTotal):
-    // the page-1 amount.
+    // The total with tax as the screen shows it (lblInTaxAmo, lblTotal), in
+    // thousands-separated form or empty: the page-1 amount.
     virtual QString AmountText() const = 0;
-    // The five remark texts (BikouText 0 to 4).
+    // The five remark texts (BikouText 0 to 4); missing entries count empty.
     virtual QStringList Remarks() const = 0;
 
     // ---- The stored document ---------------------------------------------
-    // The lines stored under the number in the number box; none when no
-    // document is stored under it (the engine then prints nothing and says so).
-    virtual std::vector<StoredPrintLine> OpenDocument() = 0;
+    // The lines stored under the number in the number box, as the screen's
+    // OpenDocument reads them: in 明細行 order, without the blank lines at
+    // the end, every column as its text ("" for Null). None when no document
+    // is stored under the number (the engine then prints nothing and says so).
+    virtual std::vector<DocumentLine> OpenDocument() = 0;
     // The dates as the date boxes hold them now; the engine asks again on
     // every page.
     virtual PrintDates ReadDates() = 0;

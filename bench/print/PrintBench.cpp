@@ -2,12 +2,7 @@
 // the same texts and lines drawn by a bare QPdfWriter, in one run.
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +10,8 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "bench/print/BarePdf.h"
+#include "bench/print/EngineBench.h"
 #include "common/ProgramIdentity.h"
 #include "platform/base/Paths.h"
 #include "platform/printer/Printer.h"
@@ -143,36 +140,20 @@ void TenPages_Printer(benchmark::State& state)
 void TenPages_Bare(benchmark::State& state)
 {
     const QString file = paths::PdfFolder() + QStringLiteral("/bare.pdf");
-    const double scale = 600.0 / 1440.0;
     for (auto _ : state) {
-        QPdfWriter writer(file);
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Point);
-        QPainter painter(&writer);
+        BarePdf pdf(file);
         bool first = true;
         for (const Page& page : Document()) {
-            if (!first) writer.newPage();
+            if (!first) pdf.NewPage();
             first = false;
             for (const Drawing& d : page) {
-                if (d.isText) {
-                    QFont font(printers::FontFamily(d.font));
-                    font.setPointSizeF(d.size);
-                    font.setBold(d.bold);
-                    font.setUnderline(d.underline);
-                    painter.setFont(font);
-                    painter.setPen(Qt::black);
-                    const double ascent = QFontMetricsF(font, &writer).ascent();
-                    painter.drawText(QPointF(d.x * scale, d.y * scale + ascent), d.text);
-                } else {
-                    QPen pen(Qt::black);
-                    pen.setWidthF(d.width);
-                    painter.setPen(pen);
-                    painter.drawLine(QPointF(d.x * scale, d.y * scale), QPointF(d.x2 * scale, d.y2 * scale));
-                }
+                if (d.isText)
+                    pdf.Text(d.x, d.y, d.text, d.font, d.size, d.bold, d.underline);
+                else
+                    pdf.Line(d.x, d.y, d.x2, d.y2, d.width);
             }
         }
-        painter.end();
+        pdf.End();
     }
     QFile::remove(file);
 }
@@ -191,6 +172,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("TenPages_Printer", TenPages_Printer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TenPages_Bare", TenPages_Bare)->Unit(benchmark::kMillisecond);
+    RegisterEngineBenchmarks();
     RatioReporter reporter("_Printer", "printer (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

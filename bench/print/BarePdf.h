@@ -1,0 +1,49 @@
+#pragma once
+// The bare twin of the Printer object in the print benchmarks: texts and
+// lines in twips drawn straight on a QPdfWriter at 600 dpi, the fonts looked
+// up by their family.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+
+#include "platform/printer/Printer.h"
+
+class BarePdf {
+public:
+    explicit BarePdf(const QString& file) : writer_(file)
+    {
+        writer_.setResolution(600);
+        writer_.setPageSize(QPageSize(QPageSize::A4));
+        writer_.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Point);
+        painter_.begin(&writer_);
+    }
+
+    void NewPage() { writer_.newPage(); }
+    void Text(double x, double y, const QString& text, const QString& fontName, double size, bool bold,
+              bool underline)
+    {
+        QFont font(printers::FontFamily(fontName));
+        font.setPointSizeF(size);
+        font.setBold(bold);
+        font.setUnderline(underline);
+        painter_.setFont(font);
+        painter_.setPen(Qt::black);
+        const double ascent = QFontMetricsF(font, &writer_).ascent();
+        painter_.drawText(QPointF(x * Scale, y * Scale + ascent), text);
+    }
+    void Line(double x1, double y1, double x2, double y2, int width)
+    {
+        QPen pen(Qt::black);
+        pen.setWidthF(width);
+        painter_.setPen(pen);
+        painter_.drawLine(QPointF(x1 * Scale, y1 * Scale), QPointF(x2 * Scale, y2 * Scale));
+    }
+    void End() { painter_.end(); }
+
+private:
+    static constexpr double Scale = 600.0 / 1440.0;
+    QPdfWriter writer_;
+    QPainter painter_;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// The document print engine: one stored document of any kind on the current
+// printer, A4 portrait, 20 lines a page, with its page headers, the ruled
+// table, subtotals, remarks and totals, the own-company block and, on
+// invoices, the bank-account block. Both printing screens print through it.
+#include <QString>
+
+#include <vector>
+
+#include "platform/base/Variant.h"
+#include "print/DocumentPrintSource.h"
+#include "print/PrintLayout.h"
+
+// How a print ended.
+enum class PrintOutcome {
+    Printed,    // every page went to the printer
+    NoDocument, // no stored line under the number: nothing printed, the user told
+    Failed,     // the job was dropped (no page, no file) and the user told
+};
+
+// The messages of a print that did not end with its pages on the printer.
+inline const QString NoDocumentMessage = QStringLiteral("印刷するデータが存在しません。");
+inline const QString PrintFailedMessage = QStringLiteral("印刷中にエラーが発生しましたので、印刷を中止しました。");
+
+// One print of the document a screen shows. The screen's print command makes
+// one, runs SetPrintLayout and then PrintDocument, and reports the end of
+// printing only when PrintDocument says Printed.
+//
+// The engine reads the stored lines through the source's OpenDocument and
+// the dates through its ReadDates (on every page); every other header value
+// (addressee, job, tax class and rate, the page-1 amount, the remarks) comes
+// from the screen through the source. It keeps its own counters and never
+// writes into the screen or its line buffer.
+class DocumentPrint {
+public:
+    explicit DocumentPrint(DocumentPrintSource& source);
+
+    // Paper A4, portrait, and the layout of the kind the caption begins with.
+    // A printer that refuses the paper fails the print that follows.
+    void SetPrintLayout();
+    // Prints the document from the first page to the end of the job. With no
+    // stored line nothing is printed and NoDocumentMessage is shown. Any
+    // failure of the printer or of a value on the way drops the job (no page
+    // reaches the printer, the "PDF" printer leaves no file) and shows
+    // PrintFailedMessage with the cause as a critical message.
+    PrintOutcome PrintDocument();
+
+    const PrintLayout& Layout() const { return layout_; }
+
+    // What the last PrintDocument counted.
+    long PageNo = 0;         // the page printed last
+    long PageCount = 0;      // pages of the document
+    long PrintLineCount = 0; // stored lines printed
+    Currency GrandTotal;     // sum of the ordinary lines, exact
+    Currency TaxAmount;      // the tax of row 28 by the one tax rule
+    Currency TotalWithTax;   // row 29
+
+    // The job title of the print: the kind and the five-digit number
+    // ("見積書_00012"); the "PDF" printer names its file after it.
+    QString JobTitle() const;
+
+private:
+    void PrintPages(const std::vector<DocumentLine>& lines);
+    void PrintPageHeader();
+    void PrintHeaderDates();
+    void PrintAddressee();
+    void PrintJobName();
+    void PrintHeadingRow();
+    void PrintCompanyBlock();
+    void PrintTableBody();
+    void PrintRowRules(double rowOffset);
+    void PrintRemarks();
+    void PrintBankBlock();
+    void PrintDetailLine(int row, const DocumentLine& line, const Currency& amount);
+    void PrintTotals();
+    // The text at (x, y) in the printer's current font.
+    void PrintAt(double x, double y, const QString& text);
+    // A figure right-aligned in a field of n characters from x: a figure
+    // wider than the field keeps every character and ends where the field ends.
+    void PrintField(double x, double y, const QString& figure, int n);
+    // Lets pending window events run where the screen repaints during a print.
+    void Pending(bool newPage = false);
+
+    DocumentPrintSource& source_;
+    PrintLayout layout_;
+    QString kind_;
+    QString layoutError_;
+};

@@ -1,0 +1,694 @@
+// The document print engine against the recorded pages: documents stored in
+// a real working database, printed through a screen's hand-over of its
+// header values, and checked page by page; one real PDF of a document.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
+
+#include "common/DisplayFormats.h"
+#include "common/Module1.h"
+#include "common/SettingsFiles.h"
+#include "common/TaxRule.h"
+#include "db/DocumentStore.h"
+#include "db/Hannbai.h"
+#include "platform/conv/Conversions.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/printer/Printer.h"
+#include "print/DocumentPrint.h"
+#include "tests/db/DbFixture.h"
+
+using namespace vb;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString Mincho = QStringLiteral("ＭＳ 明朝");
+const QString Gothic = QStringLiteral("ＭＳ ゴシック");
+
+// A stored line: item code, text, quantity, unit, unit price, amount.
+struct Row {
+    long code = 5;
+    QString text;
+    double quantity = 0;
+    QString unit;
+    double price = 0;
+    double amount = 0;
+};
+
+std::vector<Row> Numbered(int count)
+{
+    std::vector<Row> rows;
+    for (int n = 1; n <= count; ++n)
+        rows.push_back(Row{5, QStringLiteral("品目%1").arg(n), 1, QStringLiteral("個"), 100, 100});
+    return rows;
+}
+
+// What a printing screen shows: its header values, its dates and the kind
+// and number of the document, whose lines it reads from the database.
+class ScreenSource : public DocumentPrintSource {
+public:
+    explicit ScreenSource(ADODB::Connection& cn) : cn_(cn) {}
+
+    PrintingScreen Screen() const override { return screen; }
+    QString Caption() const override { return caption; }
+    QString DocumentNumberText() const override { return number; }
+    bool PrintsNumber() const override { return printsNumber; }
+    QString Addressee() const override { return addressee; }
+    bool Sama() const override { return sama; }
+    QString JobName() const override { return job; }
+    bool EraDatesShown() const override { return eraShown; }
+    bool EraYears() const override { return eraYears; }
+    QString IssueEraLetter() const override { return issueLetter; }
+    QString ValidEraLetter() const override { return validLetter; }
+    int TaxClass() const override { return taxClass; }
+    QString TaxRateText() const override { return rate; }
+    QString AmountText() const override { return amount; }
+    QStringList Remarks() const override { return remarks; }
+    std::vector<DocumentLine> OpenDocument() override
+    {
+        return ::OpenDocument(cn_, KindOfCaption(caption), DocumentNumberOf(number)).lines;
+    }
+    PrintDates ReadDates() override
+    {
+        ++datesRead;
+        if (onReadDates) onReadDates(datesRead);
+        return dates;
+    }
+
+    PrintingScreen screen = PrintingScreen::Entry;
+    QString caption = QStringLiteral("見積書修正プログラム");
+    QString number = QStringLiteral("12");
+    bool printsNumber = true;
+    QString addressee = QStringLiteral("山田建設");
+    bool sama = false;
+    QString job = QStringLiteral("倉庫改修工事");
+    bool eraShown = false, eraYears = false;
+    QString issueLetter, validLetter;
+    int taxClass = TaxExclusive;
+    QString rate = QStringLiteral("10.00");
+    QString amount = QStringLiteral("1,100");
+    QStringList remarks{QStringLiteral("搬入は現場の指示による"), QString(), QString(), QString(), QString()};
+    PrintDates dates{QStringLiteral("2024/05/06"), QStringLiteral("06/05/06"), QStringLiteral("2024/06/06"),
+                     QStringLiteral("06/06/06")};
+    int datesRead = 0;
+    std::function<void(int)> onReadDates;
+
+private:
+    ADODB::Connection& cn_;
+};
+
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime& now) { SetClock([now] { return now; }); }
+    ~FixedClock() { SetClock({}); }
+};
+
+class DocumentPrinting : public DbDrive {
+public:
+    void SetUp() override
+    {
+        DbDrive::SetUp();
+        copyTemplate();
+        drive.mkdir("QTX/DATA");
+        ASSERT_EQ(OpenConnection(cn, working()), 0);
+        printers::SetSystemPrintersForTests({"Canon LBP"});
+    }
+    void TearDown() override
+    {
+        Printer().KillDoc();
+        CloseConnection(cn);
+    }
+
+    void Store(const QString& kind, long number, const std::vector<Row>& rows)
+    {
+        DocumentToSave d;
+        d.kind = kind;
+        d.number = number;
+        d.issueDate = QStringLiteral("2024/05/06");
+        d.customerName = QStringLiteral("山田建設");
+        d.taxClass = TaxExclusive;
+        d.taxRate = 10;
+        LineBuffer lines;
+        int line = 0;
+        for (const Row& r : rows) {
+            ++line;
+            lines.SetCell(line, ColNumber, line);
+            lines.SetCell(line, ColCode, int(r.code));
+            lines.SetCell(line, ColText, r.text);
+            lines.SetCell(line, ColQuantity, r.quantity);
+            lines.SetCell(line, ColUnit, r.unit);
+            lines.SetCell(line, ColPrice, r.price);
+            lines.SetCell(line, ColAmount, r.amount);
+            lines.SetCell(line, ColGroup, QStringLiteral("1"));
+        }
+        lines.SetLineCount(line);
+        SaveDocument(cn, d, lines);
+    }
+
+    // Prints through the engine as a screen's print command does.
+    PrintOutcome Print(ScreenSource& source)
+    {
+        DocumentPrint print(source);
+        print.SetPrintLayout();
+        const PrintOutcome outcome = print.PrintDocument();
+        last = {print.PageCount, print.GrandTotal, print.TaxAmount};
+        return outcome;
+    }
+    const std::vector<PrintedPage>& Pages() const { return Printer().LastJob().pages; }
+
+    struct Counted {
+        long pages = 0;
+        Currency total, tax;
+    } last;
+    ADODB::Connection cn;
+};
+
+// The text printed at (x, y) on a page, "<none>" when nothing is.
+QString TextAt(const PrintedPage& page, double x, double y)
+{
+    for (const PrintedText& t : page.texts)
+        if (std::abs(t.x - x) < 1e-6 && std::abs(t.y - y) < 1e-6) return t.text;
+    return QStringLiteral("<none>");
+}
+const PrintedText* Printed(const PrintedPage& page, const QString& text)
+{
+    for (const PrintedText& t : page.texts)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
+const PrintLayout Layout = DocumentLayout(QStringLiteral("見積書"), PrintingScreen::Entry);
+double RowY(int row) { return Layout.RowTextY(row); }
+
+} // namespace
+
+TEST_F(DocumentPrinting, PagesOfTwentyLinesWithTotalsAndRemarksOnTheLastPage)
+{
+    struct Case {
+        int lines;
+        int pages;
+        bool pageLine;
+    } cases[] = {{1, 1, false}, {19, 1, false}, {20, 1, true}, {21, 2, true},
+                 {40, 2, true}, {41, 3, true},  {200, 10, true}};
+    long number = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Store(QStringLiteral("見積書"), ++number, Numbered(c.lines));
+        ScreenSource source(cn);
+        source.number = QString::number(number);
+        source.remarks = QStringList{"備考一", "", "備考三", "", "備考五"};
+        LineIndex = 77;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        EXPECT_EQ(LineIndex, 77) << "the print keeps its own indexes";
+        const PrintJobRecord& job = Printer().LastJob();
+        EXPECT_TRUE(job.completed);
+        EXPECT_EQ(job.title, QStringLiteral("見積書_%1").arg(number, 5, 10, QChar('0')));
+        ASSERT_EQ(int(job.pages.size()), c.pages);
+        EXPECT_EQ(last.pages, c.pages);
+        EXPECT_EQ(source.datesRead, c.pages + c.pages) << "the dates are read anew for each page";
+        for (int p = 0; p < c.pages; ++p) {
+            const PrintedPage& page = job.pages[size_t(p)];
+            const bool lastPage = p == c.pages - 1;
+            EXPECT_EQ(TextAt(page, 3650, 900), "御　　見　　積　　書");
+            EXPECT_EQ(TextAt(page, 9600, 1180), QStringLiteral("NO. %1").arg(number, 4, 10, QChar('0')));
+            EXPECT_EQ(TextAt(page, 8800, 1620),
+                      c.pageLine ? QStringLiteral("ﾍﾟｰｼﾞ　%1 of %2 ").arg(p + 1).arg(c.pages) : "<none>");
+            EXPECT_EQ(TextAt(page, 800, 4260) != "<none>", p == 0) << "the amount on page 1 only";
+            EXPECT_EQ(TextAt(page, 933, RowY(21)), "備　　　考");
+            EXPECT_EQ(TextAt(page, 933, RowY(22)), lastPage ? "備考一" : "<none>");
+            EXPECT_EQ(TextAt(page, 933, RowY(26)), lastPage ? "備考五" : "<none>");
+            EXPECT_EQ(TextAt(page, 933, RowY(23)), "<none>");
+            const QString total = RightField(FormatAmount(Variant(100.0 * c.lines)), 13);
+            EXPECT_EQ(TextAt(page, 9133, RowY(27)), lastPage ? total : "<none>");
+            // Every page carries the rules of its 30 rows.
+            EXPECT_EQ(page.lines.size(), size_t(6 + 2 + 29 + 23 * 6 + 6 * 2));
+        }
+        for (int k = 1; k <= c.lines; ++k) {
+            const PrintedPage& page = job.pages[size_t((k - 1) / 20)];
+            EXPECT_EQ(TextAt(page, 933, RowY((k - 1) % 20 + 1)), QStringLiteral("品目%1").arg(k)) << k;
+        }
+    }
+}
+
+TEST_F(DocumentPrinting, ANumberWithoutLinesPrintsNothingAndSaysSo)
+{
+    MsgBoxScript boxes;
+    ScreenSource source(cn);
+    source.number = QStringLiteral("4711");
+    const int jobs = Printer().LastJob().serial;
+    EXPECT_EQ(Print(source), PrintOutcome::NoDocument);
+    EXPECT_EQ(Printer().LastJob().serial, jobs) << "no job was started";
+    EXPECT_EQ(Printer().Page(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes()[0].prompt, NoDocumentMessage);
+    EXPECT_EQ(boxes.boxes()[0].title, "見積書印刷");
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbExclamation);
+    EXPECT_EQ(source.datesRead, 0);
+}
+
+TEST_F(DocumentPrinting, SubtotalLinesPrintTheSumOfTheirGroup)
+{
+    const QString subtotal = QStringLiteral("小計");
+    Store(QStringLiteral("見積書"), 12,
+          {Row{998, subtotal, 0, "", 0, 0}, Row{5, "a", 0, "", 0, 100}, Row{5, "b", 0, "", 0, 250},
+           Row{998, subtotal, 0, "", 0, 999}, Row{998, subtotal, 0, "", 0, 0}, Row{5, "c", 0, "", 0, 0.5},
+           Row{5, "d", 0, "", 0, 0.5}, Row{998, subtotal, 0, "", 0, 0}, Row{5, "e", 0, "", 0, 40}});
+    ScreenSource source(cn);
+    ASSERT_EQ(Print(source), PrintOutcome::Printed);
+    const PrintedPage& page = Pages().at(0);
+    const char* amounts[] = {"<none>", "          100", "          250", "          350", "<none>",
+                             "            1", "            1", "            1", "           40"};
+    for (int row = 1; row <= 9; ++row)
+        EXPECT_EQ(TextAt(page, 9133, RowY(row)), QString::fromUtf8(amounts[row - 1])) << row;
+    EXPECT_EQ(TextAt(page, 933, RowY(4)), subtotal);
+    // The stored amount of a subtotal line is never printed; the total holds
+    // the ordinary lines alone, exactly.
+    EXPECT_EQ(last.total.raw, 391 * 10000);
+    EXPECT_EQ(TextAt(page, 9133, RowY(27)), "          391");
+}
+
+TEST_F(DocumentPrinting, CellsOfALine)
+{
+    struct Case {
+        Row row;
+        PrintingScreen screen;
+        QString quantity, unit, price, amount;
+        double priceX = 7883;
+    } cases[] = {
+        {{5, "", 3, "個", 1500, 4500}, PrintingScreen::Entry, "       3    ", "　個　", "    1,500", "        4,500"},
+        {{5, "", 2.5, "kg", 12.5, 31.25}, PrintingScreen::Entry, "       2.5  ", " ｋｇ", "    12.50", "           31"},
+        {{5, "", 1.25, "ケース", 0, 0}, PrintingScreen::Entry, "       1.25 ", "ケース", "<none>", "<none>"},
+        {{5, "", 1.125, "セット数", 0, -1234}, PrintingScreen::Entry, "       1.125", "セット", "<none>", "       -1,234"},
+        {{5, "", 2, "t", 0, 0}, PrintingScreen::Entry, "       2.000", "　ｔ　", "<none>", "<none>"},
+        {{5, "", 0, "空白", 0, 2147483647.0}, PrintingScreen::Entry, "<none>", "<none>", "<none>", "2,147,483,647"},
+        {{5, "", 1234567, " ｹｰｽ ", 0, 0}, PrintingScreen::Entry, "1,234,567    ", "ケース", "<none>", "<none>"},
+        {{5, "", 1, "", 1500, 1500}, PrintingScreen::View, "       1    ", "<none>", "     1,500", "        1,500", 7833},
+        {{5, "", 1, "ﾎﾞｯｸｽ", 12.5, 13}, PrintingScreen::View, "       1    ", "ボック", "    12.50", "           13"},
+    };
+    long number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.unit.toStdString() + " " + std::to_string(c.row.amount));
+        Store(QStringLiteral("見積書"), ++number, {c.row});
+        ScreenSource source(cn);
+        source.screen = c.screen;
+        source.caption = c.screen == PrintingScreen::View ? QStringLiteral("見積書印刷") : source.caption;
+        source.number = QString::number(number);
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        const PrintedPage& page = Pages().at(0);
+        const double y = RowY(1);
+        // A quantity wider than its field keeps its digits and ends where the
+        // field ends.
+        const double quantityX = c.quantity.size() > 12 ? 5483 - Printer().TextWidth(" ") : 5483;
+        EXPECT_EQ(TextAt(page, quantityX, y), c.quantity);
+        EXPECT_EQ(TextAt(page, 6983, y), c.unit);
+        EXPECT_EQ(TextAt(page, c.priceX, y), c.price);
+        EXPECT_EQ(TextAt(page, 9133, y), c.amount);
+        if (const PrintedText* amount = Printed(page, c.amount)) {
+            EXPECT_EQ(amount->fontName, Mincho);
+            EXPECT_EQ(amount->fontSize, 11);
+            EXPECT_FALSE(amount->bold || amount->underline);
+        }
+    }
+}
+
+TEST_F(DocumentPrinting, TitlePhraseValidityAndBankBlockPerKind)
+{
+    WriteBank(QStringLiteral("銀行名1"), QStringLiteral("みずほ銀行"));
+    WriteBank(QStringLiteral("口座番号1"), QStringLiteral("1234567"));
+    struct Case {
+        QString caption;
+        PrintingScreen screen;
+        QString title;
+        double titleX;
+        QString phrase;
+    } cases[] = {
+        {"見積書修正プログラム", PrintingScreen::Entry, "御　　見　　積　　書", 3650, "下記のとおり御見積申し上げます。"},
+        {"請求書作成プログラム", PrintingScreen::Entry, "請　　　 求　　　 書", 3650, "下記のとおり御請求申し上げます。"},
+        {"支払書作成プログラム", PrintingScreen::Entry, "支　払　明　細　書", 3650, "下記のとおり支払い致します。"},
+        {"支払書印刷", PrintingScreen::View, " 支　払　明　細　書 ", 3650, "下記のとおり支払い致します。"},
+        {"契約書作成プログラム", PrintingScreen::Entry, "契　　　 約　　　 書", 3650, "下記のとおり、契約致します。"},
+        {"請書印刷", PrintingScreen::View, "請　　　 書", 4650, "下記のとおり御請け申し上げます。"},
+        {"納品書作成プログラム", PrintingScreen::Entry, "納　　　 品　　　 書", 3650, "下記のとおり、納品致します。"},
+    };
+    long number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        const QString kind = KindOfCaption(c.caption);
+        Store(kind, ++number, Numbered(21));
+        ScreenSource source(cn);
+        source.caption = c.caption;
+        source.screen = c.screen;
+        source.number = QString::number(number);
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        EXPECT_EQ(Printer().LastJob().title, kind + QStringLiteral("_0000%1").arg(number));
+        for (const PrintedPage& page : Pages()) {
+            const PrintedText* title = Printed(page, c.title);
+            ASSERT_TRUE(title);
+            EXPECT_EQ(title->x, c.titleX);
+            EXPECT_EQ(title->y, 900);
+            EXPECT_EQ(title->fontSize, 20);
+            EXPECT_TRUE(title->bold && title->underline);
+            EXPECT_EQ(TextAt(page, 800, 2720), c.phrase);
+            const bool estimate = kind == QStringLiteral("見積書");
+            EXPECT_EQ(TextAt(page, 800, 3820) != "<none>", estimate);
+            const bool invoice = kind == QStringLiteral("請求書");
+            EXPECT_EQ(Printed(page, "取引銀行") != nullptr, invoice);
+            EXPECT_EQ(Printed(page, "みずほ銀行      1234567") != nullptr, invoice);
+            // The heading labels of 単位 and 単価 differ by screen.
+            const bool view = c.screen == PrintingScreen::View;
+            EXPECT_EQ(TextAt(page, view ? 6933 : 6983, 5082), " 単位");
+            EXPECT_EQ(TextAt(page, view ? 7783 : 7733, 5082), "　単　価");
+        }
+    }
+}
+
+TEST_F(DocumentPrinting, DatesPrintTheirFormOrTheBlankDate)
+{
+    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(14, 15, 30)));
+    Store(QStringLiteral("見積書"), 12, Numbered(1));
+    const QString plain = QStringLiteral("  　　年  月  日");
+    const QString reiwa = QStringLiteral("令和  年  月  日");
+    struct Case {
+        const char* what;
+        PrintingScreen screen;
+        bool eraShown, eraYears;
+        QString western, era, letter;
+        QString issue, validity;
+    } cases[] = {
+        {"western", PrintingScreen::Entry, false, false, "2024/05/06", "", "", "2024年5月6日", "2024年5月6日"},
+        {"era years", PrintingScreen::Entry, false, true, "2019/05/01", "", "", "令和1年5月1日", "令和1年5月1日"},
+        {"before the new era", PrintingScreen::Entry, false, true, "2019/04/30", "", "", "平成31年4月30日",
+         "平成31年4月30日"},
+        {"era boxes with their letter", PrintingScreen::Entry, true, true, "", "31/04/30", "H", "平成31年4月30日",
+         "平成31年4月30日"},
+        {"the letter decides, not the digits", PrintingScreen::Entry, true, true, "", "30/01/05", "R",
+         "令和30年1月5日", "令和30年1月5日"},
+        {"a day outside its era", PrintingScreen::Entry, true, true, "", "31/05/01", "H", reiwa, reiwa},
+        {"era boxes, western years", PrintingScreen::Entry, true, false, "", "01/05/01", "R", "2019年5月1日",
+         "2019年5月1日"},
+        {"empty boxes, era years", PrintingScreen::Entry, false, true, "0000/00/00", "00/00/00", "", reiwa, reiwa},
+        {"empty boxes, western", PrintingScreen::Entry, false, false, "0000/00/00", "00/00/00", "", plain, plain},
+        {"no date", PrintingScreen::Entry, false, false, "1001/01/01", "", "", plain, plain},
+        {"empty text", PrintingScreen::Entry, false, true, "", "", "", reiwa, reiwa},
+        {"no day of the calendar", PrintingScreen::Entry, false, false, "2024/02/30", "", "", plain, plain},
+        {"no date at all", PrintingScreen::Entry, false, true, "abc", "", "", reiwa, reiwa},
+        {"view, era by its year", PrintingScreen::View, true, true, "", "30/01/05", "", "平成30年1月5日",
+         "平成30年1月5日"},
+        {"view, a later year", PrintingScreen::View, true, true, "", "02/01/05", "", "令和2年1月5日",
+         "令和2年1月5日"},
+        {"view, empty era boxes", PrintingScreen::View, true, true, "", "00/00/00", "", plain, reiwa},
+        {"view, western no date", PrintingScreen::View, false, false, "0000/00/00", "", "", plain, plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenSource source(cn);
+        source.screen = c.screen;
+        source.caption = c.screen == PrintingScreen::View ? QStringLiteral("見積書印刷") : source.caption;
+        source.eraShown = c.eraShown;
+        source.eraYears = c.eraYears;
+        source.dates = {c.western, c.era, c.western, c.era};
+        source.issueLetter = source.validLetter = c.letter;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        const PrintedPage& page = Pages().at(0);
+        EXPECT_EQ(TextAt(page, 8800, 1840), c.issue);
+        EXPECT_EQ(TextAt(page, 800, 3820), QStringLiteral("有効期限　　") + c.validity);
+    }
+}
+
+TEST_F(DocumentPrinting, AddresseeAndJobName)
+{
+    Store(QStringLiteral("見積書"), 12, Numbered(1));
+    struct Addressee {
+        QString name;
+        bool sama;
+        QString printed;
+        double size;
+    };
+    const QString blank(8, QChar(0x3000));
+    const Addressee addressees[] = {
+        {QString(14, QChar(0x5C71)), false, QString(14, QChar(0x5C71)) + "　御中", 16},
+        {QString(15, QChar(0x5C71)), true, QString(15, QChar(0x5C71)) + "　様", 13},
+        {"  山田", true, "  山田　様", 16},
+        {"", false, blank + "　御中", 16},
+        {"   ", true, blank + "　様", 16},
+    };
+    for (const Addressee& a : addressees) {
+        SCOPED_TRACE(a.printed.toStdString());
+        ScreenSource source(cn);
+        source.addressee = a.name;
+        source.sama = a.sama;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        const PrintedText* t = Printed(Pages().at(0), a.printed);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->x, 800);
+        EXPECT_EQ(t->y, 2060);
+        EXPECT_EQ(t->fontSize, a.size);
+        EXPECT_TRUE(t->underline);
+        EXPECT_FALSE(t->bold);
+    }
+
+    // Width 40 on one underlined line; 41 on two, the second filled with
+    // blanks to the width so that its underline runs the full width.
+    const QString forty = QString(20, QChar(0x5DE5));
+    ScreenSource source(cn);
+    source.job = forty;
+    ASSERT_EQ(Print(source), PrintOutcome::Printed);
+    const PrintedText* one = Printed(Pages().at(0), forty);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->y, 3160);
+    EXPECT_EQ(one->fontName, Gothic);
+    EXPECT_EQ(one->fontSize, 14);
+    EXPECT_TRUE(one->underline);
+
+    source.job = forty + QStringLiteral("A");
+    ASSERT_EQ(Print(source), PrintOutcome::Printed);
+    const PrintedPage& page = Pages().at(0);
+    EXPECT_EQ(TextAt(page, 800, 3160), "<none>");
+    const PrintedText* first = Printed(page, forty);
+    const PrintedText* second = Printed(page, QStringLiteral("A") + QString(39, QChar(' ')));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->y, 3060);
+    EXPECT_FALSE(first->underline);
+    EXPECT_EQ(second->y, 3360);
+    EXPECT_TRUE(second->underline);
+    EXPECT_EQ(second->fontName, Gothic);
+}
+
+TEST_F(DocumentPrinting, TaxRowsFollowTheScreensTaxRule)
+{
+    struct Case {
+        int taxClass;
+        QString rate;
+        double total;
+        QString rateShown, tax, withTax;
+    } cases[] = {
+        {TaxExclusive, "10.00", 625, "       10.00", "           63", "          688"},
+        {TaxExclusive, "10", 635, "       10.00", "           64", "          699"},
+        {TaxExclusive, "5.00", 1050, "        5.00", "           53", "        1,103"},
+        {TaxExclusive, "abc", 1050, "        0.00", "<none>", "        1,050"},
+        {TaxNone, "10.00", 1050, "<none>", "<none>", "        1,050"},
+        {TaxInclusive, "10.00", 1050, "<none>", "<none>", "        1,050"},
+    };
+    long number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.taxClass) + " " + std::to_string(c.total));
+        Store(QStringLiteral("見積書"), ++number, {Row{5, "x", 1, "式", c.total, c.total}});
+        ScreenSource source(cn);
+        source.number = QString::number(number);
+        source.taxClass = c.taxClass;
+        source.rate = c.rate;
+        // The screen shows its total with tax by the same rule.
+        const TotalCaptions screen = CaptionsOf(ApplyTax(Currency::FromDouble(c.total), c.taxClass, Val(c.rate)));
+        source.amount = screen.withTax;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        const PrintedPage& page = Pages().at(0);
+        EXPECT_EQ(TextAt(page, 5483, RowY(28)), c.rateShown);
+        EXPECT_EQ(TextAt(page, 6983, RowY(28)), "　％");
+        EXPECT_EQ(TextAt(page, 9133, RowY(28)), c.tax);
+        EXPECT_EQ(TextAt(page, 9133, RowY(29)), c.withTax);
+        EXPECT_EQ(TextAt(page, 9133, RowY(29)).trimmed(), screen.withTax);
+        EXPECT_EQ(TextAt(page, 800, 4260), QStringLiteral("金額 ") + RightField(QString(QChar(0xA5)) + screen.withTax, 14));
+    }
+}
+
+TEST_F(DocumentPrinting, PageOneAmountField)
+{
+    Store(QStringLiteral("見積書"), 12, Numbered(1));
+    ScreenSource source(cn);
+    for (const auto& [label, printed] : {std::pair{QString("1,234,567"), QString("金額     ¥1,234,567")},
+                                         std::pair{QString(), QString("金額 ") + QString(14, QChar(' '))},
+                                         std::pair{QString("12,345,678,901"), QString("金額 ¥12,345,678,901")}}) {
+        source.amount = label;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        const PrintedText* t = Printed(Pages().at(0), printed);
+        ASSERT_TRUE(t) << printed.toStdString();
+        EXPECT_EQ(t->fontSize, 16);
+        EXPECT_TRUE(t->underline);
+    }
+}
+
+TEST_F(DocumentPrinting, NumberRulesAndRemarks)
+{
+    // The number: four digits at 9600, five at 9400, none unticked.
+    for (const auto& [number, ticked, x, printed] :
+         {std::tuple{9999L, true, 9600.0, QString("NO. 9999")}, std::tuple{12L, true, 9600.0, QString("NO. 0012")},
+          std::tuple{10000L, true, 9400.0, QString("NO. 10000")}, std::tuple{12L, false, 0.0, QString()}}) {
+        Store(QStringLiteral("見積書"), number, Numbered(1));
+        ScreenSource source(cn);
+        source.number = QString::number(number);
+        source.printsNumber = ticked;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        const PrintedPage& page = Pages().at(0);
+        const bool found = std::any_of(page.texts.begin(), page.texts.end(),
+                                       [](const PrintedText& t) { return t.y == 1180; });
+        EXPECT_EQ(found, ticked) << number;
+        if (ticked) EXPECT_EQ(TextAt(page, x, 1180), printed);
+    }
+
+    // Thick rules under rows 20 and 26 to 29 and the heading row, thin ones
+    // under the others.
+    ScreenSource source(cn);
+    source.remarks = {QString(86, QChar('a')), QString(88, QChar('b')), QString(44, QChar(0x5DE5)),
+                      QString(43, QChar(0x5DE5)) + "cd", QStringLiteral("末尾に空白   ")};
+    ASSERT_EQ(Print(source), PrintOutcome::Printed);
+    const PrintedPage& page = Pages().at(0);
+    for (int r = 0; r <= 29; ++r) {
+        const double y = 5000 + (r + 1) * 330;
+        const auto rule = std::find_if(page.lines.begin(), page.lines.end(), [&](const PrintedLine& l) {
+            return l.y1 == y && l.y2 == y && l.x1 == 800 && l.x2 == 10700;
+        });
+        ASSERT_NE(rule, page.lines.end()) << r;
+        EXPECT_EQ(rule->width, r == 0 || r == 20 || r >= 26 ? 2 : 1) << r;
+    }
+    // A remark wider than 86 columns loses two characters: 88 half-width
+    // characters print 86, 44 double-byte ones stay whole.
+    EXPECT_EQ(TextAt(page, 933, RowY(22)), QString(86, QChar('a')));
+    EXPECT_EQ(TextAt(page, 933, RowY(23)), QString(86, QChar('b')));
+    EXPECT_EQ(TextAt(page, 933, RowY(24)), QString(44, QChar(0x5DE5)));
+    EXPECT_EQ(TextAt(page, 933, RowY(25)), QString(43, QChar(0x5DE5)) + "cd");
+    EXPECT_EQ(TextAt(page, 933, RowY(26)), QStringLiteral("末尾に空白   "));
+}
+
+TEST_F(DocumentPrinting, ABankBlockOnEveryPageOfAnInvoice)
+{
+    Store(QStringLiteral("請求書"), 12, Numbered(25));
+    for (const auto& [accounts, rows] : {std::pair{std::vector<int>{1}, 1}, std::pair{std::vector<int>{1, 4}, 2},
+                                         std::pair{std::vector<int>{2}, 1}}) {
+        for (int n = 1; n <= 4; ++n) {
+            const bool set = std::find(accounts.begin(), accounts.end(), n) != accounts.end();
+            WriteBank(QStringLiteral("銀行名%1").arg(n), set ? QStringLiteral("銀行%1").arg(n) : QString());
+            WriteBank(QStringLiteral("口座番号%1").arg(n), set ? QStringLiteral("00%1").arg(n) : QString());
+        }
+        ScreenSource source(cn);
+        source.caption = QStringLiteral("請求書修正プログラム");
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        ASSERT_EQ(Pages().size(), 2u);
+        for (const PrintedPage& page : Pages()) {
+            const PrintedText* title = Printed(page, "取引銀行");
+            ASSERT_TRUE(title);
+            EXPECT_EQ(title->y, 15032.5);
+            const double bottom = 14982.5 + rows * 231 + 30;
+            EXPECT_TRUE(std::any_of(page.lines.begin(), page.lines.end(), [&](const PrintedLine& l) {
+                return l.x1 == 800 && l.x2 == 10700 && l.y1 == bottom && l.y2 == bottom;
+            })) << rows;
+            for (int n : accounts) {
+                const PrintedText* account = Printed(page, QStringLiteral("銀行%1      00%1").arg(n));
+                ASSERT_TRUE(account) << n;
+                EXPECT_EQ(account->y, n <= 2 ? 15032.5 : 15263.5);
+                EXPECT_EQ(account->x == 6150, n % 2 == 0);
+            }
+        }
+    }
+}
+
+TEST_F(DocumentPrinting, AFailureInTheMiddleDropsTheJobAndTheScreensGoOn)
+{
+    MsgBoxScript boxes;
+    const int pdf = Printers().Count() - 1;
+    SetPrinter(Printers()(pdf));
+    ASSERT_TRUE(Printer().IsPdf());
+    drive.mkdir("QTX/PDF");
+    const auto pdfFiles = [&] {
+        return QDir(drive.path("QTX/PDF")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    // A stored quantity that no quantity format can hold, on page 2.
+    std::vector<Row> rows = Numbered(30);
+    rows[24].quantity = 1e12;
+    Store(QStringLiteral("見積書"), 12, rows);
+    ScreenSource source(cn);
+    EXPECT_EQ(Print(source), PrintOutcome::Failed);
+    EXPECT_FALSE(Printer().LastJob().completed);
+    EXPECT_FALSE(Printer().LastJob().open);
+    EXPECT_TRUE(pdfFiles().isEmpty()) << pdfFiles().join(", ").toStdString();
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_TRUE(boxes.boxes()[0].prompt.startsWith(PrintFailedMessage));
+    EXPECT_EQ(boxes.boxes()[0].icon(), vbCritical);
+
+    // The printer fails on the way: the PDF folder is gone when the job ends.
+    Store(QStringLiteral("見積書"), 13, Numbered(30));
+    source.number = QStringLiteral("13");
+    source.datesRead = 0;
+    source.onReadDates = [&](int read) {
+        if (read == 3) {
+            QDir(drive.path("QTX/PDF")).removeRecursively();
+            drive.writeFile("QTX/PDF", "not a folder");
+        }
+    };
+    EXPECT_EQ(Print(source), PrintOutcome::Failed);
+    EXPECT_FALSE(Printer().LastJob().completed);
+    ASSERT_EQ(boxes.boxes().size(), 2);
+    EXPECT_EQ(boxes.boxes()[1].icon(), vbCritical);
+
+    // The next print goes through.
+    QFile::remove(drive.path("QTX/PDF"));
+    source.onReadDates = {};
+    EXPECT_EQ(Print(source), PrintOutcome::Printed);
+    EXPECT_TRUE(Printer().LastJob().completed);
+    EXPECT_EQ(pdfFiles().size(), 1);
+    EXPECT_EQ(boxes.boxes().size(), 2);
+}
+
+TEST_F(DocumentPrinting, APdfWithTheIpaFontsEmbedded)
+{
+    FixedClock clock(QDateTime(QDate(2026, 12, 12), QTime(14, 15, 30)));
+    SetPrinter(Printers()(Printers().Count() - 1));
+    ASSERT_TRUE(Printer().IsPdf());
+    std::vector<Row> rows = Numbered(21);
+    rows[0].text = QStringLiteral("鉄筋加工組立");
+    Store(QStringLiteral("見積書"), 12, rows);
+    ScreenSource source(cn);
+    source.job = QStringLiteral("梅田ビル新築工事");
+    source.amount = QStringLiteral("2,310");
+    ASSERT_EQ(Print(source), PrintOutcome::Printed);
+    const QString file = Printer().LastJob().fileName;
+    EXPECT_EQ(QFileInfo(file).fileName(), "見積書_00012_20261212-141530.pdf");
+    ASSERT_TRUE(QFile::exists(file));
+
+    const auto run = [](const QString& tool, const QStringList& arguments) {
+        QProcess process;
+        process.start(tool, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const QString text = run("pdftotext", {"-layout", file, "-"});
+    for (const char* expected : {"御", "山田建設", "梅田ビル新築工事", "鉄筋加工組立", "下記のとおり御見積申し上げます。",
+                                 "ﾍﾟｰｼﾞ", "¥2,310", "2,100", "210"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(text.count(QChar('\f')), 2) << "two pages";
+    const QString fonts = run("pdffonts", {file});
+    for (const char* family : {"IPAMincho", "IPAGothic"}) {
+        const QString line = fonts.split('\n').filter(QString::fromLatin1(family)).value(0);
+        ASSERT_FALSE(line.isEmpty()) << family << "\n" << fonts.toStdString();
+        EXPECT_TRUE(line.contains(QRegularExpression(R"(\byes\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)")))
+            << line.toStdString();
+    }
+    QFile::remove(file);
+}
