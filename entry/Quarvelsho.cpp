@@ -117,7 +117,7 @@ Quarvelsho::Quarvelsho()
     OnClick(ui.cmdCancel, &Quarvelsho::cmdCancel_Click);
     OnGotFocus(ui.txtQvarNo, &Quarvelsho::txtQvarNo_GotFocus);
     OnKeyPress(ui.txtQvarNo, &Quarvelsho::txtQvarNo_KeyPress);
-    OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocus);
+    OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocusEvent);
     OnClick(optREKI, &Quarvelsho::optREKI_Click);
     OnClick(ui.CmbGenE, &Quarvelsho::CmbGenE_Click);
     WireLines();

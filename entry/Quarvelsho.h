@@ -249,13 +249,53 @@ private:
     void txtTekCD_LostFocus(int Index);
     void txtTekCD_MouseUp(int Index, int Button, int Shift, float X, float Y);
     void txtTekCD_Click(int Index);
-    // The line rows' text cells: the row's focus logic, the text into the
-    // buffer, Enter on to the quantity.
+
+    // ---- item texts and remarks ------------------------------------------------
+    // Wires the text cells of the 25 rows and 備考入力終了 (from the constructor).
+    void WireTexts();
+    // The text of row Index's text cell into the line buffer (line rows) or
+    // the remark arrays (remark rows); a changed stored text is an edit.
+    void StoreRowText(int Index);
+    // Enter in a remark row's code cell: the typed remark number, the free
+    // remark 999, or the remark pick list for a blank number.
+    void EnterRemarkCode(int row, int& KeyAscii);
+    // The remark pick list for remark row `row`, and what its answer leaves.
+    void PickRemark(int row, int slot);
+    // The five remark rows' slots (0 to 4) from their row-number cells.
+    int RemarkSlotOf(int row) const;
+    void txtTekiyo_Click(int Index);
     void txtTekiyo_GotFocus(int Index);
     void txtTekiyo_KeyDown(int Index, int& KeyCode, int Shift);
     void txtTekiyo_KeyPress(int Index, int& KeyAscii);
     void txtTekiyo_KeyUp(int Index, int& KeyCode, int Shift);
     void txtTekiyo_Change(int Index);
+    void txtTekiyo_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void txtTekiyo_LostFocus(int Index);
+    void CmdReturn_Click();
+    // A code cell's GotFocus event: the row's focus logic, unless a check on
+    // leaving another cell took the focus back before the event ran.
+    void txtTekCD_GotFocusEvent(int Index);
+    // The text cell whose focus the row's focus logic sent on at once: its
+    // check on leaving does not run (-1: none).
+    int passedTextCell_ = -1;
+
+    // ---- inserting, deleting and clearing lines ---------------------------------
+    void WireLineOperations();
+    // The start of 行追加, 行削除, 行以前ｸﾘｱ and 行以降ｸﾘｱ: no remark row
+    // current and a line row marked current.
+    bool LineOperationAllowed();
+    bool CheckCurrentRow();
+    // The page shown again after a line operation, its rows numbered, the
+    // totals drawn and the focus on the current row's code cell.
+    void ShowLinesChanged(int row, bool blankCode);
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdMaeClear_Click();
+    void cmdAtoClear_Click();
+    void cmdAdd_GotFocus();
+    void cmdDelete_GotFocus();
+    void cmdMaeClear_GotFocus();
+    void cmdAtoClear_GotFocus();
 
     // ---- quantity, unit, unit price and amount ---------------------------------
     void PresetUnit(int row);
