@@ -275,8 +275,11 @@ int LineBuffer::FirstCodedLine() const
 void LineBuffer::MoveLine(int from, int to, bool numbered)
 {
     SetCell(to, ColNumber, numbered ? Variant(double(to)) : Variant(QString()));
+    // The cells go with the values already read from them; the line they
+    // left is written next (or blanked).
     for (int column = ColCode; column < Columns; ++column)
-        SetCell(to, column, Cell(from, column));
+        cells_.Move(from, column, to, column);
+    numbers_[size_t(to)] = numbers_[size_t(from)];
 }
 
 void LineBuffer::BlankLine(int line)

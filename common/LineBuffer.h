@@ -144,7 +144,7 @@ public:
 private:
     // The sum of group `group` down from line 1 to `last`, and its subtotal line.
     std::optional<int> SumGroupUpTo(long group, int last);
-    // Copies columns 1 to 7 of line `from` into line `to`; the line number
+    // Moves columns 1 to 7 of line `from` into line `to`; the line number
     // goes with a numbered line, written as its new place.
     void MoveLine(int from, int to, bool numbered);
     void BlankLine(int line);

@@ -284,6 +284,9 @@ private:
     // The start of 行追加, 行削除, 行以前ｸﾘｱ and 行以降ｸﾘｱ: no remark row
     // current and a line row marked current.
     bool LineOperationAllowed();
+    enum class LineOperation { Insert, Delete, ClearBefore, ClearAfter };
+    // A line operation on the current line, and the page shown again.
+    void RunLineOperation(LineOperation operation);
     bool CheckCurrentRow();
     // The page shown again after a line operation, its rows numbered, the
     // totals drawn and the focus on the current row's code cell.

@@ -72,7 +72,7 @@ void Quarvelsho::ShowLinesChanged(int row, bool blankCode)
         SetFocus(txtTekCD(row));
 }
 
-void Quarvelsho::cmdAdd_Click()
+void Quarvelsho::RunLineOperation(LineOperation operation)
 {
     if (!LineOperationAllowed())
         return;
@@ -82,60 +82,45 @@ void Quarvelsho::cmdAdd_Click()
         return;
     // The buffer's count is the one every line operation keeps.
     lineBuffer_.SetLineCount(std::max(int(LineCount), lineBuffer_.LineCount()));
-    switch (lineBuffer_.InsertLine(line)) {
-    case LineBuffer::Insertion::Full:
-        MsgBox(QStringLiteral("明細行は200行までです。これ以上、行を追加できません。"), vbCritical + vbOKOnly,
-               LineOperationTitle);
-        return;
-    case LineBuffer::Insertion::NothingToMove:
-        return;
-    case LineBuffer::Insertion::Inserted:
+    switch (operation) {
+    case LineOperation::Insert:
+        switch (lineBuffer_.InsertLine(line)) {
+        case LineBuffer::Insertion::Full:
+            MsgBox(QStringLiteral("明細行は200行までです。これ以上、行を追加できません。"), vbCritical + vbOKOnly,
+                   LineOperationTitle);
+            return;
+        case LineBuffer::Insertion::NothingToMove:
+            return;
+        case LineBuffer::Insertion::Inserted:
+            break;
+        }
         break;
+    case LineOperation::Delete: lineBuffer_.DeleteLine(line); break;
+    case LineOperation::ClearBefore: lineBuffer_.ClearLinesBefore(line); break;
+    case LineOperation::ClearAfter: lineBuffer_.ClearLinesAfter(line); break;
     }
     PageRow = row + 1;
-    ShowLinesChanged(row, false);
+    ShowLinesChanged(row, operation == LineOperation::ClearBefore || operation == LineOperation::ClearAfter);
+}
+
+void Quarvelsho::cmdAdd_Click()
+{
+    RunLineOperation(LineOperation::Insert);
 }
 
 void Quarvelsho::cmdDelete_Click()
 {
-    if (!LineOperationAllowed())
-        return;
-    const int row = currentRow_;
-    const int line = LineOfRow(row);
-    if (line <= 0)
-        return;
-    lineBuffer_.SetLineCount(std::max(int(LineCount), lineBuffer_.LineCount()));
-    lineBuffer_.DeleteLine(line);
-    PageRow = row + 1;
-    ShowLinesChanged(row, false);
+    RunLineOperation(LineOperation::Delete);
 }
 
 void Quarvelsho::cmdMaeClear_Click()
 {
-    if (!LineOperationAllowed())
-        return;
-    const int row = currentRow_;
-    const int line = LineOfRow(row);
-    if (line <= 0)
-        return;
-    lineBuffer_.SetLineCount(std::max(int(LineCount), lineBuffer_.LineCount()));
-    lineBuffer_.ClearLinesBefore(line);
-    PageRow = row + 1;
-    ShowLinesChanged(row, true);
+    RunLineOperation(LineOperation::ClearBefore);
 }
 
 void Quarvelsho::cmdAtoClear_Click()
 {
-    if (!LineOperationAllowed())
-        return;
-    const int row = currentRow_;
-    const int line = LineOfRow(row);
-    if (line <= 0)
-        return;
-    lineBuffer_.SetLineCount(std::max(int(LineCount), lineBuffer_.LineCount()));
-    lineBuffer_.ClearLinesAfter(line);
-    PageRow = row + 1;
-    ShowLinesChanged(row, true);
+    RunLineOperation(LineOperation::ClearAfter);
 }
 
 void Quarvelsho::cmdAdd_GotFocus()
