@@ -127,11 +127,9 @@ private:
     void WriteRowNumbers();
 
     // ---- the document on screen ---------------------------------------------
-    // These give the screen an empty new document and open a number as an
-    // empty document; the next step brings the document store, the line
-    // buffer and the date rules into them.
+    // Clearing the screen for a new document and opening a typed number
+    // from the document store.
     void ClearScreen();
-    void ClearLineRows();
     // False when the document could not be read (the user was told).
     bool LoadByNumber();
     void NewDocumentDefaults();
@@ -218,7 +216,6 @@ private:
     // remarks and totals.
     void FillScreen(const StoredDocument& document);
     void ShowRemarkRows();
-    void ShowLoadedTotals(int taxClass);
     void Command1_Click();
     void Command2_Click();
     void CmbPrinter_Click();

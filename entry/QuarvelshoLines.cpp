@@ -62,11 +62,6 @@ void Quarvelsho::ClearLineBuffer()
     DoEvents();
 }
 
-void Quarvelsho::ClearLineRows()
-{
-    ClearLineBuffer();
-}
-
 void Quarvelsho::ShowLinePage()
 {
     for (int j = 0; j < RowsPerPage; ++j) {
