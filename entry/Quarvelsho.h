@@ -325,6 +325,11 @@ private:
     void ReloadPartyCache(bool customers);
     void EnterCustomerNumber();
     void EnterJobNumber();
+    // The name boxes: every key but Enter edits the name (NameKey false);
+    // a name too wide is told on Enter and keeps the focus (true).
+    void NameBox_KeyDown(int& KeyCode, int Shift);
+    bool NameKey(int& KeyAscii);
+    bool RefuseWideName(QLineEdit* box, const QString& what, int width, const QString& title);
     void txtQvarNo_Change();
     void txtQvarNo_GotFocus();
     void txtQvarNo_KeyPress(int& KeyAscii);
@@ -342,14 +347,12 @@ private:
     void txtTokuNo_GotFocus();
     void txtTokuNo_KeyPress(int& KeyAscii);
     void txtTokuMei_GotFocus();
-    void txtTokuMei_KeyDown(int& KeyCode, int Shift);
     void txtTokuMei_KeyPress(int& KeyAscii);
     void txtKana_GotFocus();
     void txtKana_KeyPress(int& KeyAscii);
     void txtKenNO_GotFocus();
     void txtKenNO_KeyPress(int& KeyAscii);
     void txtKenNM_GotFocus();
-    void txtKenNM_KeyDown(int& KeyCode, int Shift);
     void txtKenNM_KeyPress(int& KeyAscii);
     // While set, clearing the kana switch leaves the customer boxes as they are.
     bool keepPartyBoxes_ = false;

@@ -67,14 +67,14 @@ void Quarvelsho::WireHeader()
     OnGotFocus(ui.txtTokuNo, &Quarvelsho::txtTokuNo_GotFocus);
     OnKeyPress(ui.txtTokuNo, &Quarvelsho::txtTokuNo_KeyPress);
     OnGotFocus(ui.txtTokuMei, &Quarvelsho::txtTokuMei_GotFocus);
-    OnKeyDown(ui.txtTokuMei, &Quarvelsho::txtTokuMei_KeyDown);
+    OnKeyDown(ui.txtTokuMei, &Quarvelsho::NameBox_KeyDown);
     OnKeyPress(ui.txtTokuMei, &Quarvelsho::txtTokuMei_KeyPress);
     OnGotFocus(ui.txtKana, &Quarvelsho::txtKana_GotFocus);
     OnKeyPress(ui.txtKana, &Quarvelsho::txtKana_KeyPress);
     OnGotFocus(ui.txtKenNO, &Quarvelsho::txtKenNO_GotFocus);
     OnKeyPress(ui.txtKenNO, &Quarvelsho::txtKenNO_KeyPress);
     OnGotFocus(ui.txtKenNM, &Quarvelsho::txtKenNM_GotFocus);
-    OnKeyDown(ui.txtKenNM, &Quarvelsho::txtKenNM_KeyDown);
+    OnKeyDown(ui.txtKenNM, &Quarvelsho::NameBox_KeyDown);
     OnKeyPress(ui.txtKenNM, &Quarvelsho::txtKenNM_KeyPress);
 
     // A number typed over the stored one changes the document as the names do.
@@ -374,7 +374,7 @@ void Quarvelsho::txtTokuMei_GotFocus()
     Caption(ui.lblMemo, QStringLiteral(" 得意先名を入力してください。"));
 }
 
-void Quarvelsho::txtTokuMei_KeyDown(int& KeyCode, int Shift)
+void Quarvelsho::NameBox_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
     // Delete has no character; it edits the name all the same.
@@ -382,17 +382,30 @@ void Quarvelsho::txtTokuMei_KeyDown(int& KeyCode, int Shift)
         ++Update_Count;
 }
 
-void Quarvelsho::txtTokuMei_KeyPress(int& KeyAscii)
+bool Quarvelsho::NameKey(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn) {
         ++Update_Count;
-        return;
+        return false;
     }
     KeyAscii = 0;
-    if (NameTooWide(Text(ui.txtTokuMei), CustomerNameWidth)) {
-        MsgBox(NameTooWideMessage(QStringLiteral("得意先名"), CustomerNameWidth), vbCritical,
-               QStringLiteral("得意先名エラー"));
-        FocusIfShown(ui.txtTokuMei);
+    return true;
+}
+
+bool Quarvelsho::RefuseWideName(QLineEdit* box, const QString& what, int width, const QString& title)
+{
+    if (!NameTooWide(Text(box), width))
+        return false;
+    MsgBox(NameTooWideMessage(what, width), vbCritical, title);
+    FocusIfShown(box);
+    return true;
+}
+
+void Quarvelsho::txtTokuMei_KeyPress(int& KeyAscii)
+{
+    if (!NameKey(KeyAscii))
+        return;
+    if (RefuseWideName(ui.txtTokuMei, QStringLiteral("得意先名"), CustomerNameWidth, QStringLiteral("得意先名エラー"))) {
         txtTokuMei_GotFocus();
         return;
     }
@@ -520,23 +533,11 @@ void Quarvelsho::txtKenNM_GotFocus()
     Caption(ui.lblMemo, QStringLiteral("件名を入力してください。"));
 }
 
-void Quarvelsho::txtKenNM_KeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode == vbKeyDelete)
-        ++Update_Count;
-}
-
 void Quarvelsho::txtKenNM_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyReturn) {
-        ++Update_Count;
+    if (!NameKey(KeyAscii))
         return;
-    }
-    KeyAscii = 0;
-    if (NameTooWide(Text(ui.txtKenNM), JobNameWidth)) {
-        MsgBox(NameTooWideMessage(QStringLiteral("件名"), JobNameWidth), vbCritical, QStringLiteral("件名エラー"));
-        FocusIfShown(ui.txtKenNM);
+    if (RefuseWideName(ui.txtKenNM, QStringLiteral("件名"), JobNameWidth, QStringLiteral("件名エラー"))) {
         txtKenNM_GotFocus();
         return;
     }

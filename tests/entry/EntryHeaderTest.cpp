@@ -37,8 +37,9 @@ protected:
                                  .arg(code));
     }
 
-    // Puts the focus on a box, types over its text and presses Enter.
-    static void Enter(Quarvelsho& f, const char* box, const QString& text)
+    // Puts the focus on a box, types over its text (Delete for none) and
+    // presses `key`: Enter, or Tab to leave the box.
+    static void Enter(Quarvelsho& f, const char* box, const QString& text, Qt::Key key = Qt::Key_Return)
     {
         QLineEdit* b = Box(f, box);
         Form::SetFocus(b);
@@ -49,22 +50,9 @@ protected:
         else
             Type(b, text);
         ProcessPending();
-        Press(f, Qt::Key_Return);
+        Press(f, key);
     }
-    // Types over a box's text and leaves it with Tab.
-    static void Leave(Quarvelsho& f, const char* box, const QString& text)
-    {
-        QLineEdit* b = Box(f, box);
-        Form::SetFocus(b);
-        ProcessPending();
-        b->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Delete);
-        else
-            Type(b, text);
-        ProcessPending();
-        Press(f, Qt::Key_Tab);
-    }
+    static void Leave(Quarvelsho& f, const char* box, const QString& text) { Enter(f, box, text, Qt::Key_Tab); }
 
     template <class T>
     static T* Shown()
