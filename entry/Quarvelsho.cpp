@@ -115,13 +115,12 @@ Quarvelsho::Quarvelsho()
     OnClick(ui.Restore, &Quarvelsho::Restore_Click);
     OnClick(ui.cmdEsc, &Quarvelsho::cmdEsc_Click);
     OnClick(ui.cmdCancel, &Quarvelsho::cmdCancel_Click);
-    OnGotFocus(ui.txtQvarNo, &Quarvelsho::txtQvarNo_GotFocus);
-    OnKeyPress(ui.txtQvarNo, &Quarvelsho::txtQvarNo_KeyPress);
     OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocusEvent);
     OnClick(optREKI, &Quarvelsho::optREKI_Click);
     OnClick(ui.CmbGenE, &Quarvelsho::CmbGenE_Click);
     WireLines();
     WireDates();
+    WireHeader();
     PlacePrinterFrame();
 }
 

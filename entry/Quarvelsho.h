@@ -139,8 +139,6 @@ private:
     void PaintRowColors(int row);
 
     // ---- event procedures -------------------------------------------------
-    void txtQvarNo_GotFocus();
-    void txtQvarNo_KeyPress(int& KeyAscii);
     void txtTekCD_GotFocus(int Index);
     void optREKI_Click(int Index);
     void CmbGenE_Click();
@@ -341,6 +339,66 @@ private:
     // The cell last edited and its text then, to count edits.
     const QWidget* editedCell_ = nullptr;
     QString editedText_;
+
+    // ---- header fields: number, kana switch, tax, customer and job ----------
+    // Customer and job as the four boxes show them.
+    struct PartyBoxes {
+        QString tokuNo, tokuMei, kenNo, kenNm;
+        bool operator!=(const PartyBoxes& o) const
+        {
+            return tokuNo != o.tokuNo || tokuMei != o.tokuMei || kenNo != o.kenNo || kenNm != o.kenNm;
+        }
+    };
+    void WireHeader();
+    // Moves the focus to a control the user can reach; false when it is
+    // hidden or disabled (or the form is not shown), the focus then stays.
+    bool FocusIfShown(QWidget* control);
+    // A number outside 1 to 99999 is told; true then.
+    bool RefuseNumberOutOfRange(double number);
+    // Opens the number in the number box: a stored document or a new one of
+    // that number, its rows numbered from 1. False when it could not be read.
+    bool LoadTypedNumber();
+    void ShowKanaBox(bool kana);
+    // Back to the number and name boxes; `keepBoxes` keeps what they hold.
+    void LeaveKanaMode(bool keepBoxes);
+    PartyBoxes PartyShown() const;
+    // A change of customer or job by an entry counts as an edit.
+    void CountPartyChange(const PartyBoxes& before);
+    // The customer (true) or job cache read anew; a failure is told.
+    void ReloadPartyCache(bool customers);
+    void EnterCustomerNumber();
+    void EnterJobNumber();
+    // The name boxes: every key but Enter edits the name (NameKey false);
+    // a name too wide is told on Enter and keeps the focus (true).
+    void NameBox_KeyDown(int& KeyCode, int Shift);
+    bool NameKey(int& KeyAscii);
+    bool RefuseWideName(QLineEdit* box, const QString& what, int width, const QString& title);
+    void txtQvarNo_Change();
+    void txtQvarNo_GotFocus();
+    void txtQvarNo_KeyPress(int& KeyAscii);
+    void txtQvarNo_LostFocus();
+    void chkKana_Click();
+    void chkKana_GotFocus();
+    void chkKana_KeyPress(int& KeyAscii);
+    void cmbTax_Click();
+    void cmbTax_GotFocus();
+    void cmbTax_KeyPress(int& KeyAscii);
+    void txtTax_GotFocus();
+    void txtTax_KeyPress(int& KeyAscii);
+    void txtTax_KeyUp(int& KeyCode, int Shift);
+    void txtTax_LostFocus();
+    void txtTokuNo_GotFocus();
+    void txtTokuNo_KeyPress(int& KeyAscii);
+    void txtTokuMei_GotFocus();
+    void txtTokuMei_KeyPress(int& KeyAscii);
+    void txtKana_GotFocus();
+    void txtKana_KeyPress(int& KeyAscii);
+    void txtKenNO_GotFocus();
+    void txtKenNO_KeyPress(int& KeyAscii);
+    void txtKenNM_GotFocus();
+    void txtKenNM_KeyPress(int& KeyAscii);
+    // While set, clearing the kana switch leaves the customer boxes as they are.
+    bool keepPartyBoxes_ = false;
 
     // The controls of Quarvelsho.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::Quarvelsho> controls_;
