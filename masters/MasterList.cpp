@@ -111,6 +111,14 @@ void MasterListForm::RefreshList(bool rebind)
     DoEvents();
 }
 
+void MasterListForm::ReadWrittenList()
+{
+    const Reading reading(listReading_);
+    // The new recordset stands on its first row, as the list's refresh
+    // would leave it; the grid reads its rows again at the replacement.
+    data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
+}
+
 void MasterListForm::Form_Load()
 {
     data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));
