@@ -17,12 +17,6 @@ class BulkClearListTest : public MasterTest {
 protected:
     BulkClearListTest() : MasterTest("備考テーブル", "備考内容") {}
 
-    template <class T>
-    static vb::Form& Shown(MasterTest& test, Qt::Key key)
-    {
-        return static_cast<BulkClearListTest&>(test).Open<T>(key);
-    }
-
     // The texts of the list's second column as it shows them, code by code.
     static std::map<long, QString> ListedTexts(const Grid& list)
     {
