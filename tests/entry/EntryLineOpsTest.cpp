@@ -161,3 +161,13 @@ TEST_F(EntryLineOpsTest, TheButtonsRefuseWithoutALineRowCurrent)
     EXPECT_EQ(f.Lines().Code(1), 5);
     EXPECT_EQ(f.Lines().Code(2), 0);
 }
+
+TEST_F(EntryLineOpsTest, LinesOnlyTypedOnANewDocumentAreAllStored)
+{
+    // No line operation and no opened document: only the typed codes raised
+    // the count of lines.
+    Quarvelsho& f = TwoGroups();
+    ASSERT_TRUE(f.SaveHeaderAndDetails());
+    EXPECT_EQ(StoredCodes(), QStringLiteral("5 5 998 5 998"));
+    EXPECT_EQ(LineCount, 5);
+}

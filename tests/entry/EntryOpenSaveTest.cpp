@@ -183,7 +183,15 @@ TEST_F(EntryDocumentTest, SavedDocumentOpensAsItWasOnScreen)
              EXPECT_EQ(LineRows(), 3);
          }},
         {"fewer lines than stored", 8,
-         [](Quarvelsho&) { LineCount = 5; },
+         [](Quarvelsho& f) {
+             // 行削除 three times on line 6.
+             for (int i = 0; i < 3; ++i) {
+                 Focus(Box(f, "txtTekiyo_5"));
+                 Click(Control<QPushButton>(f, "cmdDelete"));
+                 if (ItemList())
+                     CancelItemList();
+             }
+         },
          [](Quarvelsho& f) {
              EXPECT_EQ(LineRows(), 5);
              EXPECT_EQ(Line(5, QStringLiteral("摘要")), QStringLiteral("足場 5"));
