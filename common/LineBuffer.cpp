@@ -32,6 +32,7 @@ void LineBuffer::SetCell(int line, int column, const Variant& value)
 {
     cells_.Value(line, column, value);
     switch (column) {
+    case ColNumber: numbers_[line].number = CellValue(value); break;
     case ColCode: numbers_[line].code = CellValue(value); break;
     case ColAmount: {
         Numbers& numbers = numbers_[line];
@@ -63,6 +64,7 @@ double LineBuffer::Value(int line, int column) const
     if (line < 1 || line > MaxLines)
         rterr::Raise(9);
     switch (column) {
+    case ColNumber: return numbers_.at(line).number;
     case ColCode: return numbers_.at(line).code;
     case ColAmount: return numbers_.at(line).amount;
     case ColGroup: return numbers_.at(line).group;
@@ -274,12 +276,13 @@ int LineBuffer::FirstCodedLine() const
 
 void LineBuffer::MoveLine(int from, int to, bool numbered)
 {
-    SetCell(to, ColNumber, numbered ? Variant(double(to)) : Variant(QString()));
+    cells_.Value(to, ColNumber, numbered ? Variant(double(to)) : Variant(QString()));
     // The cells go with the values already read from them; the line they
     // left is written next (or blanked).
     for (int column = ColCode; column < Columns; ++column)
         cells_.Move(from, column, to, column);
     numbers_[size_t(to)] = numbers_[size_t(from)];
+    numbers_[size_t(to)].number = numbered ? double(to) : 0;
 }
 
 void LineBuffer::BlankLine(int line)

@@ -157,6 +157,7 @@ private:
     // The values of the code, amount and group cells, read once when a cell
     // is written: the sums read them for every line at every key stroke.
     struct Numbers {
+        double number = 0;      // the line number cell
         double code = 0;
         double amount = 0;
         double group = 0;
