@@ -244,6 +244,32 @@ TEST_F(ShapesTest, WritesOfTheDocumentScreens)
     run(steps);
 }
 
+// The print-time work copy as whole rows: set aside and written back by
+// INSERT … SELECT, every value as stored; the deletion of one document.
+TEST_F(ShapesTest, TheWorkCopyMovesWholeRows)
+{
+    const Write steps[] = {
+        {'A', "INSERT into 請書テーブル(請書Ｎｏ,日付,得意先名,有効期限,合計金額,備考３) values ( 4, #2019/04/30#, 'O''Brien 100%', "
+              "NULL, 98765.4321, ' ' ) ",
+         "SELECT count(*) from 請書テーブル ", "0", "1"},
+        {'A', "INSERT into 請明細(請書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) values ( 4, 1 , 5, '足場 10%', 0.125, "
+              "'式', 1234.5678, 30.25, '1') ",
+         "SELECT count(*) from 請明細 ", "0", "1"},
+        {'A', "INSERT into テーブル退避(見積書Ｎｏ,日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５,行Ｎｏ) SELECT 請書Ｎｏ,日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５,行Ｎｏ from 請書テーブル where 請書Ｎｏ = 4 ",
+         "SELECT * from テーブル退避 where 見積書Ｎｏ <> 4 ", "見積書Ｎｏ", ""},
+        {'A', "INSERT into 明細退避(見積書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,金額,単価,合計フラグ) SELECT 請書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,金額,単価,合計フラグ from 請明細 where 請書Ｎｏ = 4 ",
+         "SELECT count(*) from 明細退避 where 見積書Ｎｏ <> 4 ", "0", "0"},
+        {'A', "DELETE from 請書テーブル where 請書Ｎｏ = 4 ", "SELECT count(*) from テーブル退避 ", "0", "1"},
+        {'A', "DELETE from 請明細 where 請書Ｎｏ = 4 ", "SELECT count(*) from 請明細 ", "0", "0"},
+        {'A', "INSERT into 請書テーブル(請書Ｎｏ,日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５,行Ｎｏ) SELECT 見積書Ｎｏ,日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５,行Ｎｏ from テーブル退避 ",
+         "SELECT * from 請書テーブル ", "請書Ｎｏ|日付|得意先名|有効期限|合計金額|備考３", "4|2019/04/30|O'Brien 100%||98765.4321| "},
+        {'A', "INSERT into 請明細(請書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,金額,単価,合計フラグ) SELECT 見積書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,金額,単価,合計フラグ from 明細退避 ",
+         "SELECT * from 請明細 ", "請書Ｎｏ|摘要|数量|単価|金額", "4|足場 10%|0.125|1234.5678|30.25"},
+        {'A', "DELETE FROM 請書テーブル WHERE 請書Ｎｏ=4 ", "SELECT count(*) from 請書テーブル ", "0", "0"},
+    };
+    run(steps);
+}
+
 // The masters as the backup writes them and the restore and the upgrade
 // write them back.
 TEST_F(ShapesTest, WritesOfTheMasterTables)

@@ -1,0 +1,98 @@
+#pragma once
+// A working database on a temporary drive for the document operations, with
+// documents of every kind to work on and the stored rows read back byte for
+// byte through plain SQLite.
+#include <ostream>
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "db/Hannbai.h"
+#include "db/Schema.h"
+#include "tests/db/DbFixture.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class DocOps : public DbDrive {
+public:
+    void SetUp() override
+    {
+        DbDrive::SetUp();
+        copyTemplate();
+        ASSERT_EQ(OpenConnection(cn, working()), 0);
+    }
+    void TearDown() override
+    {
+        if (!cn.isNothing() && cn.State() == vb::ADODB::adStateOpen)
+            CloseConnection(cn);
+    }
+
+    // Document `number` of `kind` with `lines` detail rows, through the
+    // program's own statements.
+    void Store(const QString& kind, long number, int lines = 2, const QString& name = QStringLiteral("山田建設"))
+    {
+        const QString n = QString::number(number);
+        cn.Execute("INSERT into " + schema::HeaderTable(kind) + "(" + schema::NumberColumn(kind)
+                   + ",日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,行Ｎｏ) values ( "
+                   + n + ", #2024/05/06#, 7, " + SqlText(name) + ", 3, '倉庫改修', NULL, 1, 10, 1234.5, 999, '振込' , 0 ) ");
+        for (int line = 1; line <= lines; ++line)
+            cn.Execute("INSERT into " + schema::DetailTable(kind) + "(" + schema::NumberColumn(kind)
+                       + ",明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) values ( " + n + ", "
+                       + QString::number(line) + ", 5, '足場 " + QString::number(line) + "', 2.5, '式', 12.5, 31.25, '1' ) ");
+    }
+
+    // Every row of a table in a fixed order, each value with its storage
+    // class, so that two dumps are equal only when the rows are equal byte
+    // for byte.
+    QStringList Rows(const QString& table) const
+    {
+        QStringList rows;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(working()).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        const QByteArray sql = ("SELECT * FROM \"" + table + "\" ORDER BY 1, 2").toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList values;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const int type = sqlite3_column_type(stmt, c);
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                values << QString::number(type) + ":"
+                              + (bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt, c)) : QString());
+            }
+            rows << values.join('|');
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+    // The rows of both tables of a kind.
+    QStringList Kind(const QString& kind) const
+    {
+        return Rows(schema::HeaderTable(kind)) + QStringList{"--"} + Rows(schema::DetailTable(kind));
+    }
+    // Every document table of every kind, keyed by kind.
+    QMap<QString, QStringList> AllKinds() const
+    {
+        QMap<QString, QStringList> all;
+        for (const QString& kind : schema::DocumentKinds())
+            all[kind] = Kind(kind);
+        return all;
+    }
+    // A raw statement on the file, past the program's layer (triggers that
+    // make the database refuse a write, as a full disk would).
+    void Raw(const char* sql) const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(working()).constData(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    vb::ADODB::Connection cn;
+};
