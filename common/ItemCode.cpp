@@ -23,26 +23,40 @@ bool CodeUnchanged(const QString& focusText, const QString& cellText)
     return before != 0 && before == Val(cellText);
 }
 
-int FindCachedItem(long code)
+ItemCacheLists ModuleItemCache()
+{
+    return {TekiyoCodeList, TekiyoTextList, TekiyoUnitList, TekiyoPriceList, TekiyoListCount};
+}
+
+int FindCachedItem(const ItemCacheLists& cache, long code)
 {
     if (code == 0)
         return 0;
-    const long count = std::min<long>(TekiyoListCount, static_cast<long>(TekiyoCodeList.size()) - 1);
+    const long count = std::min<long>(cache.count, static_cast<long>(cache.codes.size()) - 1);
     for (long index = 1; index <= count; ++index)
-        if (TekiyoCodeList[index] == code)
+        if (cache.codes[index] == code)
             return static_cast<int>(index);
     return -1;
 }
 
-CachedItem CachedItemAt(int index)
+int FindCachedItem(long code)
 {
-    if (index <= 0 || index >= static_cast<int>(TekiyoCodeList.size()))
+    return FindCachedItem(ModuleItemCache(), code);
+}
+
+CachedItem CachedItemAt(const ItemCacheLists& cache, int index)
+{
+    if (index <= 0 || index >= static_cast<int>(cache.codes.size()))
         return {};
     const auto at = [index](const auto& list, auto fallback) {
         return index < static_cast<int>(list.size()) ? list[index] : fallback;
     };
-    return {TekiyoCodeList[index], at(TekiyoTextList, QString()), at(TekiyoUnitList, QString()),
-            at(TekiyoPriceList, Currency())};
+    return {cache.codes[index], at(cache.texts, QString()), at(cache.units, QString()), at(cache.prices, Currency())};
+}
+
+CachedItem CachedItemAt(int index)
+{
+    return CachedItemAt(ModuleItemCache(), index);
 }
 
 ItemCells EnterItem(LineBuffer& lines, int line, const CachedItem& item)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // What a code cell holds: nothing (empty or blanks: the pick list opens), a
 // number (its value: "005" is 5), or anything else.
 struct ItemCodeText {
@@ -26,11 +28,24 @@ struct CachedItem {
     QString unit;   // as the cache holds it, right-aligned in four characters
     Currency price;
 };
+// The lists of an item cache: entries 1 to `count`, entry 0 the empty item.
+struct ItemCacheLists {
+    const std::vector<long>& codes;
+    const std::vector<QString>& texts;
+    const std::vector<QString>& units;
+    const std::vector<Currency>& prices;
+    long count;
+};
+// The item cache of the module variables (TekiyoCodeList, …).
+ItemCacheLists ModuleItemCache();
+
 // The index of the first entry of the item cache with the code, searching
-// entries 0 to TekiyoListCount; entry 0 (code 0) is there even when the cache
+// entries 0 to its count; entry 0 (code 0) is there even when the cache
 // never yielded a row. -1 when the code is not there.
+int FindCachedItem(const ItemCacheLists& cache, long code);
 int FindCachedItem(long code);
 // Entry `index` of the item cache; entry 0 is the empty item.
+CachedItem CachedItemAt(const ItemCacheLists& cache, int index);
 CachedItem CachedItemAt(int index);
 
 // The texts the code, text, unit and price cells get for an item.

@@ -4,6 +4,7 @@
 // lines, and the document total. The entry screen edits it, the save writes
 // it; the grid shows it a page at a time.
 #include "common/LinePages.h"
+#include "common/ReservedCodes.h"
 #include "platform/base/Variant.h"
 #include "platform/base/XArray.h"
 
@@ -11,10 +12,6 @@
 
 #include <optional>
 #include <vector>
-
-// The item code of a subtotal line and of a line of free text.
-constexpr long SubtotalItemCode = 998;
-constexpr long FreeEntryCode = 999;
 
 // The columns of a line, saved to the detail columns named beside them.
 enum LineColumn : int {

@@ -5,9 +5,12 @@
 // captions of the kind and mode, the menus, Esc, resize and close, and the
 // master caches it reloads on activation.
 #include "common/DocumentDates.h"
+#include "common/ItemCode.h"
 #include "common/LineBuffer.h"
+#include "common/TaxRule.h"
 #include "db/DocumentStore.h"
 #include "entry/MasterCaches.h"
+#include "masters/PickListHost.h"
 #include "platform/forms/CommandGuard.h"
 #include "platform/forms/Form.h"
 
@@ -24,7 +27,7 @@ namespace Ui {
 class Quarvelsho;
 }
 
-class Quarvelsho : public vb::Form {
+class Quarvelsho : public vb::Form, public PickListHost {
     Q_OBJECT
 public:
     Quarvelsho();
@@ -46,6 +49,13 @@ public:
     // buttons are disabled; the pages still turn.
     bool LinesLocked() const { return linesLocked_; }
     void LockLines();
+    // The total, tax and total with tax shown under the grid.
+    const TaxedTotal& Totals() const { return totals_; }
+
+    // What the customer and job pick lists ask of the screen.
+    QString KanaText() const override;
+    void EmptyTokuNo() override;
+    void EmptyKenNO() override;
     // The empty place of the printer frame, which the print subsystem fills.
     QWidget* PrinterPlace() const;
 
@@ -131,11 +141,9 @@ private:
     void WriteRowNumbers();
 
     // ---- the document on screen ---------------------------------------------
-    // These give the screen an empty new document and open a number as an
-    // empty document; the next step brings the document store, the line
-    // buffer and the date rules into them.
+    // Clearing the screen for a new document and opening a typed number
+    // from the document store.
     void ClearScreen();
-    void ClearLineRows();
     // False when the document could not be read (the user was told).
     bool LoadByNumber();
     void ShowDates();
@@ -153,6 +161,8 @@ private:
     // ---- the line grid --------------------------------------------------------
     // Wires the grid's cells and buttons (from the constructor).
     void WireLines();
+    void WireItemCodes();
+    void WireCells();
     // Empties the buffer and the 20 line rows; no row stays current.
     void ClearLineBuffer();
     // Shows the lines of the page shown in the 20 line rows.
@@ -221,7 +231,6 @@ private:
     // remarks and totals.
     void FillScreen(const StoredDocument& document);
     void ShowRemarkRows();
-    void ShowLoadedTotals(int taxClass);
     void Command1_Click();
     void Command2_Click();
     void CmbPrinter_Click();
@@ -229,6 +238,79 @@ private:
     PrinterFrame* printerFrame = nullptr;
     // While set, the program itself sets the era combos from dates.
     bool settingEraLetters_ = false;
+
+    // ---- subtotal groups and totals ------------------------------------------
+    void AssignSubtotalGroup(int row);
+    bool CheckSubtotalPlace(int row, long group);
+    void RefuseSubtotalPlace(int row);
+    void EnterSubtotalLine(int row);
+    void SumSubtotalGroup(long group);
+    // The three total labels from the buffer, by the one tax rule.
+    void ShowTotals(int taxClass);
+    void DrawTotals();
+    // The tax class chosen in the tax combo.
+    int TaxClassShown() const;
+
+    // ---- item codes -----------------------------------------------------------
+    // Enter in the code cell of a line row. True when the code was refused
+    // and the focus stays on the code cell.
+    bool EnterItemCode(int row);
+    bool PickItem(int row, int line);
+    ItemCacheLists ItemCache() const;
+    void FocusTextCell(int row, bool selectWhole);
+    void txtTekCD_KeyPress(int Index, int& KeyAscii);
+    void txtTekCD_LostFocus(int Index);
+    void txtTekCD_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void txtTekCD_Click(int Index);
+    // The line rows' text cells: the row's focus logic, the text into the
+    // buffer, Enter on to the quantity.
+    void txtTekiyo_GotFocus(int Index);
+    void txtTekiyo_KeyDown(int Index, int& KeyCode, int Shift);
+    void txtTekiyo_KeyPress(int Index, int& KeyAscii);
+    void txtTekiyo_KeyUp(int Index, int& KeyCode, int Shift);
+    void txtTekiyo_Change(int Index);
+
+    // ---- quantity, unit, unit price and amount ---------------------------------
+    void PresetUnit(int row);
+    // Counts an edit when the cell's text differs from what it held last.
+    void NoteCellEdit(const QWidget* cell);
+    // The amount of the row's line from its quantity, unit and price, shown
+    // and stored; the group and the totals follow.
+    void AmountFollows(int row, bool recompute);
+    // A quantity, unit, price or amount on a line without a code.
+    void CheckLineHasCode(int row, bool cellFilled);
+    void txtSuryo_Click(int Index);
+    void txtTanka_Click(int Index);
+    void txtKingaku_Click(int Index);
+    void txtSuryo_GotFocus(int Index);
+    void CmbTani_GotFocus(int Index);
+    void txtTanka_GotFocus(int Index);
+    void txtKingaku_GotFocus(int Index);
+    void NumberCell_KeyDown(int Index, int& KeyCode, int Shift);
+    void CmbTani_KeyDown(int Index, int& KeyCode, int Shift);
+    void txtSuryo_KeyPress(int Index, int& KeyAscii);
+    void CmbTani_KeyPress(int Index, int& KeyAscii);
+    void txtTanka_KeyPress(int Index, int& KeyAscii);
+    void txtKingaku_KeyPress(int Index, int& KeyAscii);
+    void txtSuryo_KeyUp(int Index, int& KeyCode, int Shift);
+    void txtTanka_KeyUp(int Index, int& KeyCode, int Shift);
+    void txtKingaku_KeyUp(int Index, int& KeyCode, int Shift);
+    void CmbTani_KeyUp(int Index, int& KeyCode, int Shift);
+    void CmbTani_Click(int Index);
+    void txtSuryo_LostFocus(int Index);
+    void CmbTani_LostFocus(int Index);
+    void txtTanka_LostFocus(int Index);
+    void txtKingaku_LostFocus(int Index);
+    void txtSuryo_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void txtTanka_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void txtKingaku_MouseUp(int Index, int Button, int Shift, float X, float Y);
+
+    TaxedTotal totals_;
+    // The text of the amount cell when it got the focus.
+    QString SavedAmountText;
+    // The cell last edited and its text then, to count edits.
+    const QWidget* editedCell_ = nullptr;
+    QString editedText_;
 
     // The controls of Quarvelsho.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::Quarvelsho> controls_;

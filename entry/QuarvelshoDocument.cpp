@@ -143,7 +143,7 @@ void Quarvelsho::FillScreen(const StoredDocument& document)
                 taxClass = header.taxClass;
         }
     }
-    ShowLoadedTotals(taxClass);
+    ShowTotals(taxClass);
 }
 
 void Quarvelsho::ShowRemarkRows()
@@ -153,14 +153,6 @@ void Quarvelsho::ShowRemarkRows()
         Text(txtTekCD(FirstRemarkRow + k), FormatCode(BikouNo[k]));
         Text(txtTekiyo(FirstRemarkRow + k), BikouText[k]);
     }
-}
-
-void Quarvelsho::ShowLoadedTotals(int taxClass)
-{
-    const TotalCaptions captions = CaptionsOf(ApplyTax(GrandTotal, taxClass, Val(Text(ui.txtTax))));
-    Caption(ui.lblTotal, captions.total);
-    Caption(ui.lblTaxAmo, captions.tax);
-    Caption(ui.lblInTaxAmo, captions.withTax);
 }
 
 // ---- Saving --------------------------------------------------------------------------

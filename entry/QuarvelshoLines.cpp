@@ -38,7 +38,8 @@ void Quarvelsho::WireLines()
     OnGotFocus(ui.cmdMaeGyo, &Quarvelsho::cmdMaeGyo_GotFocus);
     OnGotFocus(ui.cmdAtoPage, &Quarvelsho::cmdAtoPage_GotFocus);
     OnGotFocus(ui.cmdMaePage, &Quarvelsho::cmdMaePage_GotFocus);
-    OnKeyDown(txtTekCD, &Quarvelsho::txtTekCD_KeyDown);
+    WireItemCodes();
+    WireCells();
 }
 
 // ---- The buffer and the page shown ------------------------------------------------
@@ -46,6 +47,7 @@ void Quarvelsho::WireLines()
 void Quarvelsho::ClearLineBuffer()
 {
     lineBuffer_.Clear();
+    totals_ = TaxedTotal();
     DoEvents();
     for (int j = 0; j < RowsPerPage; ++j) {
         BackColor(txtMsgNO(j), RowColor);
@@ -58,11 +60,6 @@ void Quarvelsho::ClearLineBuffer()
     LineIndex = 0;
     ColumnIndex = 0;
     DoEvents();
-}
-
-void Quarvelsho::ClearLineRows()
-{
-    ClearLineBuffer();
 }
 
 void Quarvelsho::ShowLinePage()
@@ -307,25 +304,4 @@ void Quarvelsho::cmdAtoPage_GotFocus()
 void Quarvelsho::cmdMaePage_GotFocus()
 {
     Caption(ui.lblMemo, QStringLiteral("前の２０件を表示するには、前頁ボタンを押してください。"));
-}
-
-// ---- Code cells -----------------------------------------------------------------------
-
-void Quarvelsho::txtTekCD_GotFocus(int Index)
-{
-    // Item code entry fills it; the row is marked current here.
-    RemarkRowActive = Index >= FirstRemarkRow;
-    if (Index < RowsPerPage)
-        PageRow = Index + 1;
-    PaintRowColors(Index);
-    if (Index == 0) {
-        Value(optREKI(UseWesternYear ? 1 : 0), true);
-        EraSaveEnabled = true;
-    }
-}
-
-void Quarvelsho::txtTekCD_KeyDown(int Index, int& KeyCode, int Shift)
-{
-    if (KeyCode == vbKeyUp || KeyCode == vbKeyDown)
-        GridKeyDown(Index, KeyCode, Shift);
 }

@@ -3,6 +3,7 @@
 // control, a code box for direct entry, 選択 (F1), 新規登録 (F2) and 取消
 // (Esc); the choice goes back in module variables, a code of 0 meaning that
 // nothing was chosen. Also the kana-query recordsets the lists keep.
+#include "common/ReservedCodes.h"
 #include "platform/db/DataControl.h"
 #include "platform/forms/Form.h"
 
@@ -16,8 +17,6 @@ namespace vb {
 class Grid;
 }
 
-// The code that chooses free entry in the item and remark lists.
-constexpr long FreeEntryCode = 999;
 
 // The result of the last kana-prefix query of the customer lists, on LookupDb.
 extern vb::DAO::Recordset KanaRecordset;

@@ -3,6 +3,7 @@
 // drive whose item master holds a few items, for the tests of the line grid
 // and its cells.
 #include "entry/Quarvelsho.h"
+#include "masters/inpTekiyo.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Typing.h"
 
@@ -61,6 +62,77 @@ protected:
     {
         return f.findChild<QComboBox*>(QStringLiteral("CmbTani_%1").arg(row));
     }
+    // A fresh record of message boxes.
+    void NewScript()
+    {
+        script.reset();
+        script = std::make_unique<MsgBoxScript>();
+    }
+    // The item pick list while it is shown, else null.
+    static inpTekiyo* ItemList()
+    {
+        const QPointer<inpTekiyo> list = vb::Forms::Find<inpTekiyo>();
+        return list && list->Visible() ? list.data() : nullptr;
+    }
+    // Leaves the item pick list with Esc (取消).
+    static void CancelItemList()
+    {
+        inpTekiyo* list = ItemList();
+        ASSERT_NE(list, nullptr);
+        Press(*list, Qt::Key_Escape);
+    }
+    // Chooses the item of `code` in the shown pick list (code box, then 選択).
+    static void ChooseItem(long code)
+    {
+        inpTekiyo* list = ItemList();
+        ASSERT_NE(list, nullptr);
+        QLineEdit* box = Control<QLineEdit>(*list, "txtTEKIYOcd");
+        vb::Form::SetFocus(box);
+        vb::ProcessPending();
+        box->clear();
+        Type(box, QString::number(code));
+        Press(*list, Qt::Key_Return);
+        Press(*list, Qt::Key_F1);
+    }
+    // Puts the focus on a cell as a click would; the pick list that an
+    // empty code cell opens is left with Esc.
+    static void Focus(QWidget* cell)
+    {
+        vb::Form::SetFocus(cell);
+        vb::ProcessPending();
+        if (ItemList())
+            CancelItemList();
+    }
+    // Types into a cell that has the focus, in place of its text.
+    static void Retype(QLineEdit* cell, const QString& text)
+    {
+        cell->selectAll();
+        Type(cell, text);
+    }
+    // Types a code into the code cell of `row` and presses Enter.
+    static void EnterCode(Quarvelsho& f, int row, const QString& code)
+    {
+        Focus(Cell(f, "txtTekCD", row));
+        Retype(Cell(f, "txtTekCD", row), code);
+        Press(f, Qt::Key_Return);
+    }
+    // Types a quantity and a unit price into row `row` (with Enter after
+    // each, through the unit and the amount) and leaves the pick list that
+    // the next row's code cell opens.
+    static void Price(Quarvelsho& f, int row, const QString& quantity, const QString& price)
+    {
+        Focus(Cell(f, "txtSuryo", row));
+        Retype(Cell(f, "txtSuryo", row), quantity);
+        Press(f, Qt::Key_Return);
+        Press(f, Qt::Key_Return);
+        Retype(Cell(f, "txtTanka", row), price);
+        Press(f, Qt::Key_Return);
+        Press(f, Qt::Key_Return);
+        // The next row's empty code cell opens the pick list.
+        if (ItemList())
+            CancelItemList();
+    }
+    static QString Total(const QWidget& f, const char* label) { return vb::Caption(Control<QLabel>(f, label)); }
     static QString Page(const QWidget& f) { return vb::Caption(Control<QLabel>(f, "lblPage")); }
     static QString Memo(const QWidget& f) { return vb::Caption(Control<QLabel>(f, "lblMemo")); }
 
