@@ -3,6 +3,8 @@
 // defaults, No削除, the bulk erase of a kind, and 終了.
 #include "entry/Quarvelsho.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +89,8 @@ void Quarvelsho::cmdSet_Click()
 bool Quarvelsho::RegisterDocument()
 {
     EraSaveEnabled = false;
+    // The lines typed since the document was opened count as used too.
+    LineCount = std::max<long>(LineCount, lineBuffer_.LineCount());
     if (!SilentSaveActive && LastCodedLine(lineBuffer_, int(LineCount)) == 0) {
         MsgBox(QStringLiteral("明細のないデータは登録できません。"), vbCritical, QStringLiteral("登録エラー"));
         return false;
