@@ -12,6 +12,16 @@ class EntryCommandsTest : public EntryDocumentTest {
 protected:
     static QPushButton* Button(const QWidget& f, const char* name) { return Control<QPushButton>(f, name); }
 
+    // A click on a command with a fresh record of message boxes, its
+    // questions answered in turn.
+    void ClickAnswering(QPushButton* command, std::initializer_list<int> answers)
+    {
+        NewScript();
+        for (int answer : answers)
+            script->answer(answer);
+        Click(command);
+    }
+
     // Every text of the last print job, page by page in one list.
     static QStringList PrintedTexts()
     {

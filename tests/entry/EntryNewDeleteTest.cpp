@@ -73,18 +73,14 @@ TEST_F(EntryCommandsTest, DeleteRemovesExactlyThatDocumentOfItsKind)
     OpenNumber(f, 12);
 
     // Cancel keeps it.
-    NewScript();
-    script->answer(vbCancel);
-    Click(Button(f, "cmdQvarDelete"));
+    ClickAnswering(Button(f, "cmdQvarDelete"), {vbCancel});
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("この見積書Noのデータを削除しますか？"));
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("見積書削除の確認"));
     EXPECT_EQ(script->boxes()[0].buttonSet(), vbOKCancel);
     EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 12), 1);
 
-    NewScript();
-    script->answer(vbOK);
-    Click(Button(f, "cmdQvarDelete"));
+    ClickAnswering(Button(f, "cmdQvarDelete"), {vbOK});
     EXPECT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 12), 0);
     EXPECT_EQ(LineRows(12), 0);
@@ -98,9 +94,7 @@ TEST_F(EntryCommandsTest, DeleteRemovesExactlyThatDocumentOfItsKind)
 
     // A number with nothing stored cannot be deleted.
     OpenNumber(f, 77);
-    NewScript();
-    script->answer(vbOK);
-    Click(Button(f, "cmdQvarDelete"));
+    ClickAnswering(Button(f, "cmdQvarDelete"), {vbOK});
     ASSERT_EQ(script->boxes().size(), 2);
     EXPECT_TRUE(script->boxes()[1].prompt.startsWith(QStringLiteral("この見積書Noのデータは削除できません。")));
     EXPECT_EQ(script->boxes()[1].title, QStringLiteral("削除エラー"));
@@ -114,9 +108,7 @@ TEST_F(EntryCommandsTest, DeleteTheDatabaseRefusesLeavesTheWholeDocument)
     Sqlite("CREATE TRIGGER refuse BEFORE DELETE ON \"見積明細\" BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
     Quarvelsho& f = OpenFromMenu();
     OpenNumber(f, 12);
-    NewScript();
-    script->answer(vbOK);
-    Click(Button(f, "cmdQvarDelete"));
+    ClickAnswering(Button(f, "cmdQvarDelete"), {vbOK});
     ASSERT_EQ(script->boxes().size(), 2);
     EXPECT_TRUE(script->boxes()[1].prompt.contains(QStringLiteral("disk I/O error")));
     EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 12), 1);
@@ -131,9 +123,7 @@ TEST_F(EntryCommandsTest, DeleteOfAnAcceptanceUsesItsOwnTables)
     Quarvelsho& f = OpenFromMenu();
     DocKind = QStringLiteral("請書");
     OpenNumber(f, 3);
-    NewScript();
-    script->answer(vbOK);
-    Click(Button(f, "cmdQvarDelete"));
+    ClickAnswering(Button(f, "cmdQvarDelete"), {vbOK});
     EXPECT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("請書削除の確認"));
     EXPECT_EQ(HeaderRows(QStringLiteral("請書"), 3), 0);
@@ -186,9 +176,7 @@ TEST_F(EntryCommandsTest, BulkEraseEmptiesOnlyItsKind)
 TEST_F(EntryCommandsTest, EndAskedAndConfirmedHidesWithAnEmptyNumber)
 {
     Quarvelsho& f = OpenFromMenu();
-    NewScript();
-    script->answer(vbCancel);
-    Click(Button(f, "cmdEsc"));
+    ClickAnswering(Button(f, "cmdEsc"), {vbCancel});
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("見積書作成プログラムを終了しますか？"));
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("見積書終了の確認"));

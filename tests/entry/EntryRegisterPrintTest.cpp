@@ -68,8 +68,7 @@ TEST_F(EntryCommandsTest, RegisterStoresTheLinesUpToTheLastCodedOneAndLocksThem)
     Quarvelsho& f = OpenFromMenu();
     OpenNumber(f, 12);
     ASSERT_EQ(LineRows(), 9);
-    NewScript();
-    Click(Button(f, "cmdSet"));
+    ClickAnswering(Button(f, "cmdSet"), {});
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt,
               QStringLiteral("登録は正常に終わりました。\r\n\r\n印刷処理が可能です。　　（印刷ボタンをクリック）\r\n\r\n\r\n"
@@ -98,8 +97,7 @@ TEST_F(EntryCommandsTest, RefusedDateLeavesTheEditsCountedAndTheStoredDocument)
     Retype(month, QStringLiteral("13"));
     ASSERT_GT(f.Update_Count, 0);
     const long edits = f.Update_Count;
-    NewScript();
-    Click(Button(f, "cmdSet"));
+    ClickAnswering(Button(f, "cmdSet"), {});
     ASSERT_FALSE(script->boxes().isEmpty());
     EXPECT_NE(script->boxes()[0].title, QStringLiteral("登録確認"));
     EXPECT_EQ(Header(QStringLiteral("日付")), QStringLiteral("2024/05/06"));
@@ -109,9 +107,7 @@ TEST_F(EntryCommandsTest, RefusedDateLeavesTheEditsCountedAndTheStoredDocument)
     // The print that follows stores first, is refused the same way, and
     // prints nothing: the stored version would not show the edits.
     const int jobs = PrintJobs();
-    NewScript();
-    script->answer(vbYes);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes});
     EXPECT_EQ(PrintJobs(), jobs);
     EXPECT_FALSE(script->prompts().contains(PrintEnd));
     EXPECT_EQ(Header(QStringLiteral("日付")), QStringLiteral("2024/05/06"));
@@ -126,8 +122,7 @@ TEST_F(EntryCommandsTest, MakeRegisterAndPrintAnEstimate)
     Price(f, 0, QStringLiteral("3"), QStringLiteral("1500"));
     EnterCode(f, 1, QStringLiteral("7"));
     Price(f, 1, QStringLiteral("10"), QStringLiteral("12.5"));
-    NewScript();
-    Click(Button(f, "cmdSet"));
+    ClickAnswering(Button(f, "cmdSet"), {});
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("登録確認"));
     EXPECT_EQ(LineRows(1), 2);
@@ -136,11 +131,7 @@ TEST_F(EntryCommandsTest, MakeRegisterAndPrintAnEstimate)
     EXPECT_EQ(Header(QStringLiteral("合計金額"), 1), QStringLiteral("4856"));
 
     // 印刷 without edits prints what is stored and offers the next document.
-    NewScript();
-    script->answer(vbYes);
-    script->answer(vbOK);
-    script->answer(vbYes);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbYes});
     ASSERT_EQ(script->prompts().size(), 3);
     EXPECT_EQ(script->boxes()[0].prompt, PrintQuestion);
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("印刷処理の開始確認"));
@@ -160,8 +151,7 @@ TEST_F(EntryCommandsTest, MakeRegisterAndPrintAnEstimate)
 
     // After a print 登録 ends on 取消.
     EnterCode(f, 0, QStringLiteral("12"));
-    NewScript();
-    Click(Button(f, "cmdSet"));
+    ClickAnswering(Button(f, "cmdSet"), {});
     EXPECT_EQ(f.ActiveControl(), Button(f, "cmdCancel"));
 }
 
@@ -172,18 +162,12 @@ TEST_F(EntryCommandsTest, PrintWithoutEditsAnsweredNoEmptiesTheNumberAndHides)
     ASSERT_EQ(f.Update_Count, 0);
     // Declining the first question prints nothing.
     const int jobs = PrintJobs();
-    NewScript();
-    script->answer(vbNo);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbNo});
     EXPECT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(PrintJobs(), jobs);
     EXPECT_TRUE(Button(f, "cmdPrint")->isEnabled());
 
-    NewScript();
-    script->answer(vbYes);
-    script->answer(vbOK);
-    script->answer(vbNo);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
     EXPECT_EQ(PrintJobs(), jobs + 1);
     EXPECT_TRUE(Printer().LastJob().completed);
     EXPECT_TRUE(Printed(QStringLiteral("足場 2")));
@@ -201,11 +185,7 @@ TEST_F(EntryCommandsTest, PrintOfACorrectedDocumentPrintsTheEditsAndKeepsTheStor
     // Line 2 becomes 諸経費.
     EnterCode(f, 1, QStringLiteral("12"));
     ASSERT_GT(f.Update_Count, 0);
-    NewScript();
-    script->answer(vbYes);
-    script->answer(vbOK);
-    script->answer(vbNo);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
     ASSERT_EQ(script->prompts().size(), 3) << script->prompts().join('|').toStdString();
     EXPECT_EQ(script->boxes()[1].prompt, PrintEnd);
     EXPECT_EQ(script->boxes()[2].prompt, SaveQuestion);
@@ -222,11 +202,7 @@ TEST_F(EntryCommandsTest, PrintOfACorrectedDocumentPrintsTheEditsAndKeepsTheStor
     EXPECT_GT(f.Update_Count, 0);
 
     // Printed again, Yes stores the edits with the short message.
-    NewScript();
-    script->answer(vbYes);
-    script->answer(vbOK);
-    script->answer(vbYes);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbYes});
     ASSERT_EQ(script->prompts().size(), 4);
     EXPECT_EQ(script->boxes()[3].prompt,
               QStringLiteral("登録は正常に終わりました。\r\n\r\n"
@@ -242,11 +218,7 @@ TEST_F(EntryCommandsTest, PrintInNewModeStoresTheEditsFirst)
     Quarvelsho& f = OpenFromMenu();
     EnterCode(f, 0, QStringLiteral("5"));
     Price(f, 0, QStringLiteral("2"), QStringLiteral("1000"));
-    NewScript();
-    script->answer(vbYes);
-    script->answer(vbOK);
-    script->answer(vbNo);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
     EXPECT_TRUE(Printed(QStringLiteral("型枠工事")));
     EXPECT_EQ(LineRows(1), 1);
     EXPECT_EQ(Line(1, QStringLiteral("金額"), 1), QStringLiteral("2000"));
@@ -266,9 +238,7 @@ TEST_F(EntryCommandsTest, PrintOfEditsWithoutACodedLineStoresTheHeaderAndReports
     ProcessPending();
     Retype(day, QStringLiteral("07"));
     ASSERT_GT(f.Update_Count, 0);
-    NewScript();
-    script->answer(vbYes);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes});
     EXPECT_EQ(Header(QStringLiteral("日付"), 1), QStringLiteral("2024/05/07"));
     EXPECT_EQ(LineRows(1), 0);
     EXPECT_TRUE(script->prompts().contains(NoDocumentMessage));
@@ -283,9 +253,7 @@ TEST_F(EntryCommandsTest, WorkCopyThatCannotBeTakenStopsThePrintBeforeAnythingIs
     Quarvelsho& f = OpenForCorrection(12);
     EnterCode(f, 1, QStringLiteral("12"));
     const int jobs = PrintJobs();
-    NewScript();
-    script->answer(vbYes);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes});
     ASSERT_EQ(script->boxes().size(), 2);
     EXPECT_TRUE(script->boxes()[1].prompt.startsWith(
         QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。")));
@@ -304,12 +272,7 @@ TEST_F(EntryCommandsTest, WriteBackThatFailsIsToldAndTheQuestionSaysTheEditsAreS
     EnterCode(f, 1, QStringLiteral("12"));
     // The save updates the header in place; only the write-back deletes it.
     Sqlite("CREATE TRIGGER refuse BEFORE DELETE ON \"見積書テーブル\" BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
-    NewScript();
-    script->answer(vbYes);
-    script->answer(vbOK);
-    script->answer(vbOK);
-    script->answer(vbNo);
-    Click(Button(f, "cmdPrint"));
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbOK, vbNo});
     const QStringList prompts = script->prompts();
     ASSERT_EQ(prompts.size(), 4) << prompts.join('|').toStdString();
     EXPECT_TRUE(prompts[1].startsWith(QStringLiteral("印刷前の見積書を元に戻せませんでした。")));
@@ -334,53 +297,39 @@ TEST_F(EntryCommandsTest, CommandClickedAgainWhileItWaitsDoesNothing)
     // Real message boxes: each command waits in its box.
     script.reset();
 
-    Click(Button(f, "cmdSet"));
-    QMessageBox* box = ShownBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("登録確認"));
-    // 登録 is disabled by now; its procedure reached by a key does nothing.
-    f.cmdSet_Click();
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), box);
-    QTest::keyClick(box, Qt::Key_Return);
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), nullptr);
-
-    Click(Button(f, "cmdQvarDelete"));
-    box = ShownBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("見積書削除の確認"));
-    Button(f, "cmdQvarDelete")->click();
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), box);
-    QTest::keyClick(box, Qt::Key_Escape);
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), nullptr);
+    struct Case {
+        const char* title;        // of the box the command waits in
+        std::function<void()> start, again;
+        const char* answer;       // the button that ends the wait
+    };
+    const Case cases[] = {
+        // 登録 is disabled by now; its procedure reached by a key does nothing.
+        {"登録確認", [&f] { Click(Button(f, "cmdSet")); }, [&f] { f.cmdSet_Click(); }, "OK"},
+        {"見積書削除の確認", [&f] { Click(Button(f, "cmdQvarDelete")); },
+         [&f] { Button(f, "cmdQvarDelete")->click(); }, "キャンセル"},
+        {"印刷処理の開始確認", [&f] { Click(Button(f, "cmdPrint")); }, [&f] { f.cmdPrint_Click(); }, "いいえ"},
+        // The menu item's command waits in its question.
+        {"見積書一括消去の確認", [&f] { RaiseEvent(&f, [&f] { f.AllDelete_Click(); }); },
+         [&f] { f.AllDelete_Click(); }, "キャンセル"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.start();
+        ProcessPending();
+        QMessageBox* box = ShownBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.title));
+        c.again();
+        ProcessPending();
+        EXPECT_EQ(ShownBox(), box);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().startsWith(QString::fromUtf8(c.answer)))
+                button->click();
+        ProcessPending();
+        EXPECT_EQ(ShownBox(), nullptr);
+    }
+    // Only 登録 ran; nothing was deleted, printed or erased.
     EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 12), 1);
-
-    Click(Button(f, "cmdPrint"));
-    box = ShownBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("印刷処理の開始確認"));
-    f.cmdPrint_Click();
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), box);
-    for (QAbstractButton* button : box->buttons())
-        if (button->text().startsWith(QStringLiteral("いいえ")))
-            button->click();
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), nullptr);
-
-    // The menu item; its command waits in its question.
-    RaiseEvent(&f, [&f] { f.AllDelete_Click(); });
-    ProcessPending();
-    box = ShownBox();
-    ASSERT_NE(box, nullptr);
-    f.AllDelete_Click();
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), box);
-    QTest::keyClick(box, Qt::Key_Escape);
-    ProcessPending();
-    EXPECT_EQ(ShownBox(), nullptr);
-    EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 12), 1);
+    EXPECT_EQ(LineRows(), 2);
+    EXPECT_TRUE(f.LinesLocked());
 }
