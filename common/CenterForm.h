@@ -1,5 +1,5 @@
 #pragma once
-// Centring of a form on the screen.
+// Centring of a form on the screen, its frame included.
 #include "platform/forms/Form.h"
 
 // Moves the form so that its left edge is (screen width − form width) / 2 and

@@ -1,5 +1,6 @@
 #include "common/LineBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -251,4 +252,112 @@ Currency LineBuffer::Total(int first, int last) const
         if (Code(line) != SubtotalItemCode)
             total = Add(total, Amount(line));
     return total;
+}
+
+// ---- Inserting, deleting and clearing lines ------------------------------------------
+
+int LineBuffer::LastCodedLine() const
+{
+    for (int line = MaxLines; line >= 1; --line)
+        if (HasCode(line))
+            return line;
+    return 0;
+}
+
+int LineBuffer::FirstCodedLine() const
+{
+    for (int line = 1; line <= MaxLines; ++line)
+        if (HasCode(line))
+            return line;
+    return 0;
+}
+
+void LineBuffer::MoveLine(int from, int to, bool numbered)
+{
+    SetCell(to, ColNumber, numbered ? Variant(double(to)) : Variant(QString()));
+    // The cells go with the values already read from them; the line they
+    // left is written next (or blanked).
+    for (int column = ColCode; column < Columns; ++column)
+        cells_.Move(from, column, to, column);
+    numbers_[size_t(to)] = numbers_[size_t(from)];
+}
+
+void LineBuffer::BlankLine(int line)
+{
+    const Variant empty{QString()};
+    for (int column = 0; column < Columns; ++column)
+        SetCell(line, column, empty);
+}
+
+LineBuffer::Insertion LineBuffer::InsertLine(int line)
+{
+    if (HasCode(MaxLines))
+        return Insertion::Full;
+    const int last = LastCodedLine();
+    if (line < 1 || last < line)
+        return Insertion::NothingToMove;
+    for (int from = MaxLines - 1; from >= line; --from)
+        MoveLine(from, from + 1, Value(from, ColNumber) > 0 || from == last);
+    BlankLine(line);
+    lineCount_ = std::max(lineCount_ + 1, last + 1);
+    return Insertion::Inserted;
+}
+
+bool LineBuffer::DeleteLine(int line)
+{
+    if (line < 1 || line > MaxLines)
+        return false;
+    const long group = Group(line);
+    const bool subtotal = Code(line) == SubtotalItemCode;
+    for (int to = line; to < MaxLines; ++to)
+        MoveLine(to + 1, to, Value(to + 1, ColNumber) > 0);
+    BlankLine(MaxLines);
+    lineCount_ = std::max({lineCount_ - 1, LastCodedLine(), 0});
+    if (group <= 0)
+        return false;
+    RegroupAfterDelete(subtotal, group, line);
+    return true;
+}
+
+void LineBuffer::ClearLine(int line)
+{
+    SetCell(line, ColCode, 0);
+    SetCell(line, ColText, QString());
+    SetCell(line, ColQuantity, 0);
+    SetCell(line, ColUnit, QString());
+    SetCell(line, ColPrice, 0);
+    SetCell(line, ColAmount, 0);
+    SetCell(line, ColGroup, QString());
+}
+
+void LineBuffer::RenumberGroups()
+{
+    long counter = 0;
+    long previous = 0;
+    for (int line = 1; line <= MaxLines; ++line) {
+        if (!HasCode(line))
+            continue;
+        const double group = Value(line, ColGroup);
+        if (group != previous)
+            ++counter;
+        previous = WholeValue(group);
+        SetCell(line, ColGroup, QString::number(counter));
+    }
+}
+
+void LineBuffer::ClearLinesBefore(int line)
+{
+    for (int cleared = 1; cleared <= std::min(line, int(MaxLines)); ++cleared)
+        ClearLine(cleared);
+    RenumberGroups();
+    const int first = FirstCodedLine();
+    if (first > 0 && Group(first) > 0)
+        RegroupAfterDelete(false, Group(first), first);
+}
+
+void LineBuffer::ClearLinesAfter(int line)
+{
+    for (int cleared = std::max(line, 1); cleared <= std::min(lineCount_, int(MaxLines)); ++cleared)
+        ClearLine(cleared);
+    RenumberGroups();
 }

@@ -113,6 +113,29 @@ public:
     // subtotal line that got the sum, or none.
     std::optional<int> RegroupAfterDelete(bool deletedSubtotal, long group, int fromLine);
 
+    // --- inserting, deleting and clearing lines ---------------------------------------
+    // The last and the first line that hold a code; 0 when none does.
+    int LastCodedLine() const;
+    int FirstCodedLine() const;
+    enum class Insertion { Inserted, Full, NothingToMove };
+    // A blank line at `line`: the lines from it on move down one (line 200
+    // must hold no code: Full), the count grows by one. With no coded line
+    // from `line` on nothing moves (NothingToMove).
+    Insertion InsertLine(int line);
+    // Deletes `line`: the lines below move up one and line 200 becomes blank.
+    // The count falls by one but never below the last coded line, so a save
+    // keeps every coded line. A deleted subtotal line joins the groups it
+    // closed; the group of the deleted line is summed again. True when the
+    // line belonged to a group (the totals change).
+    bool DeleteLine(int line);
+    // Blanks lines 1 to `line` (ClearLinesBefore) or `line` to the count
+    // (ClearLinesAfter): code, quantity, price and amount 0; text, unit and
+    // group empty; the line numbers and the count stay. The remaining coded
+    // lines' groups are numbered again from 1; after clearing before, the
+    // first group is summed again.
+    void ClearLinesBefore(int line);
+    void ClearLinesAfter(int line);
+
     // --- totals ------------------------------------------------------------------
     // The sum of the amounts of lines `first` to `last` without the subtotal
     // lines; Currency, exact. Raises error 6 beyond its range.
@@ -121,6 +144,14 @@ public:
 private:
     // The sum of group `group` down from line 1 to `last`, and its subtotal line.
     std::optional<int> SumGroupUpTo(long group, int last);
+    // Moves columns 1 to 7 of line `from` into line `to`; the line number
+    // goes with a numbered line, written as its new place.
+    void MoveLine(int from, int to, bool numbered);
+    void BlankLine(int line);
+    void ClearLine(int line);
+    // The coded lines' groups numbered from 1, one number for each run of
+    // coded lines whose old group numbers are equal.
+    void RenumberGroups();
 
     vb::XArray cells_;
     // The values of the code, amount and group cells, read once when a cell

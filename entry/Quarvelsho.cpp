@@ -113,13 +113,12 @@ Quarvelsho::Quarvelsho()
     OnClick(ui.AllDelete, &Quarvelsho::AllDelete_Click);
     OnClick(ui.BackUp, &Quarvelsho::BackUp_Click);
     OnClick(ui.Restore, &Quarvelsho::Restore_Click);
-    OnGotFocus(ui.txtQvarNo, &Quarvelsho::txtQvarNo_GotFocus);
-    OnKeyPress(ui.txtQvarNo, &Quarvelsho::txtQvarNo_KeyPress);
-    OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocus);
+    OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocusEvent);
     OnClick(optREKI, &Quarvelsho::optREKI_Click);
     OnClick(ui.CmbGenE, &Quarvelsho::CmbGenE_Click);
     WireLines();
     WireDates();
+    WireHeader();
     WireCommands();
     PlacePrinterFrame();
 }

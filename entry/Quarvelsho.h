@@ -152,8 +152,6 @@ private:
     void PaintRowColors(int row);
 
     // ---- event procedures -------------------------------------------------
-    void txtQvarNo_GotFocus();
-    void txtQvarNo_KeyPress(int& KeyAscii);
     void txtTekCD_GotFocus(int Index);
     void optREKI_Click(int Index);
     void CmbGenE_Click();
@@ -262,13 +260,56 @@ private:
     void txtTekCD_LostFocus(int Index);
     void txtTekCD_MouseUp(int Index, int Button, int Shift, float X, float Y);
     void txtTekCD_Click(int Index);
-    // The line rows' text cells: the row's focus logic, the text into the
-    // buffer, Enter on to the quantity.
+
+    // ---- item texts and remarks ------------------------------------------------
+    // Wires the text cells of the 25 rows and 備考入力終了 (from the constructor).
+    void WireTexts();
+    // The text of row Index's text cell into the line buffer (line rows) or
+    // the remark arrays (remark rows); a changed stored text is an edit.
+    void StoreRowText(int Index);
+    // Enter in a remark row's code cell: the typed remark number, the free
+    // remark 999, or the remark pick list for a blank number.
+    void EnterRemarkCode(int row, int& KeyAscii);
+    // The remark pick list for remark row `row`, and what its answer leaves.
+    void PickRemark(int row, int slot);
+    // The five remark rows' slots (0 to 4) from their row-number cells.
+    int RemarkSlotOf(int row) const;
+    void txtTekiyo_Click(int Index);
     void txtTekiyo_GotFocus(int Index);
     void txtTekiyo_KeyDown(int Index, int& KeyCode, int Shift);
     void txtTekiyo_KeyPress(int Index, int& KeyAscii);
     void txtTekiyo_KeyUp(int Index, int& KeyCode, int Shift);
     void txtTekiyo_Change(int Index);
+    void txtTekiyo_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void txtTekiyo_LostFocus(int Index);
+    void CmdReturn_Click();
+    // A code cell's GotFocus event: the row's focus logic, unless a check on
+    // leaving another cell took the focus back before the event ran.
+    void txtTekCD_GotFocusEvent(int Index);
+    // The text cell whose focus the row's focus logic sent on at once: its
+    // check on leaving does not run (-1: none).
+    int passedTextCell_ = -1;
+
+    // ---- inserting, deleting and clearing lines ---------------------------------
+    void WireLineOperations();
+    // The start of 行追加, 行削除, 行以前ｸﾘｱ and 行以降ｸﾘｱ: no remark row
+    // current and a line row marked current.
+    bool LineOperationAllowed();
+    enum class LineOperation { Insert, Delete, ClearBefore, ClearAfter };
+    // A line operation on the current line, and the page shown again.
+    void RunLineOperation(LineOperation operation);
+    bool CheckCurrentRow();
+    // The page shown again after a line operation, its rows numbered, the
+    // totals drawn and the focus on the current row's code cell.
+    void ShowLinesChanged(int row, bool blankCode);
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdMaeClear_Click();
+    void cmdAtoClear_Click();
+    void cmdAdd_GotFocus();
+    void cmdDelete_GotFocus();
+    void cmdMaeClear_GotFocus();
+    void cmdAtoClear_GotFocus();
 
     // ---- quantity, unit, unit price and amount ---------------------------------
     void PresetUnit(int row);
@@ -311,6 +352,66 @@ private:
     // The cell last edited and its text then, to count edits.
     const QWidget* editedCell_ = nullptr;
     QString editedText_;
+
+    // ---- header fields: number, kana switch, tax, customer and job ----------
+    // Customer and job as the four boxes show them.
+    struct PartyBoxes {
+        QString tokuNo, tokuMei, kenNo, kenNm;
+        bool operator!=(const PartyBoxes& o) const
+        {
+            return tokuNo != o.tokuNo || tokuMei != o.tokuMei || kenNo != o.kenNo || kenNm != o.kenNm;
+        }
+    };
+    void WireHeader();
+    // Moves the focus to a control the user can reach; false when it is
+    // hidden or disabled (or the form is not shown), the focus then stays.
+    bool FocusIfShown(QWidget* control);
+    // A number outside 1 to 99999 is told; true then.
+    bool RefuseNumberOutOfRange(double number);
+    // Opens the number in the number box: a stored document or a new one of
+    // that number, its rows numbered from 1. False when it could not be read.
+    bool LoadTypedNumber();
+    void ShowKanaBox(bool kana);
+    // Back to the number and name boxes; `keepBoxes` keeps what they hold.
+    void LeaveKanaMode(bool keepBoxes);
+    PartyBoxes PartyShown() const;
+    // A change of customer or job by an entry counts as an edit.
+    void CountPartyChange(const PartyBoxes& before);
+    // The customer (true) or job cache read anew; a failure is told.
+    void ReloadPartyCache(bool customers);
+    void EnterCustomerNumber();
+    void EnterJobNumber();
+    // The name boxes: every key but Enter edits the name (NameKey false);
+    // a name too wide is told on Enter and keeps the focus (true).
+    void NameBox_KeyDown(int& KeyCode, int Shift);
+    bool NameKey(int& KeyAscii);
+    bool RefuseWideName(QLineEdit* box, const QString& what, int width, const QString& title);
+    void txtQvarNo_Change();
+    void txtQvarNo_GotFocus();
+    void txtQvarNo_KeyPress(int& KeyAscii);
+    void txtQvarNo_LostFocus();
+    void chkKana_Click();
+    void chkKana_GotFocus();
+    void chkKana_KeyPress(int& KeyAscii);
+    void cmbTax_Click();
+    void cmbTax_GotFocus();
+    void cmbTax_KeyPress(int& KeyAscii);
+    void txtTax_GotFocus();
+    void txtTax_KeyPress(int& KeyAscii);
+    void txtTax_KeyUp(int& KeyCode, int Shift);
+    void txtTax_LostFocus();
+    void txtTokuNo_GotFocus();
+    void txtTokuNo_KeyPress(int& KeyAscii);
+    void txtTokuMei_GotFocus();
+    void txtTokuMei_KeyPress(int& KeyAscii);
+    void txtKana_GotFocus();
+    void txtKana_KeyPress(int& KeyAscii);
+    void txtKenNO_GotFocus();
+    void txtKenNO_KeyPress(int& KeyAscii);
+    void txtKenNM_GotFocus();
+    void txtKenNM_KeyPress(int& KeyAscii);
+    // While set, clearing the kana switch leaves the customer boxes as they are.
+    bool keepPartyBoxes_ = false;
 
     // The controls of Quarvelsho.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::Quarvelsho> controls_;

@@ -1,7 +1,7 @@
-// The entry screen's code cells and the line rows' text cells: a line
-// numbered, grouped and filled from the item cache as its code is entered,
-// the item pick list for a blank code, free text (999) and subtotal lines
-// (998), and the focus logic of a row.
+// The entry screen's code cells: a line numbered, grouped and filled from
+// the item cache as its code is entered, the item pick list for a blank
+// code, free text (999) and subtotal lines (998), and the focus logic of a
+// row.
 #include "entry/Quarvelsho.h"
 
 #include <QComboBox>
@@ -37,11 +37,8 @@ void Quarvelsho::WireItemCodes()
     OnLostFocus(txtTekCD, &Quarvelsho::txtTekCD_LostFocus);
     OnMouseUp(txtTekCD, &Quarvelsho::txtTekCD_MouseUp);
     OnClick(txtTekCD, &Quarvelsho::txtTekCD_Click);
-    OnGotFocus(txtTekiyo, &Quarvelsho::txtTekiyo_GotFocus);
-    OnKeyDown(txtTekiyo, &Quarvelsho::txtTekiyo_KeyDown);
-    OnKeyPress(txtTekiyo, &Quarvelsho::txtTekiyo_KeyPress);
-    OnKeyUp(txtTekiyo, &Quarvelsho::txtTekiyo_KeyUp);
-    OnChange(txtTekiyo, &Quarvelsho::txtTekiyo_Change);
+    WireTexts();
+    WireLineOperations();
 }
 
 QString Quarvelsho::KanaText() const
@@ -106,7 +103,12 @@ void Quarvelsho::txtTekCD_GotFocus(int Index)
     PaintRowColors(Index);
     SelectAll(cell);
     if (Index >= FirstRemarkRow) {
-        // The remark rows' own entry comes with the remarks.
+        // An empty remark number opens the remark pick list; one blank left
+        // by a list closed without a choice does not.
+        if (Val(Text(cell)) <= 0 && Text(cell) != QLatin1String(" ")) {
+            int enter = vbKeyReturn;
+            txtTekCD_KeyPress(Index, enter);
+        }
         Caption(ui.lblMemo, RemarkHint);
         return;
     }
@@ -134,7 +136,7 @@ void Quarvelsho::txtTekCD_KeyDown(int Index, int& KeyCode, int Shift)
         GridKeyDown(Index, KeyCode, Shift);
         return;
     }
-    if (KeyCode != vbKeyF1 || Index >= FirstRemarkRow)
+    if (KeyCode != vbKeyF1)
         return;
     // F1: the pick list, the code held so far coming back when nothing is chosen.
     FocusCodeText = Text(txtTekCD(Index));
@@ -149,8 +151,12 @@ void Quarvelsho::txtTekCD_KeyPress(int Index, int& KeyAscii)
 {
     if (KeyAscii == vbKeyReturn)
         ++Update_Count;
-    if (Index >= FirstRemarkRow)
+    if (Index >= FirstRemarkRow) {
+        EnterRemarkCode(Index, KeyAscii);
+        if (ReturnCode == QLatin1String("RETURN") && ui.cmdPrint->isEnabled())
+            SetFocus(ui.cmdPrint);
         return;
+    }
     ReturnCode = QString::number(Index);
     CodeCellIndex = Index;
     if (KeyAscii != vbKeyReturn)
@@ -337,58 +343,4 @@ void Quarvelsho::txtTekCD_MouseUp(int Index, int Button, int Shift, float X, flo
 void Quarvelsho::txtTekCD_Click(int Index)
 {
     PageRow = Index + 1;
-}
-
-// ---- The line rows' text cells -----------------------------------------------------
-
-void Quarvelsho::txtTekiyo_GotFocus(int Index)
-{
-    txtTekCD_GotFocus(Index);
-    DoEvents();
-    PaintRowColors(Index);
-    if (Index >= FirstRemarkRow)
-        return;
-    if (long(Val(Text(txtTekCD(Index)))) == SubtotalItemCode) {
-        SetFocus(txtTekCD(Index));
-        return;
-    }
-    SelectAll(txtTekiyo(Index));
-    Caption(ui.lblMemo, QStringLiteral("摘要を入力して下さい。"));
-}
-
-void Quarvelsho::txtTekiyo_KeyDown(int Index, int& KeyCode, int Shift)
-{
-    if (KeyCode == vbKeyUp || KeyCode == vbKeyDown)
-        GridKeyDown(Index, KeyCode, Shift);
-}
-
-void Quarvelsho::txtTekiyo_KeyUp(int Index, int& KeyCode, int Shift)
-{
-    (void)KeyCode;
-    (void)Shift;
-    txtTekiyo_Change(Index);
-    DoEvents();
-}
-
-void Quarvelsho::txtTekiyo_Change(int Index)
-{
-    // Composed text raises no key release: every change of the text reaches
-    // the line.
-    if (Index >= FirstRemarkRow)
-        return;
-    const int line = LineOfRow(Index);
-    if (line >= 1 && line <= MaxLines)
-        lineBuffer_.SetCell(line, ColText, Text(txtTekiyo(Index)));
-}
-
-void Quarvelsho::txtTekiyo_KeyPress(int Index, int& KeyAscii)
-{
-    if (Index >= FirstRemarkRow)
-        return;
-    ++Update_Count;
-    if (KeyAscii != vbKeyReturn)
-        return;
-    PageRow = Index + 1;
-    KeyAscii = 0;
-    SetFocus(txtSuryo(Index));
 }

@@ -271,19 +271,6 @@ void Quarvelsho::GridKeyDown(int row, int& KeyCode, int Shift)
     }
 }
 
-void Quarvelsho::NextRemarkRow(int row)
-{
-    // The remark entry stores the row's remark before it leaves it.
-    if (row < LastRemarkRow)
-        SetFocus(txtTekCD(row + 1));
-}
-
-void Quarvelsho::PrevRemarkRow(int row)
-{
-    if (row > FirstRemarkRow)
-        SetFocus(txtTekCD(row - 1));
-}
-
 void Quarvelsho::cmdAtoGyo_GotFocus()
 {
     if (!RemarkRowActive)

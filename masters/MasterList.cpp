@@ -111,6 +111,21 @@ void MasterListForm::RefreshList(bool rebind)
     DoEvents();
 }
 
+void MasterListForm::ReadWrittenList()
+{
+    const Reading reading(listReading_);
+    // The new recordset is put on the slot of the code label before the
+    // list shows it, where キャンセル moves the list next: the list goes
+    // there once, without a row change on its way from the first row.
+    DAO::Recordset rs = Db().OpenRecordset(ListQuery(), dbOpenDynaset);
+    const long code = SlotCode(Caption(c_.codeLabel));
+    while (!rs.Eof() && !(rs(names_.codeField).type() == Variant::Type::Integer && rs(names_.codeField).toInteger() == code))
+        rs.MoveNext();
+    if (rs.Eof() && !rs.Bof())
+        rs.MoveFirst();
+    data_.setRecordset(rs);
+}
+
 void MasterListForm::Form_Load()
 {
     data_.setRecordset(Db().OpenRecordset(ListQuery(), dbOpenDynaset));

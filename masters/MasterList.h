@@ -85,6 +85,10 @@ protected:
     // Reads the list's rows again (the data control's Refresh, and the
     // grid's ReBind with `rebind`) and repaints it, keeping its row.
     void RefreshList(bool rebind);
+    // After a write of every slot: the list opened anew on the slot of the
+    // code label, its rows read once and repainted once, where pending
+    // events next run (the row change of キャンセル, which ends every write).
+    void ReadWrittenList();
     // キャンセル's end: the focus in the code box, the marks removed, the list
     // on the slot of the code label, which shows again.
     void ShowLabelSlotAgain();

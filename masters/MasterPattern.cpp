@@ -148,16 +148,24 @@ bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field
     });
 }
 
-void WriteAllSlots(DAO::Database& db, const QString& query, const QString& field, const Variant& value)
+SlotValue Blanked(const QString& field)
 {
-    WriteInTransaction(db, [&] {
-        DAO::Recordset rs = db.OpenRecordset(query, dbOpenDynaset);
-        while (!rs.Eof()) {
-            rs.Edit();
-            rs.Fields(field).setValue(value);
-            rs.Update();
-            rs.MoveNext();
-        }
-        rs.Close();
-    });
+    // Not SqlText, which turns a blank text into Null.
+    return {field, QStringLiteral("' '")};
+}
+
+SlotValue Zeroed(const QString& field)
+{
+    return {field, QStringLiteral("0")};
+}
+
+void WriteAllSlots(DAO::Database& db, const QString& table, const std::vector<SlotValue>& values,
+                   const QString& condition)
+{
+    QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ");
+    for (size_t i = 0; i < values.size(); ++i)
+        sql += (i > 0 ? QStringLiteral(", ") : QString()) + values[i].field + QStringLiteral(" = ") + values[i].literal;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    WriteInTransaction(db, [&] { db.Execute(sql, dbFailOnError); });
 }

@@ -6,6 +6,8 @@
 #include "platform/db/Dao.h"
 #include "platform/db/Transaction.h"
 
+#include <vector>
+
 #include <QString>
 
 class QLineEdit;
@@ -78,5 +80,17 @@ void ShowWriteFailure(const MasterWriteError& error);
 // Sets `field` of the row that `slotQuery` (a SELECT of one slot) opens to
 // `value`, all or nothing. False, and nothing written, when it opens no row.
 bool WriteSlot(vb::DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value);
-// Sets `field` of every row of `query` to `value`, all or nothing.
-void WriteAllSlots(vb::DAO::Database& db, const QString& query, const QString& field, const Variant& value);
+// One column's new value in a bulk write: the column and its SQL literal.
+struct SlotValue {
+    QString field;
+    QString literal;  // "' '", "0"
+};
+// The column blanked with one half-width space, as 消去 leaves a text.
+SlotValue Blanked(const QString& field);
+// The column set to 0.
+SlotValue Zeroed(const QString& field);
+// Sets the columns of every row of `table` that `condition` selects (every
+// row when it is empty) to their values, by one statement, all or nothing:
+// what the slots' rows edited one by one would leave.
+void WriteAllSlots(vb::DAO::Database& db, const QString& table, const std::vector<SlotValue>& values,
+                   const QString& condition = {});

@@ -235,12 +235,14 @@ void SETKYK::btnDelete_Click()
 void SETKYK::btnAllDelete_Click()
 {
     if (MsgBox(QStringLiteral("取引先を一括削除してもよろしいですか？"), vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
-        std::array<QString, 8> blanks;
-        blanks.fill(Blank);
-        WriteRows(SlotQuery(), blanks);
-        ReopenList();
+        std::vector<SlotValue> blanks;
+        for (const QString& field : SlotFields)
+            blanks.push_back(Blanked(field));
+        WriteAllSlots(DaoDb, QStringLiteral("取引先テーブル"), blanks);
+        ReadWrittenList();
+    } else {
+        RefreshList(false);
     }
-    RefreshList(false);
     btnReturn_Click();
 }
 

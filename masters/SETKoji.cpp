@@ -180,7 +180,9 @@ void SETKoji::ClearSlot(long code)
 
 void SETKoji::ClearAllSlots()
 {
-    ClearRows(QStringLiteral("SELECT * FROM 工事テーブル order by 番号 "));
+    WriteAllSlots(KojiDb, Table,
+                  {Blanked(NameField), Blanked(QStringLiteral("データパス")), Zeroed(QStringLiteral("取引先コード")),
+                   Zeroed(QStringLiteral("支給形態"))});
 }
 
 void SETKoji::AllDeleteDone()

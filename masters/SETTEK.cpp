@@ -291,16 +291,21 @@ void SETTEK::btnAllDelete_Click()
 {
     if (MsgBox(QStringLiteral("摘要を一括削除してもよろしいですか？"), vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
         // Rows 998 and 999 (the subtotal and free-text lines) are kept.
-        WriteItems(DaoDb, SlotColumns + QStringLiteral("where コード<998 "), QStringLiteral(" "), QStringLiteral(" "),
-                   Currency{});
-        ReopenList();
+        WriteAllSlots(DaoDb, QStringLiteral("摘要テーブル"),
+                      {Blanked(TextField), Blanked(UnitField), Zeroed(PriceField)},
+                      QStringLiteral("コード<998"));
+        EndErase(true);
+        return;
     }
     EndErase();
 }
 
-void SETTEK::EndErase()
+void SETTEK::EndErase(bool everySlotWritten)
 {
-    RefreshList(false);
+    if (everySlotWritten)
+        ReadWrittenList();
+    else
+        RefreshList(false);
     btnReturn_Click();
     SetCarryOver(false);
     EmptyInputPanel();

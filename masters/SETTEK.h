@@ -38,9 +38,10 @@ private:
     void CmbTani_LostFocus();
     void txtTel1_KeyDown(int& KeyCode, int Shift);
 
-    // The common end of 消去 and 一括消去: the list read again, the slot
-    // shown again, carry-over off and the input panel emptied.
-    void EndErase();
+    // The common end of 消去 and 一括消去: the list read again (opened anew
+    // after 一括消去 wrote every slot), the slot shown again, carry-over off
+    // and the input panel emptied.
+    void EndErase(bool everySlotWritten = false);
     void SetCarryOver(bool on);
     // Empties the three boxes, the unit combo showing its first entry.
     void EmptyInputPanel();

@@ -84,7 +84,7 @@ void SlotTextMaster::ClearSlot(long code)
 
 void SlotTextMaster::ClearAllSlots()
 {
-    WriteAllSlots(Db(), SlotQuery(), texts_.textField, QStringLiteral(" "));
+    WriteAllSlots(Db(), texts_.table, {Blanked(texts_.textField)});
 }
 
 void SlotTextMaster::Form_Load()
@@ -200,11 +200,13 @@ void SlotTextMaster::btnDelete_Click()
 
 void SlotTextMaster::btnAllDelete_Click()
 {
-    if (MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+    const bool clear = MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion, EmptyTitle()) == vbYes;
+    if (clear)
         ClearAllSlots();
-        ReopenList();
-    }
     AllDeleteDone();
-    RefreshList(false);
+    if (clear)
+        ReadWrittenList();
+    else
+        RefreshList(false);
     btnReturn_Click();
 }

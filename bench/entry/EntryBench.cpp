@@ -1,7 +1,8 @@
 // The entry screen's document work on one stored 200-line estimate, each
 // beside its bare twin: opening it into the line buffer with every cell's
 // shown text and the totals, saving it back, and retyping the quantity of
-// line 150 with its group and the totals summed again. The twins do the same
+// line 150 with its group and the totals summed again, and inserting a line
+// on line 1 of a used buffer. The twins do the same
 // on plain SQLite with prepared statements and on a plain array of numbers.
 // A table of the ratios follows the run.
 #include "bench/RatioReporter.h"
@@ -417,6 +418,61 @@ void RetypeQuantity_Bare(benchmark::State& state)
     }
 }
 BENCHMARK(RetypeQuantity_Bare)->Unit(benchmark::kMicrosecond);
+
+// --- inserting a line ----------------------------------------------------------------
+
+// 行追加 on line 1 of a buffer whose 199 lines are used, the first page shown
+// again, then 行削除 of the blank line, which puts the buffer back.
+void InsertLine_Layer(benchmark::State& state)
+{
+    ADODB::Connection cn;
+    if (OpenConnection(cn, TheDrive().working) != 0)
+        Fatal("open");
+    LineBuffer lines;
+    lines.Load(OpenDocument(cn, QStringLiteral("見積書"), Number).lines);
+    CloseConnection(cn);
+    lines.DeleteLine(Lines);
+    for (auto _ : state) {
+        if (lines.InsertLine(1) != LineBuffer::Insertion::Inserted)
+            Fatal("no line inserted");
+        for (int line = 1; line <= 20; ++line)
+            benchmark::DoNotOptimize(lines.Shown(line));
+        lines.DeleteLine(1);
+    }
+}
+BENCHMARK(InsertLine_Layer)->Unit(benchmark::kMicrosecond);
+
+void InsertLine_Bare(benchmark::State& state)
+{
+    struct Line {
+        QString number, code, text;
+        double quantity;
+        QString unit;
+        double price, amount;
+        QString group;
+    };
+    std::vector<Line> lines;
+    {
+        Bare db(TheDrive().working);
+        Statement details(db.db(), "SELECT 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価, 金額, 合計フラグ FROM 見積明細 "
+                                   "WHERE 見積書Ｎｏ = 12 ORDER BY 明細行");
+        while (details.step())
+            lines.push_back({details.column(0), details.column(1), details.column(2), details.column(3).toDouble(),
+                             details.column(4), details.money(5), details.money(6), details.column(7)});
+    }
+    lines.pop_back();
+    for (auto _ : state) {
+        lines.insert(lines.begin(), Line{});
+        for (int i = 0; i < 20; ++i) {
+            const Line& line = lines[size_t(i)];
+            benchmark::DoNotOptimize(line.code + line.text + line.unit + line.group
+                                     + (line.quantity != 0 ? Grouped.toString(line.quantity, 'f', 3) : QString())
+                                     + Grouped.toString(line.price, 'f', 0) + Grouped.toString(line.amount, 'f', 0));
+        }
+        lines.erase(lines.begin());
+    }
+}
+BENCHMARK(InsertLine_Bare)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

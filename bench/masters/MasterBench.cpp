@@ -1,6 +1,7 @@
 // The master forms on full tables, each beside its bare twin: opened from the
-// menu and paged with PgDn from the first row to the last, and 一括消去
-// answered Yes. A table of form time, bare time and their ratio follows.
+// menu and paged with PgUp and PgDn from the first row to the last (the job
+// master's current row clicked before each key), 一括消去 answered Yes, and
+// the job master's reference grid filled from the sibling's 500 jobs. A table of form time, bare time and their ratio follows.
 #include "bench/RatioReporter.h"
 #include "common/Module1.h"
 #include "common/ProgramIdentity.h"
@@ -22,8 +23,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,9 +44,11 @@ namespace {
 // table, the text every slot is given (an SQL expression), the key of
 // 一括消去, the columns 一括消去 sets and the rows it leaves alone, and
 // whether the list keeps the focus while it is paged (the job master's row
-// change puts it into the name box, so its list pages one key only).
+// change puts it into the name box: a user clicks the list's current row
+// again before each paging key).
 struct Master {
     const char* name;
+    const char* list;  // the list grid's name
     Qt::Key menuKey;
     const char* table;
     const char* codeField;
@@ -53,7 +58,7 @@ struct Master {
     QPointer<vb::Form> (*find)();
     const char* cleared;  // the SET list of 一括消去 as plain SQL
     const char* kept;     // the rows 一括消去 keeps, or ""
-    bool pages = true;
+    bool keepsFocus = true;
 };
 
 template <class T>
@@ -63,11 +68,11 @@ QPointer<vb::Form> Find()
 }
 
 const Master Masters[] = {
-    {"SETBIK", Qt::Key_F6, "備考テーブル", "Ｎｏ", "備考内容", "'足場の組立と解体 第' & Ｎｏ & '工区'", Qt::Key_F5, Find<SETBIK>, "\"備考内容\" = ' '", ""},
-    {"SETTAN", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>, "\"単位\" = ' '", ""},
-    {"SETTEK", Qt::Key_F4, "摘要テーブル", "コード", "摘要", "'型枠工事 第' & コード & '工区'", Qt::Key_F5, Find<SETTEK>, "\"摘要\" = ' ', \"初期単位\" = ' ', \"基本単価\" = 0", "\"コード\" >= 998"},
-    {"SETKYK", Qt::Key_F3, "取引先テーブル", "会社コード", "会社名", "'山田建設 第' & 会社コード & '支店'", Qt::Key_F5, Find<SETKYK>, "\"フリガナ\" = ' ', \"会社名\" = ' ', \"郵便番号\" = ' ', \"住所1\" = ' ', \"住所2\" = ' ', \"TEL1\" = ' ', \"TEL2\" = ' ', \"FAX\" = ' '", ""},
-    {"SETKoji", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false},
+    {"SETBIK", "dbgBik", Qt::Key_F6, "備考テーブル", "Ｎｏ", "備考内容", "'足場の組立と解体 第' & Ｎｏ & '工区'", Qt::Key_F5, Find<SETBIK>, "\"備考内容\" = ' '", ""},
+    {"SETTAN", "dbgTan", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>, "\"単位\" = ' '", ""},
+    {"SETTEK", "dbgTek", Qt::Key_F4, "摘要テーブル", "コード", "摘要", "'型枠工事 第' & コード & '工区'", Qt::Key_F5, Find<SETTEK>, "\"摘要\" = ' ', \"初期単位\" = ' ', \"基本単価\" = 0", "\"コード\" >= 998"},
+    {"SETKYK", "dbgKyk", Qt::Key_F3, "取引先テーブル", "会社コード", "会社名", "'山田建設 第' & 会社コード & '支店'", Qt::Key_F5, Find<SETKYK>, "\"フリガナ\" = ' ', \"会社名\" = ' ', \"郵便番号\" = ' ', \"住所1\" = ' ', \"住所2\" = ' ', \"TEL1\" = ' ', \"TEL2\" = ' ', \"FAX\" = ' '", ""},
+    {"SETKoji", "dbgKyk", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false},
 };
 
 [[noreturn]] void Fatal(const QString& what)
@@ -252,6 +257,12 @@ protected:
     }
 };
 
+// The form's list (the job master holds a second grid, its reference panel).
+vb::Grid* List(vb::Form& form, const Master& m)
+{
+    return form.findChild<vb::Grid*>(QString::fromUtf8(m.list));
+}
+
 // The size of the form's list, which the bare view takes so that a page
 // holds about as many rows.
 QSize ListSize(const Master& m)
@@ -261,13 +272,20 @@ QSize ListSize(const Master& m)
     if (!sizes.contains(name)) {
         Program& p = TheProgram();
         vb::Form& form = p.open(m);
-        sizes[name] = form.findChild<vb::Grid*>()->size();
+        sizes[name] = List(form, m)->size();
         p.close(form);
     }
     return sizes[name];
 }
 
 // --- Paging ------------------------------------------------------------------------------
+
+// A click on the list's current cell, which gives it the focus without a
+// row change.
+void ClickCurrentCell(QAbstractItemView& list)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.currentIndex()).center());
+}
 
 // A click on the list's top row, then PgUp to the first row and PgDn to
 // the last; `row` reads where the list stands. The keys pressed are counted
@@ -291,16 +309,29 @@ void PagingForm(benchmark::State& state, const Master& m)
     ListSize(m);
     for (auto _ : state) {
         vb::Form& form = p.open(m);
-        auto* list = form.findChild<vb::Grid*>();
+        vb::Grid* list = List(form, m);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(list->viewport()->width() / 2, 4));
         vb::ProcessPending();
-        if (form.ActiveControl() != list) {
+        if (m.keepsFocus && form.ActiveControl() != list) {
             state.SkipWithError("the click did not give the list the focus");
             break;
         }
+        bool listFocused = true;
+        const auto page = [&](Qt::Key k) {
+            if (!m.keepsFocus) {
+                ClickCurrentCell(*list);
+                vb::ProcessPending();
+                listFocused = listFocused && form.ActiveControl() == list;
+            }
+            Program::press(form, k);
+        };
         const auto row = [list] { return list->DataSource()->Recordset().AbsolutePosition(); };
-        const bool reached = ClickAndPage(*list, list->RowCount(), [&](Qt::Key k) { Program::press(form, k); }, row, state);
+        const bool reached = ClickAndPage(*list, list->RowCount(), page, row, state);
         p.close(form);
+        if (!listFocused) {
+            state.SkipWithError("the click on the current row did not give the list the focus");
+            break;
+        }
         if (!reached) {
             state.SkipWithError("PgDn did not reach the last row");
             break;
@@ -314,18 +345,34 @@ void PagingBare(benchmark::State& state, const Master& m)
     const BareDb db(BareFile());
     for (auto _ : state) {
         BareModel model(db, m);
+        // The list and, where the form's row change moves the focus into
+        // its name box, a line edit that takes the row's code and the focus.
+        QWidget window;
         PagedView view;
+        view.setParent(&window);
         view.resize(size);
         view.setModel(&model);
-        view.show();
+        QLineEdit name(&window);
+        name.move(size.width(), 0);
+        if (!m.keepsFocus)
+            QObject::connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, &name,
+                             [&](const QModelIndex& current) {
+                                 name.setText(current.siblingAtColumn(0).data().toString());
+                                 name.setFocus();
+                             });
+        window.show();
         view.setCurrentIndex(model.index(model.firstFree(), 0));
         Settle();
         const auto row = [&view] { return view.currentIndex().row(); };
         const bool reached = ClickAndPage(view, model.rowCount(), [&](Qt::Key k) {
+            if (!m.keepsFocus) {
+                ClickCurrentCell(view);
+                Settle();
+            }
             QTest::keyClick(&view, k);
             Settle();
         }, row, state);
-        view.hide();
+        window.hide();
         Settle();
         if (!reached) {
             state.SkipWithError("PgDn did not reach the last row");
@@ -423,6 +470,121 @@ void BulkClearBare(benchmark::State& state, const Master& m)
     sqlite3_finalize(clear);
 }
 
+// --- The job names of the sibling program ---------------------------------------------
+
+constexpr int SiblingJobs = 500;
+
+// The sibling's database with a job for every slot, every third with a long
+// name, made once on the program's drive.
+const QString& SiblingFile()
+{
+    static const QString path = [] {
+        const QString p = TheProgram().dir.path() + "/drive/QTX/DATA/virelo.mdb";
+        vb::DAO::Database made = vb::DAO::CreateDatabase(p);
+        made.Execute("CREATE TABLE 工事テーブル (番号 LONG, 工事名 TEXT(80), 長い工事名 TEXT(255))");
+        made.Close();
+        const BareDb db(p);
+        db.exec("BEGIN");
+        for (int n = 1; n <= SiblingJobs; ++n)
+            db.exec(QString("INSERT INTO \"工事テーブル\" VALUES (%1, '鉄筋工事 第%1期', %2)")
+                        .arg(n)
+                        .arg(n % 3 == 0 ? QString("'駅前ビル新築に伴う鉄筋工事 第%1期'").arg(n) : QString("NULL")));
+        db.exec("COMMIT");
+        return p;
+    }();
+    return path;
+}
+
+// 鉄筋の工事名参照 clicked on the job master: the sibling's jobs read and
+// the reference grid filled with its 500 numbered rows and shown.
+void ReferenceGridForm(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    SiblingFile();
+    const Master& jobs = Masters[4];
+    vb::Form& form = p.open(jobs);
+    auto* ref = form.findChild<vb::Grid*>(QStringLiteral("TDBGrid1"));
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("CmdRefVirelo"));
+    const auto boxes = p.script->boxes().size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ref->Visible(false);
+        vb::ProcessPending();
+        state.ResumeTiming();
+        QTest::mouseClick(button, Qt::LeftButton);
+        vb::ProcessPending();
+    }
+    const bool filled = ref->Visible() && ref->RowCount() == SiblingJobs
+                        && ref->Columns(1).Text() == QStringLiteral("鉄筋工事 第1期");
+    p.close(form);
+    if (!filled || p.script->boxes().size() != boxes)
+        state.SkipWithError("the reference grid was not filled");
+}
+
+// The 500 numbered rows and their names, read by one prepared query of the
+// sibling's file opened for reading.
+class BareReferenceModel : public QAbstractTableModel {
+public:
+    void read(const QString& file)
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            Fatal("open " + file);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"番号\", \"工事名\", \"長い工事名\" FROM \"工事テーブル\" ORDER BY \"番号\"", -1,
+                           &st, nullptr);
+        beginResetModel();
+        names_.assign(SiblingJobs, QString());
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int number = sqlite3_column_int(st, 0);
+            const int name = sqlite3_column_type(st, 2) == SQLITE_NULL ? 1 : 2;
+            if (number >= 1 && number <= SiblingJobs)
+                names_[size_t(number - 1)] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, name)));
+        }
+        endResetModel();
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+    }
+    int rowCount(const QModelIndex& = {}) const override { return int(names_.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return index.column() == 0 ? QVariant(index.row() + 1) : QVariant(names_[size_t(index.row())]);
+    }
+
+private:
+    std::vector<QString> names_;
+};
+
+void ReferenceGridBare(benchmark::State& state)
+{
+    const QString file = SiblingFile();
+    QSize size;
+    {
+        Program& p = TheProgram();
+        vb::Form& form = p.open(Masters[4]);
+        size = form.findChild<vb::Grid*>(QStringLiteral("TDBGrid1"))->size();
+        p.close(form);
+    }
+    BareReferenceModel model;
+    QTableView view;
+    view.resize(size);
+    view.setModel(&model);
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.hide();
+        Settle();
+        state.ResumeTiming();
+        model.read(file);
+        view.show();
+        Settle();
+    }
+    if (model.rowCount() != SiblingJobs)
+        state.SkipWithError("the bare view was not filled");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -436,13 +598,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     for (const Master& m : Masters) {
         const std::string name = m.name;
-        if (m.pages) {
-            benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
-        }
+        benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BulkClear_Form").c_str(), BulkClearForm, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BulkClear_Bare").c_str(), BulkClearBare, m)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("SETKoji_ReferenceGrid_Form", ReferenceGridForm)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SETKoji_ReferenceGrid_Bare", ReferenceGridBare)->Unit(benchmark::kMillisecond);
     RatioReporter reporter("_Form", "form (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "platform/base/XArray.h"
 
+#include <utility>
+
 namespace vb {
 
 struct XArray::Cells {
@@ -52,6 +54,16 @@ std::size_t XArray::at(int row, int column) const
 Variant XArray::Value(int row, int column) const { return d_->values[at(row, column)]; }
 
 void XArray::Value(int row, int column, const Variant& value) { d_->values[at(row, column)] = value; }
+
+void XArray::Move(int fromRow, int fromColumn, int toRow, int toColumn)
+{
+    const std::size_t from = at(fromRow, fromColumn);
+    const std::size_t to = at(toRow, toColumn);
+    if (from == to)
+        return;
+    d_->values[to] = std::move(d_->values[from]);
+    d_->values[from] = Variant();
+}
 
 int XArray::Count(int dimension) const { return d_->count[Dim(dimension)]; }
 

@@ -26,6 +26,8 @@ public:
 
     Variant Value(int row, int column) const;
     void Value(int row, int column, const Variant& value);
+    // Moves a cell's value into another cell; the cell it left is Empty.
+    void Move(int fromRow, int fromColumn, int toRow, int toColumn);
 
     int Count(int dimension) const;
     int LowerBound(int dimension) const;

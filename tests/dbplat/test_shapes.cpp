@@ -290,20 +290,30 @@ TEST_F(ShapesTest, WritesOfTheMasterTables)
          "0", "4"},
         {'F', "UPDATE 工事テーブル set 工事名 = '足場''s' WHERE 番号 = 8", "SELECT 工事名 from 工事テーブル where 番号 = 8 ",
          "工事名", "足場's"},
+        // 一括消去 of the job master blanks every slot by one statement.
+        {'F', "UPDATE 工事テーブル SET 工事名 = ' ', データパス = ' ', 取引先コード = 0, 支給形態 = 0",
+         "SELECT * from 工事テーブル where 番号 <= 8 order by 番号 ", "番号|工事名|データパス|取引先コード|SD10|支給形態",
+         "7| | |0|1.5|0;8| | |0|0|0"},
         {'A', "INSERT into 取引先テーブル(会社コード,フリガナ,会社名,郵便番号,住所1,住所2,TEL1,TEL2,FAX,備考) values ( 5,'ﾔﾏﾀﾞ',"
               "'山田建設','','東京都',' ','03-1','','','' ) ",
          "SELECT * from 取引先テーブル order by 会社コード ", "会社コード|フリガナ|住所2|Tel1|tel2", "5|ﾔﾏﾀﾞ| |03-1|"},
         {'A', "INSERT into 取引先テーブル(会社コード) values(6) ", "SELECT * from 取引先テーブル where 会社コード = 6 ",
          "会社名|フリガナ", "|"},
         {'D', "INSERT into 取引先テーブル(会社コード) values(6) ", "SELECT count(*) from 取引先テーブル ", "0", "2"},
+        {'F', "UPDATE 取引先テーブル SET フリガナ = ' ', 会社名 = ' ', 郵便番号 = ' ', 住所1 = ' ', 住所2 = ' ', TEL1 = ' ', "
+              "TEL2 = ' ', FAX = ' '",
+         "SELECT * from 取引先テーブル order by 会社コード ", "会社コード|フリガナ|会社名|FAX|備考", "5| | | |;6| | | |"},
         {'A', "INSERT into 単位テーブル(Ｎｏ,単位) values ( 3,'ｍ' ) ", "SELECT * from 単位テーブル order by Ｎｏ ", "ｎｏ|単位",
          "3|ｍ"},
         {'A', "INSERT into 摘要テーブル(コード,摘要,初期単位,基本単価) values ( 5,'足場','式','1500.25' ) ",
          "SELECT * from 摘要テーブル order by コード ", "コード|基本単価", "5|1500.25"},
         {'A', "INSERT into 摘要テーブル(コード,摘要,初期単位,基本単価) values ( 998,'小計','',NULL ) ",
          "SELECT * from 摘要テーブル WHERE コード = 998 ", "摘要|初期単位|基本単価", "小計||"},
+        {'F', "UPDATE 摘要テーブル SET 摘要 = ' ', 初期単位 = ' ', 基本単価 = 0 WHERE コード<998",
+         "SELECT * from 摘要テーブル order by コード ", "コード|摘要|初期単位|基本単価", "5| | |0;998|小計||"},
         {'A', "INSERT into 備考テーブル(Ｎｏ,備考内容) values ( 1,'振込手数料はご負担ください' ) ",
          "SELECT [Ｎｏ],  [備考内容] FROM 備考テーブル WHERE Ｎｏ = 1", "Ｎｏ|備考内容", "1|振込手数料はご負担ください"},
+        {'F', "UPDATE 備考テーブル SET 備考内容 = ' '", "SELECT * from 備考テーブル ", "Ｎｏ|備考内容", "1| "},
         {'A', "DELETE from 単位テーブル ", "SELECT count(*) from 単位テーブル ", "0", "0"},
     };
     run(steps);

@@ -149,10 +149,11 @@ TEST_F(EntryCommandsTest, MakeRegisterAndPrintAnEstimate)
     EXPECT_TRUE(Button(f, "cmdSet")->isEnabled());
     EXPECT_FALSE(Button(f, "cmdPrint")->isEnabled());
 
-    // After a print 登録 ends on 取消.
+    // The number changed since the print: 登録 ends on 印刷 again.
     EnterCode(f, 0, QStringLiteral("12"));
-    ClickAnswering(Button(f, "cmdSet"), {});
-    EXPECT_EQ(f.ActiveControl(), Button(f, "cmdCancel"));
+    NewScript();
+    Click(Button(f, "cmdSet"));
+    EXPECT_EQ(f.ActiveControl(), Button(f, "cmdPrint"));
 }
 
 TEST_F(EntryCommandsTest, PrintWithoutEditsAnsweredNoEmptiesTheNumberAndHides)

@@ -535,4 +535,29 @@ TEST_F(LifeCycle, CenterFormCentresInTwips)
     EXPECT_EQ(Screen.Width(), QGuiApplication::primaryScreen()->geometry().width() * 15.0);
 }
 
+// A form centred before its window has a frame (a window manager gives the
+// frame only once the window appears) is centred again with its frame then,
+// unless it was moved in the meantime.
+TEST_F(LifeCycle, CenterFormCentresTheFrameTheWindowGetsWhenItAppears)
+{
+    const auto a = Forms::Get<FormA>();
+    ASSERT_FALSE(a->testAttribute(Qt::WA_WState_Created));
+    ASSERT_EQ(a->frameGeometry(), a->geometry());
+    CenterForm(*a);
+    a->Show();
+    ProcessPending();
+    ASSERT_GT(a->frameGeometry().height(), a->height());
+    EXPECT_NEAR(a->Left(), (Screen.Width() - a->Width()) / 2, TwipsPerPixel);
+    EXPECT_NEAR(a->Top(), (Screen.Height() - a->Height()) / 2, TwipsPerPixel);
+
+    const auto b = Forms::Get<FormB>();
+    CenterForm(*b);
+    b->Move(300, 450);
+    b->Show();
+    ProcessPending();
+    ASSERT_GT(b->frameGeometry().height(), b->height());
+    EXPECT_EQ(b->Left(), 300);
+    EXPECT_EQ(b->Top(), 450);
+}
+
 } // namespace

@@ -15,13 +15,6 @@ class FirstFocusTest : public MasterTest {
 protected:
     FirstFocusTest() : MasterTest("備考テーブル", "備考内容") {}
 
-    // The form that the menu key shows, T its class.
-    template <class T>
-    static vb::Form& Shown(MasterTest& test, Qt::Key key)
-    {
-        return static_cast<FirstFocusTest&>(test).Open<T>(key);
-    }
-
     // The names of the controls that Tab reaches from the code box, until it
     // comes back to it.
     static QStringList TabWalk(vb::Form& f)

@@ -48,6 +48,13 @@ protected:
         return *form;
     }
 
+    // The master form T as the menu's key shows it, for tables of masters.
+    template <class T>
+    static vb::Form& Shown(MasterTest& test, Qt::Key key)
+    {
+        return test.Open<T>(key);
+    }
+
     void SetSlot(long code, const QString& text) const
     {
         DaoDb.Execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Ｎｏ = %4").arg(table_, field_, SqlText(text)).arg(code));
