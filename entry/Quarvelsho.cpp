@@ -113,14 +113,13 @@ Quarvelsho::Quarvelsho()
     OnClick(ui.AllDelete, &Quarvelsho::AllDelete_Click);
     OnClick(ui.BackUp, &Quarvelsho::BackUp_Click);
     OnClick(ui.Restore, &Quarvelsho::Restore_Click);
-    OnClick(ui.cmdEsc, &Quarvelsho::cmdEsc_Click);
-    OnClick(ui.cmdCancel, &Quarvelsho::cmdCancel_Click);
     OnGotFocus(txtTekCD, &Quarvelsho::txtTekCD_GotFocusEvent);
     OnClick(optREKI, &Quarvelsho::optREKI_Click);
     OnClick(ui.CmbGenE, &Quarvelsho::CmbGenE_Click);
     WireLines();
     WireDates();
     WireHeader();
+    WireCommands();
     PlacePrinterFrame();
 }
 
@@ -374,14 +373,6 @@ void Quarvelsho::Tokui_Click()
     Forms::Get<SETKYK>().Show(vbModal);
 }
 
-void Quarvelsho::AllDelete_Click()
-{
-    if (MsgBox(DocKind + QStringLiteral("データを一括消去しますか？"), vbOKCancel + vbInformation,
-               DocKind + QStringLiteral("一括消去の確認"))
-        == vbOK)
-        DataAllDelete_Qvarl();
-}
-
 void Quarvelsho::BackUp_Click()
 {
     Forms::Get<FrmBackUp>().Show(vbModal);
@@ -390,53 +381,6 @@ void Quarvelsho::BackUp_Click()
 void Quarvelsho::Restore_Click()
 {
     Forms::Get<FrmRestore>().Show(vbModal);
-    cmdCancel_Click();
-}
-
-// ---- Commands ----------------------------------------------------------------------
-
-void Quarvelsho::cmdEsc_Click()
-{
-    if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
-               DocKind + QStringLiteral("終了の確認"))
-        == vbOK) {
-        EraSaveEnabled = false;
-        cmdCancel_Click();
-        Text(ui.txtQvarNo, QString());
-        Hide();
-    }
-    DoEvents();
-}
-
-void Quarvelsho::cmdCancel_Click()
-{
-    ClearScreen();
-    NewDocumentDefaults();
-    ui.txtQvarNo->setEnabled(true);
-    NewDocFlag = true;
-    LineCount = 0;
-    UnlockLines();
-    ui.cmdSet->setEnabled(true);
-    ui.cmdPrint->setEnabled(false);
-    if (Visible(ui.txtQvarNo))
-        SetFocus(ui.txtQvarNo);
-    DocNo = 0;
-}
-
-void Quarvelsho::DataAllDelete_Qvarl()
-{
-    const QString detail = Left(DocKind, int(DocKind.size()) - 1) + QStringLiteral("明細 ");
-    try {
-        // Both tables of the kind are emptied together or not at all.
-        InTransaction(DbConnection, [&] {
-            DbConnection.Execute(QStringLiteral("DELETE FROM ") + DocKind + QStringLiteral("テーブル "));
-            DbConnection.Execute(QStringLiteral("DELETE from ") + detail);
-        });
-    } catch (const RuntimeError&) {
-        MsgBox(DocKind + QStringLiteral("データは一括消去できません。"), vbCritical, QStringLiteral("削除エラー"));
-        return;
-    }
-    DoEvents();
     cmdCancel_Click();
 }
 

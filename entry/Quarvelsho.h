@@ -11,10 +11,12 @@
 #include "db/DocumentStore.h"
 #include "entry/MasterCaches.h"
 #include "masters/PickListHost.h"
+#include "platform/forms/CommandGuard.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
 
+class EntryPrintSource;
 class PrinterFrame;
 class QComboBox;
 class QGroupBox;
@@ -61,8 +63,6 @@ public:
     long Update_Count = 0;
     // Reloads the customer cache.
     void GetTokui(const QString& DBFileNme);
-    // Erases every document of the kind and starts a new one numbered 1.
-    void DataAllDelete_Qvarl();
 
     // Menus: the kind switch, the masters, the data menu.
     void Quarvel_Click();
@@ -75,9 +75,23 @@ public:
     void AllDelete_Click();
     void BackUp_Click();
     void Restore_Click();
-    // 終了 and 取消.
-    void cmdEsc_Click();
+
+    // ---- the document commands ----------------------------------------------
+    // 登録: stores the document on screen when it has a coded line and its
+    // dates are accepted, then locks the lines.
+    void cmdSet_Click();
+    // 印刷: prints the stored document through the print engine; unsaved
+    // edits are stored for the print first, and a corrected document's
+    // stored version is set aside before and put back after.
+    void cmdPrint_Click();
+    // 取消: a new document under the next free number.
     void cmdCancel_Click();
+    // No削除: deletes the stored document of the number box, when confirmed.
+    void cmdQvarDelete_Click();
+    // 終了 (and Esc): starts a new document and hides the screen, when confirmed.
+    void cmdEsc_Click();
+    // Erases every document of the kind and starts a new one numbered 1.
+    void DataAllDelete_Qvarl();
 
     // ---- dates, opening and saving ----------------------------------------
     // The four date texts from the date boxes of both frames, whichever is
@@ -132,7 +146,6 @@ private:
     void ClearScreen();
     // False when the document could not be read (the user was told).
     bool LoadByNumber();
-    void NewDocumentDefaults();
     void ShowDates();
     void UnlockLines();
     void SetLinesEnabled(bool enabled);
@@ -434,4 +447,39 @@ private:
     bool SilentSaveActive = false;
     bool SaveAfterPrint = false;
     bool PrintDone = false;
+
+    // ---- the document commands ----------------------------------------------
+    friend class EntryPrintSource;
+    void WireCommands();
+    // Today's dates, the next free number and 外税 for the new document;
+    // run by the activation when the number box is empty.
+    void NewDocumentDefaults();
+    // The dates of a new document made today, shown in the date boxes.
+    void ShowNewDocumentDates();
+    // The next free number of the kind into the number box and NextDocNo;
+    // false, with the user told, when no number is left or the database
+    // refused (the number box is then empty).
+    bool ProposeNextNumber();
+    // 登録's work; true when the document was stored.
+    bool RegisterDocument();
+    // Deletes the stored document of the number box and starts a new one.
+    void DeleteDocument();
+    // The print of the stored document; true when its pages went out.
+    bool PrintStoredDocument();
+    // The work copy written back after a print; false, with the user told,
+    // when the database refused.
+    bool PutBackWorkCopy();
+    // The index of the date frame shown: 0 the era frame, 1 the western one.
+    int ShownDateFrame() const;
+    void cmdCancel_GotFocus();
+    void cmdSet_GotFocus();
+    void cmdPrint_GotFocus();
+    void cmdEsc_GotFocus();
+    void cmdQvarDelete_GotFocus();
+
+    // A second click or key on a command while it runs does nothing.
+    vb::CommandLatch setRunning_;
+    vb::CommandLatch printRunning_;
+    vb::CommandLatch deleteRunning_;
+    vb::CommandLatch eraseRunning_;
 };

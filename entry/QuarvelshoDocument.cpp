@@ -157,39 +157,6 @@ void Quarvelsho::ShowRemarkRows()
     }
 }
 
-// ---- A new document ------------------------------------------------------------------
-
-void Quarvelsho::NewDocumentDefaults()
-{
-    const NewDocumentDates dates = DatesOfNewDocument(Date().toDate());
-    ShowDocumentDates(dates.issue, dates.valid);
-    DoEvents();
-
-    long next = 0;
-    try {
-        ADODB::Recordset highest;
-        highest.Open(QStringLiteral("SELECT Max(") + DocKind + QStringLiteral("Ｎｏ) from ") + DocKind
-                         + QStringLiteral("テーブル  "),
-                     DbConnection, ADODB::adOpenStatic);
-        next = long(Val(FieldText(highest.Fields(0)))) + 1;
-        highest.Close();
-    } catch (const RuntimeError& e) {
-        MsgBox(DocKind + QStringLiteral("Noを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
-               DbErrorTitle);
-        return;
-    }
-    DoEvents();
-    Text(ui.txtQvarNo, QString::number(next));
-    NextDocNo = next;
-    NewDocFlag = true;
-    DoEvents();
-
-    WriteRowNumbers();
-    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
-    ListIndex(ui.cmbTax, TaxExclusive);
-    DoEvents();
-}
-
 // ---- Saving --------------------------------------------------------------------------
 
 bool Quarvelsho::SaveHeaderAndDetails()

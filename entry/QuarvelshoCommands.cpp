@@ -1,0 +1,409 @@
+// The entry screen's document commands: 登録, 印刷 with its silent save and
+// the stored version set aside around it, 取消 and a new document's
+// defaults, No削除, the bulk erase of a kind, and 終了.
+#include "entry/Quarvelsho.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/DocumentDates.h"
+#include "common/Module1.h"
+#include "common/TaxRule.h"
+#include "db/DocumentDeletion.h"
+#include "db/DocumentNumbers.h"
+#include "db/DocumentStore.h"
+#include "db/DocumentWorkCopy.h"
+#include "db/Hannbai.h"
+#include "entry/EntryPrintSource.h"
+#include "platform/conv/Conversions.h"
+#include "print/DocumentPrint.h"
+#include "ui_Quarvelsho.h"
+
+using namespace vb;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString WaitForPrint = QStringLiteral("印刷処理の終了メッセージが表示されるまで、お待ちください。");
+const QString WorkCopyTitle = QStringLiteral("明細退避エラー");
+
+constexpr int FirstRemarkRow = 20;
+constexpr int RemarkRows = 5;
+
+// The kind without its last character: 見積 of 見積書, 請 of 請書.
+QString KindStem()
+{
+    return Left(DocKind, int(DocKind.size()) - 1);
+}
+
+// A database's own words under a message of the screen.
+QString WithCause(const QString& message, const QString& cause)
+{
+    return cause.isEmpty() ? message : message + CrLf + CrLf + cause;
+}
+
+// The last line from 1 to `upTo` that holds an item code, 0 for none.
+int LastCodedLine(const LineBuffer& lines, int upTo)
+{
+    for (int line = upTo; line >= 1; --line)
+        if (lines.HasCode(line))
+            return line;
+    return 0;
+}
+
+} // namespace
+
+void Quarvelsho::WireCommands()
+{
+    OnClick(ui.cmdSet, &Quarvelsho::cmdSet_Click);
+    OnClick(ui.cmdPrint, &Quarvelsho::cmdPrint_Click);
+    OnClick(ui.cmdCancel, &Quarvelsho::cmdCancel_Click);
+    OnClick(ui.cmdQvarDelete, &Quarvelsho::cmdQvarDelete_Click);
+    OnClick(ui.cmdEsc, &Quarvelsho::cmdEsc_Click);
+    OnGotFocus(ui.cmdSet, &Quarvelsho::cmdSet_GotFocus);
+    OnGotFocus(ui.cmdPrint, &Quarvelsho::cmdPrint_GotFocus);
+    OnGotFocus(ui.cmdCancel, &Quarvelsho::cmdCancel_GotFocus);
+    OnGotFocus(ui.cmdQvarDelete, &Quarvelsho::cmdQvarDelete_GotFocus);
+    OnGotFocus(ui.cmdEsc, &Quarvelsho::cmdEsc_GotFocus);
+}
+
+int Quarvelsho::ShownDateFrame() const
+{
+    return EraDatesShown() ? 0 : 1;
+}
+
+// ---- 登録 -------------------------------------------------------------------------
+
+void Quarvelsho::cmdSet_Click()
+{
+    const CommandRun run(setRunning_);
+    if (!run)
+        return;
+    RegisterDocument();
+}
+
+bool Quarvelsho::RegisterDocument()
+{
+    EraSaveEnabled = false;
+    // The lines typed since the document was opened count as used too.
+    LineCount = std::max<long>(LineCount, lineBuffer_.LineCount());
+    if (!SilentSaveActive && LastCodedLine(lineBuffer_, int(LineCount)) == 0) {
+        MsgBox(QStringLiteral("明細のないデータは登録できません。"), vbCritical, QStringLiteral("登録エラー"));
+        return false;
+    }
+    // Both dates are checked, each telling its own refusal.
+    const int frame = ShownDateFrame();
+    const bool issueAccepted = CheckIssueDate(frame, vbKeyReturn);
+    const bool validAccepted = CheckKigenDate(frame, vbKeyReturn);
+    if (!issueAccepted || !validAccepted)
+        return false;
+
+    for (int k = 0; k < RemarkRows; ++k)
+        BikouText[k] = Trim(Text(txtTekiyo(FirstRemarkRow + k)));
+    // The lines after the last coded one are not stored.
+    const long shownLines = LineCount;
+    LineCount = LastCodedLine(lineBuffer_, int(LineCount));
+    if (!SaveHeaderAndDetails()) {
+        LineCount = shownLines;
+        return false;
+    }
+    // The edits count as registered only now that they are stored; the save
+    // for a print leaves them counted, so that the print asks about them.
+    if (!SilentSaveActive)
+        Update_Count = 0;
+    ui.cmdSet->setEnabled(false);
+    ui.cmdPrint->setEnabled(true);
+    if (!SilentSaveActive) {
+        LockLines();
+        const QString change = QStringLiteral("登録された内容を変更するには、左上の取消ボタンをクリックし") + DocKind
+                               + QStringLiteral("NO(") + Text(ui.txtQvarNo) + QStringLiteral(")を入力して下さい。")
+                               + CrLf + CrLf;
+        const QString done = QStringLiteral("登録は正常に終わりました。") + CrLf + CrLf;
+        const QString message = SaveAfterPrint ? done + change
+                                               : done + QStringLiteral("印刷処理が可能です。　　（印刷ボタンをクリック）")
+                                                     + CrLf + CrLf + CrLf + change;
+        MsgBox(message, vbInformation, QStringLiteral("登録確認"));
+        SaveAfterPrint = false;
+    }
+    SetFocus(PrintDone ? ui.cmdCancel : ui.cmdPrint);
+    return true;
+}
+
+// ---- 印刷 -------------------------------------------------------------------------
+
+void Quarvelsho::cmdPrint_Click()
+{
+    const CommandRun run(printRunning_);
+    if (!run)
+        return;
+    EraSaveEnabled = false;
+    ui.cmdPrint->setEnabled(false);
+    const auto stop = [this] {
+        ui.cmdPrint->setEnabled(true);
+        Caption(ui.lblMemo, QString());
+    };
+    if (MsgBox(QStringLiteral("印刷処理を開始して、よろしいですか？"), vbYesNo, QStringLiteral("印刷処理の開始確認")) != vbYes) {
+        stop();
+        ReturnCode.clear();
+        return;
+    }
+    Caption(ui.lblMemo, WaitForPrint);
+
+    // Unsaved edits are stored for the print; a document handed over for
+    // correction (DocNo) is set aside first and put back afterwards, so that
+    // its stored version survives the print.
+    const bool edited = Update_Count > 0;
+    if (edited) {
+        QString failure;
+        if (!CopyToWorkTables(DbConnection, DocKind, DocNo, &failure)) {
+            MsgBox(WithCause(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"), failure),
+                   vbCritical, WorkCopyTitle);
+            stop();
+            return;
+        }
+        DoEvents();
+        SilentSaveActive = true;
+        const bool stored = RegisterDocument();
+        SilentSaveActive = false;
+        ui.cmdSet->setEnabled(true);
+        DoEvents();
+        if (!stored) {
+            // A refused date or database: the old version would print; the
+            // refusal has been told and nothing is printed.
+            PutBackWorkCopy();
+            stop();
+            return;
+        }
+    }
+
+    const bool printed = PrintStoredDocument();
+    const bool putBack = !edited || PutBackWorkCopy();
+    if (edited)
+        DoEvents();
+    if (!printed) {
+        // The print engine has told why nothing was printed.
+        stop();
+        return;
+    }
+    MsgBox(QStringLiteral("印刷処理が終了しました。") + CrLf + CrLf + QStringLiteral("『ＯＫ』ボタンをクリックして下さい。"),
+           vbInformation, QStringLiteral("印刷終了"));
+    Caption(ui.lblMemo, QStringLiteral("終了ボタンまたは、ESCキーで印刷処理を終了します。"));
+    PrintDone = true;
+    ui.cmdPrint->setEnabled(true);
+
+    if (Update_Count > 0) {
+        // When the stored version could not be put back, the printed edits
+        // are what is stored now.
+        const QString question = putBack ? QStringLiteral("更新されたデータは、未登録です。") + CrLf + CrLf
+                                               + QStringLiteral("データを保存しますか？")
+                                         : QStringLiteral("印刷した内容が登録されたままです。") + CrLf + CrLf
+                                               + QStringLiteral("この内容で登録しますか？");
+        if (MsgBox(question, vbYesNo, putBack ? QStringLiteral("未登録") : QStringLiteral("登録確認")) == vbYes) {
+            ui.cmdSet->setEnabled(true);
+            SetFocus(ui.cmdSet);
+            SaveAfterPrint = true;
+            cmdSet_Click();
+            DoEvents();
+        }
+        return;
+    }
+    if (MsgBox(QStringLiteral("次の") + DocKind + QStringLiteral("の新規処理を行いますか？") + CrLf + CrLf
+                   + QStringLiteral("『いいえ』をクリックすると、処理を終了して戻ります。"),
+               vbYesNo, QStringLiteral("次の処理？"))
+        == vbYes) {
+        cmdCancel_Click();
+    } else {
+        Text(ui.txtQvarNo, QString());
+        Hide();
+    }
+}
+
+bool Quarvelsho::PrintStoredDocument()
+{
+    EntryPrintSource source(*this);
+    // The print counts its pages from 0 on every print.
+    DocumentPrint print(source);
+    print.SetPrintLayout();
+    Caption(ui.lblMemo, WaitForPrint);
+    return print.PrintDocument() == PrintOutcome::Printed;
+}
+
+bool Quarvelsho::PutBackWorkCopy()
+{
+    QString failure;
+    if (RestoreFromWorkTables(DbConnection, DocKind, DocNo, &failure))
+        return true;
+    MsgBox(WithCause(QStringLiteral("印刷前の") + DocKind + QStringLiteral("を元に戻せませんでした。"), failure) + CrLf
+               + CrLf + QStringLiteral("印刷した内容が") + DocKind + QStringLiteral("Ｎｏ(") + Text(ui.txtQvarNo)
+               + QStringLiteral(")に登録されています。"),
+           vbCritical, WorkCopyTitle);
+    return false;
+}
+
+// ---- 取消 and a new document ------------------------------------------------------
+
+void Quarvelsho::cmdCancel_Click()
+{
+    ClearScreen();
+    ProposeNextNumber();
+    ShowNewDocumentDates();
+    Caption(ui.lblMemo, DocKind + QStringLiteral("Ｎｏを入力してください。"));
+    ui.txtQvarNo->setEnabled(true);
+    NewDocFlag = true;
+    LineCount = 0;
+    // A new document has no lines.
+    DetailCount = 0;
+    ResetLines();
+    ui.txtQvarNo->setEnabled(true);
+    if (Visible(ui.txtQvarNo))
+        SetFocus(ui.txtQvarNo);
+    DocNo = 0;
+}
+
+void Quarvelsho::NewDocumentDefaults()
+{
+    ShowNewDocumentDates();
+    DoEvents();
+    if (!ProposeNextNumber())
+        return;
+    NewDocFlag = true;
+    DoEvents();
+    WriteRowNumbers();
+    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
+    ListIndex(ui.cmbTax, TaxExclusive);
+    DoEvents();
+}
+
+void Quarvelsho::ShowNewDocumentDates()
+{
+    const NewDocumentDates dates = DatesOfNewDocument(Date().toDate());
+    ShowDocumentDates(dates.issue, dates.valid);
+}
+
+bool Quarvelsho::ProposeNextNumber()
+{
+    NextNumber next;
+    try {
+        next = NextDocumentNumber(DbConnection, DocKind);
+    } catch (const RuntimeError& e) {
+        Text(ui.txtQvarNo, QString());
+        MsgBox(WithCause(DocKind + QStringLiteral("Noを読み込めませんでした。"), e.text()), vbCritical, DbErrorTitle);
+        return false;
+    }
+    DoEvents();
+    if (next.noneLeft()) {
+        Text(ui.txtQvarNo, QString());
+        MsgBox(NoNumberLeftMessage(DocKind), vbExclamation, QStringLiteral("ＮＯエラー"));
+        return false;
+    }
+    Text(ui.txtQvarNo, QString::number(next.number));
+    NextDocNo = next.number;
+    return true;
+}
+
+// ---- No削除 and the bulk erase -----------------------------------------------------
+
+void Quarvelsho::cmdQvarDelete_Click()
+{
+    const CommandRun run(deleteRunning_);
+    if (!run)
+        return;
+    EraSaveEnabled = false;
+    if (MsgBox(QStringLiteral("この") + DocKind + QStringLiteral("Noのデータを削除しますか？"), vbOKCancel + vbInformation,
+               DocKind + QStringLiteral("削除の確認"))
+        == vbOK)
+        DeleteDocument();
+}
+
+void Quarvelsho::DeleteDocument()
+{
+    QString failure;
+    if (!DeleteStoredDocument(DbConnection, DocKind, DocumentNumberOf(Text(ui.txtQvarNo)), &failure)) {
+        NewDocFlag = true;
+        MsgBox(WithCause(QStringLiteral("この") + DocKind + QStringLiteral("Noのデータは削除できません。"), failure),
+               vbCritical, QStringLiteral("削除エラー"));
+        return;
+    }
+    DoEvents();
+    cmdCancel_Click();
+    DoEvents();
+}
+
+void Quarvelsho::AllDelete_Click()
+{
+    const CommandRun run(eraseRunning_);
+    if (!run)
+        return;
+    if (MsgBox(DocKind + QStringLiteral("データを一括消去しますか？"), vbOKCancel + vbInformation,
+               DocKind + QStringLiteral("一括消去の確認"))
+        == vbOK)
+        DataAllDelete_Qvarl();
+}
+
+void Quarvelsho::DataAllDelete_Qvarl()
+{
+    QString failure;
+    if (!EraseAllDocuments(DbConnection, DocKind, &failure)) {
+        MsgBox(WithCause(DocKind + QStringLiteral("データは一括消去できません。"), failure), vbCritical,
+               QStringLiteral("削除エラー"));
+        return;
+    }
+    DoEvents();
+    ClearScreen();
+    DoEvents();
+    ShowNewDocumentDates();
+    DoEvents();
+    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
+    ui.txtQvarNo->setEnabled(true);
+    NewDocFlag = true;
+    LineCount = 0;
+    Text(ui.txtQvarNo, QStringLiteral("1"));
+    SetFocus(ui.txtQvarNo);
+}
+
+// ---- 終了 -------------------------------------------------------------------------
+
+void Quarvelsho::cmdEsc_Click()
+{
+    if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
+               DocKind + QStringLiteral("終了の確認"))
+        == vbOK) {
+        EraSaveEnabled = false;
+        cmdCancel_Click();
+        Text(ui.txtQvarNo, QString());
+        Hide();
+    }
+    DoEvents();
+}
+
+// ---- Hints ------------------------------------------------------------------------
+
+void Quarvelsho::cmdCancel_GotFocus()
+{
+    Caption(ui.lblMemo, DocKind + QStringLiteral("NOを選択しなおすには、取消ボタンを押してください。"));
+}
+
+void Quarvelsho::cmdSet_GotFocus()
+{
+    Caption(ui.lblMemo, QStringLiteral("変更内容を保存するには、登録ボタンを押してください。"));
+}
+
+void Quarvelsho::cmdPrint_GotFocus()
+{
+    Caption(ui.lblMemo, QStringLiteral("印刷ボタンを押すと、表示中の内容を印刷します。"));
+}
+
+void Quarvelsho::cmdEsc_GotFocus()
+{
+    Caption(ui.lblMemo, QStringLiteral("終了ボタンまたは、ESCキーでプログラムを終了します。"));
+}
+
+void Quarvelsho::cmdQvarDelete_GotFocus()
+{
+    Caption(ui.lblMemo, QStringLiteral("この") + DocKind + QStringLiteral("NOのデータを削除するには、") + KindStem()
+                            + QStringLiteral("No削除ボタンを押してください。"));
+}
