@@ -3,8 +3,6 @@
 // storing the document on screen through the document store.
 #include "entry/Quarvelsho.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,10 +195,6 @@ bool Quarvelsho::SaveHeaderAndDetails()
         document.remarkNo[k] = BikouNo[k];
         document.remarkText[k] = BikouText[k];
     }
-    // Typed item codes raise the buffer's count, an opened document and the
-    // line operations set both: the save stores up to the higher one, so a
-    // typed line is never left out.
-    LineCount = std::max(LineCount, long(lineBuffer_.LineCount()));
     lineBuffer_.SetLineCount(int(LineCount));
 
     bool newDocument = false;

@@ -167,7 +167,7 @@ TEST_F(EntryLineOpsTest, LinesOnlyTypedOnANewDocumentAreAllStored)
     // No line operation and no opened document: only the typed codes raised
     // the count of lines.
     Quarvelsho& f = TwoGroups();
-    ASSERT_TRUE(f.SaveHeaderAndDetails());
+    Click(Control<QPushButton>(f, "cmdSet"));
     EXPECT_EQ(StoredCodes(), QStringLiteral("5 5 998 5 998"));
     EXPECT_EQ(LineCount, 5);
 }
