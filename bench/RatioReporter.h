@@ -1,21 +1,24 @@
 #pragma once
 // The console reporter of the benchmarks that run beside a bare twin: after
 // the usual output, each "<work><suffix>" time beside its "<work>_Bare" twin
-// and their ratio.
+// and their ratio, a table for each measured side.
 #include <QMap>
 #include <QString>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // `suffix` names the measured side ("_Layer", "_Form"), `heading` its
     // column ("layer (ms)").
     RatioReporter(const QString& suffix, const char* heading)
-        : suffix_(suffix), heading_(heading)
     {
+        AddSide(suffix, heading);
     }
+    // Another measured side of the same program, with a table of its own.
+    void AddSide(const QString& suffix, const char* heading) { sides_.push_back({suffix, heading}); }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -27,20 +30,25 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-20s %12s %12s %8s\n", "work", heading_, "bare (ms)", "ratio");
-        for (auto it = times_.cbegin(); it != times_.cend(); ++it) {
-            if (!it.key().endsWith(suffix_))
-                continue;
-            const QString name = it.key().chopped(suffix_.size());
-            const auto bare = times_.constFind(name + "_Bare");
-            if (bare == times_.cend())
-                continue;
-            std::printf("%-20s %12.2f %12.2f %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
+        for (const Side& side : sides_) {
+            std::printf("\n%-20s %12s %12s %8s\n", "work", side.heading, "bare (ms)", "ratio");
+            for (auto it = times_.cbegin(); it != times_.cend(); ++it) {
+                if (!it.key().endsWith(side.suffix))
+                    continue;
+                const QString name = it.key().chopped(side.suffix.size());
+                const auto bare = times_.constFind(name + "_Bare");
+                if (bare == times_.cend())
+                    continue;
+                std::printf("%-20s %12.2f %12.2f %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
+            }
         }
     }
 
 private:
-    QString suffix_;
-    const char* heading_;
+    struct Side {
+        QString suffix;
+        const char* heading;
+    };
+    std::vector<Side> sides_;
     QMap<QString, double> times_;
 };

@@ -4,8 +4,10 @@
 // line 150 with its group and the totals summed again, and inserting a line
 // on line 1 of a used buffer. The twins do the same
 // on plain SQLite with prepared statements and on a plain array of numbers.
-// A table of the ratios follows the run.
+// The same work through the form is in EntryFormBench.cpp; a table of the
+// ratios of both follows the run.
 #include "bench/RatioReporter.h"
+#include "bench/entry/EntryDrive.h"
 #include "common/DisplayFormats.h"
 #include "common/LineAmount.h"
 #include "common/LineBuffer.h"
@@ -13,17 +15,13 @@
 #include "common/TaxRule.h"
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
-#include "db/Schema.h"
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QFile>
+#include <QApplication>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -31,139 +29,7 @@ using namespace vb;
 
 namespace {
 
-constexpr int Lines = 200;
-constexpr int Number = 12;
-constexpr int RetypedLine = 150;
-
-[[noreturn]] void Fatal(const QString& what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
-
-// --- plain SQLite ------------------------------------------------------------------
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(db)) + ": " + QString::fromUtf8(sql));
-    }
-    ~Statement() { sqlite3_finalize(st_); }
-    sqlite3_stmt* get() const { return st_; }
-    bool step()
-    {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_))));
-        sqlite3_reset(st_);
-        return false;
-    }
-    void run()
-    {
-        while (step()) {
-        }
-    }
-    void text(int i, const QString& s)
-    {
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    void null(int i) { sqlite3_bind_null(st_, i); }
-    void number(int i, long long n) { sqlite3_bind_int64(st_, i, n); }
-    void real(int i, double d) { sqlite3_bind_double(st_, i, d); }
-    double money(int i) const { return sqlite3_column_int64(st_, i) / 10000.0; }
-    QString column(int i) const
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-        return text ? QString::fromUtf8(text) : QString();
-    }
-
-private:
-    sqlite3_stmt* st_ = nullptr;
-};
-
-class Bare {
-public:
-    explicit Bare(const QString& path)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            Fatal("open " + path);
-    }
-    ~Bare() { sqlite3_close_v2(db_); }
-    sqlite3* db() const { return db_; }
-    void exec(const char* sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(db_)));
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-// --- the drive ----------------------------------------------------------------------
-
-struct Drive {
-    QTemporaryDir dir;
-    QString working;
-
-    Drive()
-    {
-        qputenv("QUARVEL_DRIVE", QFile::encodeName(dir.path()));
-        QString error;
-        if (!InstallTemplates(&error))
-            Fatal("templates: " + error);
-        const QString folder = dir.path() + "/QTX/QUARVEL";
-        working = folder + "/Delbrane.mdb";
-        if (!QFile::copy(folder + "/DelbraneORG.mdb", working))
-            Fatal("working file");
-        Seed();
-    }
-
-    // Estimate 12: ten groups of 19 items and their subtotal line. Currency
-// columns hold counts of ten-thousandths, as the database layer keeps them.
-    void Seed() const
-    {
-        Bare db(working);
-        db.exec("BEGIN");
-        db.exec("INSERT INTO 見積書テーブル (見積書Ｎｏ, 日付, 得意先Ｎｏ, 得意先名, 工事Ｎｏ, 工事名, 有効期限, 消費税区分, "
-                "消費税率, 合計金額, 備考Ｎｏ１, 備考１) VALUES (12, '2024/05/06', 7, '山田建設', 3, '倉庫改修', "
-                "'2024/06/06', 1, 10, 0, 3, '雨天順延')");
-        Statement line(db.db(), "INSERT INTO 見積明細 (見積書Ｎｏ, 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価, 金額, 合計フラグ) "
-                                "VALUES (12, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-        double groupSum = 0;
-        for (int n = 1; n <= Lines; ++n) {
-            const bool subtotal = n % 20 == 0;
-            const double quantity = subtotal ? 0 : 2.5;
-            const double price = subtotal ? 0 : 1234 + n;
-            const double amount = subtotal ? groupSum : std::round(quantity * price);
-            groupSum = subtotal ? 0 : groupSum + amount;
-            line.number(1, n);
-            line.number(2, subtotal ? 998 : 5);
-            line.text(3, subtotal ? QStringLiteral("小計") : QStringLiteral("鉄筋工事 D13"));
-            line.real(4, quantity);
-            if (subtotal)
-                line.null(5);
-            else
-                line.text(5, QStringLiteral("ｔ"));
-            line.number(6, std::llround(price * 10000));
-            line.number(7, std::llround(amount * 10000));
-            line.text(8, QString::number((n - 1) / 20 + 1));
-            line.run();
-        }
-        db.exec("COMMIT");
-    }
-};
-
-Drive& TheDrive()
-{
-    static Drive drive;
-    return drive;
-}
+using namespace entrybench;
 
 const QLocale Grouped(QLocale::English);
 
@@ -212,25 +78,12 @@ BENCHMARK(OpenDocument_Layer)->Unit(benchmark::kMillisecond);
 void OpenDocument_Bare(benchmark::State& state)
 {
     Bare db(TheDrive().working);
-    Statement header(db.db(), "SELECT * FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1");
-    Statement details(db.db(), "SELECT 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価, 金額, 合計フラグ FROM 見積明細 "
-                               "WHERE 見積書Ｎｏ = ?1 ORDER BY 明細行");
-    std::vector<std::array<QString, 8>> rows;
-    std::vector<std::array<QString, 8>> shown;
+    BareReader reader(db);
+    QMap<QString, QString> header;
+    std::vector<BareRow> rows;
+    std::vector<BareRow> shown;
     for (auto _ : state) {
-        header.number(1, Number);
-        QStringList headerTexts;
-        while (header.step())
-            for (int i = 0; i < sqlite3_column_count(header.get()); ++i)
-                headerTexts << header.column(i);
-        rows.clear();
-        details.number(1, Number);
-        while (details.step()) {
-            std::array<QString, 8> row;
-            for (int i = 0; i < 8; ++i)
-                row[i] = details.column(i);
-            rows.push_back(row);
-        }
+        reader.read(header, rows);
         shown.clear();
         double total = 0;
         for (const auto& row : rows) {
@@ -281,65 +134,12 @@ BENCHMARK(SaveDocument_Layer)->Unit(benchmark::kMillisecond);
 void SaveDocument_Bare(benchmark::State& state)
 {
     Bare db(TheDrive().working);
-    std::vector<std::array<QString, 8>> rows;
-    {
-        Statement details(db.db(), "SELECT 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価, 金額, 合計フラグ FROM 見積明細 "
-                                   "WHERE 見積書Ｎｏ = 12 ORDER BY 明細行");
-        while (details.step()) {
-            std::array<QString, 8> row;
-            for (int i = 0; i < 8; ++i)
-                row[i] = details.column(i);
-            rows.push_back(row);
-        }
-    }
-    Statement exists(db.db(), "SELECT count(*) FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1");
-    Statement header(db.db(), "UPDATE 見積書テーブル SET 日付 = ?2, 得意先Ｎｏ = ?3, 得意先名 = ?4, 工事Ｎｏ = ?5, "
-                              "工事名 = ?6, 有効期限 = ?7, 消費税区分 = ?8, 消費税率 = ?9, 合計金額 = ?10, "
-                              "備考Ｎｏ１ = ?11, 備考１ = ?12 WHERE 見積書Ｎｏ = ?1");
-    Statement erase(db.db(), "DELETE FROM 見積明細 WHERE 見積書Ｎｏ = ?1");
-    Statement insert(db.db(), "INSERT INTO 見積明細 (見積書Ｎｏ, 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価, 金額, 合計フラグ) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    for (auto _ : state) {
-        db.exec("BEGIN");
-        exists.number(1, Number);
-        exists.run();
-        double total = 0;
-        for (const auto& row : rows)
-            if (row[1].toInt() != 998)
-                total += row[6].toDouble() / 10000;
-        header.number(1, Number);
-        header.text(2, QStringLiteral("2024/05/06"));
-        header.number(3, 7);
-        header.text(4, QStringLiteral("山田建設"));
-        header.number(5, 3);
-        header.text(6, QStringLiteral("倉庫改修"));
-        header.text(7, QStringLiteral("2024/06/06"));
-        header.number(8, 1);
-        header.real(9, 10);
-        header.number(10, std::llround((total + std::round(total * 0.1)) * 10000));
-        header.number(11, 3);
-        header.text(12, QStringLiteral("雨天順延"));
-        header.run();
-        erase.number(1, Number);
-        erase.run();
-        int n = 0;
-        for (const auto& row : rows) {
-            insert.number(1, Number);
-            insert.number(2, ++n);
-            insert.number(3, row[1].toLongLong());
-            insert.text(4, row[2]);
-            insert.real(5, row[3].toDouble());
-            if (row[4].isEmpty())
-                insert.null(6);
-            else
-                insert.text(6, row[4]);
-            insert.number(7, row[5].toLongLong());
-            insert.number(8, row[6].toLongLong());
-            insert.text(9, row[7]);
-            insert.run();
-        }
-        db.exec("COMMIT");
-    }
+    QMap<QString, QString> header;
+    std::vector<BareRow> rows;
+    BareReader(db).read(header, rows);
+    BareWriter writer(db);
+    for (auto _ : state)
+        writer.write(BareHeader(), rows);
 }
 BENCHMARK(SaveDocument_Bare)->Unit(benchmark::kMillisecond);
 
@@ -479,12 +279,16 @@ BENCHMARK(InsertLine_Bare)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     vb::SetProgramIdentity(QuarvelIdentity());
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     CheckSameDocument();
     RatioReporter reporter("_Layer", "layer (ms)");
+    reporter.AddSide("_Form", "form (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     CheckSameDocument();
     benchmark::Shutdown();
+    EndFormBenchmarks();
     return 0;
 }

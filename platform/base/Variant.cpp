@@ -103,6 +103,10 @@ Currency Currency::FromDouble(double v)
 {
     double scaled = v * 10000.0;
     if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18) rterr::Raise(rterr::Overflow);
+    // A whole count of ten-thousandths below 15 digits is its own decimal
+    // form: most amounts and prices are, and need no detour through text.
+    if (std::fabs(scaled) < 1e15 && scaled == std::floor(scaled))
+        return FromRaw(static_cast<std::int64_t>(scaled));
     // Round on the 15-digit decimal form, so 0.00015 is the half it looks like.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", scaled);

@@ -49,3 +49,20 @@ TEST(Variant, CurrencyRoundsHalfToEvenAndStaysExact)
     for (int i = 0; i < 10; ++i) sum.raw += Currency::FromDouble(0.1).raw;
     EXPECT_EQ(sum.toString(), QString("1"));
 }
+
+TEST(Variant, CurrencyOfWholeAndLargeValuesIsExact)
+{
+    const struct {
+        double value;
+        std::int64_t raw;
+    } cases[] = {
+        {3460, 34600000},
+        {-1234.5, -12345000},
+        {-0.0, 0},
+        {99999999999.9999, 999999999999999},
+        {100000000000, 1000000000000000},
+        {-99999999999.9999, -999999999999999},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::FromDouble(c.value).raw, c.raw) << c.value;
+}

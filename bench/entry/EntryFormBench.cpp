@@ -1,0 +1,549 @@
+// The entry screen's document work through the form itself, as a user does
+// it, each beside its bare twin: the stored 200-line estimate opened by its
+// typed number and shown, stored by the save procedure, and the quantity of
+// line 150 retyped with keys after paging there. The twins run the same
+// SQLite reads and writes as prepared statements and set the same texts on
+// plain line edits laid out as the form's grid.
+#include "bench/entry/EntryDrive.h"
+#include "common/Module1.h"
+#include "common/SettingsFiles.h"
+#include "entry/Quarvelsho.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/printer/Printer.h"
+#include "shell/Quarvel.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+using namespace entrybench;
+
+namespace {
+
+constexpr int RowsPerPage = 20;
+constexpr int RemarkRows = 5;
+// Line 150 stands on page 8, row 9 (rows count from 0).
+constexpr int RetypedPage = (RetypedLine - 1) / RowsPerPage + 1;
+constexpr int RetypedRow = (RetypedLine - 1) % RowsPerPage;
+// The two quantities typed in turn, and the amounts of line 150 (price
+// 1,384) they give.
+const QString TypedQuantities[] = {QStringLiteral("3"), QStringLiteral("2.5")};
+constexpr double RetypedPrice = 1234 + RetypedLine;
+
+const QLocale Grouped(QLocale::English);
+
+QString Yen(double amount)
+{
+    return Grouped.toString(std::round(amount), 'f', 0);
+}
+
+// --- the program ----------------------------------------------------------------------
+
+// The program started on the benchmarks' drive with its menu shown and the
+// entry screen of a new estimate opened by F1; message boxes are answered
+// by a script and recorded.
+struct Program {
+    std::unique_ptr<MsgBoxScript> script;
+    std::unique_ptr<vb::FormRef<Quarvel>> menu;
+    QPointer<Quarvelsho> entry;
+
+    Program()
+    {
+        const QString drive = TheDrive().dir.path();
+        QDir(drive).mkpath("QTX/DATA");
+        QDir(drive).mkpath("config");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(drive + "/config"));
+        script = std::make_unique<MsgBoxScript>();
+        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
+        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
+        menu = std::make_unique<vb::FormRef<Quarvel>>(vb::Forms::Get<Quarvel>());
+        vb::ProcessPending();
+        if (!(*menu)->Visible())
+            Fatal("the menu did not start");
+        QTest::mouseClick((*menu)->findChild<QRadioButton*>("Option1_0"), Qt::LeftButton);
+        vb::ProcessPending();
+        press(**menu, Qt::Key_F1);
+        entry = vb::Forms::Find<Quarvelsho>();
+        if (!entry || !entry->Visible())
+            Fatal("F1 did not show the entry screen");
+    }
+
+    static void press(vb::Form& form, Qt::Key key)
+    {
+        QTest::keyClick(form.ActiveControl() ? form.ActiveControl() : &form, key);
+        vb::ProcessPending();
+    }
+
+    // Types the text a key at a time into the control that has the focus.
+    static void type(vb::Form& form, const QString& text)
+    {
+        for (const QChar ch : text) {
+            QTest::keyClick(form.ActiveControl(), ch.toLatin1());
+            vb::ProcessPending();
+        }
+    }
+
+    Quarvelsho& form() const { return *entry; }
+
+    template <class T>
+    T* control(const QString& name) const
+    {
+        T* c = entry->findChild<T*>(name);
+        if (!c)
+            Fatal("no control " + name);
+        return c;
+    }
+
+    // 取消, then the number typed into the number box and Enter.
+    void openByNumber() const
+    {
+        QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);
+        vb::ProcessPending();
+        typeNumber();
+    }
+    void typeNumber() const
+    {
+        auto* number = control<QLineEdit>("txtQvarNo");
+        vb::Form::SetFocus(number);
+        vb::ProcessPending();
+        number->selectAll();
+        type(*entry, QString::number(Number));
+        press(*entry, Qt::Key_Return);
+    }
+
+    // The message boxes shown since the last call, as one text.
+    QString boxes()
+    {
+        const QString prompts = script->prompts().join(" | ");
+        script = std::make_unique<MsgBoxScript>();
+        return prompts;
+    }
+};
+
+std::unique_ptr<Program>& ProgramHolder()
+{
+    static std::unique_ptr<Program> program;
+    return program;
+}
+
+Program& TheProgram()
+{
+    if (!ProgramHolder())
+        ProgramHolder() = std::make_unique<Program>();
+    return *ProgramHolder();
+}
+
+// Skips with the message boxes the form showed, when it showed any.
+bool NoBoxes(benchmark::State& state)
+{
+    const QString boxes = TheProgram().boxes();
+    if (!boxes.isEmpty())
+        state.SkipWithError(qPrintable("the form showed: " + boxes));
+    return boxes.isEmpty();
+}
+
+// What the runtime's event processing does for a key, for the bare side.
+void Settle()
+{
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// --- the bare screen -------------------------------------------------------------------
+
+// Plain line edits and labels in the places, sizes and fonts of the entry
+// screen's grid cells, header boxes and total labels; a combo's place holds
+// a line edit.
+class BareScreen : public QWidget {
+public:
+    BareScreen()
+    {
+        const Quarvelsho& form = TheProgram().form();
+        resize(form.size());
+        for (int row = 0; row < RowsPerPage + RemarkRows; ++row) {
+            for (const char* array : {"txtMsgNO", "txtTekCD", "txtTekiyo"})
+                copy<QLineEdit>(form, Cell(array, row));
+            if (row < RowsPerPage)
+                for (const char* array : {"txtSuryo", "CmbTani", "txtTanka", "txtKingaku", "txtShokei"})
+                    copy<QLineEdit>(form, Cell(array, row));
+        }
+        for (const char* name : {"txtQvarNo", "txtTokuNo", "txtTokuMei", "txtKenNO", "txtKenNM", "txtTax", "cmbTax"})
+            copy<QLineEdit>(form, QString::fromLatin1(name));
+        for (const char* part : {"txtDateY", "txtDateM", "txtDateD", "txtKigenY", "txtKigenM", "txtKigenD"})
+            for (int frame = 0; frame < 2; ++frame)
+                copy<QLineEdit>(form, Cell(part, frame));
+        for (const char* name : {"lblTotal", "lblTaxAmo", "lblInTaxAmo", "lblPage"})
+            copy<QLabel>(form, QString::fromLatin1(name));
+        show();
+        Settle();
+    }
+
+    static QString Cell(const char* array, int row) { return QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(row); }
+    QLineEdit* cell(const char* array, int row) const { return box(Cell(array, row)); }
+    QLineEdit* box(const QString& name) const { return static_cast<QLineEdit*>(widgets_.value(name)); }
+    QLabel* label(const char* name) const { return static_cast<QLabel*>(widgets_.value(QString::fromLatin1(name))); }
+
+    // Every box and label emptied and drawn so, as 取消 leaves the form.
+    void clear() const
+    {
+        for (QWidget* widget : widgets_) {
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                edit->clear();
+            else if (auto* label = qobject_cast<QLabel*>(widget))
+                label->clear();
+        }
+        Settle();
+    }
+
+    // Shows the rows of page `page`: every cell's text formatted as the
+    // grid shows it.
+    void showPage(const std::vector<BareRow>& rows, int page) const
+    {
+        for (int row = 0; row < RowsPerPage; ++row) {
+            const size_t line = size_t((page - 1) * RowsPerPage + row);
+            if (line >= rows.size()) {
+                for (const char* array : {"txtTekCD", "txtTekiyo", "txtSuryo", "CmbTani", "txtTanka", "txtKingaku", "txtShokei"})
+                    cell(array, row)->setText(QString());
+                cell("txtMsgNO", row)->setText(QString::number(line + 1));
+                continue;
+            }
+            const BareRow& r = rows[line];
+            const double quantity = r[BareQuantity].toDouble(), price = r[BarePrice].toDouble() / 10000;
+            cell("txtMsgNO", row)->setText(r[BareLine]);
+            cell("txtTekCD", row)->setText(r[BareCode]);
+            cell("txtTekiyo", row)->setText(r[BareText]);
+            cell("txtSuryo", row)->setText(quantity == 0 ? QString() : Grouped.toString(quantity, 'f', 3));
+            cell("CmbTani", row)->setText(r[BareUnit].rightJustified(4));
+            cell("txtTanka", row)->setText(price == 0 ? QString() : Yen(price));
+            cell("txtKingaku", row)->setText(Yen(r[BareAmount].toDouble() / 10000));
+            cell("txtShokei", row)->setText(r[BareGroup]);
+        }
+        label("lblPage")->setText(QString::number(page));
+    }
+
+    // The total, tax at `rate` % and total with tax under the grid.
+    void showTotals(double total, double rate) const
+    {
+        const double tax = std::round(total * rate / 100);
+        label("lblTotal")->setText(Yen(total));
+        label("lblTaxAmo")->setText(Yen(tax));
+        label("lblInTaxAmo")->setText(Yen(total + tax));
+    }
+
+private:
+    template <class T>
+    void copy(const QWidget& form, const QString& name)
+    {
+        const auto* original = form.findChild<QWidget*>(name);
+        if (!original)
+            Fatal("no control " + name);
+        auto* widget = new T(this);
+        widget->setGeometry(QRect(original->mapTo(&form, QPoint()), original->size()));
+        widget->setFont(original->font());
+        if (const auto* box = qobject_cast<const QLineEdit*>(original))
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                edit->setAlignment(box->alignment());
+        widgets_[name] = widget;
+    }
+
+    QMap<QString, QWidget*> widgets_;
+};
+
+// The date boxes of the era frame (0) and the western frame (1) from a
+// stored "yyyy/mm/dd".
+void ShowBareDate(const BareScreen& screen, const char* y, const char* m, const char* d, const QString& date)
+{
+    const QStringList parts = date.left(10).split('/');
+    if (parts.size() != 3)
+        return;
+    const int year = parts[0].toInt();
+    screen.cell(y, 0)->setText(QStringLiteral("%1").arg(year - 2018, 2, 10, QLatin1Char('0')));
+    screen.cell(y, 1)->setText(parts[0]);
+    for (int frame = 0; frame < 2; ++frame) {
+        screen.cell(m, frame)->setText(parts[1]);
+        screen.cell(d, frame)->setText(parts[2]);
+    }
+}
+
+double TotalOf(const std::vector<BareRow>& rows)
+{
+    double total = 0;
+    for (const BareRow& row : rows)
+        if (row[BareCode].toInt() != 998)
+            total += row[BareAmount].toDouble() / 10000;
+    return total;
+}
+
+// The bare twin: its own SQLite handle on the working file, the screen of
+// plain line edits, and the estimate's rows as it last read them.
+struct BareSide {
+    Bare db{TheDrive().working};
+    BareReader reader{db};
+    BareScreen screen;
+    QMap<QString, QString> header;
+    std::vector<BareRow> rows;
+
+    // Reads the stored estimate and shows it: page 1, header, remarks, totals.
+    void open();
+};
+
+void BareSide::open()
+{
+    reader.read(header, rows);
+    screen.showPage(rows, 1);
+    screen.box("txtQvarNo")->setText(QString::number(Number));
+    screen.box("txtTokuNo")->setText(QStringLiteral("%1").arg(header.value("得意先Ｎｏ").toInt(), 3, 10, QLatin1Char('0')));
+    screen.box("txtTokuMei")->setText(header.value("得意先名"));
+    screen.box("txtKenNO")->setText(QStringLiteral("%1").arg(header.value("工事Ｎｏ").toInt(), 3, 10, QLatin1Char('0')));
+    screen.box("txtKenNM")->setText(header.value("工事名"));
+    const double rate = header.value("消費税率").toDouble();
+    screen.box("txtTax")->setText(QString::number(rate, 'f', 2));
+    screen.box("cmbTax")->setText(QStringLiteral("外税"));
+    ShowBareDate(screen, "txtDateY", "txtDateM", "txtDateD", header.value("日付"));
+    ShowBareDate(screen, "txtKigenY", "txtKigenM", "txtKigenD", header.value("有効期限"));
+    for (int k = 0; k < RemarkRows; ++k) {
+        const QString digit = QString(QChar(0xFF11 + k));
+        const int row = RowsPerPage + k;
+        screen.cell("txtMsgNO", row)->setText(QString::number(k + 1));
+        screen.cell("txtTekCD", row)->setText(header.value("備考Ｎｏ" + digit));
+        screen.cell("txtTekiyo", row)->setText(header.value("備考" + digit));
+    }
+    screen.showTotals(TotalOf(rows), rate);
+    Settle();
+}
+
+// --- opening and showing -----------------------------------------------------------------
+
+void OpenOnScreen_Form(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    const QString expected = Yen(StoredTotal());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::mouseClick(p.control<QPushButton>("cmdCancel"), Qt::LeftButton);
+        vb::ProcessPending();
+        state.ResumeTiming();
+        p.typeNumber();
+    }
+    if (p.form().Lines().LineCount() != Lines || vb::Caption(p.control<QLabel>("lblTotal")) != expected
+        || vb::Text(p.control<QLineEdit>("txtTekiyo_19")) != QStringLiteral("小計"))
+        state.SkipWithError("the form did not show the stored estimate");
+    NoBoxes(state);
+}
+BENCHMARK(OpenOnScreen_Form)->Unit(benchmark::kMillisecond);
+
+void OpenOnScreen_Bare(benchmark::State& state)
+{
+    BareSide bare;
+    BareScreen& screen = bare.screen;
+    // The number typed, then Enter opens it.
+    QLineEdit* number = screen.box("txtQvarNo");
+    QObject::connect(number, &QLineEdit::returnPressed, number, [&bare] { bare.open(); });
+    screen.activateWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.clear();
+        number->setFocus();
+        Settle();
+        state.ResumeTiming();
+        for (const QChar ch : QString::number(Number)) {
+            QTest::keyClick(number, ch.toLatin1());
+            Settle();
+        }
+        QTest::keyClick(number, Qt::Key_Return);
+        Settle();
+    }
+    if (bare.rows.size() != Lines || screen.label("lblTotal")->text() != Yen(StoredTotal()))
+        state.SkipWithError("the bare screen did not show the stored estimate");
+}
+BENCHMARK(OpenOnScreen_Bare)->Unit(benchmark::kMillisecond);
+
+// --- saving ------------------------------------------------------------------------------
+
+void SaveFromScreen_Form(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    p.openByNumber();
+    bool saved = true;
+    for (auto _ : state) {
+        saved = p.form().SaveHeaderAndDetails() && saved;
+        vb::ProcessPending();
+    }
+    if (!saved || StoredTotal() != p.form().Lines().Total().toDouble())
+        state.SkipWithError("the form did not store the estimate");
+    NoBoxes(state);
+}
+BENCHMARK(SaveFromScreen_Form)->Unit(benchmark::kMillisecond);
+
+void SaveFromScreen_Bare(benchmark::State& state)
+{
+    BareSide bare;
+    BareWriter writer(bare.db);
+    const BareScreen& screen = bare.screen;
+    bare.open();
+    const double total = StoredTotal();
+    const auto date = [&screen](const char* y, const char* m, const char* d) {
+        return screen.cell(y, 1)->text() + '/' + screen.cell(m, 1)->text() + '/' + screen.cell(d, 1)->text();
+    };
+    for (auto _ : state) {
+        BareHeader h;
+        h.issueDate = date("txtDateY", "txtDateM", "txtDateD");
+        h.validDate = date("txtKigenY", "txtKigenM", "txtKigenD");
+        h.customerNo = screen.box("txtTokuNo")->text().toLong();
+        h.customerName = screen.box("txtTokuMei")->text();
+        h.jobNo = screen.box("txtKenNO")->text().toLong();
+        h.jobName = screen.box("txtKenNM")->text();
+        h.taxRate = screen.box("txtTax")->text().toDouble();
+        h.remarkNo = screen.cell("txtTekCD", RowsPerPage)->text().toLong();
+        h.remarkText = screen.cell("txtTekiyo", RowsPerPage)->text();
+        writer.write(h, bare.rows);
+        Settle();
+    }
+    if (StoredTotal() != total)
+        state.SkipWithError("the bare save changed the estimate");
+}
+BENCHMARK(SaveFromScreen_Bare)->Unit(benchmark::kMillisecond);
+
+// --- retyping a quantity -------------------------------------------------------------------
+
+// The total after line 150's quantity was retyped to `quantity`.
+double TotalWith(double storedTotal, const QString& quantity)
+{
+    return storedTotal - std::round(2.5 * RetypedPrice) + std::round(quantity.toDouble() * RetypedPrice);
+}
+
+void RetypeOnScreen_Form(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    p.openByNumber();
+    for (int page = 1; page < RetypedPage; ++page) {
+        QTest::mouseClick(p.control<QPushButton>("cmdAtoPage"), Qt::LeftButton);
+        vb::ProcessPending();
+    }
+    auto* quantity = p.control<QLineEdit>(BareScreen::Cell("txtSuryo", RetypedRow));
+    if (p.form().PageShown() != RetypedPage
+        || vb::Text(p.control<QLineEdit>(BareScreen::Cell("txtMsgNO", RetypedRow))) != QString::number(RetypedLine)) {
+        state.SkipWithError("the pages did not turn to line 150");
+        return;
+    }
+    const double stored = StoredTotal();
+    int typed = 0;
+    for (auto _ : state) {
+        typed = 1 - typed;
+        // A click into the cell selects its text; the new quantity replaces it.
+        vb::Form::SetFocus(quantity);
+        vb::ProcessPending();
+        Program::type(p.form(), TypedQuantities[typed]);
+        Program::press(p.form(), Qt::Key_Return);
+    }
+    const QString total = vb::Caption(p.control<QLabel>("lblTotal"));
+    if (p.form().Lines().Value(RetypedLine, ColQuantity) != TypedQuantities[typed].toDouble()
+        || total != Yen(TotalWith(stored, TypedQuantities[typed])))
+        state.SkipWithError(qPrintable("the form's total is " + total));
+    NoBoxes(state);
+}
+BENCHMARK(RetypeOnScreen_Form)->Unit(benchmark::kMillisecond);
+
+void RetypeOnScreen_Bare(benchmark::State& state)
+{
+    BareSide bare;
+    BareScreen& screen = bare.screen;
+    bare.open();
+    screen.showPage(bare.rows, RetypedPage);
+    const double rate = bare.header.value("消費税率").toDouble();
+    struct Line {
+        long code;
+        long group;
+        double price;
+        double amount;
+    };
+    std::vector<Line> lines;
+    for (const BareRow& row : bare.rows)
+        lines.push_back({row[BareCode].toLong(), row[BareGroup].toLong(), row[BarePrice].toDouble() / 10000,
+                         row[BareAmount].toDouble() / 10000});
+
+    // Every key: the line's amount, its group's subtotal and the totals.
+    QLineEdit* quantity = screen.cell("txtSuryo", RetypedRow);
+    QObject::connect(quantity, &QLineEdit::textEdited, quantity, [&](const QString& text) {
+        Line& typed = lines[RetypedLine - 1];
+        typed.amount = std::round(text.toDouble() * typed.price);
+        screen.cell("txtKingaku", RetypedRow)->setText(Yen(typed.amount));
+        double groupSum = 0;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            Line& line = lines[n];
+            if (line.group != typed.group)
+                continue;
+            if (line.code != 998) {
+                groupSum += line.amount;
+            } else {
+                line.amount = groupSum;
+                const int row = int(n) % RowsPerPage;
+                if (int(n) / RowsPerPage + 1 == RetypedPage)
+                    screen.cell("txtKingaku", row)->setText(Yen(groupSum));
+                break;
+            }
+        }
+        double total = 0;
+        for (const Line& line : lines)
+            if (line.code != 998)
+                total += line.amount;
+        screen.showTotals(total, rate);
+    });
+    // Enter: the quantity in its shown form, the unit cell next.
+    QObject::connect(quantity, &QLineEdit::returnPressed, quantity, [&] {
+        quantity->setText(Grouped.toString(quantity->text().toDouble(), 'f', 3));
+        screen.cell("CmbTani", RetypedRow)->setFocus();
+    });
+    screen.activateWindow();
+    Settle();
+    const double stored = StoredTotal();
+    int typed = 0;
+    for (auto _ : state) {
+        typed = 1 - typed;
+        quantity->setFocus();
+        quantity->selectAll();
+        Settle();
+        for (const QChar ch : TypedQuantities[typed]) {
+            QTest::keyClick(quantity, ch.toLatin1());
+            Settle();
+        }
+        QTest::keyClick(quantity, Qt::Key_Return);
+        Settle();
+    }
+    if (screen.label("lblTotal")->text() != Yen(TotalWith(stored, TypedQuantities[typed])))
+        state.SkipWithError("the bare screen's total did not follow the keys");
+}
+BENCHMARK(RetypeOnScreen_Bare)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace entrybench {
+
+void EndFormBenchmarks()
+{
+    if (!ProgramHolder())
+        return;
+    ProgramHolder()->menu.reset();
+    vb::ResetRuntime();
+    ProgramHolder().reset();
+}
+
+} // namespace entrybench
