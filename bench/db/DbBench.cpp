@@ -3,6 +3,7 @@
 // SQLite with prepared statements, to the same end state. A table of the
 // ratios follows the run. Saving and reading back one 200-line document are
 // measured as well.
+#include "bench/BareSqlite.h"
 #include "bench/RatioReporter.h"
 #include "common/ProgramIdentity.h"
 #include "db/FixData.h"
@@ -42,66 +43,8 @@ const QStringList Kinds = {"見積書", "請求書", "支払書"};
 
 // --- Plain SQLite -----------------------------------------------------------------
 
-class Bare {
-public:
-    explicit Bare(const QString& path, int flags = SQLITE_OPEN_READWRITE)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK)
-            Fatal("open " + path);
-    }
-    ~Bare() { sqlite3_close_v2(db_); }
-    sqlite3* db() const { return db_; }
-
-    void exec(const QString& sql)
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
-            Fatal(QString::fromUtf8(message) + ": " + sql);
-    }
-    // Runs a statement once through a prepared statement.
-    void run(const QString& sql) { Statement(db_, sql).step(); }
-    long long number(const QString& sql)
-    {
-        Statement st(db_, sql);
-        return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
-    }
-
-    class Statement {
-    public:
-        Statement(sqlite3* db, const QString& sql)
-        {
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st_, nullptr) != SQLITE_OK)
-                Fatal(QString::fromUtf8(sqlite3_errmsg(db)) + ": " + sql);
-        }
-        ~Statement() { sqlite3_finalize(st_); }
-        sqlite3_stmt* get() const { return st_; }
-        // True while a row is there; resets the statement when done.
-        bool step()
-        {
-            const int rc = sqlite3_step(st_);
-            if (rc == SQLITE_ROW)
-                return true;
-            if (rc != SQLITE_DONE)
-                Fatal(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_))));
-            sqlite3_reset(st_);
-            return false;
-        }
-        void text(int i, const QString& s)
-        {
-            const QByteArray u = s.toUtf8();
-            sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        }
-        void number(int i, long long n) { sqlite3_bind_int64(st_, i, n); }
-        void real(int i, double d) { sqlite3_bind_double(st_, i, d); }
-
-    private:
-        sqlite3_stmt* st_ = nullptr;
-    };
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using Bare = bare::Db;
+using bare::Statement;
 
 QString Quoted(const QString& name)
 {
@@ -143,7 +86,7 @@ QMap<QString, long long> BareCounts(Bare& db)
 {
     QMap<QString, long long> counts;
     QStringList tables;
-    Bare::Statement st(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+    Statement st(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
                                 "AND name NOT LIKE '\\_\\_%' ESCAPE '\\'");
     while (st.step())
         tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
@@ -183,7 +126,7 @@ void BareUpgradeChecks(const QString& folder)
     Bare db(folder + "/DelbraneORGB.mdb", SQLITE_OPEN_READONLY);
     for (const char* table : {"工事テーブル", "見積書テーブル", "支払書テーブル", "請求書テーブル", "見積明細", "支払明細",
                               "請求明細", "摘要テーブル"}) {
-        Bare::Statement st(db.db(), "PRAGMA table_info(" + Quoted(QString::fromUtf8(table)) + ")");
+        Statement st(db.db(), "PRAGMA table_info(" + Quoted(QString::fromUtf8(table)) + ")");
         while (st.step())
             benchmark::DoNotOptimize(sqlite3_column_text(st.get(), 2));
     }
@@ -195,11 +138,11 @@ QStringList Contents(const QString& path)
     Bare db(path, SQLITE_OPEN_READONLY);
     QStringList rows;
     QStringList tables;
-    Bare::Statement names(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    Statement names(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     while (names.step())
         tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)));
     for (const QString& t : tables) {
-        Bare::Statement st(db.db(), "SELECT * FROM " + Quoted(t) + " ORDER BY rowid");
+        Statement st(db.db(), "SELECT * FROM " + Quoted(t) + " ORDER BY rowid");
         while (st.step()) {
             QStringList fields{t};
             for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
@@ -240,11 +183,11 @@ struct Drive {
         db.exec("UPDATE 備考テーブル SET 備考内容 = '備考' || Ｎｏ");
         for (const QString& kind : Kinds) {
             const QString detail = kind.left(kind.size() - 1) + "明細";
-            Bare::Statement header(db.db(), "INSERT INTO " + Quoted(kind + "テーブル") + " (" + kind
+            Statement header(db.db(), "INSERT INTO " + Quoted(kind + "テーブル") + " (" + kind
                                                 + "Ｎｏ, 日付, 得意先Ｎｏ, 得意先名, 工事Ｎｏ, 工事名, 有効期限, 消費税区分, 消費税率, "
                                                   "合計金額, 備考Ｎｏ５, 備考５) VALUES (?1, ?2, 1, '得意先', 2, '工事', ?3, 1, 10.0, "
                                                   "200000000, 999, ?4)");
-            Bare::Statement line(db.db(), "INSERT INTO " + Quoted(detail) + " (" + kind
+            Statement line(db.db(), "INSERT INTO " + Quoted(detail) + " (" + kind
                                               + "Ｎｏ, 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価, 金額, 合計フラグ) VALUES (?1, ?2, 10, "
                                                 "'材料費', 2.0, '式', 5000000, 10000000, '')");
             for (int n = 1; n <= Documents; ++n) {
@@ -384,7 +327,7 @@ struct TemplateFolder {
             Shape shape;
             shape.name = QString::fromUtf8(name);
             Bare db(d.folder + "/" + shape.name, SQLITE_OPEN_READONLY);
-            Bare::Statement st(db.db(), "SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid");
+            Statement st(db.db(), "SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid");
             QStringList own;
             while (st.step()) {
                 const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
@@ -393,7 +336,7 @@ struct TemplateFolder {
                     own << table;
             }
             for (const QString& t : own) {
-                Bare::Statement rows(db.db(), "SELECT * FROM " + Quoted(t));
+                Statement rows(db.db(), "SELECT * FROM " + Quoted(t));
                 while (rows.step()) {
                     QStringList values;
                     for (int i = 0; i < sqlite3_column_count(rows.get()); ++i) {
@@ -431,7 +374,7 @@ struct TemplateFolder {
                                        Slots{"摘要テーブル", "コード", schema::ItemSlots},
                                        Slots{"単位テーブル", "Ｎｏ", schema::UnitSlots},
                                        Slots{"備考テーブル", "Ｎｏ", schema::RemarkSlots}}) {
-                    Bare::Statement insert(db.db(), "INSERT INTO " + Quoted(QString::fromUtf8(s.table)) + " ("
+                    Statement insert(db.db(), "INSERT INTO " + Quoted(QString::fromUtf8(s.table)) + " ("
                                                         + Quoted(QString::fromUtf8(s.key)) + ") VALUES (?1)");
                     for (int n = 1; n <= s.last; ++n) {
                         insert.number(1, n);

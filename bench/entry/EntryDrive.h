@@ -2,6 +2,7 @@
 // The entry benchmarks' drive with its stored 200-line estimate, and the bare
 // twins' plain SQLite: prepared statements that read a document's rows as
 // texts and write them back in one transaction.
+#include "bench/BareSqlite.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
 
@@ -31,71 +32,8 @@ constexpr int RetypedLine = 150;
 
 // --- plain SQLite ------------------------------------------------------------------
 
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(db)) + ": " + QString::fromUtf8(sql));
-    }
-    ~Statement() { sqlite3_finalize(st_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return st_; }
-    bool step()
-    {
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_))));
-        sqlite3_reset(st_);
-        return false;
-    }
-    void run()
-    {
-        while (step()) {
-        }
-    }
-    void text(int i, const QString& s)
-    {
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    void null(int i) { sqlite3_bind_null(st_, i); }
-    void number(int i, long long n) { sqlite3_bind_int64(st_, i, n); }
-    void real(int i, double d) { sqlite3_bind_double(st_, i, d); }
-    double money(int i) const { return sqlite3_column_int64(st_, i) / 10000.0; }
-    QString column(int i) const
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-        return text ? QString::fromUtf8(text) : QString();
-    }
-
-private:
-    sqlite3_stmt* st_ = nullptr;
-};
-
-class Bare {
-public:
-    explicit Bare(const QString& path)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            Fatal("open " + path);
-    }
-    ~Bare() { sqlite3_close_v2(db_); }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-    sqlite3* db() const { return db_; }
-    void exec(const char* sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(db_)));
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using bare::Statement;
+using Bare = bare::Db;
 
 // A detail row as its columns' texts: 明細行, 摘要Ｃｄ, 摘要, 数量, 単位, 単価,
 // 金額 (both in ten-thousandths) and 合計フラグ.

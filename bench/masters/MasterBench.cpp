@@ -2,6 +2,7 @@
 // menu and paged with PgUp and PgDn from the first row to the last (the job
 // master's current row clicked before each key), 一括消去 answered Yes, and
 // the job master's reference grid filled from the sibling's 500 jobs. A table of form time, bare time and their ratio follows.
+#include "bench/BareSqlite.h"
 #include "bench/RatioReporter.h"
 #include "common/Module1.h"
 #include "common/ProgramIdentity.h"
@@ -161,34 +162,7 @@ void Settle()
     }
 }
 
-class BareDb {
-public:
-    explicit BareDb(const QString& path)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            Fatal("open " + path);
-    }
-    ~BareDb() { sqlite3_close_v2(db_); }
-    sqlite3* get() const { return db_; }
-
-    void exec(const QString& sql) const
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK)
-            Fatal(QString::fromUtf8(message) + ": " + sql);
-    }
-    sqlite3_stmt* prepare(const QString& sql) const
-    {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(db_)) + ": " + sql);
-        return st;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using BareDb = bare::Db;
 
 // The bare twin's copy of the working file, made once the tables are full.
 const QString& BareFile()
@@ -428,7 +402,7 @@ void BareWrite(const BareDb& db, sqlite3_stmt* update, const std::vector<std::pa
             sqlite3_bind_text(update, 1, text.constData(), int(text.size()), SQLITE_STATIC);
         sqlite3_bind_int64(update, sqlite3_bind_parameter_count(update), code);
         if (sqlite3_step(update) != SQLITE_DONE)
-            Fatal(QString::fromUtf8(sqlite3_errmsg(db.get())));
+            Fatal(QString::fromUtf8(sqlite3_errmsg(db.db())));
         sqlite3_reset(update);
     }
     db.exec("COMMIT");
