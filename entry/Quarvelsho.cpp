@@ -13,6 +13,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "db/Hannbai.h"
+#include "entry/QuarvelshoRows.h"
 #include "masters/SETBIK.h"
 #include "masters/SETKYK.h"
 #include "masters/SETTAN.h"
@@ -26,20 +27,14 @@
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
+using namespace entryrows;
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 const QString FormName = QStringLiteral("Quarvelsho");
 const QString NewCaption = QStringLiteral("作成プログラム");
 const QString CorrectionCaption = QStringLiteral("修正プログラム");
 
-// Back colours of the row-number cells: the current row and every other.
-constexpr long CurrentRowColor = 0xFFFF80;
-constexpr long RowColor = 0xC0FFFF;
-
-constexpr int LineRows = 20;
-constexpr int FirstRemarkRow = 20;
 constexpr int LastRemarkRow = 24;
 
 // The smallest size of the form, in twips.

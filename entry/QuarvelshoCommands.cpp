@@ -19,20 +19,18 @@
 #include "db/DocumentWorkCopy.h"
 #include "db/Hannbai.h"
 #include "entry/EntryPrintSource.h"
+#include "entry/QuarvelshoRows.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
+using namespace entryrows;
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 const QString WaitForPrint = QStringLiteral("印刷処理の終了メッセージが表示されるまで、お待ちください。");
 const QString WorkCopyTitle = QStringLiteral("明細退避エラー");
-
-constexpr int FirstRemarkRow = 20;
-constexpr int RemarkRows = 5;
 
 // The kind without its last character: 見積 of 見積書, 請 of 請書.
 QString KindStem()

@@ -16,20 +16,12 @@
 #include "common/TaxRule.h"
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
+#include "entry/QuarvelshoRows.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-
-namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
-
-constexpr int LineRows = 20;
-constexpr int FirstRemarkRow = 20;
-constexpr int RemarkRows = 5;
-
-} // namespace
+using namespace entryrows;
 
 // ---- Emptying the screen -------------------------------------------------------------
 

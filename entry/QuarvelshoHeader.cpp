@@ -16,6 +16,7 @@
 #include "common/PartyNumber.h"
 #include "common/SettingsFiles.h"
 #include "db/Hannbai.h"
+#include "entry/QuarvelshoRows.h"
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
 #include "masters/inpTokuiKana.h"
@@ -23,14 +24,10 @@
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
+using namespace entryrows;
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
-constexpr int LineRows = 20;
-constexpr int FirstRemarkRow = 20;
-constexpr int RemarkRows = 5;
 // Document numbers run from 1 to 99999.
 constexpr double DocumentNumberLimit = 100000;
 

@@ -14,16 +14,16 @@
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "db/Hannbai.h"
+#include "entry/QuarvelshoRows.h"
 #include "masters/inpTekiyo.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
+using namespace entryrows;
 using namespace linepages;
 
 namespace {
-
-constexpr long RowColor = 0xC0FFFF;
 
 const QString CodeHint = QStringLiteral("摘要Noを必ず入力して下さい。F1キーで選択画面へ　　｢999｣は自由入力。｢998｣は小計を表示。");
 const QString RemarkHint = QStringLiteral("備考の変更は、コード欄を空白に上書きしてからEnterキーを押して下さい。");

@@ -11,22 +11,14 @@
 #include "common/DisplayFormats.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
+#include "entry/QuarvelshoRows.h"
 #include "masters/UnitList.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
+using namespace entryrows;
 using namespace linepages;
-
-namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
-
-// Back colours of the row-number cells: the current row and every other.
-constexpr long CurrentRowColor = 0xFFFF80;
-constexpr long RowColor = 0xC0FFFF;
-
-} // namespace
 
 void Quarvelsho::WireLines()
 {

@@ -13,17 +13,16 @@
 #include "common/Module1.h"
 #include "common/TextWidth.h"
 #include "db/Hannbai.h"
+#include "entry/QuarvelshoRows.h"
 #include "masters/inpBikou.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
+using namespace entryrows;
 using namespace linepages;
 
 namespace {
-
-const QString CrLf = QStringLiteral("\r\n");
-constexpr long RowColor = 0xC0FFFF;
 
 // The widths of a text in display bytes: an item text, a remark text on
 // Enter and on leaving its cell.
