@@ -7,6 +7,9 @@
 #include <functional>
 #include <iterator>
 
+#include <QFontMetrics>
+#include <QHeaderView>
+
 using namespace vb;
 
 namespace {
@@ -142,3 +145,21 @@ TEST_F(ItemListTest, NoCurrentRowHandsBackNothingChosen)
 }
 
 } // namespace
+
+TEST_F(ItemListTest, HeadingsAndItemTextsFitTheirColumns)
+{
+    // A full item text of twenty wide characters, shown in the list's font.
+    const QString longest = QStringLiteral("鉄筋コンクリート造基礎工事型枠加工組立");
+    SetItem(9, longest);
+    inpTekiyo& f = Open();
+    Grid* list = ListOf(f);
+    const QHeaderView* head = list->horizontalHeader();
+    const QFontMetrics headFont(head->font());
+    for (int column : {0, 1})
+        EXPECT_GE(head->sectionSize(column), headFont.horizontalAdvance(list->Columns(column).Caption()) + 8)
+            << column;
+    EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(longest) + 8);
+    // The text column reaches the right edge of the list: no empty strip after it.
+    EXPECT_NEAR(head->sectionViewportPosition(1) + head->sectionSize(1), list->viewport()->width(), 1);
+    Press(f, Qt::Key_Escape);
+}

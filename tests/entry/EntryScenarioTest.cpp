@@ -1,0 +1,154 @@
+// The day's flows on the entry screen, from the main menu with the keys a
+// user presses: a new document with lines, a subtotal and a remark is
+// registered, printed and reopened by its number.
+#include "db/Schema.h"
+#include "tests/entry/EntryCommandsFixture.h"
+
+#include <QApplication>
+
+using namespace vb;
+
+namespace {
+
+class EntryScenarioTest : public EntryCommandsTest {
+protected:
+    void SetUp() override
+    {
+        EntryCommandsTest::SetUp();
+        DbConnection.Execute(QStringLiteral("UPDATE 備考テーブル SET 備考内容 = '工期は別途協議' WHERE Ｎｏ = 7"));
+    }
+
+    // The control that has the keyboard focus, by name.
+    static QString Focus() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    // A key pressed where the focus is.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        ProcessPending();
+    }
+    // Text typed where the focus is, then Enter.
+    static void Enter(const QString& text)
+    {
+        Type(QApplication::focusWidget(), text);
+        Key(Qt::Key_Return);
+    }
+    // A command button reached from 印刷 with Shift+Tab or Tab, pressed with
+    // the space bar, its questions answered in turn.
+    void Press(const char* button, std::initializer_list<int> answers)
+    {
+        NewScript();
+        for (int answer : answers)
+            script->answer(answer);
+        const bool before = QLatin1String(button) == QLatin1String("cmdSet");
+        for (int i = 0; i < 60 && Focus() != QLatin1String(button); ++i)
+            Key(before ? Qt::Key_Backtab : Qt::Key_Tab, before ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(Focus(), QLatin1String(button));
+        Key(Qt::Key_Space);
+    }
+    // An item chosen in the pick list that an empty code cell opens.
+    static void Item(const char* code)
+    {
+        ASSERT_EQ(Focus(), QStringLiteral("txtTEKIYOcd"));
+        Enter(QString::fromLatin1(code));
+        Key(Qt::Key_F1);
+    }
+
+    static QString Stored(const QString& kind, long number, int line, const QString& column)
+    {
+        return EntryDocumentTest::Stored(QStringLiteral("SELECT * from %1 where %2Ｎｏ = %3 and 明細行 = %4")
+                                             .arg(schema::DetailTable(kind), kind)
+                                             .arg(number)
+                                             .arg(line),
+                                         column);
+    }
+    static long long StoredLines(const QString& kind, long number)
+    {
+        return Rows(QStringLiteral("%1 WHERE %2Ｎｏ = %3").arg(schema::DetailTable(kind), kind).arg(number));
+    }
+};
+
+// The kinds in the menu's first group.
+struct Kind {
+    const char* option;
+    const char* name;
+};
+const Kind Kinds[] = {{"Option1_0", "見積書"}};
+
+TEST_F(EntryScenarioTest, MakeRegisterPrintAndReopenWithTheKeys)
+{
+    for (const Kind& k : Kinds) {
+        const QString kind = QString::fromUtf8(k.name);
+        SCOPED_TRACE(k.name);
+        // The kind is chosen on the menu with the mouse: its arrows do nothing.
+        Click(Control<QRadioButton>(**menu, k.option));
+        Key(Qt::Key_F1);
+        const QPointer<Quarvelsho> shown = Forms::Find<Quarvelsho>();
+        ASSERT_TRUE(shown && shown->Visible());
+        Quarvelsho& f = *shown;
+        ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+        const long number = Text(Box(f, "txtQvarNo")).toLong();
+
+        // Header: the proposed number, a free customer and job, the dates as proposed.
+        Key(Qt::Key_Return);
+        Enter(QStringLiteral("999"));
+        Enter(QStringLiteral("ABC"));
+        Enter(QStringLiteral("JOB"));
+        for (int i = 0; i < 7 && Focus() != QLatin1String("txtTEKIYOcd"); ++i)
+            Key(Qt::Key_Return);
+        // Two lines, their subtotal, and a remark from the remark list.
+        Item("5");
+        Key(Qt::Key_Return);
+        Enter(QStringLiteral("3"));
+        Key(Qt::Key_Return);
+        Enter(QStringLiteral("1500"));
+        Key(Qt::Key_Return);
+        Item("7");
+        Key(Qt::Key_Return);
+        Enter(QStringLiteral("10"));
+        Key(Qt::Key_Return);
+        Key(Qt::Key_Return);
+        Key(Qt::Key_Return);
+        Item("998");
+        Key(Qt::Key_Return);
+        ASSERT_EQ(Focus(), QStringLiteral("txtTEKIYOcd"));
+        Key(Qt::Key_F9);
+        ASSERT_EQ(Focus(), QStringLiteral("txtBIKOUcd"));
+        Enter(QStringLiteral("7"));
+        Key(Qt::Key_F1);
+        Key(Qt::Key_Return);
+        Key(Qt::Key_F12);
+        EXPECT_EQ(Focus(), QStringLiteral("cmdPrint"));
+
+        // 登録, reached with Tab.
+        Press("cmdSet", {});
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].title, QStringLiteral("登録確認"));
+        EXPECT_EQ(Stored(kind, number, 1, QStringLiteral("金額")), QStringLiteral("4500"));
+        EXPECT_EQ(Stored(kind, number, 2, QStringLiteral("摘要")), QStringLiteral("鉄筋'100%"));
+        EXPECT_EQ(Stored(kind, number, 3, QStringLiteral("摘要Ｃｄ")), QStringLiteral("998"));
+        EXPECT_EQ(Stored(kind, number, 3, QStringLiteral("金額")), QStringLiteral("4625"));
+        EXPECT_EQ(StoredLines(kind, number), 3);
+        const QString headerSql =
+            QStringLiteral("SELECT * from %1テーブル where %1Ｎｏ = %2").arg(kind).arg(number);
+        EXPECT_EQ(EntryDocumentTest::Stored(headerSql, QStringLiteral("得意先名")), QStringLiteral("ABC"));
+        EXPECT_EQ(EntryDocumentTest::Stored(headerSql, QStringLiteral("備考１")), QStringLiteral("工期は別途協議"));
+
+        // 印刷, where 登録 left the focus; the next document is accepted.
+        ASSERT_EQ(Focus(), QStringLiteral("cmdPrint"));
+        const int jobs = PrintJobs();
+        Press("cmdPrint", {vbYes, vbOK, vbYes});
+        ASSERT_EQ(PrintJobs(), jobs + 1);
+        EXPECT_TRUE(Printer().LastJob().completed);
+        for (const char* text : {"型枠工事", "鉄筋'100%", "ABC", "JOB", "工期は別途協議", "4,500", "4,625"})
+            EXPECT_TRUE(Printed(QString::fromUtf8(text))) << text << PrintedTexts().join(u'|').toStdString();
+
+        // Reopened by its number from the next new document.
+        ASSERT_TRUE(f.Visible()) << script->prompts().join(u'|').toStdString();
+        ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+        Box(f, "txtQvarNo")->selectAll();
+        Enter(QString::number(number));
+        EXPECT_EQ(Text(Cell(f, "txtTekiyo", 1)), QStringLiteral("鉄筋'100%"));
+    }
+}
+
+} // namespace
