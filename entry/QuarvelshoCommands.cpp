@@ -192,6 +192,8 @@ void Quarvelsho::cmdPrint_Click()
     Caption(ui.lblMemo, QStringLiteral("終了ボタンまたは、ESCキーで印刷処理を終了します。"));
     PrintDone = true;
     ui.cmdPrint->setEnabled(true);
+    // The remark input that led here has ended with the print.
+    ReturnCode.clear();
 
     if (Update_Count > 0) {
         // When the stored version could not be put back, the printed edits

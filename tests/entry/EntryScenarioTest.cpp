@@ -1,6 +1,6 @@
 // The day's flows on the entry screen, from the main menu with the keys a
-// user presses: a new document with lines, a subtotal and a remark is
-// registered, printed and reopened by its number.
+// user presses: a new document of each kind with lines, a subtotal and a
+// remark is registered, printed and reopened by its number.
 #include "db/Schema.h"
 #include "tests/entry/EntryCommandsFixture.h"
 
@@ -15,6 +15,9 @@ protected:
     void SetUp() override
     {
         EntryCommandsTest::SetUp();
+        // The pick lists' answers start as at program start.
+        GoToBikou = false;
+        ReturnCode.clear();
         DbConnection.Execute(QStringLiteral("UPDATE 備考テーブル SET 備考内容 = '工期は別途協議' WHERE Ｎｏ = 7"));
     }
 
@@ -48,7 +51,7 @@ protected:
     // An item chosen in the pick list that an empty code cell opens.
     static void Item(const char* code)
     {
-        ASSERT_EQ(Focus(), QStringLiteral("txtTEKIYOcd"));
+        ASSERT_EQ(Focus(), QStringLiteral("txtTEKIYOcd")) << Focus().toStdString();
         Enter(QString::fromLatin1(code));
         Key(Qt::Key_F1);
     }
@@ -67,88 +70,115 @@ protected:
     }
 };
 
-// The kinds in the menu's first group.
+// The kinds in the menu's first group, with the title their page prints.
 struct Kind {
     const char* option;
     const char* name;
+    const char* title;
 };
-const Kind Kinds[] = {{"Option1_0", "見積書"}};
-
-TEST_F(EntryScenarioTest, MakeRegisterPrintAndReopenWithTheKeys)
+const Kind Kinds[] = {
+    {"Option1_0", "見積書", "御　　見　　積　　書"}, {"Option1_1", "請求書", "請　　　 求　　　 書"},
+    {"Option1_2", "支払書", "支　払　明　細　書"},   {"Option1_3", "契約書", "契　　　 約　　　 書"},
+    {"Option1_4", "請書", "請　　　 書"},           {"Option1_5", "納品書", "納　　　 品　　　 書"},
+};
+void PrintTo(const Kind& kind, std::ostream* out)
 {
-    for (const Kind& k : Kinds) {
-        const QString kind = QString::fromUtf8(k.name);
-        SCOPED_TRACE(k.name);
-        // The kind is chosen on the menu with the mouse: its arrows do nothing.
-        Click(Control<QRadioButton>(**menu, k.option));
-        Key(Qt::Key_F1);
-        const QPointer<Quarvelsho> shown = Forms::Find<Quarvelsho>();
-        ASSERT_TRUE(shown && shown->Visible());
-        Quarvelsho& f = *shown;
-        ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
-        const long number = Text(Box(f, "txtQvarNo")).toLong();
-
-        // Header: the proposed number, a free customer and job, the dates as proposed.
-        Key(Qt::Key_Return);
-        Enter(QStringLiteral("999"));
-        Enter(QStringLiteral("ABC"));
-        Enter(QStringLiteral("JOB"));
-        for (int i = 0; i < 7 && Focus() != QLatin1String("txtTEKIYOcd"); ++i)
-            Key(Qt::Key_Return);
-        // Two lines, their subtotal, and a remark from the remark list.
-        Item("5");
-        Key(Qt::Key_Return);
-        Enter(QStringLiteral("3"));
-        Key(Qt::Key_Return);
-        Enter(QStringLiteral("1500"));
-        Key(Qt::Key_Return);
-        Item("7");
-        Key(Qt::Key_Return);
-        Enter(QStringLiteral("10"));
-        Key(Qt::Key_Return);
-        Key(Qt::Key_Return);
-        Key(Qt::Key_Return);
-        Item("998");
-        Key(Qt::Key_Return);
-        ASSERT_EQ(Focus(), QStringLiteral("txtTEKIYOcd"));
-        Key(Qt::Key_F9);
-        ASSERT_EQ(Focus(), QStringLiteral("txtBIKOUcd"));
-        Enter(QStringLiteral("7"));
-        Key(Qt::Key_F1);
-        Key(Qt::Key_Return);
-        Key(Qt::Key_F12);
-        EXPECT_EQ(Focus(), QStringLiteral("cmdPrint"));
-
-        // 登録, reached with Tab.
-        Press("cmdSet", {});
-        ASSERT_EQ(script->boxes().size(), 1);
-        EXPECT_EQ(script->boxes()[0].title, QStringLiteral("登録確認"));
-        EXPECT_EQ(Stored(kind, number, 1, QStringLiteral("金額")), QStringLiteral("4500"));
-        EXPECT_EQ(Stored(kind, number, 2, QStringLiteral("摘要")), QStringLiteral("鉄筋'100%"));
-        EXPECT_EQ(Stored(kind, number, 3, QStringLiteral("摘要Ｃｄ")), QStringLiteral("998"));
-        EXPECT_EQ(Stored(kind, number, 3, QStringLiteral("金額")), QStringLiteral("4625"));
-        EXPECT_EQ(StoredLines(kind, number), 3);
-        const QString headerSql =
-            QStringLiteral("SELECT * from %1テーブル where %1Ｎｏ = %2").arg(kind).arg(number);
-        EXPECT_EQ(EntryDocumentTest::Stored(headerSql, QStringLiteral("得意先名")), QStringLiteral("ABC"));
-        EXPECT_EQ(EntryDocumentTest::Stored(headerSql, QStringLiteral("備考１")), QStringLiteral("工期は別途協議"));
-
-        // 印刷, where 登録 left the focus; the next document is accepted.
-        ASSERT_EQ(Focus(), QStringLiteral("cmdPrint"));
-        const int jobs = PrintJobs();
-        Press("cmdPrint", {vbYes, vbOK, vbYes});
-        ASSERT_EQ(PrintJobs(), jobs + 1);
-        EXPECT_TRUE(Printer().LastJob().completed);
-        for (const char* text : {"型枠工事", "鉄筋'100%", "ABC", "JOB", "工期は別途協議", "4,500", "4,625"})
-            EXPECT_TRUE(Printed(QString::fromUtf8(text))) << text << PrintedTexts().join(u'|').toStdString();
-
-        // Reopened by its number from the next new document.
-        ASSERT_TRUE(f.Visible()) << script->prompts().join(u'|').toStdString();
-        ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
-        Box(f, "txtQvarNo")->selectAll();
-        Enter(QString::number(number));
-        EXPECT_EQ(Text(Cell(f, "txtTekiyo", 1)), QStringLiteral("鉄筋'100%"));
-    }
+    *out << kind.name;
 }
+
+class EntryScenarioOfKindTest : public EntryScenarioTest, public testing::WithParamInterface<Kind> {};
+
+TEST_P(EntryScenarioOfKindTest, MakeRegisterPrintAndReopenWithTheKeys)
+{
+    const Kind& k = GetParam();
+    const QString kind = QString::fromUtf8(k.name);
+    // The kind is chosen on the menu with the mouse: its arrows do nothing.
+    Click(Control<QRadioButton>(**menu, k.option));
+    Key(Qt::Key_F1);
+    const QPointer<Quarvelsho> shown = Forms::Find<Quarvelsho>();
+    ASSERT_TRUE(shown && shown->Visible());
+    Quarvelsho& f = *shown;
+    ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+    const long number = Text(Box(f, "txtQvarNo")).toLong();
+
+    // Header: the proposed number, a free customer and job, the dates as proposed.
+    Key(Qt::Key_Return);
+    Enter(QStringLiteral("999"));
+    Enter(QStringLiteral("ABC"));
+    Enter(QStringLiteral("JOB"));
+    for (int i = 0; i < 7 && Focus() != QLatin1String("txtTEKIYOcd"); ++i)
+        Key(Qt::Key_Return);
+    // Two lines, their subtotal, and a remark from the remark list.
+    Item("5");
+    Key(Qt::Key_Return);
+    Enter(QStringLiteral("3"));
+    Key(Qt::Key_Return);
+    Enter(QStringLiteral("1500"));
+    Key(Qt::Key_Return);
+    Item("7");
+    Key(Qt::Key_Return);
+    Enter(QStringLiteral("10"));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    Item("998");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Focus(), QStringLiteral("txtTEKIYOcd"));
+    Key(Qt::Key_F9);
+    ASSERT_EQ(Focus(), QStringLiteral("txtBIKOUcd"));
+    Enter(QStringLiteral("7"));
+    Key(Qt::Key_F1);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_F12);
+    EXPECT_EQ(Focus(), QStringLiteral("cmdPrint"));
+
+    // 登録, reached with Tab.
+    Press("cmdSet", {});
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("登録確認"));
+    EXPECT_EQ(Stored(kind, number, 1, QStringLiteral("金額")), QStringLiteral("4500"));
+    EXPECT_EQ(Stored(kind, number, 2, QStringLiteral("摘要")), QStringLiteral("鉄筋'100%"));
+    EXPECT_EQ(Stored(kind, number, 3, QStringLiteral("摘要Ｃｄ")), QStringLiteral("998"));
+    EXPECT_EQ(Stored(kind, number, 3, QStringLiteral("金額")), QStringLiteral("4625"));
+    EXPECT_EQ(StoredLines(kind, number), 3);
+    const QString headerSql =
+        QStringLiteral("SELECT * from %1テーブル where %1Ｎｏ = %2").arg(kind).arg(number);
+    EXPECT_EQ(EntryDocumentTest::Stored(headerSql, QStringLiteral("得意先名")), QStringLiteral("ABC"));
+    EXPECT_EQ(EntryDocumentTest::Stored(headerSql, QStringLiteral("備考１")), QStringLiteral("工期は別途協議"));
+
+    // 印刷, where 登録 left the focus; the next document is accepted.
+    ASSERT_EQ(Focus(), QStringLiteral("cmdPrint"));
+    const int jobs = PrintJobs();
+    Press("cmdPrint", {vbYes, vbOK, vbYes});
+    ASSERT_EQ(PrintJobs(), jobs + 1);
+    EXPECT_TRUE(Printer().LastJob().completed);
+    EXPECT_EQ(Printer().LastJob().title, kind + QStringLiteral("_%1").arg(number, 5, 10, QLatin1Char('0')));
+    EXPECT_TRUE(PrintedTexts().contains(QString::fromUtf8(k.title))) << PrintedTexts().join(u'|').toStdString();
+    for (const char* text : {"型枠工事", "鉄筋'100%", "ABC", "JOB", "工期は別途協議", "4,500", "4,625"})
+        EXPECT_TRUE(Printed(QString::fromUtf8(text))) << text << PrintedTexts().join(u'|').toStdString();
+
+    // Reopened by its number from the next new document.
+    ASSERT_TRUE(f.Visible()) << script->prompts().join(u'|').toStdString();
+    ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+    Box(f, "txtQvarNo")->selectAll();
+    Enter(QString::number(number));
+    EXPECT_EQ(Text(Cell(f, "txtTekiyo", 1)), QStringLiteral("鉄筋'100%"));
+
+    // Back on the menu with Esc, another kind is made next: the print
+    // has ended the remark input, so the screen starts over for it.
+    NewScript();
+    script->answer(vbOK);
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(f.Visible()) << script->prompts().join(u'|').toStdString();
+    const Kind& next = QLatin1String(k.option) == QLatin1String("Option1_1") ? Kinds[0] : Kinds[1];
+    Click(Control<QRadioButton>(**menu, next.option));
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(f.Visible());
+    EXPECT_EQ(f.Caption(), QString::fromUtf8(next.name) + QStringLiteral("作成プログラム"));
+    EXPECT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+    EXPECT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("1"));
+}
+INSTANTIATE_TEST_SUITE_P(EveryKind, EntryScenarioOfKindTest, testing::ValuesIn(Kinds),
+                         [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.option); });
 
 } // namespace
