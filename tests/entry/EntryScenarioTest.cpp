@@ -182,3 +182,43 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, EntryScenarioOfKindTest, testing::ValuesIn(K
                          [](const testing::TestParamInfo<Kind>& info) { return std::string(info.param.option); });
 
 } // namespace
+
+namespace {
+
+// A stored invoice opened by its number and deleted with No削除: that
+// invoice's header and lines go, the estimate of the same number and the
+// next invoice stay.
+TEST_F(EntryScenarioTest, DeleteAnOpenedInvoiceWithTheKeys)
+{
+    const QString invoice = QStringLiteral("請求書");
+    const QString estimate = QStringLiteral("見積書");
+    StoreKind(invoice, 5);
+    StoreKind(invoice, 6);
+    StoreKind(estimate, 5);
+    Click(Control<QRadioButton>(**menu, "Option1_1"));
+    Key(Qt::Key_F1);
+    const QPointer<Quarvelsho> shown = Forms::Find<Quarvelsho>();
+    ASSERT_TRUE(shown && shown->Visible());
+    Quarvelsho& f = *shown;
+    ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+    Box(f, "txtQvarNo")->selectAll();
+    Enter(QStringLiteral("5"));
+    ASSERT_EQ(Text(Cell(f, "txtTekiyo", 0)), QStringLiteral("型枠工事"));
+
+    // No削除 is not reached with Tab from the opened document: it is clicked.
+    ClickAnswering(Button(f, "cmdQvarDelete"), {vbOK});
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("この請求書Noのデータを削除しますか？"));
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("請求書削除の確認"));
+    EXPECT_EQ(HeaderRows(invoice, 5), 0);
+    EXPECT_EQ(StoredLines(invoice, 5), 0);
+    EXPECT_EQ(HeaderRows(invoice, 6), 1);
+    EXPECT_EQ(StoredLines(invoice, 6), 1);
+    EXPECT_EQ(HeaderRows(estimate, 5), 1);
+    EXPECT_EQ(StoredLines(estimate, 5), 1);
+    // The screen is ready for a new invoice.
+    EXPECT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+    EXPECT_EQ(Text(Cell(f, "txtTekiyo", 0)), QString());
+}
+
+} // namespace
