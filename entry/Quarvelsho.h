@@ -469,6 +469,8 @@ private:
     // The work copy written back after a print; false, with the user told,
     // when the database refused.
     bool PutBackWorkCopy();
+    // The number whose stored version 印刷 set aside.
+    long workCopyNumber_ = 0;
     // The index of the date frame shown: 0 the era frame, 1 the western one.
     int ShownDateFrame() const;
     void cmdCancel_GotFocus();

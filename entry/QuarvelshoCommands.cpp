@@ -151,13 +151,16 @@ void Quarvelsho::cmdPrint_Click()
     }
     Caption(ui.lblMemo, WaitForPrint);
 
-    // Unsaved edits are stored for the print; a document handed over for
-    // correction (DocNo) is set aside first and put back afterwards, so that
-    // its stored version survives the print.
+    // Unsaved edits are stored for the print; the stored version of the
+    // number on screen is set aside first and put back afterwards, so that
+    // it survives the print. That holds for a document handed over for
+    // correction and for one opened by its typed number alike; a number not
+    // stored yet has nothing to set aside, and the print stores it.
     const bool edited = Update_Count > 0;
+    workCopyNumber_ = DocumentNumberOf(Text(ui.txtQvarNo));
     if (edited) {
         QString failure;
-        if (!CopyToWorkTables(DbConnection, DocKind, DocNo, &failure)) {
+        if (!CopyToWorkTables(DbConnection, DocKind, workCopyNumber_, &failure)) {
             MsgBox(WithCause(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"), failure),
                    vbCritical, WorkCopyTitle);
             stop();
@@ -235,7 +238,7 @@ bool Quarvelsho::PrintStoredDocument()
 bool Quarvelsho::PutBackWorkCopy()
 {
     QString failure;
-    if (RestoreFromWorkTables(DbConnection, DocKind, DocNo, &failure))
+    if (RestoreFromWorkTables(DbConnection, DocKind, workCopyNumber_, &failure))
         return true;
     MsgBox(WithCause(QStringLiteral("印刷前の") + DocKind + QStringLiteral("を元に戻せませんでした。"), failure) + CrLf
                + CrLf + QStringLiteral("印刷した内容が") + DocKind + QStringLiteral("Ｎｏ(") + Text(ui.txtQvarNo)

@@ -334,3 +334,24 @@ TEST_F(EntryCommandsTest, CommandClickedAgainWhileItWaitsDoesNothing)
     EXPECT_EQ(LineRows(), 2);
     EXPECT_TRUE(f.LinesLocked());
 }
+
+TEST_F(EntryCommandsTest, PrintOfADocumentOpenedByItsNumberKeepsTheStoredVersionUntilYes)
+{
+    Store(12, 3);
+    Quarvelsho& f = OpenFromMenu();
+    OpenNumber(f, 12);
+    // Line 2 becomes 諸経費; the item list that the empty row 5 opens is left
+    // with 取消, which gives 印刷 back.
+    EnterCode(f, 1, QStringLiteral("12"));
+    Focus(Cell(f, "txtTekCD", 4));
+    ASSERT_TRUE(Button(f, "cmdPrint")->isEnabled());
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
+    ASSERT_EQ(script->prompts().size(), 3) << script->prompts().join('|').toStdString();
+    EXPECT_EQ(script->boxes()[2].prompt, SaveQuestion);
+    // The edits were printed, and what the question says holds: they are
+    // not stored, the old version is.
+    EXPECT_TRUE(Printed(QStringLiteral("諸経費")));
+    EXPECT_EQ(Line(2, QStringLiteral("摘要")), QStringLiteral("足場 2"));
+    EXPECT_EQ(LineRows(), 3);
+    EXPECT_GT(f.Update_Count, 0);
+}
