@@ -132,7 +132,7 @@ void ShowWriteFailure(const MasterWriteError& error)
     MsgBox(QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\n") + error.text(), vbCritical, DbErrorTitle);
 }
 
-bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value)
+bool WriteSlot(DAO::Database& db, const QString& slotQuery, const std::vector<FieldValue>& values)
 {
     return WriteInTransaction(db, [&] {
         DAO::Recordset rs = db.OpenRecordset(slotQuery, dbOpenDynaset);
@@ -141,11 +141,17 @@ bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field
             return false;
         }
         rs.Edit();
-        rs.Fields(field).setValue(value);
+        for (const FieldValue& v : values)
+            rs.Fields(v.field).setValue(v.value);
         rs.Update();
         rs.Close();
         return true;
     });
+}
+
+bool WriteSlot(DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value)
+{
+    return WriteSlot(db, slotQuery, {{field, value}});
 }
 
 SlotValue Blanked(const QString& field)

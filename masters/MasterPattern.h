@@ -77,8 +77,15 @@ auto WriteInTransaction(vb::DAO::Database& db, Work&& work)
 // critical icon under the database error title, with the cause.
 void ShowWriteFailure(const MasterWriteError& error);
 
-// Sets `field` of the row that `slotQuery` (a SELECT of one slot) opens to
-// `value`, all or nothing. False, and nothing written, when it opens no row.
+// A column of a slot and the value a write gives it.
+struct FieldValue {
+    QString field;
+    Variant value;
+};
+// Sets the columns of the row that `slotQuery` (a SELECT of one slot) opens
+// to their values, all or nothing. False, and nothing written, when it opens
+// no row.
+bool WriteSlot(vb::DAO::Database& db, const QString& slotQuery, const std::vector<FieldValue>& values);
 bool WriteSlot(vb::DAO::Database& db, const QString& slotQuery, const QString& field, const Variant& value);
 // One column's new value in a bulk write: the column and its SQL literal.
 struct SlotValue {

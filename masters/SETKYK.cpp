@@ -46,22 +46,14 @@ QString SlotQuery(long code)
     return SlotQuery() + QStringLiteral("WHERE 会社コード = ") + QString::number(code);
 }
 
-// Sets the eight columns of every row `query` opens to `values`, all or
+// Sets the eight columns of the slot `query` opens to `values`, all or
 // nothing. False, and nothing written, when it opens no row.
 bool WriteRows(const QString& query, const std::array<QString, 8>& values)
 {
-    return WriteInTransaction(DaoDb, [&] {
-        DAO::Recordset rs = DaoDb.OpenRecordset(query, dbOpenDynaset);
-        const bool found = !rs.Eof();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            rs.Edit();
-            for (size_t i = 0; i < SlotFields.size(); ++i)
-                rs.Fields(SlotFields[i]).setValue(values[i]);
-            rs.Update();
-        }
-        rs.Close();
-        return found;
-    });
+    std::vector<FieldValue> columns;
+    for (size_t i = 0; i < SlotFields.size(); ++i)
+        columns.push_back({SlotFields[i], values[i]});
+    return WriteSlot(DaoDb, query, columns);
 }
 
 } // namespace

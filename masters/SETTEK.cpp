@@ -43,23 +43,11 @@ Currency PriceOf(const QString& text)
     return Currency::FromDouble(Val(Trim(text).remove(QLatin1Char(','))));
 }
 
-// Sets the item text, unit and price of every row of `query`, all or
+// Sets the item text, unit and price of the slot `query` opens, all or
 // nothing. False, and nothing written, when it opens no row.
 bool WriteItems(DAO::Database& db, const QString& query, const QString& text, const QString& unit, Currency price)
 {
-    return WriteInTransaction(db, [&] {
-        DAO::Recordset rs = db.OpenRecordset(query, dbOpenDynaset);
-        const bool found = !rs.Eof();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            rs.Edit();
-            rs.Fields(TextField).setValue(text);
-            rs.Fields(UnitField).setValue(unit);
-            rs.Fields(PriceField).setValue(price);
-            rs.Update();
-        }
-        rs.Close();
-        return found;
-    });
+    return WriteSlot(db, query, {{TextField, text}, {UnitField, unit}, {PriceField, Variant(price)}});
 }
 
 } // namespace
