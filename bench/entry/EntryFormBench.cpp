@@ -393,34 +393,99 @@ void SaveFromScreen_Form(benchmark::State& state)
 }
 BENCHMARK(SaveFromScreen_Form)->Unit(benchmark::kMillisecond);
 
+// The bare save: the header's texts read from the plain boxes and the
+// header and lines written as prepared statements in one transaction.
+void BareSave(const BareSide& bare, BareWriter& writer)
+{
+    const BareScreen& screen = bare.screen;
+    const auto date = [&screen](const char* y, const char* m, const char* d) {
+        return screen.cell(y, 1)->text() + '/' + screen.cell(m, 1)->text() + '/' + screen.cell(d, 1)->text();
+    };
+    BareHeader h;
+    h.issueDate = date("txtDateY", "txtDateM", "txtDateD");
+    h.validDate = date("txtKigenY", "txtKigenM", "txtKigenD");
+    h.customerNo = screen.box("txtTokuNo")->text().toLong();
+    h.customerName = screen.box("txtTokuMei")->text();
+    h.jobNo = screen.box("txtKenNO")->text().toLong();
+    h.jobName = screen.box("txtKenNM")->text();
+    h.taxRate = screen.box("txtTax")->text().toDouble();
+    h.remarkNo = screen.cell("txtTekCD", RowsPerPage)->text().toLong();
+    h.remarkText = screen.cell("txtTekiyo", RowsPerPage)->text();
+    writer.write(h, bare.rows);
+}
+
 void SaveFromScreen_Bare(benchmark::State& state)
 {
     BareSide bare;
     BareWriter writer(bare.db);
-    const BareScreen& screen = bare.screen;
     bare.open();
     const double total = StoredTotal();
-    const auto date = [&screen](const char* y, const char* m, const char* d) {
-        return screen.cell(y, 1)->text() + '/' + screen.cell(m, 1)->text() + '/' + screen.cell(d, 1)->text();
-    };
     for (auto _ : state) {
-        BareHeader h;
-        h.issueDate = date("txtDateY", "txtDateM", "txtDateD");
-        h.validDate = date("txtKigenY", "txtKigenM", "txtKigenD");
-        h.customerNo = screen.box("txtTokuNo")->text().toLong();
-        h.customerName = screen.box("txtTokuMei")->text();
-        h.jobNo = screen.box("txtKenNO")->text().toLong();
-        h.jobName = screen.box("txtKenNM")->text();
-        h.taxRate = screen.box("txtTax")->text().toDouble();
-        h.remarkNo = screen.cell("txtTekCD", RowsPerPage)->text().toLong();
-        h.remarkText = screen.cell("txtTekiyo", RowsPerPage)->text();
-        writer.write(h, bare.rows);
+        BareSave(bare, writer);
         Settle();
     }
     if (StoredTotal() != total)
         state.SkipWithError("the bare save changed the estimate");
 }
 BENCHMARK(SaveFromScreen_Bare)->Unit(benchmark::kMillisecond);
+
+// 登録 clicked on the opened estimate: the dates checked, the document
+// stored, the grid locked and the confirmation answered. Each round opens
+// the estimate again (untimed), since 登録 locks what it stored.
+void Register_Form(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    QString shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.openByNumber();
+        p.script->answer(vb::vbOK);
+        state.ResumeTiming();
+        QTest::mouseClick(p.control<QPushButton>("cmdSet"), Qt::LeftButton);
+        vb::ProcessPending();
+        state.PauseTiming();
+        shown = p.boxes();
+        if (!p.form().LinesLocked() || !shown.startsWith(QStringLiteral("登録は正常に終わりました。")))
+            break;
+        state.ResumeTiming();
+    }
+    if (!p.form().LinesLocked() || !shown.startsWith(QStringLiteral("登録は正常に終わりました。"))
+        || StoredTotal() != p.form().Lines().Total().toDouble())
+        state.SkipWithError(qPrintable("登録 did not store the estimate: " + shown + (p.control<QPushButton>("cmdSet")->isEnabled() ? " enabled" : " disabled") + (p.form().LinesLocked() ? " locked" : "")));
+}
+BENCHMARK(Register_Form)->Unit(benchmark::kMillisecond);
+
+// The bare twin stores the same texts and then disables the line cells,
+// as the form's lock does.
+void Register_Bare(benchmark::State& state)
+{
+    BareSide bare;
+    BareWriter writer(bare.db);
+    bare.open();
+    const double total = StoredTotal();
+    QList<QLineEdit*> cells;
+    for (int row = 0; row < RowsPerPage + RemarkRows; ++row) {
+        for (const char* array : {"txtMsgNO", "txtTekCD", "txtTekiyo"})
+            cells.append(bare.screen.cell(array, row));
+        if (row < RowsPerPage)
+            for (const char* array : {"txtSuryo", "CmbTani", "txtTanka", "txtKingaku", "txtShokei"})
+                cells.append(bare.screen.cell(array, row));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (QLineEdit* cell : cells)
+            cell->setEnabled(true);
+        Settle();
+        state.ResumeTiming();
+        BareSave(bare, writer);
+        for (QLineEdit* cell : cells)
+            cell->setEnabled(false);
+        Settle();
+    }
+    if (StoredTotal() != total)
+        state.SkipWithError("the bare save changed the estimate");
+}
+BENCHMARK(Register_Bare)->Unit(benchmark::kMillisecond);
 
 // --- retyping a quantity -------------------------------------------------------------------
 

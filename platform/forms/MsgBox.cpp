@@ -184,7 +184,21 @@ void Beep() { QApplication::beep(); }
 
 MsgBoxScript::MsgBoxScript() : previous_(g_script) { g_script = this; }
 
-MsgBoxScript::~MsgBoxScript() { g_script = previous_; }
+// Scripts may end in any order (a test replacing its script makes the new
+// one before the old one goes): the ending script is taken out of the chain
+// wherever it stands, so the newest living script stays in force.
+MsgBoxScript::~MsgBoxScript()
+{
+    if (g_script == this) {
+        g_script = previous_;
+        return;
+    }
+    for (MsgBoxScript* s = g_script; s; s = s->previous_)
+        if (s->previous_ == this) {
+            s->previous_ = previous_;
+            return;
+        }
+}
 
 void MsgBoxScript::answer(int result) { answers_.append(result); }
 

@@ -35,16 +35,17 @@ protected:
         Type(QApplication::focusWidget(), text);
         Key(Qt::Key_Return);
     }
-    // A command button reached from 印刷 with Shift+Tab or Tab, pressed with
-    // the space bar, its questions answered in turn.
-    void Press(const char* button, std::initializer_list<int> answers)
+    // A command button reached with Tab, or with Shift+Tab when it lies
+    // before the focus, pressed with the space bar, its questions answered
+    // in turn.
+    enum class Way { Forward, Back };
+    void Press(const char* button, std::initializer_list<int> answers, Way way = Way::Forward)
     {
         NewScript();
         for (int answer : answers)
             script->answer(answer);
-        const bool before = QLatin1String(button) == QLatin1String("cmdSet");
         for (int i = 0; i < 60 && Focus() != QLatin1String(button); ++i)
-            Key(before ? Qt::Key_Backtab : Qt::Key_Tab, before ? Qt::ShiftModifier : Qt::NoModifier);
+            way == Way::Back ? Key(Qt::Key_Backtab, Qt::ShiftModifier) : Key(Qt::Key_Tab);
         ASSERT_EQ(Focus(), QLatin1String(button));
         Key(Qt::Key_Space);
     }
@@ -133,7 +134,7 @@ TEST_P(EntryScenarioOfKindTest, MakeRegisterPrintAndReopenWithTheKeys)
     EXPECT_EQ(Focus(), QStringLiteral("cmdPrint"));
 
     // 登録, reached with Tab.
-    Press("cmdSet", {});
+    Press("cmdSet", {}, Way::Back);
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("登録確認"));
     EXPECT_EQ(Stored(kind, number, 1, QStringLiteral("金額")), QStringLiteral("4500"));
@@ -205,8 +206,10 @@ TEST_F(EntryScenarioTest, DeleteAnOpenedInvoiceWithTheKeys)
     Enter(QStringLiteral("5"));
     ASSERT_EQ(Text(Cell(f, "txtTekiyo", 0)), QStringLiteral("型枠工事"));
 
-    // No削除 is not reached with Tab from the opened document: it is clicked.
-    ClickAnswering(Button(f, "cmdQvarDelete"), {vbOK});
+    // No削除 lies before the first code cell in the tab order, past the
+    // header's boxes.
+    ASSERT_EQ(Focus(), QStringLiteral("txtTekCD_0"));
+    Press("cmdQvarDelete", {vbOK}, Way::Back);
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("この請求書Noのデータを削除しますか？"));
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("請求書削除の確認"));
@@ -219,6 +222,103 @@ TEST_F(EntryScenarioTest, DeleteAnOpenedInvoiceWithTheKeys)
     // The screen is ready for a new invoice.
     EXPECT_EQ(Focus(), QStringLiteral("txtQvarNo"));
     EXPECT_EQ(Text(Cell(f, "txtTekiyo", 0)), QString());
+}
+
+} // namespace
+
+namespace {
+
+// A stored invoice opened by its number, a quantity corrected, the
+// correction printed before it is registered: the print shows it, the
+// stored invoice stays as it was until the question after the print is
+// answered Yes, and then holds the correction.
+TEST_F(EntryScenarioTest, CorrectAndPrintAnInvoiceWithTheKeys)
+{
+    const QString invoice = QStringLiteral("請求書");
+    {
+        DocumentToSave d;
+        d.kind = invoice;
+        d.number = 8;
+        d.issueDate = QStringLiteral("2024/05/06");
+        d.customerNo = 999;
+        d.customerName = QStringLiteral("佐藤工業");
+        d.jobNo = 999;
+        d.jobName = QStringLiteral("倉庫改修");
+        d.taxClass = 1;
+        d.taxRate = 10;
+        LineBuffer lines;
+        const struct {
+            int code;
+            const char* text;
+            double quantity, price;
+        } stored[] = {{5, "型枠工事", 2, 1500}, {7, "鉄筋'100%", 10, 125}};
+        for (int line = 1; line <= 2; ++line) {
+            const auto& l = stored[line - 1];
+            lines.SetCell(line, ColNumber, line);
+            lines.SetCell(line, ColCode, l.code);
+            lines.SetCell(line, ColText, QString::fromUtf8(l.text));
+            lines.SetCell(line, ColQuantity, l.quantity);
+            lines.SetCell(line, ColPrice, l.price);
+            lines.SetCell(line, ColAmount, l.quantity * l.price);
+        }
+        lines.SetLineCount(2);
+        SaveDocument(DbConnection, d, lines);
+    }
+    Click(Control<QRadioButton>(**menu, "Option1_1"));
+    Key(Qt::Key_F1);
+    const QPointer<Quarvelsho> shown = Forms::Find<Quarvelsho>();
+    ASSERT_TRUE(shown && shown->Visible());
+    Quarvelsho& f = *shown;
+    ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
+    Box(f, "txtQvarNo")->selectAll();
+    Enter(QStringLiteral("8"));
+    ASSERT_EQ(Focus(), QStringLiteral("txtTekCD_0"));
+
+    // Line 1's quantity 2 becomes 4: code, text, then the quantity.
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(Focus(), QStringLiteral("txtSuryo_0"));
+    Enter(QStringLiteral("4"));
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 0)), QStringLiteral("6,000"));
+    // On through the line to line 2, down to the empty line 3, whose item
+    // list goes on to the remarks, and the remark list ends the input.
+    for (int i = 0; i < 4 && Focus() != QLatin1String("txtTekCD_1"); ++i)
+        Key(Qt::Key_Return);
+    ASSERT_EQ(Focus(), QStringLiteral("txtTekCD_1"));
+    Key(Qt::Key_Down);
+    ASSERT_EQ(Focus(), QStringLiteral("txtTEKIYOcd"));
+    Key(Qt::Key_F9);
+    ASSERT_EQ(Focus(), QStringLiteral("txtBIKOUcd"));
+    Key(Qt::Key_F12);
+    ASSERT_EQ(Focus(), QStringLiteral("cmdPrint"));
+
+    // 印刷, and No to storing the correction.
+    const int jobs = PrintJobs();
+    Press("cmdPrint", {vbYes, vbOK, vbNo});
+    ASSERT_EQ(PrintJobs(), jobs + 1);
+    ASSERT_EQ(script->boxes().size(), 3) << script->prompts().join(u'|').toStdString();
+    EXPECT_EQ(script->boxes()[2].title, QStringLiteral("未登録"));
+    for (const char* text : {"型枠工事", "6,000", "1,250", "7,250"})
+        EXPECT_TRUE(Printed(QString::fromUtf8(text))) << text << PrintedTexts().join(u'|').toStdString();
+    EXPECT_FALSE(Printed(QStringLiteral("3,000")));
+    EXPECT_EQ(Stored(invoice, 8, 1, QStringLiteral("金額")), QStringLiteral("3000"));
+    EXPECT_EQ(Stored(invoice, 8, 1, QStringLiteral("数量")), QStringLiteral("2"));
+    EXPECT_EQ(StoredLines(invoice, 8), 2);
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 0)), QStringLiteral("6,000"));
+
+    // 印刷 again, and Yes: the correction is registered.
+    Press("cmdPrint", {vbYes, vbOK, vbYes, vbOK});
+    ASSERT_EQ(PrintJobs(), jobs + 2);
+    ASSERT_EQ(script->boxes().size(), 4) << script->prompts().join(u'|').toStdString();
+    EXPECT_EQ(script->boxes()[3].title, QStringLiteral("登録確認"));
+    EXPECT_EQ(Stored(invoice, 8, 1, QStringLiteral("金額")), QStringLiteral("6000"));
+    EXPECT_EQ(Stored(invoice, 8, 1, QStringLiteral("数量")), QStringLiteral("4"));
+    EXPECT_EQ(Stored(invoice, 8, 2, QStringLiteral("金額")), QStringLiteral("1250"));
+    EXPECT_EQ(StoredLines(invoice, 8), 2);
+    EXPECT_EQ(EntryDocumentTest::Stored(QStringLiteral("SELECT * from 請求書テーブル where 請求書Ｎｏ = 8"),
+                                        QStringLiteral("得意先名")),
+              QStringLiteral("佐藤工業"));
+    EXPECT_EQ(f.Update_Count, 0);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/base/ProgramIdentity.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,6 +75,20 @@ TEST(MsgBoxScriptTest, NestedScriptsRestoreTheOuterOne)
     MsgBox(QStringLiteral("outer"));
     ASSERT_EQ(outer.boxes().size(), 1);
     EXPECT_EQ(outer.boxes()[0].prompt, QStringLiteral("outer"));
+}
+
+// A script replaced by assigning a new one to its holder ends after the new
+// one began: the new one stays in force, and none is left once it ends.
+TEST(MsgBoxScriptTest, AScriptEndingBeforeANewerOneLeavesTheNewerInForce)
+{
+    auto script = std::make_unique<MsgBoxScript>();
+    script = std::make_unique<MsgBoxScript>();
+    script->answer(vbNo);
+    EXPECT_EQ(MsgBox(QStringLiteral("削除しますか？"), vbYesNo), vbNo);
+    EXPECT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(MsgBoxScript::current(), script.get());
+    script.reset();
+    EXPECT_EQ(MsgBoxScript::current(), nullptr);
 }
 
 TEST(MsgBoxShown, EscapeAnswersCancelOrTheOnlyButton)
