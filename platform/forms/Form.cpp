@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QThread>
 
 namespace vb {
@@ -335,6 +336,9 @@ void Forms::load(Form* form)
     for (QComboBox* combo : form->findChildren<QComboBox*>())
         if (combo->isEditable())
             combo->setCompleter(nullptr);
+    for (QLineEdit* box : form->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(box->parentWidget()))
+            ShowSelection(box, box->hasFocus());
     QPointer<Form> self(form);
     RaiseEvent(form, [self] {
         struct Done {

@@ -6,8 +6,24 @@
 #include "platform/forms/Runtime.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 namespace vb {
+
+void ShowSelection(QWidget* control, bool shown)
+{
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (!box)
+        return;
+    QPalette pal = box->palette();
+    const QPalette plain = QApplication::palette(box);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight, shown ? plain.color(group, QPalette::Highlight) : QColor(Qt::transparent));
+        pal.setColor(group, QPalette::HighlightedText,
+                     shown ? plain.color(group, QPalette::HighlightedText) : pal.color(group, QPalette::Text));
+    }
+    box->setPalette(pal);
+}
 
 void Runtime::onFocusChanged(QWidget*, QWidget* now)
 {
@@ -24,6 +40,8 @@ void Runtime::focusMoved(QWidget* now)
     if (prev == ctl)
         return;   // back from another window: the form's control keeps its focus
     f->focusControl_ = ctl;
+    ShowSelection(prev, false);
+    ShowSelection(ctl, true);
     // The focus events run after the move has finished.
     QPointer<Form> form(f);
     QPointer<QWidget> next(ctl);

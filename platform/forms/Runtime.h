@@ -63,4 +63,9 @@ private:
 // the tests has no stacking order).
 void RaiseWindow(QWidget* w);
 
+// A text box shows its selection only while it has the focus, as the
+// runtime's text boxes do: elsewhere the selection is kept but drawn
+// transparent, so that the one box the user types into is the one marked.
+void ShowSelection(QWidget* control, bool shown);
+
 } // namespace vb

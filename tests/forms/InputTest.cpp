@@ -235,6 +235,27 @@ TEST_F(Input, FocusEventsForMovesInsideTheForm)
     EXPECT_TRUE(Only("F1:txt").isEmpty());
 }
 
+// Code may select the text of a box that has not the focus: the selection
+// is kept but not shown until the focus comes to that box.
+TEST_F(Input, OnlyTheFocusedBoxShowsItsSelection)
+{
+    const auto highlight = [](QLineEdit* box) { return box->palette().color(QPalette::Active, QPalette::Highlight); };
+    const QColor plain = QApplication::palette(form->ui.txtA).color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(highlight(form->ui.txtA), plain);
+    EXPECT_EQ(highlight(form->ui.txtB).alpha(), 0);
+    Type(form->ui.txtA, Qt::Key_Tab);
+    ASSERT_TRUE(form->ui.txtB->hasFocus());
+    form->ui.txtA->setText(QStringLiteral("工事"));
+    form->ui.txtA->selectAll();
+    EXPECT_EQ(form->ui.txtA->selectedText(), QStringLiteral("工事"));
+    EXPECT_EQ(highlight(form->ui.txtA).alpha(), 0);
+    EXPECT_EQ(highlight(form->ui.txtB), plain);
+    Form::SetFocus(form->ui.txtA);
+    ProcessPending();
+    EXPECT_EQ(highlight(form->ui.txtA), plain);
+    EXPECT_EQ(highlight(form->ui.txtB).alpha(), 0);
+}
+
 TEST_F(Input, DropDownListTakesTheFocusWithoutFocusEvents)
 {
     AddItem(form->ui.cmbA, QStringLiteral("見積書"));
