@@ -25,7 +25,9 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[QString::fromStdString(run.benchmark_name()).section('/', 0, 0)] = run.GetAdjustedRealTime();
+                // In milliseconds, whatever unit the benchmark reports in.
+                times_[QString::fromStdString(run.benchmark_name()).section('/', 0, 0)] =
+                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
     void Finalize() override
     {
@@ -39,7 +41,7 @@ public:
                 const auto bare = times_.constFind(name + "_Bare");
                 if (bare == times_.cend())
                     continue;
-                std::printf("%-20s %12.2f %12.2f %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
+                std::printf("%-20s %12.4g %12.4g %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
             }
         }
     }
