@@ -1,5 +1,6 @@
 #include "masters/PickList.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,12 @@ PickList::~PickList()
 {
     if (c_.list)
         c_.list->DataSource(nullptr);
+}
+
+void PickList::NumberAndText()
+{
+    c_.list->Columns(0).Width(Width(c_.list) * 0.14);
+    c_.list->horizontalHeader()->setStretchLastSection(true);
 }
 
 void PickList::Attach(const Controls& controls, const QStringList& fields, const QStringList& captions)

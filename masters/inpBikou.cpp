@@ -34,6 +34,7 @@ inpBikou::inpBikou()
     ui.setupUi(this);
     Attach({ui.tdgBikou, ui.txtBIKOUcd, ui.scmSELECT, ui.SSCmdADD, ui.scmCANCEL, ui.Date4, ui.Msg1, ui.Msg2},
            {QStringLiteral("Ｎｏ"), QStringLiteral("備考内容")}, {QStringLiteral("Ｎｏ"), QStringLiteral("備考内容")});
+    NumberAndText();
     OnClick(ui.scmReturn, &inpBikou::scmReturn_Click);
 }
 

@@ -36,9 +36,7 @@ inpTekiyo::inpTekiyo()
     Attach({ui.tdgTekiyo, ui.txtTEKIYOcd, ui.scmSELECT, ui.SSCmdADD, ui.scmCANCEL, ui.Date4, ui.Msg1, ui.Msg2},
            {QStringLiteral("コード"), QStringLiteral("摘要")},
            {QStringLiteral("摘要NO"), QStringLiteral("摘　　　　　要")});
-    // The number narrow, the item text over the rest of the list.
-    ui.tdgTekiyo->Columns(0).Width(Width(ui.tdgTekiyo) * 0.14);
-    ui.tdgTekiyo->horizontalHeader()->setStretchLastSection(true);
+    NumberAndText();
     MaxLength(ui.txtTEKIYOcd, ItemCodeBytes);
     OnClick(ui.scmBiko, &inpTekiyo::scmBiko_Click);
 }
