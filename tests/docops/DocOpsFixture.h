@@ -13,6 +13,7 @@
 #include "db/Hannbai.h"
 #include "db/Schema.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/KillHarness.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -47,28 +48,7 @@ public:
     // Every row of a table in a fixed order, each value with its storage
     // class, so that two dumps are equal only when the rows are equal byte
     // for byte.
-    QStringList Rows(const QString& table) const
-    {
-        QStringList rows;
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(working()).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        const QByteArray sql = ("SELECT * FROM \"" + table + "\" ORDER BY 1, 2").toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-            QStringList values;
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const int type = sqlite3_column_type(stmt, c);
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                values << QString::number(type) + ":"
-                              + (bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt, c)) : QString());
-            }
-            rows << values.join('|');
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return rows;
-    }
+    QStringList Rows(const QString& table) const { return killharness::TableRows(working(), table); }
     // The rows of both tables of a kind.
     QStringList Kind(const QString& kind) const
     {

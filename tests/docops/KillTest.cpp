@@ -3,17 +3,11 @@
 // document aside for printing and puts it back: the file then holds every
 // document wholly old or wholly new, no kind half erased, and passes
 // PRAGMA integrity_check.
-#include <chrono>
 #include <functional>
 #include <iostream>
-#include <random>
-#include <thread>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include "common/TaxRule.h"
 #include "db/DocumentDeletion.h"
 #include "db/DocumentStore.h"
 #include "db/DocumentWorkCopy.h"
@@ -26,35 +20,9 @@ using namespace vb;
 
 constexpr int Kills = 20;
 
-// A document whose every line carries its version's mark.
-DocumentToSave Version(const QString& kind, long number, const QString& mark, LineBuffer& lines, int count)
-{
-    DocumentToSave d;
-    d.kind = kind;
-    d.number = number;
-    d.issueDate = QStringLiteral("2024/05/06");
-    d.customerNo = 7;
-    d.customerName = mark;
-    d.taxClass = TaxExclusive;
-    d.taxRate = 10;
-    lines.Clear();
-    for (int line = 1; line <= count; ++line) {
-        lines.SetCell(line, ColNumber, line);
-        lines.SetCell(line, ColCode, 5);
-        lines.SetCell(line, ColText, mark + QStringLiteral(" 行%1").arg(line));
-        lines.SetCell(line, ColQuantity, 2);
-        lines.SetCell(line, ColUnit, QStringLiteral("式"));
-        lines.SetCell(line, ColPrice, 1500);
-        lines.SetCell(line, ColAmount, 3000);
-    }
-    lines.SetLineCount(count);
-    return d;
-}
-
 void Save(ADODB::Connection& cn, const QString& kind, long number, const QString& mark, int count = 200)
 {
-    LineBuffer lines;
-    SaveDocument(cn, Version(kind, number, mark, lines, count), lines);
+    killharness::SaveMarked(cn, kind, number, mark, count);
 }
 
 class Killed : public DocOps {
@@ -65,20 +33,18 @@ public:
                    int maxDelayMs)
     {
         CloseConnection(cn);
-        std::mt19937 random(20240506);
-        std::uniform_int_distribution<int> delay(0, maxDelayMs * 1000);
-        for (int kill = 0; kill < Kills; ++kill) {
-            int ready[2];
-            ASSERT_EQ(pipe(ready), 0);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(ready[0]);
+        const QString file = working();
+        killharness::KillWhile(
+            Kills, file,
+            [&loop, &file](int readyFd) {
+                const pid_t child = fork();
+                if (child != 0)
+                    return child;
                 ADODB::Connection own;
-                if (OpenConnection(own, working()) != 0)
+                if (OpenConnection(own, file) != 0)
                     _exit(2);
                 const char byte = 1;
-                if (write(ready[1], &byte, 1) != 1)
+                if (write(readyFd, &byte, 1) != 1)
                     _exit(3);
                 try {
                     for (;;)
@@ -86,60 +52,13 @@ public:
                 } catch (...) {
                     _exit(4);
                 }
-            }
-            close(ready[1]);
-            char byte = 0;
-            ASSERT_EQ(read(ready[0], &byte, 1), 1);
-            close(ready[0]);
-            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
-            EXPECT_EQ(IntegrityCheck(), "ok") << "kill " << kill;
-            check();
-            if (HasFailure())
-                return;
-        }
+            },
+            check, maxDelayMs);
     }
 
-    QString IntegrityCheck() const
-    {
-        sqlite3* db = nullptr;
-        QString result;
-        if (sqlite3_open(QFile::encodeName(working()).constData(), &db) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-            while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-                result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return result;
-    }
-
-    // The mark of document `number` of `kind` when it is whole ("" when it
-    // is not stored at all); a document that is neither fails the test.
     QString WholeMark(const QString& kind, long number, int count = 200)
     {
-        const QString prefix = "1:" + QString::number(number) + "|";
-        QStringList header, lines;
-        for (const QString& row : Rows(schema::HeaderTable(kind)))
-            if (row.startsWith(prefix))
-                header << row;
-        for (const QString& row : Rows(schema::DetailTable(kind)))
-            if (row.startsWith(prefix))
-                lines << row;
-        if (header.isEmpty()) {
-            EXPECT_TRUE(lines.isEmpty()) << lines.size() << " lines without their header";
-            return QString();
-        }
-        EXPECT_EQ(header.size(), 1);
-        const QString mark = header[0].section('|', 3, 3).mid(2);
-        EXPECT_EQ(lines.size(), count) << mark.toStdString();
-        for (const QString& line : lines)
-            EXPECT_TRUE(line.section('|', 3, 3).startsWith("3:" + mark + " ")) << line.toStdString();
-        return mark;
+        return killharness::WholeMark(working(), kind, number, count);
     }
 
     QMap<QString, int> seen;

@@ -13,10 +13,15 @@ TempDrive::TempDrive()
 {
     oldDrive_ = qgetenv(variable_.constData());
     oldConfig_ = qgetenv("XDG_CONFIG_HOME");
-    QDir(dir_.path()).mkpath("drive");
-    QDir(dir_.path()).mkpath("config");
-    qputenv(variable_.constData(), QFile::encodeName(dir_.path() + "/drive"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + "/config"));
+    folder_ = qEnvironmentVariable(SharedVariable);
+    if (folder_.isEmpty()) {
+        dir_.emplace();
+        folder_ = dir_->path();
+    }
+    QDir(folder_).mkpath("drive");
+    QDir(folder_).mkpath("config");
+    qputenv(variable_.constData(), QFile::encodeName(folder_ + "/drive"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_ + "/config"));
 }
 
 TempDrive::~TempDrive()
@@ -25,7 +30,7 @@ TempDrive::~TempDrive()
     if (hadConfig_) qputenv("XDG_CONFIG_HOME", oldConfig_); else qunsetenv("XDG_CONFIG_HOME");
 }
 
-QString TempDrive::root() const { return dir_.path() + "/drive"; }
+QString TempDrive::root() const { return folder_ + "/drive"; }
 
 QString TempDrive::path(const QString& relative) const { return root() + "/" + relative; }
 

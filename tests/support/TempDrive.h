@@ -1,9 +1,13 @@
 #pragma once
 // A temporary program drive for one test: the program's drive variable and
 // XDG_CONFIG_HOME point into a fresh folder that is removed again afterwards.
+// A test program that another test started as its child (SharedVariable set
+// to that test's folder) works in the parent's folder instead, and leaves it.
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <optional>
 
 class TempDrive {
 public:
@@ -12,6 +16,10 @@ public:
     TempDrive(const TempDrive&) = delete;
     TempDrive& operator=(const TempDrive&) = delete;
 
+    static constexpr const char* SharedVariable = "QUARVEL_SHARED_TEST_DRIVE";
+    // The folder that holds the drive and the settings, for a child's
+    // SharedVariable.
+    QString folder() const { return folder_; }
     // The drive folder (without a trailing slash).
     QString root() const;
     // root() + "/" + relative, with '/' separators.
@@ -23,7 +31,8 @@ public:
     QByteArray readFile(const QString& relative) const;
 
 private:
-    QTemporaryDir dir_;
+    std::optional<QTemporaryDir> dir_;
+    QString folder_;
     QByteArray variable_;
     QByteArray oldDrive_, oldConfig_;
     bool hadDrive_, hadConfig_;
