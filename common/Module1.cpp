@@ -1,75 +1,150 @@
 #include "common/Module1.h"
 
-QString AppDrive;
-QString DbPath;
+namespace {
 
-bool UseWesternYear = false;
-QString NewEraName;
+// The module variables and their values at program start.
+struct ModuleVariables {
+    QString AppDrive;
+    QString DbPath;
 
-QString CreateKind;
-QString PrintKind;
-QString BackupKind;
-QString DocKind;
-long DocNo = 0;
-long InputDocNo = 0;
-bool AutoLoad = false;
-bool RepairFlag = false;
-bool OpenedForRepair = false;
-QString SelDocTokuiNo;
-QString SelDocTokuiName;
-QString SelDocKojiNo;
-QString SelDocKojiName;
+    bool UseWesternYear = false;
+    QString NewEraName;
 
-QString LastFormName;
-QString ReturnCode;
-bool DbBusy = false;
+    QString CreateKind;
+    QString PrintKind;
+    QString BackupKind;
+    QString DocKind;
+    long DocNo = 0;
+    long InputDocNo = 0;
+    bool AutoLoad = false;
+    bool RepairFlag = false;
+    bool OpenedForRepair = false;
+    QString SelDocTokuiNo;
+    QString SelDocTokuiName;
+    QString SelDocKojiNo;
+    QString SelDocKojiName;
 
-QString IssueDate;
-QString IssueDateEra;
-QString ValidDate;
-QString ValidDateEra;
+    QString LastFormName;
+    QString ReturnCode;
+    bool DbBusy = false;
 
-std::vector<long> TokuiCodeList(1, 0);
-std::vector<QString> TokuiNameList(1);
-long TokuiListCount = 0;
-std::vector<long> KojiCodeList(1, 0);
-std::vector<long> KojiTokuiList(1, 0);
-std::vector<QString> KojiNameList(1);
-long KojiCount = 0;
-long KojiListCount = 0;
+    QString IssueDate;
+    QString IssueDateEra;
+    QString ValidDate;
+    QString ValidDateEra;
 
-std::vector<long> BikouCodeList;
-std::vector<QString> BikouTextList;
-long BikouListCount = 0;
-std::vector<long> TekiyoCodeList(1, 0);
-std::vector<QString> TekiyoTextList(1);
-std::vector<QString> TekiyoUnitList(1);
-std::vector<Currency> TekiyoPriceList(1);
-long TekiyoListCount = 0;
+    std::vector<long> TokuiCodeList = std::vector<long>(1, 0);
+    std::vector<QString> TokuiNameList = std::vector<QString>(1);
+    long TokuiListCount = 0;
+    std::vector<long> KojiCodeList = std::vector<long>(1, 0);
+    std::vector<long> KojiTokuiList = std::vector<long>(1, 0);
+    std::vector<QString> KojiNameList = std::vector<QString>(1);
+    long KojiCount = 0;
+    long KojiListCount = 0;
 
-bool NewDocFlag = false;
-long NextDocNo = 0;
-long DetailCount = 0;
-Currency GrandTotal;
-long MaxLines = 200;
-long LineBufferRows = 200;
-long LineCount = 0;
-long PageRow = 0;
-long LineIndex = 0;
-long ColumnIndex = 0;
-long CodeCellIndex = 0;
-QString SavedCodeText;
+    std::vector<long> BikouCodeList;
+    std::vector<QString> BikouTextList;
+    long BikouListCount = 0;
+    std::vector<long> TekiyoCodeList = std::vector<long>(1, 0);
+    std::vector<QString> TekiyoTextList = std::vector<QString>(1);
+    std::vector<QString> TekiyoUnitList = std::vector<QString>(1);
+    std::vector<Currency> TekiyoPriceList = std::vector<Currency>(1);
+    long TekiyoListCount = 0;
 
-long SelTokuiNo = 0;
-QString SelTokuiName;
-long SelKojiNo = 0;
-QString SelKojiName;
-long SelTekiyoCode = 0;
-QString SelTekiyoText;
-bool GoToBikou = false;
+    bool NewDocFlag = false;
+    long NextDocNo = 0;
+    long DetailCount = 0;
+    Currency GrandTotal;
+    long MaxLines = 200;
+    long LineBufferRows = 200;
+    long LineCount = 0;
+    long PageRow = 0;
+    long LineIndex = 0;
+    long ColumnIndex = 0;
+    long CodeCellIndex = 0;
+    QString SavedCodeText;
 
-long BikouRowIndex = 0;
-std::array<long, 6> BikouNo{};
-std::array<QString, 6> BikouText{};
+    long SelTokuiNo = 0;
+    QString SelTokuiName;
+    long SelKojiNo = 0;
+    QString SelKojiName;
+    long SelTekiyoCode = 0;
+    QString SelTekiyoText;
+    bool GoToBikou = false;
 
-long MasterSaveCode = 0;
+    long BikouRowIndex = 0;
+    std::array<long, 6> BikouNo{};
+    std::array<QString, 6> BikouText{};
+
+    long MasterSaveCode = 0;
+};
+
+ModuleVariables moduleVariables;
+
+} // namespace
+
+QString& AppDrive = moduleVariables.AppDrive;
+QString& DbPath = moduleVariables.DbPath;
+bool& UseWesternYear = moduleVariables.UseWesternYear;
+QString& NewEraName = moduleVariables.NewEraName;
+QString& CreateKind = moduleVariables.CreateKind;
+QString& PrintKind = moduleVariables.PrintKind;
+QString& BackupKind = moduleVariables.BackupKind;
+QString& DocKind = moduleVariables.DocKind;
+long& DocNo = moduleVariables.DocNo;
+long& InputDocNo = moduleVariables.InputDocNo;
+bool& AutoLoad = moduleVariables.AutoLoad;
+bool& RepairFlag = moduleVariables.RepairFlag;
+bool& OpenedForRepair = moduleVariables.OpenedForRepair;
+QString& SelDocTokuiNo = moduleVariables.SelDocTokuiNo;
+QString& SelDocTokuiName = moduleVariables.SelDocTokuiName;
+QString& SelDocKojiNo = moduleVariables.SelDocKojiNo;
+QString& SelDocKojiName = moduleVariables.SelDocKojiName;
+QString& LastFormName = moduleVariables.LastFormName;
+QString& ReturnCode = moduleVariables.ReturnCode;
+bool& DbBusy = moduleVariables.DbBusy;
+QString& IssueDate = moduleVariables.IssueDate;
+QString& IssueDateEra = moduleVariables.IssueDateEra;
+QString& ValidDate = moduleVariables.ValidDate;
+QString& ValidDateEra = moduleVariables.ValidDateEra;
+std::vector<long>& TokuiCodeList = moduleVariables.TokuiCodeList;
+std::vector<QString>& TokuiNameList = moduleVariables.TokuiNameList;
+long& TokuiListCount = moduleVariables.TokuiListCount;
+std::vector<long>& KojiCodeList = moduleVariables.KojiCodeList;
+std::vector<long>& KojiTokuiList = moduleVariables.KojiTokuiList;
+std::vector<QString>& KojiNameList = moduleVariables.KojiNameList;
+long& KojiCount = moduleVariables.KojiCount;
+long& KojiListCount = moduleVariables.KojiListCount;
+std::vector<long>& BikouCodeList = moduleVariables.BikouCodeList;
+std::vector<QString>& BikouTextList = moduleVariables.BikouTextList;
+long& BikouListCount = moduleVariables.BikouListCount;
+std::vector<long>& TekiyoCodeList = moduleVariables.TekiyoCodeList;
+std::vector<QString>& TekiyoTextList = moduleVariables.TekiyoTextList;
+std::vector<QString>& TekiyoUnitList = moduleVariables.TekiyoUnitList;
+std::vector<Currency>& TekiyoPriceList = moduleVariables.TekiyoPriceList;
+long& TekiyoListCount = moduleVariables.TekiyoListCount;
+bool& NewDocFlag = moduleVariables.NewDocFlag;
+long& NextDocNo = moduleVariables.NextDocNo;
+long& DetailCount = moduleVariables.DetailCount;
+Currency& GrandTotal = moduleVariables.GrandTotal;
+long& MaxLines = moduleVariables.MaxLines;
+long& LineBufferRows = moduleVariables.LineBufferRows;
+long& LineCount = moduleVariables.LineCount;
+long& PageRow = moduleVariables.PageRow;
+long& LineIndex = moduleVariables.LineIndex;
+long& ColumnIndex = moduleVariables.ColumnIndex;
+long& CodeCellIndex = moduleVariables.CodeCellIndex;
+QString& SavedCodeText = moduleVariables.SavedCodeText;
+long& SelTokuiNo = moduleVariables.SelTokuiNo;
+QString& SelTokuiName = moduleVariables.SelTokuiName;
+long& SelKojiNo = moduleVariables.SelKojiNo;
+QString& SelKojiName = moduleVariables.SelKojiName;
+long& SelTekiyoCode = moduleVariables.SelTekiyoCode;
+QString& SelTekiyoText = moduleVariables.SelTekiyoText;
+bool& GoToBikou = moduleVariables.GoToBikou;
+long& BikouRowIndex = moduleVariables.BikouRowIndex;
+std::array<long, 6>& BikouNo = moduleVariables.BikouNo;
+std::array<QString, 6>& BikouText = moduleVariables.BikouText;
+long& MasterSaveCode = moduleVariables.MasterSaveCode;
+
+void ResetModuleVariables() { moduleVariables = ModuleVariables{}; }

@@ -14,116 +14,120 @@
 
 // --- program drive and files ------------------------------------------------
 // The program's drive: the first two characters of the program's folder.
-extern QString AppDrive;
+extern QString& AppDrive;
 // AppDrive & "\QTX\QUARVEL\Delbrane.mdb", the working database.
-extern QString DbPath;
+extern QString& DbPath;
 
 // --- dates ------------------------------------------------------------------
 // True when dates are shown and entered with western years.
-extern bool UseWesternYear;
+extern bool& UseWesternYear;
 // The era that follows 平成 ("令和"), set at start-up.
-extern QString NewEraName;
+extern QString& NewEraName;
 
 // --- kinds and the document handed between screens -------------------------
 // The kind of the main menu's create-and-search group.
-extern QString CreateKind;
+extern QString& CreateKind;
 // The kind of the main menu's print group (kept for the screens that read it).
-extern QString PrintKind;
+extern QString& PrintKind;
 // The kind of the main menu's backup group, or "すべて".
-extern QString BackupKind;
+extern QString& BackupKind;
 // The kind handed to the screen about to be shown.
-extern QString DocKind;
+extern QString& DocKind;
 // The number of the document handed from screen to screen, 0 for none.
-extern long DocNo;
+extern long& DocNo;
 // The number the search screen's open and list commands took from its box.
-extern long InputDocNo;
+extern long& InputDocNo;
 // The hand-over flags of the search screen.
-extern bool AutoLoad;
-extern bool RepairFlag;
-extern bool OpenedForRepair;
+extern bool& AutoLoad;
+extern bool& RepairFlag;
+extern bool& OpenedForRepair;
 // Customer and job of the document handed to the entry screen.
-extern QString SelDocTokuiNo;
-extern QString SelDocTokuiName;
-extern QString SelDocKojiNo;
-extern QString SelDocKojiName;
+extern QString& SelDocTokuiNo;
+extern QString& SelDocTokuiName;
+extern QString& SelDocKojiNo;
+extern QString& SelDocKojiName;
 
 // The name of the form activated last.
-extern QString LastFormName;
+extern QString& LastFormName;
 // "SELECT", "CANCEL" or "RETURN": how the remark pick list ended.
-extern QString ReturnCode;
+extern QString& ReturnCode;
 // True while a database job of the search screen runs.
-extern bool DbBusy;
+extern bool& DbBusy;
 
 // --- dates of the open document ----------------------------------------------
-extern QString IssueDate;
-extern QString IssueDateEra;
-extern QString ValidDate;
-extern QString ValidDateEra;
+extern QString& IssueDate;
+extern QString& IssueDateEra;
+extern QString& ValidDate;
+extern QString& ValidDateEra;
 
 // --- customer and job lists of the entry and search screens -----------------
-extern std::vector<long> TokuiCodeList;
-extern std::vector<QString> TokuiNameList;
-extern long TokuiListCount;
-extern std::vector<long> KojiCodeList;
-extern std::vector<long> KojiTokuiList;
-extern std::vector<QString> KojiNameList;
-extern long KojiCount;
-extern long KojiListCount;
+extern std::vector<long>& TokuiCodeList;
+extern std::vector<QString>& TokuiNameList;
+extern long& TokuiListCount;
+extern std::vector<long>& KojiCodeList;
+extern std::vector<long>& KojiTokuiList;
+extern std::vector<QString>& KojiNameList;
+extern long& KojiCount;
+extern long& KojiListCount;
 
 // Remark cache: numbers and texts at indexes 1 to BikouListCount; no
 // elements at all until a load has found a row.
-extern std::vector<long> BikouCodeList;
-extern std::vector<QString> BikouTextList;
-extern long BikouListCount;
+extern std::vector<long>& BikouCodeList;
+extern std::vector<QString>& BikouTextList;
+extern long& BikouListCount;
 // Item cache: code, text, default unit and base price at indexes 1 to
 // TekiyoListCount; entry 0 holds code 0, no text and no price.
-extern std::vector<long> TekiyoCodeList;
-extern std::vector<QString> TekiyoTextList;
-extern std::vector<QString> TekiyoUnitList;
-extern std::vector<Currency> TekiyoPriceList;
-extern long TekiyoListCount;
+extern std::vector<long>& TekiyoCodeList;
+extern std::vector<QString>& TekiyoTextList;
+extern std::vector<QString>& TekiyoUnitList;
+extern std::vector<Currency>& TekiyoPriceList;
+extern long& TekiyoListCount;
 
 // --- the document and its lines on the entry screen --------------------------
 // True while the entry screen holds a document not stored yet.
-extern bool NewDocFlag;
+extern bool& NewDocFlag;
 // The number proposed for a new document: the highest stored one plus one.
-extern long NextDocNo;
+extern long& NextDocNo;
 // Detail rows of the document opened last.
-extern long DetailCount;
+extern long& DetailCount;
 // Sum of the amounts of the loaded lines, subtotal lines left out.
-extern Currency GrandTotal;
+extern Currency& GrandTotal;
 // Capacity of the line buffer: ten pages of 20 lines.
-extern long MaxLines;
+extern long& MaxLines;
 // Rows the line buffer was given when it was last dimensioned.
-extern long LineBufferRows;
+extern long& LineBufferRows;
 // The last used line of the buffer.
-extern long LineCount;
+extern long& LineCount;
 // The current row of the page shown, its index plus 1.
-extern long PageRow;
+extern long& PageRow;
 // Line and column counters shared by the loops over the line buffer.
-extern long LineIndex;
-extern long ColumnIndex;
+extern long& LineIndex;
+extern long& ColumnIndex;
 // The code cell that the entry screen's activation returns the focus to.
-extern long CodeCellIndex;
+extern long& CodeCellIndex;
 // A code cell's text as it was when the cell got the focus.
-extern QString SavedCodeText;
+extern QString& SavedCodeText;
 
 // --- choices of the pick lists (0 = nothing chosen) -------------------------
-extern long SelTokuiNo;
-extern QString SelTokuiName;
-extern long SelKojiNo;
-extern QString SelKojiName;
-extern long SelTekiyoCode;
-extern QString SelTekiyoText;
-extern bool GoToBikou;
+extern long& SelTokuiNo;
+extern QString& SelTokuiName;
+extern long& SelKojiNo;
+extern QString& SelKojiName;
+extern long& SelTekiyoCode;
+extern QString& SelTekiyoText;
+extern bool& GoToBikou;
 
 // --- remarks of the open document -------------------------------------------
 // The remark row the remark pick list writes (row index of the screen).
-extern long BikouRowIndex;
+extern long& BikouRowIndex;
 // Remark k at index k - 1 (indexes 0 to 5).
-extern std::array<long, 6> BikouNo;
-extern std::array<QString, 6> BikouText;
+extern std::array<long, 6>& BikouNo;
+extern std::array<QString, 6>& BikouText;
 
 // --- master forms -----------------------------------------------------------
 // The code of the slot the last 登録 or 消去 of a master form worked on.
-extern long MasterSaveCode;
+extern long& MasterSaveCode;
+
+// Every module variable back to its value at program start, for a test
+// that starts the program afresh in the same process.
+void ResetModuleVariables();

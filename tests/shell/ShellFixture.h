@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         vb::ResetRuntime();
+        ResetModuleVariables();
         drive = std::make_unique<TempDrive>();
         script = std::make_unique<MsgBoxScript>();
         printers::SetSystemPrintersForTests({QStringLiteral("Office Laser"), QStringLiteral("Plotter")},
