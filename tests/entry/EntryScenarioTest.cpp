@@ -57,6 +57,21 @@ protected:
         Key(Qt::Key_F1);
     }
 
+    // The kind chosen on the menu with the mouse, F1, and a stored number
+    // typed into the number box with Enter; null when the screen did not
+    // come up ready for the number.
+    Quarvelsho* OpenStored(const char* option, long number)
+    {
+        Click(Control<QRadioButton>(**menu, option));
+        Key(Qt::Key_F1);
+        Quarvelsho* f = Forms::Find<Quarvelsho>();
+        if (!f || !f->Visible() || Focus() != QLatin1String("txtQvarNo"))
+            return nullptr;
+        Box(*f, "txtQvarNo")->selectAll();
+        Enter(QString::number(number));
+        return f;
+    }
+
     static QString Stored(const QString& kind, long number, int line, const QString& column)
     {
         return EntryDocumentTest::Stored(QStringLiteral("SELECT * from %1 where %2Ｎｏ = %3 and 明細行 = %4")
@@ -196,14 +211,9 @@ TEST_F(EntryScenarioTest, DeleteAnOpenedInvoiceWithTheKeys)
     StoreKind(invoice, 5);
     StoreKind(invoice, 6);
     StoreKind(estimate, 5);
-    Click(Control<QRadioButton>(**menu, "Option1_1"));
-    Key(Qt::Key_F1);
-    const QPointer<Quarvelsho> shown = Forms::Find<Quarvelsho>();
-    ASSERT_TRUE(shown && shown->Visible());
+    Quarvelsho* shown = OpenStored("Option1_1", 5);
+    ASSERT_NE(shown, nullptr);
     Quarvelsho& f = *shown;
-    ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
-    Box(f, "txtQvarNo")->selectAll();
-    Enter(QStringLiteral("5"));
     ASSERT_EQ(Text(Cell(f, "txtTekiyo", 0)), QStringLiteral("型枠工事"));
 
     // No削除 lies before the first code cell in the tab order, past the
@@ -264,14 +274,9 @@ TEST_F(EntryScenarioTest, CorrectAndPrintAnInvoiceWithTheKeys)
         lines.SetLineCount(2);
         SaveDocument(DbConnection, d, lines);
     }
-    Click(Control<QRadioButton>(**menu, "Option1_1"));
-    Key(Qt::Key_F1);
-    const QPointer<Quarvelsho> shown = Forms::Find<Quarvelsho>();
-    ASSERT_TRUE(shown && shown->Visible());
+    Quarvelsho* shown = OpenStored("Option1_1", 8);
+    ASSERT_NE(shown, nullptr);
     Quarvelsho& f = *shown;
-    ASSERT_EQ(Focus(), QStringLiteral("txtQvarNo"));
-    Box(f, "txtQvarNo")->selectAll();
-    Enter(QStringLiteral("8"));
     ASSERT_EQ(Focus(), QStringLiteral("txtTekCD_0"));
 
     // Line 1's quantity 2 becomes 4: code, text, then the quantity.
