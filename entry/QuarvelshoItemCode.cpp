@@ -13,6 +13,7 @@
 #include "common/DisplayFormats.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
+#include "common/ReservedCodes.h"
 #include "db/Hannbai.h"
 #include "entry/QuarvelshoRows.h"
 #include "masters/inpTekiyo.h"
@@ -178,6 +179,15 @@ void Quarvelsho::txtTekCD_KeyPress(int Index, int& KeyAscii)
     FocusTextCell(Index, true);
     DoEvents();
     SetFocus(txtTekiyo(Index));
+    // A subtotal line's text sends the focus back to its code cell, and on
+    // to the amount only while the remarks are not asked for: once 備考へ
+    // has been used, Enter on the code of a subtotal line would leave the
+    // focus where it was, every time. The amount cell takes it, as without
+    // 備考へ, so that Enter goes on to the next line.
+    if (Val(Text(txtTekCD(Index))) == SubtotalItemCode && GoToBikou) {
+        DoEvents();
+        SetFocus(txtKingaku(Index));
+    }
 }
 
 bool Quarvelsho::EnterItemCode(int row)

@@ -145,6 +145,30 @@ TEST_F(EntryLinesTest, SubtotalLinesSumTheirGroupAndStandOnlyWhereAllowed)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
+// Once 備考へ has been used, the focus no longer moves on from a subtotal
+// line by itself; Enter on its code still takes the user to its amount and
+// from there to the next line.
+TEST_F(EntryLinesTest, EnterGoesPastASubtotalLineAfterTheRemarksWereAskedFor)
+{
+    Quarvelsho& f = Open();
+    for (int row = 0; row < 2; ++row) {
+        EnterCode(f, row, QStringLiteral("5"));
+        Price(f, row, QStringLiteral("1"), QStringLiteral("100"));
+    }
+    EnterCode(f, 2, QStringLiteral("998"));
+    GoToBikou = true;
+    Focus(Cell(f, "txtKingaku", 1));
+    Press(f, Qt::Key_Return);
+    ASSERT_EQ(f.ActiveControl(), Cell(f, "txtTekCD", 2));
+    Press(f, Qt::Key_Return);
+    EXPECT_EQ(f.ActiveControl(), Cell(f, "txtKingaku", 2));
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 2)), QStringLiteral("200"));
+    Press(f, Qt::Key_Return);
+    EXPECT_EQ(f.ActiveControl(), Cell(f, "txtTekCD", 3));
+    EXPECT_EQ(ItemList(), nullptr);
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
 TEST_F(EntryLinesTest, FreeTextLineTakesTheCodeAndTheTypedText)
 {
     Quarvelsho& f = Open();
