@@ -8,6 +8,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "entry/Quarvelsho.h"
+#include "masters/inpTekiyo.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTableWidget>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -486,6 +489,110 @@ void Register_Bare(benchmark::State& state)
         state.SkipWithError("the bare save changed the estimate");
 }
 BENCHMARK(Register_Bare)->Unit(benchmark::kMillisecond);
+
+// --- 行追加 on line 1 of a full buffer ----------------------------------------------------
+
+// 行追加 clicked with line 1 current while 199 of the 200 lines are used (the
+// estimate's line 200 is deleted first), up to the item list that the new
+// blank line opens, then 行削除 of that line, which puts the buffer back:
+// each redraws page 1, its numbers and the totals.
+void AddLine_Form(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    p.openByNumber();
+    const auto click = [&p](const char* name) {
+        QTest::mouseClick(p.control<QPushButton>(name), Qt::LeftButton);
+        vb::ProcessPending();
+    };
+    for (int page = 1; page < Lines / RowsPerPage; ++page)
+        click("cmdAtoPage");
+    vb::Form::SetFocus(p.control<QLineEdit>(BareScreen::Cell("txtTekCD", RowsPerPage - 1)));
+    vb::ProcessPending();
+    click("cmdDelete");
+    // The emptied line 200 takes the focus, and its empty code cell opens
+    // the item list: left with Esc.
+    if (const QPointer<inpTekiyo> list = vb::Forms::Find<inpTekiyo>(); list && list->Visible())
+        Program::press(*list, Qt::Key_Escape);
+    for (int page = 1; page < Lines / RowsPerPage; ++page)
+        click("cmdMaePage");
+    vb::Form::SetFocus(p.control<QLineEdit>(BareScreen::Cell("txtTekCD", 0)));
+    vb::ProcessPending();
+    if (p.form().PageShown() != 1 || LineCount != Lines - 1) {
+        state.SkipWithError(qPrintable(QStringLiteral("line 200 was not deleted: %1 lines").arg(LineCount)));
+        return;
+    }
+    const QString first = vb::Text(p.control<QLineEdit>("txtTekiyo_0"));
+    bool added = true;
+    for (auto _ : state) {
+        click("cmdAdd");
+        // The new blank line's code cell opens the item list, as it does
+        // for the user; it is left with Esc untimed.
+        state.PauseTiming();
+        added = added && LineCount == Lines && vb::Text(p.control<QLineEdit>("txtTekiyo_1")) == first;
+        const QPointer<inpTekiyo> list = vb::Forms::Find<inpTekiyo>();
+        added = added && list && list->Visible();
+        if (list && list->Visible())
+            Program::press(*list, Qt::Key_Escape);
+        state.ResumeTiming();
+        click("cmdDelete");
+    }
+    if (!added || LineCount != Lines - 1 || vb::Text(p.control<QLineEdit>("txtTekiyo_0")) != first)
+        state.SkipWithError("行追加 did not move the lines down by one");
+    NoBoxes(state);
+}
+BENCHMARK(AddLine_Form)->Unit(benchmark::kMillisecond);
+
+// The bare twin inserts a blank row before the first, shows page 1 and the
+// totals, and shows the item table (read afresh) in a plain dialog, as the
+// form's item list comes up for the new line; the dialog is hidden
+// untimed, then the row is taken out and page 1 and the totals shown again.
+void AddLine_Bare(benchmark::State& state)
+{
+    BareSide bare;
+    BareScreen& screen = bare.screen;
+    bare.open();
+    std::vector<BareRow>& rows = bare.rows;
+    rows.pop_back();
+    const double rate = bare.header.value("消費税率").toDouble();
+    const auto show = [&] {
+        for (size_t line = 0; line < size_t(RowsPerPage); ++line)
+            rows[line][BareLine] = QString::number(line + 1);
+        screen.showPage(rows, 1);
+        screen.showTotals(TotalOf(rows), rate);
+        Settle();
+    };
+    Statement items(bare.db.db(), "SELECT コード, 摘要 FROM 摘要テーブル ORDER BY コード");
+    QDialog list(&screen);
+    list.setModal(true);
+    list.resize(700, 600);
+    auto* table = new QTableWidget(0, 2, &list);
+    table->setGeometry(10, 100, 680, 420);
+    auto* codeBox = new QLineEdit(&list);
+    codeBox->setGeometry(100, 30, 80, 24);
+    for (auto _ : state) {
+        rows.insert(rows.begin(), BareRow{});
+        show();
+        int row = 0;
+        while (items.step()) {
+            table->setRowCount(row + 1);
+            table->setItem(row, 0, new QTableWidgetItem(items.column(0)));
+            table->setItem(row, 1, new QTableWidgetItem(items.column(1)));
+            ++row;
+        }
+        list.show();
+        codeBox->setFocus();
+        Settle();
+        state.PauseTiming();
+        list.hide();
+        Settle();
+        state.ResumeTiming();
+        rows.erase(rows.begin());
+        show();
+    }
+    if (rows.size() != size_t(Lines - 1) || table->rowCount() < 400)
+        state.SkipWithError("the bare rows were not put back");
+}
+BENCHMARK(AddLine_Bare)->Unit(benchmark::kMillisecond);
 
 // --- retyping a quantity -------------------------------------------------------------------
 
