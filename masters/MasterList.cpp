@@ -268,3 +268,23 @@ void MasterListForm::btnExit_Click()
     Leaving();
     Hide();
 }
+
+void MasterListForm::DeleteCodeBoxSlot(const std::function<bool(long)>& edited, const QString& prefix,
+                                       const std::function<void()>& refuse, const std::function<void(long)>& clear)
+{
+    const long code = SlotCode(Text(c_.codeBox));
+    if (!edited(code) || !FindSlot(Data().Recordset(), names_.codeField, code)) {
+        MasterSaveCode = 0;
+        refuse();
+        return;
+    }
+    MasterSaveCode = code;
+    // A Null text asks about an empty one.
+    const QString text = NzText(Data().Recordset()(names_.textField));
+    const QString question =
+        prefix + QString::number(code) + QStringLiteral(" ") + text + QStringLiteral("を削除してもよろしいですか？");
+    if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+        clear(code);
+        ReopenList();
+    }
+}

@@ -2,6 +2,8 @@
 // The list side that every master form shares: the data control and the grid
 // over the master table, the code box, the row change with its mark, the
 // re-reading of the list, 検索, 終了, the command keys and the paging keys.
+#include <functional>
+
 #include "platform/db/DataControl.h"
 #include "platform/forms/Form.h"
 
@@ -94,6 +96,13 @@ protected:
     void ShowLabelSlotAgain();
     // The text box that gets the focus selects its whole text.
     void Box_GotFocus();
+    // 削除 of the slot whose code the code box holds. A code that `edited`
+    // refuses, or one without a slot, is handed to `refuse`; otherwise the
+    // user is asked "<prefix><code> <text>を削除してもよろしいですか？" and on
+    // Yes `clear` blanks the slot and the list is opened anew.
+    // MasterSaveCode is the code asked about, 0 after a refusal.
+    void DeleteCodeBoxSlot(const std::function<bool(long)>& edited, const QString& prefix,
+                           const std::function<void()>& refuse, const std::function<void(long)>& clear);
 
 private:
     // A button's click runs its command; a write the database refused is

@@ -16,6 +16,12 @@ class DataControl;
 class Grid;
 }
 
+// The codes of the slots that the customer, item and text masters edit
+// (the job master edits 1 to 500).
+constexpr long FirstSlot = 1;
+constexpr long LastSlot = 400;
+inline bool IsEditedSlot(long code) { return code >= FirstSlot && code <= LastSlot; }
+
 // The code of a text as the masters read it: its decimal value, 0 when it
 // holds none; a value beyond the 32-bit range gives -1, which no slot has.
 long SlotCode(const QString& text);

@@ -30,11 +30,6 @@ const std::array<QString, 8> SlotFields{
 const QString Blank = QStringLiteral(" ");
 const QString RangeMessage = QStringLiteral("取引先コード１～４００を入力して下さい。");
 
-bool InRange(long code)
-{
-    return code >= 1 && code <= 400;
-}
-
 QString SlotQuery()
 {
     return QStringLiteral("SELECT [会社コード], [フリガナ], [会社名], [郵便番号], [住所1], [住所2], [TEL1], [TEL2], [FAX] ")
@@ -121,7 +116,7 @@ void SETKYK::Form_Activate()
 void SETKYK::ShowCodeRecord()
 {
     const long code = SlotCode(Text(ui.txtKykCd));
-    if (!InRange(code)) {
+    if (!IsEditedSlot(code)) {
         MsgBox(RangeMessage, vbOKOnly);
     } else {
         DAO::Recordset rs = DaoDb.OpenRecordset(SlotQuery(code) + QStringLiteral(" "), dbOpenDynaset);
@@ -185,7 +180,7 @@ void SETKYK::btnRejist_Click()
         typed[i] = Text(boxes[i]);
     const std::array<QString, 8> values = StoredCustomerTexts(typed);
     // No slot shown yet (or its row gone): nothing to write.
-    if (!InRange(code) || !WriteRows(SlotQuery(code), values)) {
+    if (!IsEditedSlot(code) || !WriteRows(SlotQuery(code), values)) {
         MsgBox(RangeMessage, vbOKOnly);
         return;
     }
@@ -203,23 +198,13 @@ void SETKYK::btnReturn_Click()
 
 void SETKYK::btnDelete_Click()
 {
-    const long code = SlotCode(Text(ui.txtKykCd));
-    if (!InRange(code) || !FindSlot(Data().Recordset(), CodeField, code)) {
-        MasterSaveCode = 0;
-        MsgBox(RangeMessage, vbOKOnly);
-    } else {
-        MasterSaveCode = code;
-        // A Null name asks about an empty one.
-        const QString name = NzText(Data().Recordset()(NameField));
-        const QString question = QStringLiteral("取引先No") + QString::number(code) + Blank + name
-                                 + QStringLiteral("を削除してもよろしいですか？");
-        if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+    DeleteCodeBoxSlot(
+        IsEditedSlot, QStringLiteral("取引先No"), [] { MsgBox(RangeMessage, vbOKOnly); },
+        [](long code) {
             std::array<QString, 8> blanks;
             blanks.fill(Blank);
             WriteRows(SlotQuery(code), blanks);
-            ReopenList();
-        }
-    }
+        });
     RefreshList(false);
     btnReturn_Click();
 }

@@ -26,11 +26,6 @@ const QString PriceField = QStringLiteral("基本単価");
 const QString RangeMessage = QStringLiteral("摘要コード１～４００を入力して下さい。");
 const QString SlotColumns = QStringLiteral("SELECT [コード],  [摘要], [初期単位], [基本単価] FROM 摘要テーブル ");
 
-bool InRange(long code)
-{
-    return code >= 1 && code <= 400;
-}
-
 QString SlotQuery(long code)
 {
     return SlotColumns + QStringLiteral("WHERE コード = ") + QString::number(code);
@@ -98,7 +93,7 @@ void SETTEK::ShowNewRow()
 void SETTEK::ShowCodeRecord()
 {
     const long code = SlotCode(Text(ui.txtKykCd));
-    if (!InRange(code)) {
+    if (!IsEditedSlot(code)) {
         MsgBox(RangeMessage, vbOKOnly);
     } else {
         DAO::Recordset rs = DaoDb.OpenRecordset(
@@ -163,7 +158,7 @@ void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
         EmptyInputPanel();
         // Rows 998 and 999 show nothing: the code label is emptied with the
         // boxes, so that 登録 cannot write over the slot shown before.
-        if (!InRange(code))
+        if (!IsEditedSlot(code))
             Caption(ui.lblKakCd, QString());
         ShowCodeRecord();
     }
@@ -235,7 +230,7 @@ void SETTEK::btnRejist_Click()
     const long code = SlotCode(Caption(ui.lblKakCd));
     MasterSaveCode = code;
     // No slot shown (or its row gone): nothing to write.
-    if (!InRange(code)
+    if (!IsEditedSlot(code)
         || !WriteItems(DaoDb, SlotQuery(code), Trim(Text(ui.txtKykNa)), Trim(Text(ui.CmbTani)), PriceOf(Text(ui.txtTel1)))) {
         MsgBox(RangeMessage, vbOKOnly);
         return;
@@ -257,21 +252,10 @@ void SETTEK::btnReturn_Click()
 
 void SETTEK::btnDelete_Click()
 {
-    const long code = SlotCode(Text(ui.txtKykCd));
-    if (!InRange(code) || !FindSlot(Data().Recordset(), CodeField, code)) {
-        MasterSaveCode = 0;
-        MsgBox(RangeMessage, vbOKOnly);
-    } else {
-        MasterSaveCode = code;
-        // A Null text asks about an empty one.
-        const QString text = NzText(Data().Recordset()(TextField));
-        const QString question = QStringLiteral("摘要No") + QString::number(code) + QStringLiteral(" ") + text
-                                 + QStringLiteral("を削除してもよろしいですか？");
-        if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
-            WriteItems(DaoDb, SlotQuery(code), QStringLiteral(" "), QStringLiteral(" "), Currency{});
-            ReopenList();
-        }
-    }
+    DeleteCodeBoxSlot(IsEditedSlot, QStringLiteral("摘要No"), [] { MsgBox(RangeMessage, vbOKOnly); },
+                      [](long code) {
+                          WriteItems(DaoDb, SlotQuery(code), QStringLiteral(" "), QStringLiteral(" "), Currency{});
+                      });
     EndErase();
 }
 

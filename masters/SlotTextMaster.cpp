@@ -12,13 +12,6 @@
 
 using namespace vb;
 
-namespace {
-
-constexpr long FirstSlot = 1;
-constexpr long LastSlot = 400;
-
-} // namespace
-
 SlotTextMaster::SlotTextMaster(const SlotTextMasterTexts& texts)
     : MasterListForm({texts.formName, texts.table, texts.codeField, texts.textField, texts.scrollBars}),
       texts_(texts)
@@ -59,7 +52,7 @@ QString SlotTextMaster::ListQuery() const
 
 bool SlotTextMaster::OutOfRange(long code) const
 {
-    return texts_.rangeTest && (code < FirstSlot || code > LastSlot);
+    return texts_.rangeTest && !IsEditedSlot(code);
 }
 
 DAO::Database& SlotTextMaster::Db() const
@@ -173,27 +166,17 @@ void SlotTextMaster::btnReturn_Click()
 
 void SlotTextMaster::btnDelete_Click()
 {
-    const long code = SlotCode(Text(c_.codeBox));
-    if (OutOfRange(code) || !FindSlot(Data().Recordset(), texts_.codeField, code)) {
-        // The code box takes the shown slot's code back, so that the range
-        // message is not given a second time for the same code; without a
-        // range a code with no slot only beeps.
-        MasterSaveCode = 0;
-        if (texts_.rangeTest)
-            MsgBox(texts_.rangeMessage, vbOKOnly);
-        else
-            Beep();
-    } else {
-        MasterSaveCode = code;
-        // A Null text asks about an empty one.
-        const QString text = NzText(Data().Recordset()(texts_.textField));
-        const QString question = texts_.deletePrefix + QString::number(code) + QStringLiteral(" ") + text
-                                 + QStringLiteral("を削除してもよろしいですか？");
-        if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
-            ClearSlot(code);
-            ReopenList();
-        }
-    }
+    // The code box takes the shown slot's code back, so that the range
+    // message is not given a second time for the same code; without a range
+    // a code with no slot only beeps.
+    DeleteCodeBoxSlot([this](long code) { return !OutOfRange(code); }, texts_.deletePrefix,
+                      [this] {
+                          if (texts_.rangeTest)
+                              MsgBox(texts_.rangeMessage, vbOKOnly);
+                          else
+                              Beep();
+                      },
+                      [this](long code) { ClearSlot(code); });
     RefreshList(false);
     btnReturn_Click();
 }
