@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "common/LinePages.h"
 #include "common/Module1.h"
 #include "db/Hannbai.h"
 #include "masters/SETBIK.h"
@@ -11,9 +12,6 @@
 using namespace vb;
 
 namespace {
-
-// The screen row of the document's first remark.
-constexpr long FirstRemarkRow = 20;
 
 const PickListTexts RemarkTexts{
     QStringLiteral("inpBikou"),
@@ -43,9 +41,9 @@ inpBikou::~inpBikou() = default;
 void inpBikou::WriteRemark(long number, const QString& text, bool withText)
 {
     // Only the remark row the opener named; another index names none.
-    const long i = BikouRowIndex - FirstRemarkRow;
-    if (i < 0 || i >= long(BikouNo.size()))
+    if (BikouRowIndex < linepages::FirstRemarkRow || BikouRowIndex > linepages::LastRemarkRow)
         return;
+    const long i = BikouRowIndex - linepages::FirstRemarkRow;
     BikouNo[size_t(i)] = number;
     if (withText)
         BikouText[size_t(i)] = text;

@@ -76,6 +76,19 @@ TEST_F(RemarkListTest, EachEndingWritesOnlyTheRemarkRowItWasOpenedFor)
     EXPECT_EQ(host->returned, int(std::size(cases)));
 }
 
+// Opened for a row past the five remark rows, the list writes no remark.
+TEST_F(RemarkListTest, ARowPastTheRemarksGetsNothing)
+{
+    const auto numbers = BikouNo;
+    const auto texts = BikouText;
+    inpBikou& f = Open(25);
+    EnterCode(f, CodeBox(f), QStringLiteral("5"));
+    Press(f, Qt::Key_F1);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(BikouNo, numbers);
+    EXPECT_EQ(BikouText, texts);
+}
+
 TEST_F(RemarkListTest, CodeBoxFindsThreeDigitNumbersAndFollowsTheListAfterItsFirstMove)
 {
     inpBikou& f = Open(20);
