@@ -35,14 +35,22 @@ const QLocale Grouped(QLocale::English);
 
 // The layer and the bare twin read the same document: the same lines and the
 // same total.
-void CheckSameDocument()
+// The stored estimate read through the document store on a connection of
+// its own, closed again.
+StoredDocument ReadStored()
 {
     ADODB::Connection cn;
     if (OpenConnection(cn, TheDrive().working) != 0)
         Fatal("open");
-    LineBuffer lines;
-    lines.Load(OpenDocument(cn, QStringLiteral("見積書"), Number).lines);
+    StoredDocument stored = OpenDocument(cn, QStringLiteral("見積書"), Number);
     CloseConnection(cn);
+    return stored;
+}
+
+void CheckSameDocument()
+{
+    LineBuffer lines;
+    lines.Load(ReadStored().lines);
     Bare db(TheDrive().working);
     Statement sum(db.db(), "SELECT count(*), sum(CASE WHEN 摘要Ｃｄ = 998 THEN 0 ELSE 金額 END) FROM 見積明細 "
                            "WHERE 見積書Ｎｏ = 12");
@@ -106,12 +114,12 @@ BENCHMARK(OpenDocument_Bare)->Unit(benchmark::kMillisecond);
 
 void SaveDocument_Layer(benchmark::State& state)
 {
+    const StoredDocument stored = ReadStored();
+    LineBuffer lines;
+    lines.Load(stored.lines);
     ADODB::Connection cn;
     if (OpenConnection(cn, TheDrive().working) != 0)
         Fatal("open");
-    const StoredDocument stored = OpenDocument(cn, QStringLiteral("見積書"), Number);
-    LineBuffer lines;
-    lines.Load(stored.lines);
     DocumentToSave document;
     document.kind = QStringLiteral("見積書");
     document.number = Number;
@@ -147,13 +155,8 @@ BENCHMARK(SaveDocument_Bare)->Unit(benchmark::kMillisecond);
 
 void RetypeQuantity_Layer(benchmark::State& state)
 {
-    ADODB::Connection cn;
-    if (OpenConnection(cn, TheDrive().working) != 0)
-        Fatal("open");
-    const StoredDocument stored = OpenDocument(cn, QStringLiteral("見積書"), Number);
-    CloseConnection(cn);
     LineBuffer lines;
-    lines.Load(stored.lines);
+    lines.Load(ReadStored().lines);
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
@@ -225,12 +228,8 @@ BENCHMARK(RetypeQuantity_Bare)->Unit(benchmark::kMicrosecond);
 // again, then 行削除 of the blank line, which puts the buffer back.
 void InsertLine_Layer(benchmark::State& state)
 {
-    ADODB::Connection cn;
-    if (OpenConnection(cn, TheDrive().working) != 0)
-        Fatal("open");
     LineBuffer lines;
-    lines.Load(OpenDocument(cn, QStringLiteral("見積書"), Number).lines);
-    CloseConnection(cn);
+    lines.Load(ReadStored().lines);
     lines.DeleteLine(Lines);
     for (auto _ : state) {
         if (lines.InsertLine(1) != LineBuffer::Insertion::Inserted)
