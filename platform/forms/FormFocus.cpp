@@ -17,6 +17,9 @@ void ShowSelection(QWidget* control, bool shown)
         return;
     QPalette pal = box->palette();
     const QPalette plain = QApplication::palette(box);
+    const QColor highlight = shown ? plain.color(QPalette::Active, QPalette::Highlight) : QColor(Qt::transparent);
+    if (pal.color(QPalette::Active, QPalette::Highlight) == highlight)
+        return;   // already so: no palette change, no repaint
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(group, QPalette::Highlight, shown ? plain.color(group, QPalette::Highlight) : QColor(Qt::transparent));
         pal.setColor(group, QPalette::HighlightedText,
