@@ -21,6 +21,7 @@
 #include "platform/forms/Grid.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
+#include "view/DispPrint.h"
 #include "ui_DataSelect.h"
 
 using namespace vb;
@@ -90,6 +91,7 @@ DataSelect::DataSelect() : controls_(std::make_unique<Ui::DataSelect>()), ui(*co
     OnClick(ui.scmSELECT, &DataSelect::scmSELECT_Click);
     OnClick(ui.scmALL, &DataSelect::scmALL_Click);
     OnClick(ui.scmREPAIR, &DataSelect::scmREPAIR_Click);
+    OnClick(ui.scmPRINT, &DataSelect::scmPRINT_Click);
     OnClick(ui.scmDELETE, &DataSelect::scmDELETE_Click);
     OnClick(ui.scmCANCEL, &DataSelect::scmCANCEL_Click);
     OnClick(ui.scmQuarvel, &DataSelect::scmQuarvel_Click);
@@ -320,6 +322,9 @@ void DataSelect::DispatchFunctionKey(int& KeyCode, int Shift)
     case vbKeyF2:
         scmALL_Click();
         break;
+    case vbKeyF8:
+        scmPRINT_Click();
+        break;
     case vbKeyF9:
         scmSELECT_Click();
         break;
@@ -498,5 +503,16 @@ void DataSelect::scmREPAIR_Click()
     Hide();
     OpenedForRepair = true;
     Forms::Get<Quarvelsho>().Show(vbModal);
+    Show();
+}
+
+void DataSelect::scmPRINT_Click()
+{
+    // An empty box opens the view screen without a stored document.
+    InputDocNo = ChosenNumber();
+    DocNo = InputDocNo;
+    HandOverChosenRow();
+    Hide();
+    Forms::Get<DispPrint>().Show(vbModal);
     Show();
 }

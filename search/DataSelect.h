@@ -32,9 +32,10 @@ public:
     void scmSELECT_Click();
     // 全件 (F2): empties the conditions and lists every document of the kind.
     void scmALL_Click();
-    // 個別修正 (F1): the chosen document in the entry screen; the search
-    // comes back standing on it.
+    // 個別修正 (F1) and 個別印刷 (F8): the chosen document in the entry or
+    // the view screen; the search comes back standing on it.
     void scmREPAIR_Click();
+    void scmPRINT_Click();
     // 削除 (F12): the chosen document, after a question.
     void scmDELETE_Click();
     // 終了 (Esc): hides the screen and shows the main menu again.

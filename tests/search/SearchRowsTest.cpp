@@ -1,6 +1,7 @@
 // Choosing a document on the search screen: the grid's rows, the number
 // jump, 個別修正 with the return standing on the document, and 削除.
 #include "entry/Quarvelsho.h"
+#include "view/DispPrint.h"
 #include "tests/search/SearchFixture.h"
 
 using namespace vb;
@@ -118,6 +119,36 @@ TEST_F(SearchTest, RepairOpensTheEntryScreenAndComesBackStandingOnIt)
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("選択ＮＯには、空白は指定できません。"));
     EXPECT_TRUE(f.Visible());
+}
+
+TEST_F(SearchTest, PrintOpensTheViewScreenAndComesBackStandingOnIt)
+{
+    DataSelect& f = Open();
+    Click(Control<QRadioButton>(f, "Option1_1"));
+    Grid* grid = ResultGrid(f);
+    Form::SetFocus(grid);
+    ProcessPending();
+    QTest::keyClick(grid, Qt::Key_Down);
+    ProcessPending();
+    ASSERT_EQ(f.ChosenNumber(), 4);
+    Press(f, Qt::Key_F8);
+    const QPointer<DispPrint> view = Forms::Find<DispPrint>();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_TRUE(view->Visible());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(DocNo, 4);
+    EXPECT_EQ(InputDocNo, 4);
+    EXPECT_TRUE(AutoLoad);
+    EXPECT_EQ(view->Caption(), QStringLiteral("見積書印刷"));
+    EXPECT_EQ(Box(*view, "txtQvarNo")->text().toLong(), 4);
+
+    view->Hide();
+    ProcessPending();
+    EXPECT_TRUE(f.Visible());
+    // Every showing starts again from the number order.
+    EXPECT_EQ(Numbers(f), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(ResultGrid(f)->Columns(1).Text(), QStringLiteral("4"));
+    EXPECT_EQ(DocNo, 4);
 }
 
 TEST_F(SearchTest, DeleteRemovesExactlyOneDocumentOfTheKind)
