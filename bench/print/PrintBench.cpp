@@ -12,6 +12,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/print/BarePdf.h"
 #include "bench/print/EngineBench.h"
+#include "bench/print/ListBench.h"
 #include "common/ProgramIdentity.h"
 #include "platform/base/Paths.h"
 #include "platform/printer/Printer.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("TenPages_Printer", TenPages_Printer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TenPages_Bare", TenPages_Bare)->Unit(benchmark::kMillisecond);
     RegisterEngineBenchmarks();
+    RegisterListBenchmarks();
     RatioReporter reporter("_Printer", "printer (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
