@@ -168,6 +168,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     qputenv(vb::Identity().driveVariable.toLocal8Bit().constData(), QFile::encodeName(dir.path()));
+    // The printer choice the list benchmarks store stays in the run's folder.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     QDir(dir.path()).mkpath(QStringLiteral("QTX/PDF"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
