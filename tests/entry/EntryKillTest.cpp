@@ -18,8 +18,6 @@
 #include "tests/entry/EntryCommandsFixture.h"
 #include "tests/support/KillHarness.h"
 
-extern char** environ;
-
 using namespace vb;
 
 namespace {
@@ -75,27 +73,7 @@ protected:
     // drive, its output dropped.
     pid_t StartChild(const char* test, int readyFd) const
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
-        env.push_back(std::string(TempDrive::SharedVariable) + "=" + drive->folder().toStdString());
-        env.push_back(std::string(ReadyVariable) + "=" + std::to_string(readyFd));
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = "/proc/self/exe";
-        std::string filter = std::string("--gtest_filter=EntryKill.") + test;
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        const pid_t child = fork();
-        if (child == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execve(argv[0], argv, envp.data());
-            _exit(5);
-        }
-        return child;
+        return killharness::StartTestChild(std::string("EntryKill.") + test, drive->folder(), ReadyVariable, readyFd);
     }
 
     void KillWhile(const char* test, const std::function<void()>& check, int maxDelayMs)
