@@ -33,24 +33,10 @@ constexpr int Documents = 10000;
 constexpr int Lines = 2;
 const QString Estimate = QStringLiteral("見積書");
 
-constexpr const char* ReadyVariable = "QUARVEL_KILL_READY_FD";
-
-int ReadyFd()
-{
-    bool ok = false;
-    const int fd = qEnvironmentVariableIntValue(ReadyVariable, &ok);
-    return ok ? fd : -1;
-}
-bool IsChild() { return ReadyFd() >= 0; }
-int Rounds() { return IsChild() ? INT_MAX : 2; }
-
-void SayReady()
-{
-    static bool said = false;
-    const char byte = 1;
-    if (IsChild() && !said)
-        said = write(ReadyFd(), &byte, 1) == 1;
-}
+using killharness::IsChild;
+using killharness::ReadyVariable;
+using killharness::Rounds;
+using killharness::SayReady;
 
 // The one value of a query on a file.
 QString One(const QString& file, const QString& sql)

@@ -26,30 +26,13 @@ constexpr int Kills = 20;
 const QString Estimate = QStringLiteral("見積書");
 const QString Invoice = QStringLiteral("請求書");
 
-// In a child, the pipe on which it says that its command runs.
-constexpr const char* ReadyVariable = "QUARVEL_KILL_READY_FD";
-
-int ReadyFd()
-{
-    bool ok = false;
-    const int fd = qEnvironmentVariableIntValue(ReadyVariable, &ok);
-    return ok ? fd : -1;
-}
-bool IsChild() { return ReadyFd() >= 0; }
-// A child repeats its command until it is killed; alone, a test runs two
-// rounds.
-int Rounds() { return IsChild() ? INT_MAX : 2; }
+using killharness::IsChild;
+using killharness::ReadyVariable;
+using killharness::Rounds;
 
 class EntryKill : public EntryCommandsTest {
 protected:
-    // Said once, when the command is about to run for the first time.
-    static void SayReady()
-    {
-        static bool said = false;
-        const char byte = 1;
-        if (IsChild() && !said)
-            said = write(ReadyFd(), &byte, 1) == 1;
-    }
+    static void SayReady() { killharness::SayReady(); }
 
     // Line 1's text of the form retyped, as the user corrects it.
     static void RetypeFirstText(Quarvelsho& f, const QString& text)

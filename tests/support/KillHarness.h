@@ -5,6 +5,7 @@
 // SQLite, each value with its storage class, and a document is whole when
 // its header and every line carry one version's mark.
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <random>
 #include <string>
@@ -133,6 +134,29 @@ inline QString WholeMark(const QString& file, const QString& kind, long number, 
     for (const QString& line : d.lines)
         EXPECT_TRUE(line.section('|', 3, 3).startsWith("3:" + mark + " ")) << line.toStdString();
     return mark;
+}
+
+// In a child, the variable naming the pipe on which it says that its work
+// runs.
+constexpr const char* ReadyVariable = "QUARVEL_KILL_READY_FD";
+
+inline int ReadyFd()
+{
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue(ReadyVariable, &ok);
+    return ok ? fd : -1;
+}
+inline bool IsChild() { return ReadyFd() >= 0; }
+// A child repeats its work until it is killed; alone, a test runs two
+// rounds.
+inline int Rounds() { return IsChild() ? INT_MAX : 2; }
+// Said once, when the work is about to run for the first time.
+inline void SayReady()
+{
+    static bool said = false;
+    const char byte = 1;
+    if (IsChild() && !said)
+        said = write(ReadyFd(), &byte, 1) == 1;
 }
 
 // Starts this test program again as a child that runs the one test
