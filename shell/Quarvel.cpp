@@ -6,6 +6,7 @@
 #include "common/EraDate.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
+#include "db/Backup.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
@@ -37,7 +38,6 @@ using namespace vb;
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-const QString AllKinds = QStringLiteral("すべて");
 
 // Captions of cmdF1 and cmdF2 and their text colour, by the first group's kind.
 struct KindButtons {

@@ -85,7 +85,9 @@ void FileConnection::rollback(const QString& level)
     const int i = static_cast<int>(savepoints_.indexOf(level));
     if (i < 0 || transactionLost())
         return;
-    exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(level));
+    // The outermost level ends the transaction with a true rollback, which
+    // leaves the file exactly as it was, its change counter included.
+    exec(i == 0 ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(level));
     savepoints_.resize(i);
     schemaValid_ = false;
     ++rollbacks_;

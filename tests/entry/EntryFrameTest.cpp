@@ -441,7 +441,11 @@ TEST_F(EntryFrameTest, BackupAndRestoreOpenTheirScreensAndRestoreStartsANewDocum
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->Name(), QString::fromLatin1(item == QLatin1String("BackUp") ? "FrmBackUp" : "FrmRestore"));
         EXPECT_EQ(DocKind, QStringLiteral("見積書"));
+        // Both screens close with their 終了 button; Esc does nothing there.
         Press(*shown, Qt::Key_Escape);
+        EXPECT_TRUE(shown->Visible());
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton);
+        vb::ProcessPending();
         EXPECT_TRUE(f.Visible());
     }
     // After the restore the screen holds a new document again.

@@ -18,8 +18,6 @@
 #include "tests/entry/EntryCommandsFixture.h"
 #include "tests/support/KillHarness.h"
 
-extern char** environ;
-
 using namespace vb;
 
 namespace {
@@ -28,30 +26,13 @@ constexpr int Kills = 20;
 const QString Estimate = QStringLiteral("見積書");
 const QString Invoice = QStringLiteral("請求書");
 
-// In a child, the pipe on which it says that its command runs.
-constexpr const char* ReadyVariable = "QUARVEL_KILL_READY_FD";
-
-int ReadyFd()
-{
-    bool ok = false;
-    const int fd = qEnvironmentVariableIntValue(ReadyVariable, &ok);
-    return ok ? fd : -1;
-}
-bool IsChild() { return ReadyFd() >= 0; }
-// A child repeats its command until it is killed; alone, a test runs two
-// rounds.
-int Rounds() { return IsChild() ? INT_MAX : 2; }
+using killharness::IsChild;
+using killharness::ReadyVariable;
+using killharness::Rounds;
 
 class EntryKill : public EntryCommandsTest {
 protected:
-    // Said once, when the command is about to run for the first time.
-    static void SayReady()
-    {
-        static bool said = false;
-        const char byte = 1;
-        if (IsChild() && !said)
-            said = write(ReadyFd(), &byte, 1) == 1;
-    }
+    static void SayReady() { killharness::SayReady(); }
 
     // Line 1's text of the form retyped, as the user corrects it.
     static void RetypeFirstText(Quarvelsho& f, const QString& text)
@@ -75,27 +56,7 @@ protected:
     // drive, its output dropped.
     pid_t StartChild(const char* test, int readyFd) const
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
-        env.push_back(std::string(TempDrive::SharedVariable) + "=" + drive->folder().toStdString());
-        env.push_back(std::string(ReadyVariable) + "=" + std::to_string(readyFd));
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = "/proc/self/exe";
-        std::string filter = std::string("--gtest_filter=EntryKill.") + test;
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        const pid_t child = fork();
-        if (child == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execve(argv[0], argv, envp.data());
-            _exit(5);
-        }
-        return child;
+        return killharness::StartTestChild(std::string("EntryKill.") + test, drive->folder(), ReadyVariable, readyFd);
     }
 
     void KillWhile(const char* test, const std::function<void()>& check, int maxDelayMs)

@@ -135,7 +135,11 @@ TEST_F(MenuTest, FunctionKeysOpenTheirScreensAndTheMenuComesBack)
         }
         DocNo = 12;
 
-        Press(*shown, Qt::Key_Escape);
+        // The backup and restore screens close with their 終了 button only.
+        if (auto* exit = shown->findChild<QPushButton*>(QStringLiteral("btnExit")))
+            Click(exit);
+        else
+            Press(*shown, Qt::Key_Escape);
         EXPECT_FALSE(shown->Visible());
         EXPECT_TRUE(menu->Visible());
         EXPECT_EQ(Forms::Active(), &*menu);

@@ -5,10 +5,14 @@
 // SQLite, each value with its storage class, and a document is whole when
 // its header and every line carry one version's mark.
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,6 +29,9 @@
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
+#include "tests/support/TempDrive.h"
+
+extern char** environ;
 
 namespace killharness {
 
@@ -128,6 +135,58 @@ inline QString WholeMark(const QString& file, const QString& kind, long number, 
     for (const QString& line : d.lines)
         EXPECT_TRUE(line.section('|', 3, 3).startsWith("3:" + mark + " ")) << line.toStdString();
     return mark;
+}
+
+// In a child, the variable naming the pipe on which it says that its work
+// runs.
+constexpr const char* ReadyVariable = "QUARVEL_KILL_READY_FD";
+
+inline int ReadyFd()
+{
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue(ReadyVariable, &ok);
+    return ok ? fd : -1;
+}
+inline bool IsChild() { return ReadyFd() >= 0; }
+// A child repeats its work until it is killed; alone, a test runs two
+// rounds.
+inline int Rounds() { return IsChild() ? INT_MAX : 2; }
+// Said once, when the work is about to run for the first time.
+inline void SayReady()
+{
+    static bool said = false;
+    const char byte = 1;
+    if (IsChild() && !said)
+        said = write(ReadyFd(), &byte, 1) == 1;
+}
+
+// Starts this test program again as a child that runs the one test
+// `filter` ("Suite.Test") on the parent's drive folder `sharedFolder`, with
+// the ready pipe's descriptor in `readyVariable`; its output is dropped.
+inline pid_t StartTestChild(const std::string& filter, const QString& sharedFolder, const char* readyVariable,
+                            int readyFd)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back(std::string(TempDrive::SharedVariable) + "=" + sharedFolder.toStdString());
+    env.push_back(std::string(readyVariable) + "=" + std::to_string(readyFd));
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string option = "--gtest_filter=" + filter;
+    char* argv[] = {self.data(), option.data(), nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execve(argv[0], argv, envp.data());
+        _exit(5);
+    }
+    return child;
 }
 
 // Starts a child that writes one byte to `readyFd` once it works, kills it

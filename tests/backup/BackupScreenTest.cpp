@@ -1,0 +1,241 @@
+// The backup and restore screens driven as a user drives them: the folder
+// chosen in the lists, the range chosen in the two lists, the buttons
+// clicked and the questions answered.
+#include "backup/FrmBackUp.h"
+#include "backup/FrmRestore.h"
+#include "tests/backup/BackupFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/FileLists.h"
+
+using namespace vb;
+
+namespace {
+
+class BackupScreenTest : public BackupTest {
+protected:
+    template <class T>
+    static T* Control(const QWidget& form, const char* name)
+    {
+        T* c = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void Click(QWidget* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        ProcessPending();
+    }
+    // Clicks the file of that name in a file list.
+    static void ClickFile(FileListBox* list, const QString& name)
+    {
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+        ProcessPending();
+    }
+    static QStringList Entries(QComboBox* list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    }
+    // Opens the folder in the screen's folder list.
+    static void OpenFolder(const Form& form, const QString& path)
+    {
+        Control<DirListBox>(form, "Dir1")->Path(path);
+        ProcessPending();
+    }
+};
+
+} // namespace
+
+TEST_F(BackupScreenTest, BackupOfARangeChosenInTheLists)
+{
+    for (long n : {1, 2, 12345})
+        Store(working(), QStringLiteral("見積書"), n, 2, "得意先");
+    Raw(working(), "UPDATE 見積書テーブル SET 日付 = NULL WHERE 見積書Ｎｏ = 2;");
+    DocKind = QStringLiteral("見積書");
+    auto form = Forms::Get<FrmBackUp>();
+    form->Show();
+    ProcessPending();
+    auto* start = Control<QComboBox>(*form, "cmbQvarl_0");
+    auto* end = Control<QComboBox>(*form, "cmbQvarl_1");
+    EXPECT_EQ(Caption(Control<QLabel>(*form, "SSPanel1")), QStringLiteral("見積書バック・アップ"));
+    EXPECT_EQ(Caption(Control<QLabel>(*form, "lblNumber")), QStringLiteral("見積書NOの範囲"));
+    const QStringList entries = {"No.:    1 : 発行日 17/04/01", "No.:    2 : 発行日     /  /  ",
+                                 "No.: 12345 : 発行日 17/04/01"};
+    EXPECT_EQ(Entries(start), entries);
+    EXPECT_EQ(Entries(end), entries);
+    EXPECT_EQ(ListIndex(start), 0);
+    EXPECT_EQ(ListIndex(end), 2);
+    EXPECT_EQ(LastFormName, QStringLiteral("FrmBackUp"));
+
+    OpenFolder(*form, folder);
+    // Cancel makes nothing.
+    script->answer(vbCancel);
+    Click(Control<QPushButton>(*form, "btnSet"));
+    EXPECT_TRUE(FolderFiles().isEmpty());
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(Control<QPushButton>(*form, "btnSet")->isEnabled());
+
+    ListIndex(start, 1);
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnSet"));
+    const QString file = folder + "/Delbrane20340601141530.mdb";
+    ASSERT_EQ(script->boxes().size(), 3);
+    EXPECT_EQ(script->boxes()[1].prompt,
+              "見積書Ｎｏ： 2 ～ 12345 のバックアップを実行しますか？\r\n\r\nファイル名：" + file);
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("実行の確認"));
+    EXPECT_EQ(script->boxes()[1].buttons, vbOKCancel | vbInformation);
+    EXPECT_EQ(script->boxes()[2].prompt, QStringLiteral("バック・アップが終了しました"));
+    EXPECT_EQ(script->boxes()[2].title, QStringLiteral("終了の確認"));
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(One(file, "SELECT group_concat(見積書Ｎｏ) FROM 見積書テーブル"), "2,12345");
+}
+
+TEST_F(BackupScreenTest, BackupWithoutAChosenEntryOrDocumentsSaysSo)
+{
+    DocKind = QStringLiteral("請書");
+    auto form = Forms::Get<FrmBackUp>();
+    form->Show();
+    ProcessPending();
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("バック・アップの対象となるデータは登録されていません。"));
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("データ未登録"));
+    EXPECT_EQ(script->boxes()[0].buttons, vbOKOnly | vbCritical);
+    OpenFolder(*form, folder);
+    Click(Control<QPushButton>(*form, "btnSet"));
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("範囲の確認"));
+
+    // A text typed over a chosen entry chooses none.
+    Store(working(), QStringLiteral("請書"), 1, 1, "得意先");
+    form->Hide();
+    form->Show();
+    ProcessPending();
+    auto* start = Control<QComboBox>(*form, "cmbQvarl_0");
+    start->lineEdit()->setFocus();
+    QTest::keyClicks(start->lineEdit(), "7");
+    Click(Control<QPushButton>(*form, "btnSet"));
+    EXPECT_EQ(script->boxes().last().title, QStringLiteral("範囲の確認"));
+    EXPECT_TRUE(FolderFiles().isEmpty());
+    EXPECT_TRUE(Control<QPushButton>(*form, "btnExit")->isEnabled());
+}
+
+TEST_F(BackupScreenTest, BackupOfAllKindsIntoAFolderThatCannotTakeIt)
+{
+    Store(working(), QStringLiteral("納品書"), 3, 1, "得意先");
+    DocKind = AllKinds;
+    auto form = Forms::Get<FrmBackUp>();
+    form->Show();
+    ProcessPending();
+    EXPECT_FALSE(Control<QComboBox>(*form, "cmbQvarl_0")->isVisible());
+    EXPECT_EQ(Caption(Control<QLabel>(*form, "lblNumber")), QStringLiteral("(見積・請求・支払書データのすべて)"));
+    OpenFolder(*form, folder);
+    // The folder goes away before 実行.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnSet"));
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_TRUE(script->boxes()[0].prompt.startsWith("すべて のバックアップを実行しますか？\r\n\r\nファイル名："));
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("バック・アップ・エラー"));
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(DocKind, AllKinds);
+
+    QDir().mkpath(folder);
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnSet"));
+    EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("バック・アップが終了しました"));
+    EXPECT_EQ(One(folder + "/Delbrane20340601141530.mdb", "SELECT count(*) FROM 納品書テーブル"), "1");
+    EXPECT_EQ(DocKind, QStringLiteral("納品書"));
+}
+
+TEST_F(BackupScreenTest, RestoreOfAChosenRangeByOverwrite)
+{
+    for (long n : {1, 2, 12345})
+        Store(working(), QStringLiteral("見積書"), n, 2, "元");
+    const QString file = Backup(QStringLiteral("見積書"), 999, 999);
+    Raw(working(), "UPDATE 見積書テーブル SET 得意先名 = '変更'; DELETE FROM 見積明細;");
+    DocKind = QStringLiteral("見積書");
+    auto form = Forms::Get<FrmRestore>();
+    form->Show();
+    ProcessPending();
+    EXPECT_FALSE(Control<QPushButton>(*form, "btnAllBack")->isEnabled());
+    // The program's own databases are never offered.
+    OpenFolder(*form, drive.path("QTX/QUARVEL"));
+    EXPECT_EQ(Control<FileListBox>(*form, "File1")->count(), 0);
+
+    OpenFolder(*form, folder);
+    ClickFile(Control<FileListBox>(*form, "File1"), "Delbrane20340601141530.mdb");
+    auto* start = Control<QComboBox>(*form, "cmbQvarl_0");
+    auto* end = Control<QComboBox>(*form, "cmbQvarl_1");
+    EXPECT_EQ(Entries(start).last(), QStringLiteral("No.: 12345 : 発行日 17/04/01"));
+    EXPECT_EQ(ListIndex(end), 2);
+    ASSERT_TRUE(Control<QPushButton>(*form, "btnPartBack")->isEnabled());
+    ListIndex(end, 1);
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnPartBack"));
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[0].prompt, "見積書Ｎｏ： 1 ～ 2 の上書き更新を実行しますか？\r\n\r\nファイル名：" + file);
+    EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("リストアが終了しました"));
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(One(working(), "SELECT group_concat(得意先名) FROM (SELECT 得意先名 FROM 見積書テーブル ORDER BY 見積書Ｎｏ)"),
+              "元,元,変更");
+    EXPECT_EQ(One(working(), "SELECT count(*) FROM 見積明細"), "4");
+
+    // Shown again for another kind, the chosen file is read for it, quietly.
+    DocKind = QStringLiteral("請求書");
+    form->Show();
+    ProcessPending();
+    EXPECT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(start->count(), 0);
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnAllBack"));
+    EXPECT_EQ(script->boxes().last().title, QStringLiteral("範囲の確認"));
+    EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(BackupScreenTest, RestoreOfAllKindsAndOfAFileThatIsNoBackup)
+{
+    Store(working(), QStringLiteral("請書"), 4, 3, "元");
+    Backup(AllKinds, 0, 0);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUARVEL_FIXTURES "/jet/DateTestDatabase.mdb"),
+                            folder + "/Delbrane20200101000000.mdb"));
+    const QByteArray jet = Bytes(folder + "/Delbrane20200101000000.mdb");
+    Raw(working(), "DELETE FROM 請書テーブル;");
+    DocKind = AllKinds;
+    auto form = Forms::Get<FrmRestore>();
+    form->Show();
+    ProcessPending();
+    EXPECT_EQ(Caption(Control<QLabel>(*form, "SSPanel1")), QStringLiteral("すべてリストア"));
+    EXPECT_FALSE(Control<QComboBox>(*form, "cmbQvarl_0")->isVisible());
+    OpenFolder(*form, folder);
+
+    // The Windows program's file is offered, read through a converted copy
+    // and refused: it holds no backup's tables.
+    ClickFile(Control<FileListBox>(*form, "File1"), "Delbrane20200101000000.mdb");
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnAllBack"));
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_TRUE(script->boxes()[1].prompt.contains("バックアップファイルではありません")) << script->boxes()[1].prompt.toStdString();
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("リストア・エラー"));
+    EXPECT_EQ(Bytes(folder + "/Delbrane20200101000000.mdb"), jet);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(One(working(), "SELECT count(*) FROM 請書テーブル"), "0");
+
+    ClickFile(Control<FileListBox>(*form, "File1"), "Delbrane20340601141530.mdb");
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnAllBack"));
+    EXPECT_EQ(script->boxes()[2].prompt.section("\r\n", 0, 0), QStringLiteral("すべて の全面リストアを実行しますか？"));
+    EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("リストアが終了しました"));
+    EXPECT_EQ(One(working(), "SELECT count(*) FROM 請明細"), "3");
+    EXPECT_EQ(DocKind, QStringLiteral("納品書"));
+}
