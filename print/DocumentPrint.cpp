@@ -92,14 +92,15 @@ QString UnitCellText(const QString& unit)
     const QString t = Trim(unit);
     if (t.isEmpty() || t == QStringLiteral("空白")) return QString();
     const QString wide = WideText(t);
-    if (t.size() == 1) return Ideographic + wide + Ideographic;
-    if (t.size() == 2) return QLatin1Char(' ') + wide;
-    return wide.left(3);
+    if (Len(t) == 1) return Ideographic + wide + Ideographic;
+    if (Len(t) == 2) return QLatin1Char(' ') + wide;
+    return Left(wide, 3);
 }
 
 Currency Money(const QString& text)
 {
-    return Currency::FromDouble(CellValue(text));
+    // The cell's value read into money digit by digit, never through a double.
+    return ValCurrency(QString(text).remove(QLatin1Char(',')));
 }
 
 Currency Add(const Currency& sum, const Currency& amount)
@@ -223,8 +224,18 @@ void DocumentPrint::PrintField(double x, double y, const QString& figure, int n)
 {
     if (Trim(figure).isEmpty()) return;
     const QString field = RightField(figure, n);
-    const double spill = field.size() > n ? Printer().TextWidth(QString(field.size() - n, QLatin1Char(' '))) : 0;
-    PrintAt(x - spill, y, field);
+    if (field.size() <= n) {
+        PrintAt(x, y, field);
+        return;
+    }
+    // A figure wider than its column is printed smaller, ending where the
+    // column ends, so that it never runs into the column beside it.
+    PrinterObject& printer = Printer();
+    const double size = printer.FontSize();
+    const double room = printer.TextWidth(QString(n, QLatin1Char(' ')));
+    printer.SetFontSize(size * room / printer.TextWidth(field));
+    PrintAt(x + room - printer.TextWidth(field), y, field);
+    printer.SetFontSize(size);
 }
 
 void DocumentPrint::Pending(bool newPage)
@@ -497,7 +508,7 @@ void DocumentPrint::PrintRemarks()
         // A remark wider than the remark area loses its last characters.
         const int width = TextByteWidth(RTrim(remark));
         const int n = width > 86 ? width - 2 : width;
-        const QString shown = remark.left(n);
+        const QString shown = Left(remark, n);
         if (!shown.isEmpty()) PrintAt(l.ItemX(), l.RowTextY(22 + k), shown);
         Pending();
     }
