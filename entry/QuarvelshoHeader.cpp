@@ -17,7 +17,7 @@
 #include "common/SettingsFiles.h"
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
 #include "masters/inpTokuiKana.h"
@@ -25,7 +25,7 @@
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "common/ReservedCodes.h"
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "masters/inpTekiyo.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 using namespace linepages;
 
 namespace {

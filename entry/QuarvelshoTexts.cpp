@@ -14,13 +14,13 @@
 #include "common/TextWidth.h"
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "masters/inpBikou.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 using namespace linepages;
 
 namespace {
