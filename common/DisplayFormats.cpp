@@ -96,6 +96,9 @@ std::optional<QString> FastFixed(double value, int decimals, bool grouping, int 
 QString FormatNumber(const Variant& value, const char* pattern, int decimals, bool grouping, int minimum)
 {
     const double number = CellValue(value);
+    // No figure stands for a value past a double's range.
+    if (!std::isfinite(number))
+        return QString();
     if (auto fast = FastFixed(number, decimals, grouping, minimum))
         return *fast;
     return Format(value.isNumber() ? value : Variant(number), QString::fromLatin1(pattern));
@@ -118,7 +121,15 @@ double CellValue(const QString& text)
         return *plain;
     QString digits = text;
     digits.remove(QLatin1Char(','));
-    return Val(digits);
+    try {
+        return Val(digits);
+    } catch (const RuntimeError& e) {
+        // A number past even a double's range ("1e400"): beyond every range
+        // a cell checks, on its side of zero.
+        if (e.number() != rterr::Overflow)
+            throw;
+        return Trim(digits).startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+    }
 }
 
 long WholeValue(double value)

@@ -7,7 +7,8 @@
 
 // The value of a cell: a number as it is; a text read as the number it begins
 // with once every "," is removed ("1,234.5" is 1234.5); 0 for an empty cell or
-// a text that begins with no number.
+// a text that begins with no number; infinity, with its sign, for a number
+// past a double's range ("1e400").
 double CellValue(const Variant& cell);
 double CellValue(const QString& text);
 // A value as a whole number of the runtime's Long, its fraction dropped;

@@ -1,6 +1,7 @@
 #include "common/DocumentDates.h"
 
 #include "common/EraDate.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 
 using namespace vb;
@@ -18,7 +19,7 @@ const EraEntry* EraOfLetter(const QString& letter)
 
 QString Padded(const QString& box, const char* pattern)
 {
-    return Format(Variant(Val(box)), QString::fromLatin1(pattern));
+    return Format(Variant(TypedNumber(box)), QString::fromLatin1(pattern));
 }
 
 // The day a western text names, if it names one: a date of the calendar from
@@ -90,7 +91,7 @@ QString FilledDateBox(const QString& box, int digits)
 {
     if (box.isEmpty())
         return box;
-    return Format(Variant(Val(box)), QString(digits, QLatin1Char('0')));
+    return Format(Variant(TypedNumber(box)), QString(digits, QLatin1Char('0')));
 }
 
 bool IsNoDate(const QString& text)
@@ -171,13 +172,13 @@ NewDocumentDates DatesOfNewDocument(const QDate& today)
 
 bool EraYearRefused(const QString& letter, const QString& yearText)
 {
-    return letter == QLatin1String("H") && Val(yearText) >= 32;
+    return letter == QLatin1String("H") && TypedNumber(yearText) >= 32;
 }
 
 bool EraMonthRefused(const QString& letter, const QString& yearText, const QString& monthText)
 {
-    const double year = Val(yearText);
-    const double month = Val(monthText);
+    const double year = TypedNumber(yearText);
+    const double month = TypedNumber(monthText);
     if (letter == QLatin1String("H"))
         return year == 31 && month >= 5;
     if (letter == QLatin1String("R"))

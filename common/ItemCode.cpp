@@ -4,6 +4,7 @@
 
 #include "common/DisplayFormats.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 
 using namespace vb;
@@ -14,13 +15,13 @@ ItemCodeText ReadItemCode(const QString& cellText)
         return {};
     if (!IsNumeric(Variant(cellText)))
         return {ItemCodeText::Invalid, 0};
-    return {ItemCodeText::Number, WholeValue(Val(cellText))};
+    return {ItemCodeText::Number, WholeValue(TypedNumber(cellText))};
 }
 
 bool CodeUnchanged(const QString& focusText, const QString& cellText)
 {
-    const double before = Val(focusText);
-    return before != 0 && before == Val(cellText);
+    const double before = TypedNumber(focusText);
+    return before != 0 && before == TypedNumber(cellText);
 }
 
 ItemCacheLists ModuleItemCache()

@@ -245,6 +245,22 @@ Currency LineBuffer::Total(int first, int last) const
     return total;
 }
 
+Currency LineBuffer::TotalWith(int line, Currency amount) const
+{
+    const long group = Group(line);
+    Currency groupSum;
+    Currency total;
+    for (int other = 1; other <= MaxLines; ++other) {
+        if (Code(other) == SubtotalItemCode)
+            continue;
+        const Currency value = other == line ? amount : Amount(other);
+        total = Add(total, value);
+        if (group > 0 && Group(other) == group)
+            groupSum = Add(groupSum, value);
+    }
+    return total;
+}
+
 // ---- Inserting, deleting and clearing lines ------------------------------------------
 
 int LineBuffer::LastCodedLine() const

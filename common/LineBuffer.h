@@ -140,6 +140,10 @@ public:
     // The sum of the amounts of lines `first` to `last` without the subtotal
     // lines; Currency, exact. Raises error 6 beyond its range.
     Currency Total(int first = 1, int last = MaxLines) const;
+    // The total that line `line` would give with `amount` as its amount; the
+    // line's group is summed with it too. Raises error 6 when the group's sum
+    // or the total lies beyond Currency's range.
+    Currency TotalWith(int line, Currency amount) const;
 
 private:
     // The sum of group `group` down from line 1 to `last`, and its subtotal line.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/TextWidth.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 #include "platform/base/Variant.h"
 
@@ -19,7 +20,7 @@ PartyNumberEntry ReadPartyNumber(const QString& text, const std::vector<long>& c
         entry.kind = PartyNumberEntry::Invalid;
         return entry;
     }
-    entry.value = Val(text);
+    entry.value = TypedNumber(text);
     if (entry.value == FreePartyNumber) {
         entry.kind = PartyNumberEntry::Free;
         return entry;

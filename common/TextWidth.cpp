@@ -1,5 +1,7 @@
 #include "common/TextWidth.h"
 
+#include <cmath>
+
 #include "platform/base/Cp932.h"
 #include "platform/conv/Conversions.h"
 
@@ -43,7 +45,8 @@ QString FormatQuantity(const QString& quantityText, const QString& unit)
         QString::fromUtf8("屯"), QString::fromUtf8("トン"), QString::fromUtf8("ﾄﾝ"), QString::fromUtf8("㌧")};
     bool ton = tonUnits.contains(Trim(unit));
     double value = Val(quantityText);
-    bool whole = value == CLng(value); // out of the whole-number range: overflow
+    // Any whole number, also one past the 32-bit range the cell takes.
+    bool whole = value == std::floor(value);
     if (ton) return Format(value, "###,##0.000");
     if (whole) return Format(value, "###,##0    ");
     QString q = Trim(quantityText);

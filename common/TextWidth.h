@@ -14,5 +14,5 @@ int TextByteWidth(const QString& text);
 bool SplitTextByWidth(const QString& text, int width, QString& line1, QString& line2);
 // A quantity formatted for its unit: three decimals for the ton units, else
 // the typed decimals with trailing blanks that keep the decimal point in one
-// column. A value outside the 32-bit whole-number range raises error 6.
+// column; a whole number of any size prints whole.
 QString FormatQuantity(const QString& quantityText, const QString& unit);

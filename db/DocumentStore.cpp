@@ -6,6 +6,7 @@
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
 #include "common/TaxRule.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
 #include "platform/conv/Conversions.h"
@@ -113,7 +114,7 @@ DocumentHeader ReadHeader(const ADODB::Recordset& rs)
 
 long DocumentNumberOf(const QString& numberText)
 {
-    return WholeValue(Val(numberText));
+    return WholeValue(TypedNumber(numberText));
 }
 
 StoredDocument OpenDocument(ADODB::Connection& connection, const QString& kind, long number)

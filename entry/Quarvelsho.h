@@ -315,9 +315,21 @@ private:
     void PresetUnit(int row);
     // Counts an edit when the cell's text differs from what it held last.
     void NoteCellEdit(const QWidget* cell);
-    // The amount of the row's line from its quantity, unit and price, shown
-    // and stored; the group and the totals follow.
-    void AmountFollows(int row, bool recompute);
+    // The amount of the row's line from its quantity, unit and price (or as
+    // typed, without `recompute`), shown and stored; the group and the totals
+    // follow. False, and nothing changed, when the line, its group or the
+    // total with tax would lie beyond the money type's range.
+    bool AmountFollows(int row, bool recompute);
+    bool AmountFits(int row, double amount);
+    // The row's amount from its cells: quantity × price, or the amount cell.
+    double ShownAmount(int row, bool recompute) const;
+    // Quantity, price and amount in range, and the group and total with it.
+    bool LineFits(int row, bool recompute);
+    // After a key in a number cell: the amount follows, or the entry is
+    // refused with a message and the cell goes back to `before`.
+    void CellFollows(int row, QLineEdit* cell, const QString& before, bool recompute);
+    // The cell's text before the edit now noted.
+    QString TextBeforeEdit(const QWidget* cell) const;
     // A quantity, unit, price or amount on a line without a code.
     void CheckLineHasCode(int row, bool cellFilled);
     void txtSuryo_Click(int Index);

@@ -3,7 +3,10 @@
 // the group and the totals, and the checks made when a cell is left.
 #include "entry/Quarvelsho.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,6 +14,7 @@
 #include "common/LineAmount.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "masters/UnitList.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
@@ -23,10 +27,39 @@ namespace {
 // The unit of a coded line whose unit was left empty.
 const QString NoUnit = QStringLiteral("空白");
 
+// The room a line edit leaves its text: its width less frame and margins.
+constexpr int CellTextInset = 10;
+
+// Shows the figure of a number cell whole: a figure wider than the cell
+// takes a smaller font (never one below 4 points), so that no sign or
+// leading digit is ever out of view.
+void FitFigure(QLineEdit* cell, const QFont& normal)
+{
+    QFont font = normal;
+    const int room = cell->width() - CellTextInset;
+    const QString text = cell->text();
+    if (room > 0 && QFontMetrics(normal).horizontalAdvance(text) > room) {
+        double size = normal.pointSizeF();
+        do {
+            size -= 0.5;
+            font.setPointSizeF(size);
+        } while (size > 4.0 && QFontMetrics(font).horizontalAdvance(text) > room);
+    }
+    if (cell->font() != font)
+        cell->setFont(font);
+}
+
 } // namespace
 
 void Quarvelsho::WireCells()
 {
+    for (const auto* cells : {&txtSuryo, &txtTanka, &txtKingaku}) {
+        for (int row = 0; row < RowsPerPage; ++row) {
+            QLineEdit* cell = (*cells)(row);
+            const QFont normal = cell->font();
+            connect(cell, &QLineEdit::textChanged, cell, [cell, normal] { FitFigure(cell, normal); });
+        }
+    }
     OnClick(txtSuryo, &Quarvelsho::txtSuryo_Click);
     OnClick(txtTanka, &Quarvelsho::txtTanka_Click);
     OnClick(txtKingaku, &Quarvelsho::txtKingaku_Click);
@@ -72,30 +105,78 @@ void Quarvelsho::NoteCellEdit(const QWidget* cell)
     }
 }
 
-void Quarvelsho::AmountFollows(int row, bool recompute)
+bool Quarvelsho::AmountFits(int row, double amount)
+{
+    if (!AmountInRange(amount))
+        return false;
+    const int line = LineOfRow(row);
+    try {
+        const Currency total = lineBuffer_.TotalWith(line, Currency::FromDouble(amount));
+        ApplyTax(total, TaxClassShown(), CellValue(Text(ui.txtTax)));
+    } catch (const RuntimeError& e) {
+        if (e.number() != rterr::Overflow)
+            throw;
+        return false;
+    }
+    return true;
+}
+
+double Quarvelsho::ShownAmount(int row, bool recompute) const
+{
+    return recompute ? LineAmount(Text(txtSuryo(row)), Text(txtTanka(row)), Text(CmbTani(row)))
+                     : CellValue(Text(txtKingaku(row)));
+}
+
+bool Quarvelsho::LineFits(int row, bool recompute)
+{
+    return AmountInRange(CellValue(Text(txtSuryo(row)))) && AmountInRange(CellValue(Text(txtTanka(row))))
+        && AmountFits(row, ShownAmount(row, recompute));
+}
+
+bool Quarvelsho::AmountFollows(int row, bool recompute)
 {
     const int line = LineOfRow(row);
-    if (recompute) {
-        const double amount = LineAmount(Text(txtSuryo(row)), Text(txtTanka(row)), Text(CmbTani(row)));
-        // An amount beyond the money type's range is not taken.
-        if (!AmountInRange(amount))
-            Beep();
-        Text(txtKingaku(row), AmountInRange(amount) ? FormatAmount(amount) : QString());
-    }
-    const double typed = CellValue(Text(txtKingaku(row)));
-    if (!AmountInRange(typed)) {
-        Beep();
-        Text(txtKingaku(row), QString());
-    }
+    // A line, a group or a total beyond the money type's range is not taken.
+    if (!LineFits(row, recompute))
+        return false;
+    const double amount = ShownAmount(row, recompute);
+    if (recompute)
+        Text(txtKingaku(row), FormatAmount(amount));
     lineBuffer_.SetCell(line, ColAmount, CellValue(Text(txtKingaku(row))));
     DoEvents();
     SumSubtotalGroup(lineBuffer_.Group(line));
     ShowTotals(TaxClassShown());
+    return true;
+}
+
+void Quarvelsho::CellFollows(int row, QLineEdit* cell, const QString& before, bool recompute)
+{
+    if (AmountFollows(row, recompute))
+        return;
+    MsgBox(QStringLiteral("入力された数量、単価または金額では、金額・小計・合計が扱える範囲を超えます。") + QStringLiteral("\r\n\r\n")
+               + QStringLiteral("数量、単価または金額を修正して下さい。"),
+           vbCritical + vbOKOnly, QStringLiteral("過大金額エラー"));
+    // The cell goes back to what it held before; the line, its group and
+    // the totals stay as they were.
+    Text(cell, before);
+    editedCell_ = cell;
+    editedText_ = before;
+    if (!AmountFollows(row, recompute)) {
+        // Not even that fits any more (the tax changed since): no amount.
+        Text(txtKingaku(row), QString());
+        AmountFollows(row, false);
+    }
+    cell->end(false);
+}
+
+QString Quarvelsho::TextBeforeEdit(const QWidget* cell) const
+{
+    return cell == editedCell_ ? editedText_ : Text(cell);
 }
 
 void Quarvelsho::CheckLineHasCode(int row, bool cellFilled)
 {
-    if (Val(Text(txtTekCD(row))) != 0 || !cellFilled)
+    if (TypedNumber(Text(txtTekCD(row))) != 0 || !cellFilled)
         return;
     MsgBox(QStringLiteral("摘要ｺｰﾄﾞは必ず入力して下さい。"), vbCritical + vbOKOnly, QStringLiteral("入力チェック"));
     SetFocus(txtTekCD(row));
@@ -104,7 +185,7 @@ void Quarvelsho::CheckLineHasCode(int row, bool cellFilled)
 void Quarvelsho::PresetUnit(int row)
 {
     QComboBox* unit = CmbTani(row);
-    if (!Trim(Text(unit)).isEmpty() || Val(Text(txtTekCD(row))) <= 0)
+    if (!Trim(Text(unit)).isEmpty() || TypedNumber(Text(txtTekCD(row))) <= 0)
         return;
     const int line = LineOfRow(row);
     QString proposed;
@@ -147,7 +228,7 @@ void Quarvelsho::txtSuryo_GotFocus(int Index)
     PaintRowColors(Index);
     editedCell_ = txtSuryo(Index);
     editedText_ = Text(txtSuryo(Index));
-    if (long(Val(Text(txtTekCD(Index)))) != SubtotalItemCode) {
+    if (long(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
         SelectAll(txtSuryo(Index));
         Caption(ui.lblMemo, QStringLiteral("数量を入力して下さい。"));
     }
@@ -157,7 +238,7 @@ void Quarvelsho::CmbTani_GotFocus(int Index)
 {
     PageRow = Index + 1;
     PaintRowColors(Index);
-    const long code = long(Val(Text(txtTekCD(Index))));
+    const long code = long(TypedNumber(Text(txtTekCD(Index))));
     if (code != SubtotalItemCode) {
         if (code != FreeEntryCode)
             PresetUnit(Index);
@@ -174,7 +255,7 @@ void Quarvelsho::txtTanka_GotFocus(int Index)
     DoEvents();
     editedCell_ = txtTanka(Index);
     editedText_ = Text(txtTanka(Index));
-    if (long(Val(Text(txtTekCD(Index)))) != SubtotalItemCode) {
+    if (long(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
         SelectAll(txtTanka(Index));
         Caption(ui.lblMemo, QStringLiteral("単価を入力して下さい。"));
     } else {
@@ -265,24 +346,27 @@ void Quarvelsho::txtSuryo_KeyUp(int Index, int& KeyCode, int Shift)
 {
     (void)KeyCode;
     (void)Shift;
+    const QString before = TextBeforeEdit(txtSuryo(Index));
     NoteCellEdit(txtSuryo(Index));
-    AmountFollows(Index, true);
+    CellFollows(Index, txtSuryo(Index), before, true);
 }
 
 void Quarvelsho::txtTanka_KeyUp(int Index, int& KeyCode, int Shift)
 {
     (void)KeyCode;
     (void)Shift;
+    const QString before = TextBeforeEdit(txtTanka(Index));
     NoteCellEdit(txtTanka(Index));
-    AmountFollows(Index, true);
+    CellFollows(Index, txtTanka(Index), before, true);
 }
 
 void Quarvelsho::txtKingaku_KeyUp(int Index, int& KeyCode, int Shift)
 {
     (void)KeyCode;
     (void)Shift;
+    const QString before = TextBeforeEdit(txtKingaku(Index));
     NoteCellEdit(txtKingaku(Index));
-    AmountFollows(Index, false);
+    CellFollows(Index, txtKingaku(Index), before, false);
 }
 
 void Quarvelsho::CmbTani_KeyUp(int Index, int& KeyCode, int Shift)
@@ -290,7 +374,7 @@ void Quarvelsho::CmbTani_KeyUp(int Index, int& KeyCode, int Shift)
     (void)KeyCode;
     (void)Shift;
     NoteCellEdit(CmbTani(Index));
-    lineBuffer_.SetCell(LineOfRow(Index), ColUnit, Trim(Text(CmbTani(Index))).left(3));
+    lineBuffer_.SetCell(LineOfRow(Index), ColUnit, Left(Trim(Text(CmbTani(Index))), 3));
     DoEvents();
     PaintRowColors(Index);
 }
@@ -311,6 +395,9 @@ void Quarvelsho::CmbTani_Click(int Index)
 void Quarvelsho::txtSuryo_LostFocus(int Index)
 {
     const int line = LineOfRow(Index);
+    // A text put in without a key (pasted with the mouse) is checked here.
+    if (line > 0 && !LineFits(Index, true))
+        CellFollows(Index, txtSuryo(Index), TextBeforeEdit(txtSuryo(Index)), true);
     if (line > 0) {
         lineBuffer_.SetCell(line, ColQuantity, CellValue(Text(txtSuryo(Index))));
         DoEvents();
@@ -324,6 +411,8 @@ void Quarvelsho::txtSuryo_LostFocus(int Index)
 void Quarvelsho::txtTanka_LostFocus(int Index)
 {
     const int line = LineOfRow(Index);
+    if (line > 0 && !LineFits(Index, true))
+        CellFollows(Index, txtTanka(Index), TextBeforeEdit(txtTanka(Index)), true);
     if (line > 0) {
         const QString price = Text(txtTanka(Index));
         lineBuffer_.SetCell(line, ColPrice, CellValue(price));
@@ -349,6 +438,8 @@ void Quarvelsho::txtTanka_LostFocus(int Index)
 void Quarvelsho::txtKingaku_LostFocus(int Index)
 {
     const int line = LineOfRow(Index);
+    if (line > 0 && !LineFits(Index, false))
+        CellFollows(Index, txtKingaku(Index), TextBeforeEdit(txtKingaku(Index)), false);
     if (line > 0) {
         lineBuffer_.SetCell(line, ColAmount, CellValue(Text(txtKingaku(Index))));
         Text(txtKingaku(Index), FormatAmount(CellValue(Text(txtKingaku(Index)))));
@@ -363,7 +454,7 @@ void Quarvelsho::CmbTani_LostFocus(int Index)
     const QString text = Text(unit);
     if (!Trim(text).isEmpty() && text.size() < 4)
         Text(unit, RightAlignUnit(text));
-    if (text.isEmpty() && Val(Text(txtTekCD(Index))) > 0) {
+    if (text.isEmpty() && TypedNumber(Text(txtTekCD(Index))) > 0) {
         Text(unit, QStringLiteral("  ") + NoUnit);
         lineBuffer_.SetCell(LineOfRow(Index), ColUnit, NoUnit);
         DoEvents();
@@ -379,7 +470,7 @@ void Quarvelsho::txtSuryo_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(Val(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtSuryo(Index), QString());
 }
 
@@ -389,7 +480,7 @@ void Quarvelsho::txtTanka_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(Val(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtTanka(Index), QString());
 }
 
@@ -399,6 +490,6 @@ void Quarvelsho::txtKingaku_MouseUp(int Index, int Button, int Shift, float X, f
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(Val(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtKingaku(Index), SavedAmountText);
 }

@@ -14,6 +14,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
+#include "common/TypedNumber.h"
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
 #include "common/GridRows.h"
@@ -177,12 +178,12 @@ bool Quarvelsho::SaveHeaderAndDetails()
     document.number = DocumentNumberOf(Text(ui.txtQvarNo));
     document.issueDate = dates[0].reading.western();
     document.validDate = dates[1].reading.western();
-    document.customerNo = WholeValue(Val(Text(ui.txtTokuNo)));
+    document.customerNo = WholeValue(TypedNumber(Text(ui.txtTokuNo)));
     document.customerName = Text(ui.txtTokuMei);
-    document.jobNo = WholeValue(Val(Text(ui.txtKenNO)));
+    document.jobNo = WholeValue(TypedNumber(Text(ui.txtKenNO)));
     document.jobName = Text(ui.txtKenNM);
     document.taxClass = ListIndex(ui.cmbTax);
-    document.taxRate = Val(Text(ui.txtTax));
+    document.taxRate = TypedNumber(Text(ui.txtTax));
     for (int k = 0; k < RemarkRows; ++k) {
         document.remarkNo[k] = BikouNo[k];
         document.remarkText[k] = BikouText[k];

@@ -15,6 +15,7 @@
 #include "common/Module1.h"
 #include "common/PartyNumber.h"
 #include "common/SettingsFiles.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "common/GridRows.h"
 #include "masters/inpKoji.h"
@@ -139,7 +140,7 @@ void Quarvelsho::txtQvarNo_KeyPress(int& KeyAscii)
         return;
     }
     KeyAscii = 0;
-    if (RefuseNumberOutOfRange(Val(Text(ui.txtQvarNo)))) {
+    if (RefuseNumberOutOfRange(TypedNumber(Text(ui.txtQvarNo)))) {
         txtQvarNo_GotFocus();
         return;
     }
@@ -159,7 +160,7 @@ void Quarvelsho::txtQvarNo_LostFocus()
     // disables it); loading it again would clear what the load showed.
     if (!ui.txtQvarNo->isEnabled())
         return;
-    const double number = Val(Text(ui.txtQvarNo));
+    const double number = TypedNumber(Text(ui.txtQvarNo));
     if (number >= DocumentNumberLimit || number < 0) {
         RefuseNumberOutOfRange(number);
         FocusIfShown(ui.txtQvarNo);
@@ -270,14 +271,14 @@ void Quarvelsho::txtTax_KeyUp(int& KeyCode, int Shift)
 void Quarvelsho::txtTax_LostFocus()
 {
     const QString typed = Text(ui.txtTax);
-    if (!(Val(typed) > 0))
+    if (!(TypedNumber(typed) > 0))
         return;
     const QString rate = FormatTaxRate(typed);
     if (rate.isEmpty())
         return;
     Text(ui.txtTax, rate);
     // The rate of the installation: new documents start with it.
-    if (Val(ReadTaxRateText()) != Val(rate)) {
+    if (TypedNumber(ReadTaxRateText()) != TypedNumber(rate)) {
         WriteTaxRate(rate);
         DoEvents();
     }
@@ -406,7 +407,7 @@ void Quarvelsho::txtTokuMei_KeyPress(int& KeyAscii)
         txtTokuMei_GotFocus();
         return;
     }
-    if (Val(Text(ui.txtTokuNo)) != FreePartyNumber) {
+    if (TypedNumber(Text(ui.txtTokuNo)) != FreePartyNumber) {
         FocusIfShown(ui.txtKenNO);
         return;
     }

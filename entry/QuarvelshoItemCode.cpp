@@ -14,6 +14,7 @@
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/ReservedCodes.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "common/GridRows.h"
 #include "masters/inpTekiyo.h"
@@ -106,7 +107,7 @@ void Quarvelsho::txtTekCD_GotFocus(int Index)
     if (Index >= FirstRemarkRow) {
         // An empty remark number opens the remark pick list; one blank left
         // by a list closed without a choice does not.
-        if (Val(Text(cell)) <= 0 && Text(cell) != QLatin1String(" ")) {
+        if (TypedNumber(Text(cell)) <= 0 && Text(cell) != QLatin1String(" ")) {
             int enter = vbKeyReturn;
             txtTekCD_KeyPress(Index, enter);
         }
@@ -115,7 +116,7 @@ void Quarvelsho::txtTekCD_GotFocus(int Index)
     }
     if (GoToBikou)
         return;
-    const double code = Val(Text(cell));
+    const double code = TypedNumber(Text(cell));
     if (long(code) == SubtotalItemCode) {
         // A subtotal line's code is not edited in place.
         Caption(ui.lblMemo, QStringLiteral("摘要No｢998｣の小計を取消しする場合は、削除を行った後に追加してください。"));
@@ -168,7 +169,7 @@ void Quarvelsho::txtTekCD_KeyPress(int Index, int& KeyAscii)
     const int line = LineOfRow(Index);
     if (line + 1 <= MaxLines)
         SumSubtotalGroup(lineBuffer_.Group(line) + 1);
-    if (Val(Text(txtTekCD(Index))) == 0) {
+    if (TypedNumber(Text(txtTekCD(Index))) == 0) {
         Text(txtShokei(Index), QString());
         lineBuffer_.SetCell(line, ColGroup, QString());
         DoEvents();
@@ -184,7 +185,7 @@ void Quarvelsho::txtTekCD_KeyPress(int Index, int& KeyAscii)
     // has been used, Enter on the code of a subtotal line would leave the
     // focus where it was, every time. The amount cell takes it, as without
     // 備考へ, so that Enter goes on to the next line.
-    if (Val(Text(txtTekCD(Index))) == SubtotalItemCode && GoToBikou) {
+    if (TypedNumber(Text(txtTekCD(Index))) == SubtotalItemCode && GoToBikou) {
         DoEvents();
         SetFocus(txtKingaku(Index));
     }
@@ -346,7 +347,7 @@ void Quarvelsho::txtTekCD_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(Val(SavedCodeText)) == SubtotalItemCode)
+    if (long(TypedNumber(SavedCodeText)) == SubtotalItemCode)
         Text(txtTekCD(Index), QStringLiteral("998"));
 }
 

@@ -12,6 +12,7 @@
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/TextWidth.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "common/GridRows.h"
 #include "masters/inpBikou.h"
@@ -90,7 +91,7 @@ void Quarvelsho::WireTexts()
 
 int Quarvelsho::RemarkSlotOf(int row) const
 {
-    const int remark = int(Val(Text(txtMsgNO(row))));
+    const int remark = int(TypedNumber(Text(txtMsgNO(row))));
     return remark >= 1 && remark <= LastRemarkRow - FirstRemarkRow + 1 ? remark - 1 : row - FirstRemarkRow;
 }
 
@@ -139,7 +140,7 @@ void Quarvelsho::txtTekiyo_GotFocus(int Index)
         return;
     }
     PaintRowColors(Index);
-    if (long(Val(Text(txtTekCD(Index)))) == SubtotalItemCode) {
+    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode) {
         // A subtotal line's text is not edited.
         passedTextCell_ = Index;
         SetFocus(txtTekCD(Index));
@@ -175,7 +176,7 @@ void Quarvelsho::txtTekiyo_MouseUp(int Index, int Button, int Shift, float X, fl
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(Val(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtTekiyo(Index), QStringLiteral("小計"));
     else
         StoreRowText(Index);
@@ -226,7 +227,7 @@ void Quarvelsho::txtTekiyo_LostFocus(int Index)
             refuse(QStringLiteral("備考"), RemarkLeaveWidth);
         return;
     }
-    if (Val(Text(txtTekCD(Index))) == 0 && !text.isEmpty()) {
+    if (TypedNumber(Text(txtTekCD(Index))) == 0 && !text.isEmpty()) {
         MsgBox(QStringLiteral("摘要ｺｰﾄﾞは必ず入力して下さい。"), vbCritical + vbOKOnly, QStringLiteral("入力チェック"));
         if (Focusable(txtTekCD(Index)))
             SetFocus(txtTekCD(Index));
@@ -246,8 +247,8 @@ void Quarvelsho::EnterRemarkCode(int row, int& KeyAscii)
     const int slot = RemarkSlotOf(row);
     QLineEdit* codeCell = txtTekCD(row);
     QLineEdit* textCell = txtTekiyo(row);
-    const double typed = Val(Text(codeCell));
-    if (Val(FocusCodeText) != 0 && Val(FocusCodeText) == typed) {
+    const double typed = TypedNumber(Text(codeCell));
+    if (TypedNumber(FocusCodeText) != 0 && TypedNumber(FocusCodeText) == typed) {
         // The number has not changed since the cell got the focus: the
         // remark keeps its text.
         SetFocus(textCell);
@@ -289,7 +290,7 @@ void Quarvelsho::EnterRemarkCode(int row, int& KeyAscii)
         }
         Text(codeCell, FormatCode(Variant(typed)));
         Text(textCell, caches_.BikouTextList.at(size_t(found)));
-        BikouNo[size_t(slot)] = WholeValue(Val(Text(codeCell)));
+        BikouNo[size_t(slot)] = WholeValue(TypedNumber(Text(codeCell)));
         BikouText[size_t(slot)] = Text(textCell);
         // A registered number goes on to its text; 0 leaves the row empty.
         if (caches_.BikouCodeList.at(size_t(found)) >= 0 && Text(codeCell) >= QLatin1String("000"))
@@ -363,7 +364,7 @@ void Quarvelsho::NextRemarkRow(int row)
     const int slot = RemarkSlotOf(row);
     if (slot >= LastRemarkRow - FirstRemarkRow || row >= LastRemarkRow)
         return;
-    BikouNo[size_t(slot)] = WholeValue(Val(Text(txtTekCD(row))));
+    BikouNo[size_t(slot)] = WholeValue(TypedNumber(Text(txtTekCD(row))));
     BikouText[size_t(slot)] = Text(txtTekiyo(row));
     SetFocus(txtTekCD(row + 1));
 }
@@ -373,7 +374,7 @@ void Quarvelsho::PrevRemarkRow(int row)
     const int slot = RemarkSlotOf(row);
     if (slot <= 0 || row <= FirstRemarkRow)
         return;
-    BikouNo[size_t(slot)] = WholeValue(Val(Text(txtTekCD(row))));
+    BikouNo[size_t(slot)] = WholeValue(TypedNumber(Text(txtTekCD(row))));
     BikouText[size_t(slot)] = Text(txtTekiyo(row));
     SetFocus(txtTekCD(row - 1));
 }

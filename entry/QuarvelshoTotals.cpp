@@ -10,6 +10,7 @@
 #include "common/DisplayFormats.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
@@ -19,7 +20,7 @@ using namespace linepages;
 void Quarvelsho::AssignSubtotalGroup(int row)
 {
     const int line = LineOfRow(row);
-    const bool subtotal = long(Val(Text(txtTekCD(row)))) == SubtotalItemCode;
+    const bool subtotal = long(TypedNumber(Text(txtTekCD(row)))) == SubtotalItemCode;
     lineBuffer_.AssignGroup(line, subtotal);
     Text(txtShokei(row), lineBuffer_.Text(line, ColGroup));
 }

@@ -16,7 +16,15 @@ using namespace vb;
 
 long SlotCode(const QString& text)
 {
-    const double value = Val(text);
+    double value = 0;
+    try {
+        value = Val(text);
+    } catch (const RuntimeError& e) {
+        // A number past even a double's range ("1e400", 320 nines).
+        if (e.number() != rterr::Overflow)
+            throw;
+        return -1;
+    }
     if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
         return -1;
     return CLng(value);

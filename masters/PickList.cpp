@@ -298,9 +298,10 @@ void PickList::CodeBox_GotFocus()
 
 bool PickList::FindCode(const QString& text)
 {
-    const double number = Val(text);
-    const QString value = texts_.threeDigitCode ? Format(number, QStringLiteral("000")) : CStr(number);
     try {
+        // A number past even a double's range ("1e400") is no code either.
+        const double number = Val(text);
+        const QString value = texts_.threeDigitCode ? Format(number, QStringLiteral("000")) : CStr(number);
         DAO::Recordset rs = data_.Recordset();
         rs.FindFirst(texts_.codeField + QStringLiteral(" = ") + value + QStringLiteral(" "));
         return !rs.NoMatch();

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "common/Module1.h"
+#include "common/TextWidth.h"
 #include "db/Hannbai.h"
 #include "masters/MasterPattern.h"
 #include "masters/SiblingImport.h"
@@ -74,14 +75,17 @@ void ClearRows(const QString& query)
 
 int JobNameFit(const QString& name)
 {
-    if (name.size() <= NameChars)
+    if (Len(name) <= NameChars)
         return -1;
+    // Character by character: an emoji or a rare kanji (two UTF-16 units)
+    // is one character, of the width its "?" has, and never cut in two.
     int units = 0;
-    for (int i = 0; i < name.size(); ++i) {
-        const int code = Asc(name.mid(i, 1));
-        units += code >= 0 && code <= 255 ? 1 : 2;
+    for (int i = 0; i < name.size();) {
+        const int length = name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate() ? 2 : 1;
+        units += TextByteWidth(name.mid(i, length));
         if (units > NameUnits)
             return i;
+        i += length;
     }
     return -1;
 }
@@ -151,7 +155,7 @@ bool SETKoji::AcceptText()
     if (!NameFits())
         return false;
     const QString name = Trim(Text(ui.txtKykNa));
-    if (name.size() > NameChars)
+    if (Len(name) > NameChars)
         Text(ui.txtKykNa, name);
     DoEvents();
     return true;

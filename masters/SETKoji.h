@@ -10,9 +10,10 @@ namespace Ui {
 class SETKoji;
 }
 
-// The number of leading characters of `name` that fit in 80 width units (a
-// character single-byte in code page 932 counts 1, any other 2), or -1 when
-// the whole name fits. A name of at most 40 characters is not counted.
+// The length (in UTF-16 units, never inside a character) of the leading
+// characters of `name` that fit in 80 width units (a character double-byte
+// in code page 932 counts 2, any other 1), or -1 when the whole name fits.
+// A name of at most 40 characters is not counted.
 int JobNameFit(const QString& name);
 
 class SETKoji : public SlotTextMaster {

@@ -1,5 +1,7 @@
 #include "masters/SETTEK.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +26,8 @@ const QString TextField = QStringLiteral("摘要");
 const QString UnitField = QStringLiteral("初期単位");
 const QString PriceField = QStringLiteral("基本単価");
 const QString RangeMessage = QStringLiteral("摘要コード１～４００を入力して下さい。");
+const QString PriceRangeMessage = QStringLiteral("基本単価が大きすぎます。\r\n\r\n"
+                                                "±922,337,203,685,477 までの金額を入力して下さい。");
 const QString SlotColumns = QStringLiteral("SELECT [コード],  [摘要], [初期単位], [基本単価] FROM 摘要テーブル ");
 
 QString SlotQuery(long code)
@@ -32,10 +36,17 @@ QString SlotQuery(long code)
 }
 
 // The price a price text stands for: the number at its start, the commas
-// that group its thousands dropped first ("1,200" is 1200); 0 without one.
-Currency PriceOf(const QString& text)
+// that group its thousands dropped first ("1,200" is 1200), read into money
+// digit by digit; 0 without one. Nothing for a number beyond money's range.
+std::optional<Currency> PriceOf(const QString& text)
 {
-    return Currency::FromDouble(Val(Trim(text).remove(QLatin1Char(','))));
+    try {
+        return ValCurrency(Trim(text).remove(QLatin1Char(',')));
+    } catch (const RuntimeError& e) {
+        if (e.number() != rterr::Overflow)
+            throw;
+        return std::nullopt;
+    }
 }
 
 // Sets the item text, unit and price of the slot `query` opens, all or
@@ -229,9 +240,17 @@ void SETTEK::btnRejist_Click()
 {
     const long code = SlotCode(Caption(ui.lblKakCd));
     MasterSaveCode = code;
+    const std::optional<Currency> price = PriceOf(Text(ui.txtTel1));
+    if (IsEditedSlot(code) && !price) {
+        // Nothing is stored; the price stays for the user to correct.
+        MsgBox(PriceRangeMessage, vbExclamation + vbOKOnly, QStringLiteral("入力チェック"));
+        SelectAll(ui.txtTel1);
+        SetFocus(ui.txtTel1);
+        return;
+    }
     // No slot shown (or its row gone): nothing to write.
     if (!IsEditedSlot(code)
-        || !WriteItems(DaoDb, SlotQuery(code), Trim(Text(ui.txtKykNa)), Trim(Text(ui.CmbTani)), PriceOf(Text(ui.txtTel1)))) {
+        || !WriteItems(DaoDb, SlotQuery(code), Trim(Text(ui.txtKykNa)), Trim(Text(ui.CmbTani)), *price)) {
         MsgBox(RangeMessage, vbOKOnly);
         return;
     }

@@ -90,14 +90,15 @@ QString UnitCellText(const QString& unit)
     const QString t = Trim(unit);
     if (t.isEmpty() || t == QStringLiteral("空白")) return QString();
     const QString wide = WideText(t);
-    if (t.size() == 1) return Ideographic + wide + Ideographic;
-    if (t.size() == 2) return QLatin1Char(' ') + wide;
-    return wide.left(3);
+    if (Len(t) == 1) return Ideographic + wide + Ideographic;
+    if (Len(t) == 2) return QLatin1Char(' ') + wide;
+    return Left(wide, 3);
 }
 
 Currency Money(const QString& text)
 {
-    return Currency::FromDouble(CellValue(text));
+    // The cell's value read into money digit by digit, never through a double.
+    return ValCurrency(QString(text).remove(QLatin1Char(',')));
 }
 
 bool IsSubtotal(const DocumentLine& line)
@@ -456,7 +457,7 @@ void DocumentPrint::PrintRemarks()
         // A remark wider than the remark area loses its last characters.
         const int width = TextByteWidth(RTrim(remark));
         const int n = width > 86 ? width - 2 : width;
-        const QString shown = remark.left(n);
+        const QString shown = Left(remark, n);
         if (!shown.isEmpty()) PrintAt(l.ItemX(), l.RowTextY(22 + k), shown);
         Pending();
     }

@@ -24,8 +24,18 @@ void PrintRightField(double x, double y, const QString& figure, int n)
 {
     if (Trim(figure).isEmpty()) return;
     const QString field = RightField(figure, n);
-    const double spill = field.size() > n ? Printer().TextWidth(QString(field.size() - n, QLatin1Char(' '))) : 0;
-    PrintAt(x - spill, y, field);
+    if (field.size() <= n) {
+        PrintAt(x, y, field);
+        return;
+    }
+    // A figure wider than its column is printed smaller, ending where the
+    // column ends, so that it never runs into the column beside it.
+    PrinterObject& printer = Printer();
+    const double size = printer.FontSize();
+    const double room = printer.TextWidth(QString(n, QLatin1Char(' ')));
+    printer.SetFontSize(size * room / printer.TextWidth(field));
+    PrintAt(x + room - printer.TextWidth(field), y, field);
+    printer.SetFontSize(size);
 }
 
 void UsePrintFont(const QString& name, double size, bool bold, bool underline)

@@ -1,6 +1,8 @@
 #pragma once
 // Shared pieces of the conversion functions: reading numbers and dates from
 // text, and the runtime's Japanese era calendar.
+#include "platform/base/Variant.h"
+
 #include <QDate>
 #include <QString>
 
@@ -13,6 +15,11 @@ namespace vb::detail {
 // number), a yen sign, thousands commas, a decimal point, an exponent, or
 // "&H" / "&O" whole numbers. Full-width digits count as digits.
 std::optional<double> ParseNumber(const QString& text);
+// The same text in decimal form ("-1234.5e3"), without a double between.
+std::optional<QString> NumberText(const QString& text);
+// A decimal form as Currency exactly, half to even at the fourth decimal;
+// nothing when it lies beyond Currency's range.
+std::optional<Currency> DecimalToCurrency(const QString& decimal);
 
 // A text as the runtime's date conversions read it (CDate, IsDate), as a
 // serial number (days since 1899-12-30 with the time as fraction).

@@ -3,6 +3,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/conv/ConvInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,7 @@ double Timer() { return CurrentDateTime().time().msecsSinceStartOfDay() / 1000.0
 
 namespace detail {
 
-std::optional<double> ParseNumber(const QString& text)
+std::optional<QString> NumberText(const QString& text)
 {
     QString s = text.trimmed();
     if (s.isEmpty()) return std::nullopt;
@@ -81,8 +82,8 @@ std::optional<double> ParseNumber(const QString& text)
         qulonglong v = s.mid(i).toULongLong(&ok, base);
         if (!ok || v > 0xFFFFFFFFull) return std::nullopt;
         // Up to four hex digits make an Integer, more a Long, as the runtime does.
-        double d = (base == 16 && s.size() - i <= 4) ? static_cast<qint16>(v) : static_cast<qint32>(v);
-        return negative ? -d : d;
+        qint64 d = (base == 16 && s.size() - i <= 4) ? static_cast<qint16>(v) : static_cast<qint32>(v);
+        return QString::number(negative ? -d : d);
     }
     QString digits;
     int i = 0;
@@ -116,9 +117,60 @@ std::optional<double> ParseNumber(const QString& text)
         }
     }
     if (i != s.size()) return std::nullopt;
-    double v = std::strtod(digits.toLatin1().constData(), nullptr);
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+std::optional<double> ParseNumber(const QString& text)
+{
+    const std::optional<QString> decimal = NumberText(text);
+    if (!decimal) return std::nullopt;
+    double v = std::strtod(decimal->toLatin1().constData(), nullptr);
     if (!std::isfinite(v)) return std::nullopt;
-    return negative ? -v : v;
+    return v;
+}
+
+std::optional<Currency> DecimalToCurrency(const QString& decimal)
+{
+    // Digits and the place of the point, scaled by 10^4 (Currency's count).
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < decimal.size() && (decimal[i] == '-' || decimal[i] == '+')) negative = decimal[i++] == '-';
+    QString digits;
+    long long point = -1;
+    for (; i < decimal.size(); ++i) {
+        const QChar c = decimal[i];
+        if (c == '.') point = digits.size();
+        else if (c >= '0' && c <= '9') digits += c;
+        else break;
+    }
+    if (point < 0) point = digits.size();
+    if (i < decimal.size() && (decimal[i] == 'e' || decimal[i] == 'E')) {
+        bool ok = false;
+        const long long exponent = decimal.mid(i + 1).toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        point += std::clamp(exponent, -100000LL, 100000LL);
+    }
+    point += 4;
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits[lead] == '0') ++lead;
+    digits = digits.mid(lead);
+    point -= lead;
+    if (digits.isEmpty()) return Currency{};
+    if (point > 19) return std::nullopt;
+    // The whole count, and the digits below it that decide the rounding.
+    unsigned long long whole = 0;
+    for (long long k = 0; k < point; ++k)
+        whole = whole * 10 + (k < digits.size() ? digits[k].unicode() - '0' : 0);
+    const QString rest = point >= 0 ? digits.mid(point) : QString(-point, '0') + digits;
+    if (!rest.isEmpty()) {
+        const bool beyond = std::any_of(rest.begin() + 1, rest.end(), [](QChar c) { return c != '0'; });
+        const bool aboveHalf = rest[0] > '5' || (rest[0] == '5' && beyond);
+        const bool half = rest[0] == '5' && !aboveHalf;
+        if (aboveHalf || (half && whole % 2 == 1)) ++whole;
+    }
+    const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    if (whole > limit) return std::nullopt;
+    return Currency::FromRaw(negative ? static_cast<std::int64_t>(0 - whole) : static_cast<std::int64_t>(whole));
 }
 
 void RoundedDigits(double value, int decimals, QString& whole, QString& fraction)
@@ -160,7 +212,10 @@ void RoundedDigits(double value, int decimals, QString& whole, QString& fraction
 
 } // namespace detail
 
-double Val(const QString& text)
+namespace {
+
+// The decimal form of the number at the start of a text as Val reads it.
+QString ValText(const QString& text)
 {
     // Blanks (space, tab, line feed) are skipped wherever they stand.
     QString s;
@@ -184,10 +239,10 @@ double Val(const QString& text)
             if (v > 0xFFFFFFFFull) rterr::Raise(rterr::Overflow);
             ++i;
         }
-        if (i == start) return 0;
-        if (base == 16 && i - start <= 4) return static_cast<qint16>(v);
-        if (base == 8 && v <= 0xFFFF && i - start <= 6) return static_cast<qint16>(v);
-        return static_cast<qint32>(v);
+        if (i == start) return QStringLiteral("0");
+        if (base == 16 && i - start <= 4) return QString::number(static_cast<qint16>(v));
+        if (base == 8 && v <= 0xFFFF && i - start <= 6) return QString::number(static_cast<qint16>(v));
+        return QString::number(static_cast<qint32>(v));
     }
     QString num;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) num += s[i++];
@@ -197,7 +252,7 @@ double Val(const QString& text)
         num += s[i++];
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') { num += s[i++]; any = true; }
     }
-    if (!any) return 0;
+    if (!any) return QStringLiteral("0");
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         int j = i + 1;
         QString exp = "e";
@@ -206,9 +261,23 @@ double Val(const QString& text)
         while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp += s[j++];
         if (j > start) num += exp;
     }
-    double v = std::strtod(num.toLatin1().constData(), nullptr);
+    return num;
+}
+
+} // namespace
+
+double Val(const QString& text)
+{
+    double v = std::strtod(ValText(text).toLatin1().constData(), nullptr);
     if (!std::isfinite(v)) rterr::Raise(rterr::Overflow);
     return v;
+}
+
+Currency ValCurrency(const QString& text)
+{
+    const std::optional<Currency> money = detail::DecimalToCurrency(ValText(text));
+    if (!money) rterr::Raise(rterr::Overflow);
+    return *money;
 }
 
 bool IsNumeric(const Variant& expression)
@@ -265,7 +334,14 @@ int CInt(const Variant& expression)
 Currency CCur(const Variant& expression)
 {
     if (expression.isNull()) rterr::Raise(rterr::InvalidUseOfNull);
-    if (expression.isString()) return Currency::FromDouble(CDbl(expression));
+    if (expression.isString()) {
+        // Read into money digit by digit: "99999999999999" is that many yen.
+        const std::optional<QString> decimal = detail::NumberText(expression.toString());
+        if (!decimal) rterr::Raise(rterr::TypeMismatch);
+        const std::optional<Currency> money = detail::DecimalToCurrency(*decimal);
+        if (!money) rterr::Raise(rterr::Overflow);
+        return *money;
+    }
     return expression.toCurrency();
 }
 
@@ -322,36 +398,71 @@ QString RTrim(const QString& text)
 
 QString Trim(const QString& text) { return LTrim(RTrim(text)); }
 
+namespace {
+
+// True when the UTF-16 unit at `i` begins a pair of surrogates, which makes
+// one character (an emoji, a rare kanji).
+bool PairAt(const QString& text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+}
+
+// The unit position `count` characters on from `from` (the text's end when
+// it holds fewer).
+qsizetype UnitsOn(const QString& text, qsizetype count, qsizetype from = 0)
+{
+    qsizetype i = from;
+    for (; count > 0 && i < text.size(); --count)
+        i += PairAt(text, i) ? 2 : 1;
+    return i;
+}
+
+// The number of characters in the units before `end`.
+int CharsBefore(const QString& text, qsizetype end)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < end; ++n)
+        i += PairAt(text, i) ? 2 : 1;
+    return n;
+}
+
+} // namespace
+
+// The text functions count characters: a pair of surrogates is one, and no
+// cut ever falls between its halves.
 QString Left(const QString& text, int length)
 {
     if (length < 0) rterr::Raise(rterr::InvalidProcedureCall);
-    return text.left(length);
+    return text.left(UnitsOn(text, length));
 }
 
 QString Right(const QString& text, int length)
 {
     if (length < 0) rterr::Raise(rterr::InvalidProcedureCall);
-    return text.right(length);
+    const int total = Len(text);
+    return length >= total ? text : text.mid(UnitsOn(text, total - length));
 }
 
 QString Mid(const QString& text, int start, int length)
 {
     if (start < 1) rterr::Raise(rterr::InvalidProcedureCall);
-    if (start > text.size()) return QString();
-    return length < 0 ? text.mid(start - 1) : text.mid(start - 1, length);
+    const qsizetype begin = UnitsOn(text, start - 1);
+    if (begin >= text.size()) return QString();
+    return length < 0 ? text.mid(begin) : text.mid(begin, UnitsOn(text, length, begin) - begin);
 }
 
-int Len(const QString& text) { return static_cast<int>(text.size()); }
+int Len(const QString& text) { return CharsBefore(text, text.size()); }
 
 int LenB(const QString& text) { return cp932::ByteLength(text); }
 
 int InStr(int start, const QString& text, const QString& find, bool compareText)
 {
     if (start < 1) rterr::Raise(rterr::InvalidProcedureCall);
-    if (start > text.size()) return 0;
+    const qsizetype begin = UnitsOn(text, start - 1);
+    if (start - 1 >= Len(text)) return 0;
     if (find.isEmpty()) return start;
-    qsizetype at = text.indexOf(find, start - 1, compareText ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    return static_cast<int>(at + 1);
+    qsizetype at = text.indexOf(find, begin, compareText ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return at < 0 ? 0 : CharsBefore(text, at) + 1;
 }
 
 int InStr(const QString& text, const QString& find) { return InStr(1, text, find); }

@@ -59,6 +59,10 @@ int Weekday(const Variant& date);
 // anywhere, "&H"/"&O" prefixes, a decimal point and exponent; a comma or any
 // other character ends it; 0 when there is none.
 double Val(const QString& text);
+// The same number read into Currency exactly, never through a double
+// (half to even at the fourth decimal); beyond Currency's range, or a "&H"
+// number past 32 bits, raises error 6.
+Currency ValCurrency(const QString& text);
 // True when the value is a number or a text that reads as one (blanks around,
 // a sign before or after it, thousands commas, decimal point, exponent, "&H",
 // full-width digits); Empty is numeric, Null is not.
@@ -68,6 +72,8 @@ bool IsNumeric(const Variant& expression);
 int CLng(const Variant& expression);
 int CInt(const Variant& expression);     // -32768..32767
 double CDbl(const Variant& expression);  // error 13 for a text that is no number
+// A text is read into Currency exactly, never through a double; beyond its
+// range raises error 6.
 Currency CCur(const Variant& expression);
 QString CStr(const Variant& expression); // error 94 for Null
 bool CBool(const Variant& expression);
@@ -84,6 +90,8 @@ double Round(double number, int decimals = 0);
 QString Trim(const QString& text);
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
+// Left, Right, Mid, Len and InStr count characters: a character outside the
+// Basic Multilingual Plane (two UTF-16 units) is one, and is never cut in two.
 QString Left(const QString& text, int length);   // error 5 for a negative length
 QString Right(const QString& text, int length);
 // Mid from a 1-based start; length < 0 means to the end.

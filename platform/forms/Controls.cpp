@@ -19,21 +19,59 @@
 #include <QTextEdit>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vb {
 
 namespace {
 
-// Refuses an edit whose text would pass the limit in code-page-932 bytes.
+// Keeps a box within its limit in code-page-932 bytes: of a typed or pasted
+// text only the characters that fit go in (whole characters, never half of
+// one); when none fits the edit is refused.
 class Cp932LengthValidator : public QValidator {
 public:
-    Cp932LengthValidator(int maxBytes, QObject* parent) : QValidator(parent), max_(maxBytes) {}
-    State validate(QString& input, int&) const override
+    Cp932LengthValidator(int maxBytes, QLineEdit* box)
+        : QValidator(box), max_(maxBytes), box_(box), shown_(box->text())
     {
-        return cp932::ByteLength(input) <= max_ ? Acceptable : Invalid;
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        // Text set in code (the box not modified by an edit) is not limited.
+        if (!box_->isModified() || cp932::ByteLength(input) <= max_)
+            return Acceptable;
+        // What the edit put in: the part of the new text between what it
+        // shares with the text before at its start and at its end.
+        const qsizetype common = std::min(input.size(), shown_.size());
+        qsizetype head = 0;
+        while (head < common && input[head] == shown_[head])
+            ++head;
+        if (head > 0 && input[head - 1].isHighSurrogate())
+            --head;
+        qsizetype tail = 0;
+        while (tail < common - head && input[input.size() - 1 - tail] == shown_[shown_.size() - 1 - tail])
+            ++tail;
+        if (tail > 0 && input[input.size() - tail].isLowSurrogate())
+            --tail;
+        const QString before = input.left(head);
+        const QString after = input.right(tail);
+        QString inserted = input.mid(head, input.size() - head - tail);
+        while (!inserted.isEmpty() && cp932::ByteLength(before + inserted + after) > max_) {
+            const qsizetype last = inserted.size() - 1;
+            inserted.chop(last > 0 && inserted[last].isLowSurrogate() && inserted[last - 1].isHighSurrogate() ? 2 : 1);
+        }
+        if (inserted.isEmpty())
+            return Invalid;
+        input = before + inserted + after;
+        pos = int(head + inserted.size());
+        return Acceptable;
     }
     int max_;
+
+private:
+    const QLineEdit* box_;
+    QString shown_;
 };
 
 QPalette::ColorRole BackRole(const QWidget* w)

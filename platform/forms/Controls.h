@@ -95,8 +95,9 @@ void Text(QWidget* w, const QString& text);
 
 // ---- Text boxes ------------------------------------------------------------
 // MaxLength in code-page-932 bytes (a full-width character counts two); 0 is
-// no limit. Typing or pasting that would pass the limit is refused whole; text
-// set in code is not limited.
+// no limit. Of a typed or pasted text only the whole characters that fit go
+// in, as many as fit; when none does the edit is refused. Text set in code is
+// not limited.
 int MaxLength(const QLineEdit* box);
 void MaxLength(QLineEdit* box, int bytes);
 // Locked: the text cannot be edited but can be selected and copied.

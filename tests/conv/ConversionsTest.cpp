@@ -379,3 +379,53 @@ TEST(Like, BadListIsAnError)
 }
 
 } // namespace
+
+// --- Texts with characters outside the Basic Multilingual Plane -------------
+
+TEST(Text, CutsFallBetweenCharactersNeverInsideOne)
+{
+    // 😀 and 𠮷 are two UTF-16 units each, one character each.
+    const QString s = QString::fromUtf8("ア😀𠮷b");
+    const struct { QString got; const char* expected; } cases[] = {
+        {Left(s, 2), "ア😀"},     {Left(s, 3), "ア😀𠮷"}, {Right(s, 2), "𠮷b"}, {Right(s, 3), "😀𠮷b"},
+        {Mid(s, 2, 1), "😀"},     {Mid(s, 3), "𠮷b"},     {Mid(s, 5), ""},      {Left(s, 9), "ア😀𠮷b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, QString::fromUtf8(c.expected));
+    EXPECT_EQ(Len(s), 4);
+    EXPECT_EQ(InStr(s, "b"), 4);
+    EXPECT_EQ(InStr(3, s, QString::fromUtf8("𠮷")), 3);
+    EXPECT_EQ(InStr(5, s, "b"), 0);
+    // 19 ア, an emoji and イ cut to 20: the emoji stays whole.
+    const QString name = QString(19, QChar(0x30A2)) + QString::fromUtf8("😀イ");
+    EXPECT_EQ(Left(name, 20), QString(19, QChar(0x30A2)) + QString::fromUtf8("😀"));
+}
+
+// --- Money read from text ----------------------------------------------------
+
+TEST(OtherNumbers, MoneyIsReadFromTextDigitByDigit)
+{
+    const struct { const char* text; std::int64_t raw; } exact[] = {
+        {"99999999999999", 999999999999990000LL},
+        {"922337203685477.5807", 9223372036854775807LL},
+        {"-922337203685477.5808", -9223372036854775807LL - 1},
+        {"0.00005", 0},          // half to even
+        {"0.00015", 2},
+        {"1.23456e3", 12345600},
+        {"1,200", 12000000},
+        {"&HFF", 2550000},
+    };
+    for (const auto& c : exact)
+        EXPECT_EQ(CCur(QString::fromUtf8(c.text)).raw, c.raw) << c.text;
+    for (const char* text : {"1e15", "1e300", "1e400", "922337203685477.5808", "-1e400"})
+        EXPECT_EQ(ErrorOf([&] { CCur(QString::fromUtf8(text)); }), rterr::Overflow) << text;
+    EXPECT_EQ(ErrorOf([] { CCur("abc"); }), rterr::TypeMismatch);
+
+    // ValCurrency reads what Val reads, into money.
+    EXPECT_EQ(ValCurrency("99999999999999").raw, 999999999999990000LL);
+    EXPECT_EQ(ValCurrency("12abc").raw, 120000);
+    EXPECT_EQ(ValCurrency("").raw, 0);
+    EXPECT_EQ(ValCurrency("1,5").raw, 10000);
+    for (const char* text : {"1e15", "1e300", "&HFFFFFFFFF", "1e400"})
+        EXPECT_EQ(ErrorOf([&] { ValCurrency(QString::fromUtf8(text)); }), rterr::Overflow) << text;
+}

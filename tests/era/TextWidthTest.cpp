@@ -67,16 +67,17 @@ TEST(FormatQuantity, OnlyTheTonUnitsTakeThreeDecimals)
         EXPECT_EQ(FormatQuantity("3", U(unit)).toStdString(), "3    ") << unit;
 }
 
-TEST(FormatQuantity, OutOfRangeIsAnOverflow)
+TEST(FormatQuantity, QuantitiesPastTheThirtyTwoBitRangePrintWhole)
 {
-    for (const char* unit : {"個", "ｔ"}) {
-        try {
-            FormatQuantity("3000000000", U(unit));
-            ADD_FAILURE() << "no error for " << unit;
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), rterr::Overflow);
-        }
-    }
+    const struct { const char* q; const char* unit; const char* expected; } cases[] = {
+        {"3000000000", "個", "3,000,000,000    "},
+        {"2147483648", "個", "2,147,483,648    "},
+        {"2147483647.5", "個", "2,147,483,647.5  "},
+        {"3000000000", "ｔ", "3,000,000,000.000"},
+        {"-3000000000", "個", "-3,000,000,000    "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatQuantity(U(c.q), U(c.unit)).toStdString(), std::string(c.expected)) << c.q << " " << c.unit;
 }
 
 } // namespace

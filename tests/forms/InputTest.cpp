@@ -532,15 +532,31 @@ TEST_F(Input, MaxLengthCountsCodePage932Bytes)
     ProcessPending();
     EXPECT_EQ(box->text(), QStringLiteral("abあc"));
 
-    // Pasting past the limit is refused whole, not cut mid-character.
-    box->setText(QStringLiteral("ab"));
-    QApplication::clipboard()->setText(QStringLiteral("かな"));
-    box->end(false);
-    box->paste();
-    EXPECT_EQ(box->text(), QStringLiteral("ab"));
-    QApplication::clipboard()->setText(QStringLiteral("か"));
-    box->paste();
-    EXPECT_EQ(box->text(), QStringLiteral("abか"));
+    // A paste past the limit keeps the whole characters that fit, wherever
+    // it goes in; when none fits it is refused.
+    const struct {
+        const char* before;
+        int cursor;
+        const char* pasted;
+        const char* after;
+    } pastes[] = {
+        {"ab", 2, "かな", "abか"},
+        {"ab", 1, "かな", "aかb"},
+        {"abか", 4, "か", "abか"},
+        {"", 0, "a😀😀😀😀😀", "a😀😀😀😀"},   // outside the code page: one byte, as "?"
+        {"", 0, "山𠮷𠮷𠮷𠮷", "山𠮷𠮷𠮷"},
+        {"a", 1, "ｱ😀かな", "aｱ😀か"},
+    };
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(p.pasted);
+        box->setText(QString::fromUtf8(p.before));
+        box->setCursorPosition(p.cursor);
+        QApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
+        box->paste();
+        EXPECT_EQ(box->text(), QString::fromUtf8(p.after));
+        EXPECT_FALSE(box->text().back().isHighSurrogate());
+    }
+    box->setText(QStringLiteral("abか"));
 
     // Text set in code is not limited; no limit at 0.
     Text(box, QStringLiteral("株式会社テスト"));

@@ -288,3 +288,18 @@ TEST_F(CustomerMasterTest, SearchFindsNamesWithQuotesAndWildcardsAndWraps)
 }
 
 } // namespace
+
+TEST_F(CustomerMasterTest, KanaAndNameAreCutBetweenCharactersNeverInsideAnEmojiOrRareKanji)
+{
+    SETKYK& f = Open();
+    EnterCode(f, QStringLiteral("7"));
+    // Put in whole, as the sibling program's reference list does.
+    const QString kana = QString(19, QChar(0x30A2)) + QStringLiteral("😀イ");
+    const QString name = QString(19, QChar(0x5C71)) + QStringLiteral("𠮷田");
+    Text(Box(f, "txtKana"), kana);
+    Text(Box(f, "txtKykNa"), name);
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(Rows()[7][0], QString(19, QChar(0x30A2)) + QStringLiteral("😀"));
+    EXPECT_EQ(Rows()[7][1], QString(19, QChar(0x5C71)) + QStringLiteral("𠮷"));
+    EXPECT_TRUE(script->boxes().isEmpty());
+}

@@ -395,3 +395,26 @@ TEST_F(ItemMasterTest, SearchFindsTheItemTextLiterallyAndWraps)
 }
 
 } // namespace
+
+TEST_F(ItemMasterTest, APriceBeyondTheMoneyRangeIsRefusedAndFourteenDigitsAreStoredExactly)
+{
+    SETTEK& f = Open();
+    Register(f, QStringLiteral("5"), QStringLiteral("鉄筋"), QStringLiteral("ｍ"), QStringLiteral("99999999999999"));
+    EXPECT_EQ(Stored(5).price, QStringLiteral("99999999999999"));
+    EXPECT_TRUE(script->boxes().isEmpty());
+
+    for (const char* price : {"1e15", "1e300", "&HFFFFFFFFF", "-1e400"}) {
+        SCOPED_TRACE(price);
+        const auto shown = script->boxes().size();
+        const auto before = Items();
+        Register(f, QStringLiteral("6"), QStringLiteral("加工"), QStringLiteral("ｍ"), QString::fromUtf8(price));
+        ASSERT_EQ(script->boxes().size(), shown + 1);
+        EXPECT_TRUE(script->boxes().last().prompt.startsWith(QStringLiteral("基本単価が大きすぎます。")));
+        EXPECT_EQ(script->boxes().last().buttons, vbExclamation + vbOKOnly);
+        EXPECT_EQ(Items(), before);
+        // The price stays to be corrected.
+        EXPECT_EQ(Text(Price(f)), QString::fromUtf8(price));
+        EXPECT_EQ(f.ActiveControl(), Price(f));
+        EXPECT_FALSE(vb::Ended());
+    }
+}

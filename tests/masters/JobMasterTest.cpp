@@ -305,3 +305,26 @@ TEST_F(JobMasterTest, SearchFindsAQuoteAsItself)
 }
 
 } // namespace
+
+TEST_F(JobMasterTest, AnEmojiOrRareKanjiIsOneCharacterOfOneUnitAndNeverCutInTwo)
+{
+    SETKoji& f = Open();
+    // 39 full-width, "a" and an emoji: 80 units by the width rule.
+    const QString fits = QString(39, QChar(0x5C71)) + QStringLiteral("a😀");
+    EnterCode(f, QStringLiteral("9"));
+    Text(TextBox(f), fits);
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(Job(9).first(), fits);
+    EXPECT_TRUE(script->boxes().isEmpty());
+
+    // One unit more: cut after the rare kanji, never inside it.
+    const QString kept = QString(39, QChar(0x5C71)) + QStringLiteral("a𠮷");
+    EnterCode(f, QStringLiteral("10"));
+    Text(TextBox(f), kept + QStringLiteral("b"));
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(script->prompts(), QStringList({TooWide}));
+    EXPECT_EQ(Text(TextBox(f)), kept);
+    EXPECT_EQ(SelStart(TextBox(f)), kept.size());
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(Job(10).first(), kept);
+}

@@ -172,6 +172,23 @@ public:
 const PrintLayout Layout = DocumentLayout(QStringLiteral("見積書"), PrintingScreen::Entry);
 double RowY(int row) { return Layout.RowTextY(row); }
 
+// A figure wider than its field of n characters from x: printed whole, in a
+// smaller font, from no further left than the field's start to its end.
+void ExpectWithinField(const PrintedPage& page, const QString& figure, double x, int n)
+{
+    const PrintedText* printed = Printed(page, figure);
+    ASSERT_NE(printed, nullptr) << figure.toStdString();
+    PrinterObject& printer = Printer();
+    const double size = printer.FontSize();
+    const double room = printer.TextWidth(QString(n, QLatin1Char(' ')));
+    printer.SetFontSize(printed->fontSize);
+    const double width = printer.TextWidth(printed->text);
+    printer.SetFontSize(size);
+    EXPECT_LT(printed->fontSize, size) << figure.toStdString();
+    EXPECT_GE(printed->x, x - 1) << figure.toStdString();
+    EXPECT_NEAR(printed->x + width, x + room, 20) << figure.toStdString();
+}
+
 } // namespace
 
 TEST_F(DocumentPrinting, PagesOfTwentyLinesWithTotalsAndRemarksOnTheLastPage)
@@ -288,10 +305,12 @@ TEST_F(DocumentPrinting, CellsOfALine)
         ASSERT_EQ(Print(source), PrintOutcome::Printed);
         const PrintedPage& page = Pages().at(0);
         const double y = RowY(1);
-        // A quantity wider than its field keeps its digits and ends where the
-        // field ends.
-        const double quantityX = c.quantity.size() > 12 ? 5483 - Printer().TextWidth(" ") : 5483;
-        EXPECT_EQ(TextAt(page, quantityX, y), c.quantity);
+        // A quantity wider than its field keeps its digits, smaller, and ends
+        // where the field ends.
+        if (c.quantity.size() > 12)
+            ExpectWithinField(page, c.quantity, 5483, 12);
+        else
+            EXPECT_EQ(TextAt(page, 5483, y), c.quantity);
         EXPECT_EQ(TextAt(page, 6983, y), c.unit);
         EXPECT_EQ(TextAt(page, c.priceX, y), c.price);
         EXPECT_EQ(TextAt(page, 9133, y), c.amount);
@@ -301,6 +320,20 @@ TEST_F(DocumentPrinting, CellsOfALine)
             EXPECT_FALSE(amount->bold || amount->underline);
         }
     }
+}
+
+TEST_F(DocumentPrinting, AFigureWiderThanItsColumnNeverRunsIntoItsNeighbour)
+{
+    // A price of 2,200,000,000 beside its unit, and an amount of
+    // -49,999,999,999,500 beside its price, whole and within their columns.
+    Store(QStringLiteral("見積書"), 1, {{5, "", 1, "個", 2200000000.0, 2200000000.0}, {5, "", 1, "個", 1, -49999999999500.0}});
+    ScreenSource source(cn);
+    source.number = QStringLiteral("1");
+    ASSERT_EQ(Print(source), PrintOutcome::Printed);
+    const PrintedPage& page = Pages().at(0);
+    EXPECT_EQ(TextAt(page, 6983, RowY(1)), QStringLiteral("　個　"));
+    ExpectWithinField(page, QStringLiteral("2,200,000,000"), 7883, 9);
+    ExpectWithinField(page, QStringLiteral("-49,999,999,999,500"), 9133, 13);
 }
 
 TEST_F(DocumentPrinting, TitlePhraseValidityAndBankBlockPerKind)
@@ -604,10 +637,11 @@ TEST_F(DocumentPrinting, AFailureInTheMiddleDropsTheJobAndTheScreensGoOn)
         return QDir(drive.path("QTX/PDF")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     };
 
-    // A stored quantity that no quantity format can hold, on page 2.
+    // Two stored amounts whose sum lies beyond the money range, the second
+    // on page 2 (written behind the save, which would refuse them).
     std::vector<Row> rows = Numbered(30);
-    rows[24].quantity = 1e12;
     Store(QStringLiteral("見積書"), 12, rows);
+    cn.Execute(QStringLiteral("UPDATE 見積明細 SET 金額 = 900000000000000 WHERE 見積書Ｎｏ = 12 AND 明細行 IN (20, 25)"));
     ScreenSource source(cn);
     EXPECT_EQ(Print(source), PrintOutcome::Failed);
     EXPECT_FALSE(Printer().LastJob().completed);

@@ -6,6 +6,7 @@
 #include "platform/ini/Profile.h"
 #include "print/PrinterSetting.h"
 #include "shell/SetInit.h"
+#include "tests/support/HostileTexts.h"
 #include "tests/support/Typing.h"
 
 #include <QClipboard>
@@ -711,4 +712,30 @@ TEST_F(SetInitTest, CharacterTheFileCannotHoldIsPointedOutBeforeWriting)
     Press(form, Qt::Key_F9);
     EXPECT_TRUE(script->boxes().isEmpty());
     EXPECT_EQ(ReadOwnCompany(QStringLiteral("会社名"), 80), QStringLiteral("髙﨑建設①㈱～?"));
+}
+
+TEST_F(SetInitTest, NoTextInANumberBoxEndsTheProgram)
+{
+    for (const char* name : {"TxtSyohiZeiritu", "txtZipCode", "txtTel1", "txtFax2", "Koza_0"}) {
+        SCOPED_TRACE(name);
+        auto focus = [this, name]() -> QLineEdit* {
+            QPointer<SetInit> shown = Forms::Find<SetInit>();
+            SetInit& form = shown && shown->Visible() ? *shown : Open();
+            QLineEdit* box = Control<QLineEdit>(form, name);
+            Form::SetFocus(box);
+            ProcessPending();
+            return box;
+        };
+        auto key = [](Qt::Key k) {
+            return [k] {
+                QPointer<SetInit> shown = Forms::Find<SetInit>();
+                if (shown && shown->Visible())
+                    Press(*shown, k);
+            };
+        };
+        ASSERT_TRUE(TryHostileTexts(QString::fromLatin1(name), focus, {{"Enter", key(Qt::Key_Return)}, {"F9", key(Qt::Key_F9)}}));
+        // What was registered is a rate the program reads back.
+        const QString rate = ReadTaxRateText();
+        EXPECT_TRUE(rate.isEmpty() || IsNumeric(rate)) << rate.toStdString();
+    }
 }
