@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/DisplayFormats.h"
+#include "platform/conv/Conversions.h"
 
 namespace {
 
@@ -25,6 +26,15 @@ Currency Checked(Wide raw)
 }
 
 } // namespace
+
+double TaxRateOf(const QString& rateText)
+{
+    try {
+        return vb::Val(rateText);
+    } catch (const RuntimeError&) {
+        return 0; // beyond the range of a Double
+    }
+}
 
 Currency WholeYen(Currency value)
 {

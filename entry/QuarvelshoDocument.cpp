@@ -182,7 +182,7 @@ bool Quarvelsho::SaveHeaderAndDetails()
     document.jobNo = WholeValue(Val(Text(ui.txtKenNO)));
     document.jobName = Text(ui.txtKenNM);
     document.taxClass = ListIndex(ui.cmbTax);
-    document.taxRate = Val(Text(ui.txtTax));
+    document.taxRate = TaxRateOf(Text(ui.txtTax));
     for (int k = 0; k < RemarkRows; ++k) {
         document.remarkNo[k] = BikouNo[k];
         document.remarkText[k] = BikouText[k];

@@ -547,7 +547,7 @@ void DocumentPrint::PrintTotals()
     printer.SetFontBold(false);
     printer.SetFontUnderline(false);
 
-    const double rate = Val(source_.TaxRateText());
+    const double rate = TaxRateOf(source_.TaxRateText());
     const TaxedTotal totals = ApplyTax(GrandTotal, source_.TaxClass(), rate);
     TaxAmount = totals.tax;
     TotalWithTax = totals.withTax;
