@@ -13,7 +13,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "db/Hannbai.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "masters/SETBIK.h"
 #include "masters/SETKYK.h"
 #include "masters/SETTAN.h"
@@ -27,7 +27,7 @@
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "db/DocumentWorkCopy.h"
 #include "db/Hannbai.h"
 #include "entry/EntryPrintSource.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "common/TaxRule.h"
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 
 // ---- Emptying the screen -------------------------------------------------------------
 

@@ -16,7 +16,7 @@
 #include "common/PartyNumber.h"
 #include "common/SettingsFiles.h"
 #include "db/Hannbai.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
 #include "masters/inpTokuiKana.h"
@@ -24,7 +24,7 @@
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "common/Module1.h"
 #include "common/ReservedCodes.h"
 #include "db/Hannbai.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "masters/inpTekiyo.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 using namespace linepages;
 
 namespace {

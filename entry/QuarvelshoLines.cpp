@@ -11,13 +11,13 @@
 #include "common/DisplayFormats.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
-#include "entry/QuarvelshoRows.h"
+#include "common/GridRows.h"
 #include "masters/UnitList.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
-using namespace entryrows;
+using namespace gridrows;
 using namespace linepages;
 
 void Quarvelsho::WireLines()

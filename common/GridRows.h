@@ -1,11 +1,11 @@
 #pragma once
-// What the entry screen's procedure files share: the rows of its grid, the
-// colours of the row-number cells and the line break of its messages.
+// What the document screens' line grids share: their rows, the colours of
+// the row-number cells and the line break of their messages.
 #include <QString>
 
 #include "common/LinePages.h"
 
-namespace entryrows {
+namespace gridrows {
 
 using linepages::FirstRemarkRow;
 constexpr int LineRows = linepages::RowsPerPage;
@@ -15,4 +15,4 @@ constexpr long CurrentRowColor = 0xFFFF80;
 constexpr long RowColor = 0xC0FFFF;
 inline const QString CrLf = QStringLiteral("\r\n");
 
-} // namespace entryrows
+} // namespace gridrows
