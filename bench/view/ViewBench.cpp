@@ -1,0 +1,265 @@
+// The view screen's work through the form itself, as a user does it, beside
+// its bare twin: the stored 200-line estimate opened by its typed number on
+// the real form and printed to the built-in "PDF" printer. The twin runs the
+// same two SELECTs as prepared statements, shows page 1 in plain line edits
+// laid out as the form's grid and draws the same pages with a bare
+// QPdfWriter.
+#include "bench/RatioReporter.h"
+#include "bench/entry/EntryDrive.h"
+#include "bench/print/BarePdf.h"
+#include "common/Module1.h"
+#include "common/ProgramIdentity.h"
+#include "common/SettingsFiles.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/printer/Printer.h"
+#include "search/DataSelect.h"
+#include "shell/Quarvel.h"
+#include "view/DispPrint.h"
+
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+using namespace entrybench;
+
+namespace {
+
+constexpr int RowsPerPage = 20;
+
+void Settle()
+{
+    for (int round = 0; round < 20; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The program started on the benchmarks' drive with the "PDF" printer
+// current and the view screen shown as 個別印刷 shows it; message boxes are
+// answered by a script.
+struct Program {
+    std::unique_ptr<MsgBoxScript> script;
+    std::unique_ptr<vb::FormRef<Quarvel>> menu;
+    QPointer<DispPrint> view;
+
+    Program()
+    {
+        const QString drive = TheDrive().dir.path();
+        QDir(drive).mkpath("QTX/DATA");
+        QDir(drive).mkpath("config");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(drive + "/config"));
+        script = std::make_unique<MsgBoxScript>();
+        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
+        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
+        menu = std::make_unique<vb::FormRef<Quarvel>>(vb::Forms::Get<Quarvel>());
+        vb::ProcessPending();
+        vb::SetPrinter(vb::Printers()(vb::Printers().Count() - 1));
+        if (!vb::Printer().IsPdf())
+            Fatal("no PDF printer");
+        DocKind = QStringLiteral("見積書");
+        DocNo = Number;
+        const auto search = vb::Forms::Get<DataSelect>();
+        vb::RaiseEvent(&*search, [] { vb::Forms::Get<DispPrint>().Show(vb::vbModal); });
+        vb::ProcessPending();
+        view = vb::Forms::Find<DispPrint>();
+        if (!view || !view->Visible())
+            Fatal("the view screen is not shown");
+    }
+
+    template <class T>
+    T* control(const QString& name) const
+    {
+        T* c = view->findChild<T*>(name);
+        if (!c)
+            Fatal("no control " + name);
+        return c;
+    }
+
+    void click(const char* name) const
+    {
+        QTest::mouseClick(control<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
+        vb::ProcessPending();
+    }
+
+    // 取消, the number typed and Enter, then 印刷 answered Yes and OK.
+    void openAndPrint()
+    {
+        click("cmdCancel");
+        auto* number = control<QLineEdit>("txtQvarNo");
+        vb::Form::SetFocus(number);
+        vb::ProcessPending();
+        number->selectAll();
+        for (const QChar ch : QString::number(Number)) {
+            QTest::keyClick(number, ch.toLatin1());
+            vb::ProcessPending();
+        }
+        QTest::keyClick(number, Qt::Key_Return);
+        vb::ProcessPending();
+        script->answer(vb::vbYes);
+        click("cmdPrint");
+    }
+
+    QString boxes()
+    {
+        const QString prompts = script->prompts().join(" | ");
+        script = std::make_unique<MsgBoxScript>();
+        return prompts;
+    }
+};
+
+std::unique_ptr<Program>& ProgramHolder()
+{
+    static std::unique_ptr<Program> program;
+    return program;
+}
+
+Program& TheProgram()
+{
+    if (!ProgramHolder())
+        ProgramHolder() = std::make_unique<Program>();
+    return *ProgramHolder();
+}
+
+void OpenAndPrint_Form(benchmark::State& state)
+{
+    Program& program = TheProgram();
+    program.boxes();
+    for (auto _ : state)
+        program.openAndPrint();
+    const vb::PrintJobRecord& job = vb::Printer().LastJob();
+    const QString boxes = program.boxes();
+    if (!job.completed || job.pages.size() != 10)
+        state.SkipWithError("the form printed no ten pages");
+    else if (!boxes.contains(QStringLiteral("印刷処理が終了しました。")))
+        state.SkipWithError(qPrintable("the form showed: " + boxes));
+}
+BENCHMARK(OpenAndPrint_Form)->Unit(benchmark::kMillisecond);
+
+// Plain line edits in the places of the form's page-1 cells and header boxes.
+class BareScreen : public QWidget {
+public:
+    BareScreen()
+    {
+        const DispPrint& form = *TheProgram().view;
+        resize(form.size());
+        for (int row = 0; row < RowsPerPage; ++row)
+            for (const char* array : {"txtMsgNO", "txtTekCD", "txtTekiyo", "txtSuryo", "txtTanka", "txtKingaku"})
+                copy(form, QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(row));
+        for (const char* name : {"txtQvarNo", "txtTokuNo", "txtTokuMei", "txtKenNO", "txtKenNM", "txtTax"})
+            copy(form, QString::fromLatin1(name));
+        total = new QLabel(this);
+        show();
+        Settle();
+    }
+    QLineEdit* cell(const QString& name) const { return cells.value(name); }
+    QLabel* total = nullptr;
+
+private:
+    void copy(const QWidget& form, const QString& name)
+    {
+        const QWidget* original = form.findChild<QWidget*>(name);
+        auto* box = new QLineEdit(this);
+        box->setFont(original->font());
+        box->setGeometry(original->mapTo(&form, QPoint(0, 0)).x(), original->mapTo(&form, QPoint(0, 0)).y(),
+                         original->width(), original->height());
+        cells.insert(name, box);
+    }
+    QMap<QString, QLineEdit*> cells;
+};
+
+void OpenAndPrint_Bare(benchmark::State& state)
+{
+    // The pages the form printed last, drawn again as they were recorded.
+    const std::vector<vb::PrintedPage> pages = vb::Printer().LastJob().pages;
+    if (pages.size() != 10) {
+        state.SkipWithError("run the form side first");
+        return;
+    }
+    BareScreen screen;
+    Bare db(TheDrive().working);
+    BareReader reader(db);
+    QMap<QString, QString> header;
+    std::vector<BareRow> rows;
+    const QLocale grouped(QLocale::English);
+    QTemporaryDir folder;
+    int serial = 0;
+    for (auto _ : state) {
+        reader.read(header, rows);
+        screen.cell("txtTokuMei")->setText(header.value(QStringLiteral("得意先名")));
+        screen.cell("txtKenNM")->setText(header.value(QStringLiteral("工事名")));
+        double total = 0;
+        for (size_t n = 0; n < rows.size(); ++n) {
+            const BareRow& row = rows[n];
+            const double amount = row[BareAmount].toDouble() / 10000;
+            if (row[BareCode].toInt() != 998)
+                total += amount;
+            if (n >= RowsPerPage)
+                continue;
+            const QString suffix = QStringLiteral("_%1").arg(n);
+            screen.cell("txtMsgNO" + suffix)->setText(row[BareLine]);
+            screen.cell("txtTekCD" + suffix)->setText(row[BareCode]);
+            screen.cell("txtTekiyo" + suffix)->setText(row[BareText]);
+            screen.cell("txtSuryo" + suffix)->setText(grouped.toString(row[BareQuantity].toDouble(), 'f', 3));
+            screen.cell("txtTanka" + suffix)->setText(grouped.toString(row[BarePrice].toDouble() / 10000, 'f', 0));
+            screen.cell("txtKingaku" + suffix)->setText(grouped.toString(amount, 'f', 0));
+        }
+        screen.total->setText(grouped.toString(std::round(total * 1.1), 'f', 0));
+        Settle();
+        // The print reads the lines again, as the engine does.
+        reader.read(header, rows);
+        BarePdf pdf(folder.filePath(QStringLiteral("bare_%1.pdf").arg(++serial)));
+        for (size_t p = 0; p < pages.size(); ++p) {
+            if (p > 0)
+                pdf.NewPage();
+            for (const vb::PrintedText& t : pages[p].texts)
+                pdf.Text(t.x, t.y, t.text, t.fontName, t.fontSize, t.bold, t.underline);
+            for (const vb::PrintedLine& l : pages[p].lines)
+                pdf.Line(l.x1, l.y1, l.x2, l.y2, l.width);
+        }
+        pdf.End();
+        Settle();
+    }
+    if (rows.size() != size_t(Lines))
+        state.SkipWithError("the bare side read no 200 lines");
+}
+BENCHMARK(OpenAndPrint_Bare)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace entrybench {
+
+void EndFormBenchmarks()
+{
+    if (!ProgramHolder())
+        return;
+    ProgramHolder()->menu.reset();
+    vb::ResetRuntime();
+    ProgramHolder().reset();
+}
+
+} // namespace entrybench
+
+int main(int argc, char** argv)
+{
+    vb::SetProgramIdentity(QuarvelIdentity());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("_Form", "form (ms)");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    EndFormBenchmarks();
+    return 0;
+}

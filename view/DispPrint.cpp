@@ -1,0 +1,434 @@
+#include "view/DispPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/CenterForm.h"
+#include "common/DocumentDates.h"
+#include "common/GridRows.h"
+#include "common/Module1.h"
+#include "db/Hannbai.h"
+#include "platform/conv/Conversions.h"
+#include "print/DocumentPrint.h"
+#include "print/PrinterFrame.h"
+#include "search/DataSelect.h"
+#include "ui_DispPrint.h"
+#include "view/DispPrintRules.h"
+#include "view/ViewPrintSource.h"
+
+using namespace vb;
+using namespace gridrows;
+using namespace dispprint;
+
+namespace {
+
+const QString FormName = QStringLiteral("DispPrint");
+const QString WaitForPrint = QStringLiteral("印刷処理の終了メッセージが表示されるまで、お待ちください。");
+
+// The remark frame: one remark row at load, five when opened, and the
+// collapsed size 戻る leaves (twips).
+constexpr double RemarkFrameOpenTop = 7830;
+constexpr double RemarkFrameOpenHeight = 2000;
+constexpr double RemarkFrameClosedTop = 9270;
+constexpr double RemarkFrameClosedHeight = 500;
+
+} // namespace
+
+DispPrint::DispPrint()
+    : controls_(std::make_unique<Ui::DispPrint>()), ui(*controls_)
+{
+    ui.setupUi(this);
+    txtMsgNO = Array<QLineEdit>(QStringLiteral("txtMsgNO"));
+    txtTekCD = Array<QLineEdit>(QStringLiteral("txtTekCD"));
+    txtTekiyo = Array<QLineEdit>(QStringLiteral("txtTekiyo"));
+    txtSuryo = Array<QLineEdit>(QStringLiteral("txtSuryo"));
+    lblTani = Array<QLabel>(QStringLiteral("lblTani"));
+    txtTanka = Array<QLineEdit>(QStringLiteral("txtTanka"));
+    txtKingaku = Array<QLineEdit>(QStringLiteral("txtKingaku"));
+    txtShokei = Array<QLineEdit>(QStringLiteral("txtShokei"));
+    frmDate = Array<QGroupBox>(QStringLiteral("frmDate"));
+    optREKI = Array<QRadioButton>(QStringLiteral("optREKI"));
+    OptOnchuSama = Array<QRadioButton>(QStringLiteral("OptOnchuSama"));
+    lblNengo = Array<QLabel>(QStringLiteral("lblNengo"));
+    txtDateY = Array<QLineEdit>(QStringLiteral("txtDateY"));
+    txtDateM = Array<QLineEdit>(QStringLiteral("txtDateM"));
+    txtDateD = Array<QLineEdit>(QStringLiteral("txtDateD"));
+    txtKigenY = Array<QLineEdit>(QStringLiteral("txtKigenY"));
+    txtKigenM = Array<QLineEdit>(QStringLiteral("txtKigenM"));
+    txtKigenD = Array<QLineEdit>(QStringLiteral("txtKigenD"));
+
+    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTokuNo, ui.txtKenNO, ui.txtTax})
+        IMEMode(box, vbIMEDisable);
+    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
+        for (QLineEdit* box : boxes->Items())
+            IMEMode(box, vbIMEDisable);
+    IMEMode(ui.txtTokuMei, vbIMEHiragana);
+    IMEMode(ui.txtKenNM, vbIMEHiragana);
+
+    OnClick(ui.Quarvel, &DispPrint::Quarvel_Click);
+    OnClick(ui.Keiyaku, &DispPrint::Keiyaku_Click);
+    OnClick(ui.Uke, &DispPrint::Uke_Click);
+    OnClick(ui.Nohin, &DispPrint::Nohin_Click);
+    OnClick(ui.Seikyu, &DispPrint::Seikyu_Click);
+    OnClick(ui.Shiharai, &DispPrint::Shiharai_Click);
+    OnClick(ui.cmdPrint, &DispPrint::cmdPrint_Click);
+    OnClick(ui.cmdCancel, &DispPrint::cmdCancel_Click);
+    OnClick(ui.cmdEsc, &DispPrint::cmdEsc_Click);
+    OnClick(ui.cmdAtoPage, &DispPrint::cmdAtoPage_Click);
+    OnClick(ui.cmdMaePage, &DispPrint::cmdMaePage_Click);
+    OnClick(ui.cmdBikou, &DispPrint::cmdBikou_Click);
+    OnClick(ui.cmdBack, &DispPrint::cmdBack_Click);
+    OnGotFocus(ui.cmdPrint, &DispPrint::cmdPrint_GotFocus);
+    OnGotFocus(ui.cmdCancel, &DispPrint::cmdCancel_GotFocus);
+    OnGotFocus(ui.cmdAtoPage, &DispPrint::cmdAtoPage_GotFocus);
+    OnGotFocus(ui.cmdMaePage, &DispPrint::cmdMaePage_GotFocus);
+    OnGotFocus(ui.txtQvarNo, &DispPrint::txtQvarNo_GotFocus);
+    OnKeyPress(ui.txtQvarNo, &DispPrint::txtQvarNo_KeyPress);
+    OnLostFocus(ui.txtQvarNo, &DispPrint::txtQvarNo_LostFocus);
+    WireHeader();
+    WireGrid();
+
+    printerFrame = new PrinterFrame(QStringLiteral("Label7"), ui.PrinterPlace);
+    auto* layout = new QVBoxLayout(ui.PrinterPlace);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(printerFrame);
+    OnClick(printerFrame->Command2, &DispPrint::Command2_Click);
+    OnClick(printerFrame->CmbPrinter, &DispPrint::CmbPrinter_Click);
+    OnClick(printerFrame->Command1, &DispPrint::Command1_Click);
+}
+
+DispPrint::~DispPrint() = default;
+
+QString DispPrint::KanaText() const
+{
+    return Text(ui.txtKana);
+}
+
+void DispPrint::EmptyTokuNo()
+{
+    Text(ui.txtTokuNo, QString());
+}
+
+void DispPrint::EmptyKenNO()
+{
+    Text(ui.txtKenNO, QString());
+}
+
+int DispPrint::PageShown() const
+{
+    return int(Val(vb::Caption(ui.lblPage)));
+}
+
+QString DispPrint::CaptionStem() const
+{
+    return Left(Caption(), 3);
+}
+
+// ---- Load, activation, keys and close ---------------------------------------------
+
+void DispPrint::Form_Load()
+{
+    MaxLines = 200;
+    BufRows = MaxLines;
+    LineBufferRows = BufRows;
+    BufCols = 8;
+    ClearScreen();
+    DoEvents();
+    KeyPreview(true);
+    printerFrame->FillPrinterFrame();
+    CenterForm(*this);
+}
+
+void DispPrint::Form_Activate()
+{
+    LastFormName = FormName;
+    if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
+        SetFocus(ui.txtQvarNo);
+    Caption(ui.lblQvarlNO, QStringLiteral(" ") + DocKind + QStringLiteral("Ｎｏ"));
+    Caption(DocKind + QStringLiteral("印刷"));
+    if (DocNo != 0) {
+        // A number handed over by the search screen: loaded at once.
+        ui.txtQvarNo->setEnabled(true);
+        Text(ui.txtQvarNo, QString::number(DocNo));
+        int enter = vbKeyReturn;
+        txtQvarNo_KeyPress(enter);
+    }
+    if (Text(ui.txtQvarNo).isEmpty()) {
+        NewDocumentDefaults();
+        DoEvents();
+    }
+}
+
+void DispPrint::Form_KeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == vbKeyEscape) {
+        KeyCode = 0;
+        cmdEsc_Click();
+    }
+}
+
+void DispPrint::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // Closing the window leaves the screen as 終了 does, without the
+    // question: cleared and hidden, so that its opener goes on. The
+    // program's connection and handles stay open for the other screens.
+    if (UnloadMode == vbFormControlMenu) {
+        Cancel = 1;
+        if (printing_)
+            return;
+        cmdCancel_Click();
+        Text(ui.txtQvarNo, QString());
+        Hide();
+    }
+}
+
+// ---- 印刷 --------------------------------------------------------------------------
+
+void DispPrint::cmdPrint_Click()
+{
+    if (printing_)
+        return;
+    ui.cmdPrint->setEnabled(false);
+    if (MsgBox(QStringLiteral("印刷処理を開始して、よろしいですか？"), vbYesNo, QStringLiteral("印刷処理の開始確認")) != vbYes) {
+        ui.cmdPrint->setEnabled(true);
+        Caption(ui.lblMemo, QString());
+        return;
+    }
+    Caption(ui.lblMemo, WaitForPrint);
+    const bool printed = PrintStoredDocument();
+    ui.cmdPrint->setEnabled(true);
+    if (!printed) {
+        // The print engine has told why nothing was printed.
+        Caption(ui.lblMemo, QString());
+        return;
+    }
+    MsgBox(QStringLiteral("印刷処理が終了しました。") + CrLf + CrLf + QStringLiteral("『ＯＫ』ボタンをクリックして下さい。"),
+           vbInformation, QStringLiteral("印刷終了"));
+    Caption(ui.lblMemo, QStringLiteral("終了ボタンまたは、ESCキーで印刷処理を終了します。"));
+}
+
+bool DispPrint::PrintStoredDocument()
+{
+    // No input enters the screen while the print runs (and lets window
+    // events run); a page turn or a second print asked for meanwhile does
+    // nothing, and the engine reads the stored lines, never the grid.
+    printing_ = true;
+    ViewPrintSource source(*this);
+    // The print counts its pages from 0 on every print.
+    DocumentPrint print(source);
+    print.SetPrintLayout();
+    Caption(ui.lblMemo, WaitForPrint);
+    const PrintOutcome outcome = print.PrintDocument();
+    printing_ = false;
+    return outcome == PrintOutcome::Printed;
+}
+
+// ---- 取消 and 終了 --------------------------------------------------------------------
+
+void DispPrint::cmdCancel_Click()
+{
+    cmdBack_Click();
+    ClearScreen();
+    ProposeNextNumber();
+    ShowTodaysDates();
+    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Ｎｏを入力してください。"));
+    ui.txtQvarNo->setEnabled(true);
+    NewDocFlag = true;
+    LineCount = 0;
+    DoEvents();
+    if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo) && isEnabled())
+        SetFocus(ui.txtQvarNo);
+}
+
+void DispPrint::cmdEsc_Click()
+{
+    if (printing_)
+        return;
+    if (MsgBox(DocKind + QStringLiteral("印刷を終了しますか？"), vbOKCancel + vbInformation,
+               DocKind + QStringLiteral("終了の確認"))
+        == vbOK) {
+        cmdCancel_Click();
+        Text(ui.txtQvarNo, QString());
+        Hide();
+    }
+    DoEvents();
+}
+
+// ---- The kind menu -------------------------------------------------------------------
+
+void DispPrint::ShowKindSwitch(const QString& kind)
+{
+    if (MsgBox(kind + QStringLiteral("データを表示しますか？"), vbOKCancel + vbInformation, QStringLiteral("確認")) != vbOK)
+        return;
+    // The document of the old kind leaves the screen with it, so that a
+    // later showing never prints it under the new kind's number.
+    cmdBack_Click();
+    ClearScreen();
+    Text(ui.txtQvarNo, QString());
+    ui.txtQvarNo->setEnabled(true);
+    DocKind = kind;
+    Hide();
+    Forms::Get<DataSelect>().Show();
+}
+
+void DispPrint::Quarvel_Click()
+{
+    ShowKindSwitch(QStringLiteral("見積書"));
+}
+
+void DispPrint::Keiyaku_Click()
+{
+    ShowKindSwitch(QStringLiteral("契約書"));
+}
+
+void DispPrint::Uke_Click()
+{
+    ShowKindSwitch(QStringLiteral("請書"));
+}
+
+void DispPrint::Nohin_Click()
+{
+    ShowKindSwitch(QStringLiteral("納品書"));
+}
+
+void DispPrint::Seikyu_Click()
+{
+    ShowKindSwitch(QStringLiteral("請求書"));
+}
+
+void DispPrint::Shiharai_Click()
+{
+    ShowKindSwitch(QStringLiteral("支払書"));
+}
+
+// ---- Pages and rows -------------------------------------------------------------------
+
+void DispPrint::TurnToPage(int page)
+{
+    Caption(ui.lblPage, Right(Space(3) + QString::number(page), 3));
+    ShowLinePage();
+    NumberRows();
+    PageRow = 1;
+}
+
+void DispPrint::NumberRows()
+{
+    const int page = PageShown();
+    for (int j = 0; j < LineRows; ++j)
+        Text(txtMsgNO(j), QString::number(linepages::LineOf(page, j)));
+}
+
+void DispPrint::cmdAtoPage_Click()
+{
+    if (printing_)
+        return;
+    const int page = PageShown();
+    if (page != linepages::Pages)
+        TurnToPage(page + 1);
+}
+
+void DispPrint::cmdMaePage_Click()
+{
+    if (printing_)
+        return;
+    const int page = PageShown();
+    if (page > 1)
+        TurnToPage(page - 1);
+}
+
+void DispPrint::NextLineRow()
+{
+    // The focus event of the code cell marks its row as the current one.
+    if (PageRow < LineRows) {
+        const int row = int(PageRow);
+        SetFocus(txtTekCD(row));
+        PageRow = row + 1;
+    } else {
+        SetFocus(txtTekCD(LineRows - 1));
+    }
+}
+
+void DispPrint::PrevLineRow()
+{
+    if (PageRow > 1) {
+        const int row = int(PageRow) - 2;
+        SetFocus(txtTekCD(row));
+        PageRow = row + 1;
+    } else {
+        SetFocus(txtTekCD(0));
+    }
+}
+
+void DispPrint::PrevRemarkRow(int row)
+{
+    const int slot = RemarkSlotOf(row);
+    if (slot <= 0)
+        return;
+    BikouNo[slot] = NearestWhole(Text(txtTekCD(row)));
+    BikouText[slot] = Text(txtTekiyo(row));
+    SetFocus(txtTekCD(row - 1));
+}
+
+// ---- The remark frame -------------------------------------------------------------------
+
+void DispPrint::cmdBikou_Click()
+{
+    Top(ui.Frame1, RemarkFrameOpenTop);
+    Height(ui.Frame1, RemarkFrameOpenHeight);
+    ui.Frame1->raise();
+    SetFocus(txtTekCD(FirstRemarkRow));
+}
+
+void DispPrint::cmdBack_Click()
+{
+    Height(ui.Frame1, RemarkFrameClosedHeight);
+    Top(ui.Frame1, RemarkFrameClosedTop);
+    Caption(ui.lblMemo, QString());
+}
+
+// ---- Hints -------------------------------------------------------------------------------
+
+void DispPrint::cmdPrint_GotFocus()
+{
+    Caption(ui.lblMemo, QStringLiteral("登録ボタンを押した後で、印刷ボタンを押すと変更した内容を印刷します。"));
+}
+
+void DispPrint::cmdCancel_GotFocus()
+{
+    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("NOを選択しなおすには、取消ボタンを押してください。"));
+}
+
+void DispPrint::cmdAtoPage_GotFocus()
+{
+    Caption(ui.lblMemo, QStringLiteral("次の２０件を表示するには、次頁ボタンを押してください。"));
+}
+
+void DispPrint::cmdMaePage_GotFocus()
+{
+    Caption(ui.lblMemo, QStringLiteral("前の２０件を表示するには、前頁ボタンを押してください。"));
+}
+
+// ---- The printer frame ------------------------------------------------------------------
+
+void DispPrint::Command1_Click()
+{
+    printerFrame->Command1_Click();
+}
+
+void DispPrint::Command2_Click()
+{
+    printerFrame->Command2_Click();
+}
+
+void DispPrint::CmbPrinter_Click()
+{
+    printerFrame->CmbPrinter_Click();
+}

@@ -1,0 +1,333 @@
+// The view screen's document: the number box, emptying the screen, and
+// bringing a stored document onto it through the document store. Nothing
+// here writes to the database.
+#include "view/DispPrint.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <limits>
+
+#include "common/DisplayFormats.h"
+#include "common/DocumentDates.h"
+#include "common/GridRows.h"
+#include "common/Module1.h"
+#include "common/SettingsFiles.h"
+#include "common/TaxRule.h"
+#include "db/DocumentNumbers.h"
+#include "db/DocumentStore.h"
+#include "db/Hannbai.h"
+#include "platform/base/Paths.h"
+#include "platform/conv/Conversions.h"
+#include "ui_DispPrint.h"
+#include "view/DispPrintRules.h"
+
+using namespace vb;
+using namespace gridrows;
+using namespace dispprint;
+
+namespace {
+
+const QString TaxWords[] = {QStringLiteral("なし"), QStringLiteral("外税"), QStringLiteral("内税")};
+
+QDate DateOf(const QString& text)
+{
+    return QDate::fromString(Trim(text), QStringLiteral("yyyy/MM/dd"));
+}
+
+// The era letter of a date text, or of today when the text is no date.
+QString EraLetterOfText(const QString& text)
+{
+    const QDate date = DateOf(text);
+    return EraLetterOf(date.isValid() ? date : Date().toDate());
+}
+
+} // namespace
+
+long dispprint::NearestWhole(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double limit = double(std::numeric_limits<int32_t>::max());
+    if (value >= limit)
+        return long(limit);
+    if (value <= -limit - 1)
+        return long(-limit - 1);
+    return long(std::nearbyint(value));
+}
+
+long dispprint::NearestWhole(const QString& text)
+{
+    return NearestWhole(Val(text));
+}
+
+// ---- The number box --------------------------------------------------------------
+
+void DispPrint::txtQvarNo_GotFocus()
+{
+    SelStart(ui.txtQvarNo, 0);
+    SelLength(ui.txtQvarNo, int(Text(ui.txtQvarNo).size()));
+    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Noを変更できます。"));
+    DoEvents();
+}
+
+void DispPrint::txtQvarNo_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn && Val(Text(ui.txtQvarNo)) > 0 && ui.txtQvarNo->isEnabled())
+        LoadNumberShown(true);
+    if (KeyAscii != vbKeyBack && (KeyAscii < '0' || KeyAscii > '9'))
+        KeyAscii = 0;
+}
+
+void DispPrint::txtQvarNo_LostFocus()
+{
+    // A box already disabled holds the document shown.
+    if (!ui.txtQvarNo->isEnabled())
+        return;
+    const double n = Val(Text(ui.txtQvarNo));
+    if (n != double(NextDocNo) && n > 0) {
+        LoadNumberShown(false);
+        return;
+    }
+    if (!(n > 0) && DocNo == 0) {
+        MsgBox(CaptionStem() + QStringLiteral("NOが正しくありません。"), vbCritical,
+               CaptionStem() + QStringLiteral("NOエラー"));
+        Text(ui.txtQvarNo, QString::number(NextDocNo));
+        SetFocus(ui.txtQvarNo);
+    }
+}
+
+void DispPrint::LoadNumberShown(bool setPageRow)
+{
+    UnlockLines();
+    LoadByNumber();
+    for (int j = 0; j < LineRows; ++j)
+        Text(txtMsgNO(j), QString::number(j + 1));
+    for (int k = 0; k < RemarkRows; ++k)
+        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    if (setPageRow)
+        PageRow = 1;
+}
+
+void DispPrint::LoadByNumber()
+{
+    if (IsNumeric(Text(ui.txtQvarNo))) {
+        ClearScreen();
+        LineBufferRows = MaxLines;
+        FillScreen();
+        DoEvents();
+        ui.txtQvarNo->setEnabled(false);
+        DoEvents();
+        if (DetailCount != 0) {
+            LineCount = DetailCount;
+        } else {
+            for (int j = 0; j < LineRows; ++j)
+                Text(txtMsgNO(j), QString::number(j + 1));
+        }
+    }
+    if (DetailCount != 0) {
+        // The hint of the button that takes the focus gives way to this one.
+        SetFocus(ui.cmdPrint);
+        DoEvents();
+        Caption(ui.lblMemo, QStringLiteral("印刷ボタンを押してください。"));
+    } else {
+        Caption(ui.lblMemo, QStringLiteral("データが存在しません。"));
+    }
+    for (int k = 0; k < RemarkRows; ++k)
+        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+}
+
+// ---- Emptying the screen -------------------------------------------------------------
+
+void DispPrint::ClearScreen()
+{
+    Caption(ui.lblPage, QStringLiteral("  1"));
+    for (QLineEdit* box : {ui.txtKenNO, ui.txtKenNM})
+        Text(box, QString());
+    for (const auto* boxes : {&txtDateY, &txtKigenY, &txtDateM, &txtKigenM, &txtDateD, &txtKigenD})
+        for (QLineEdit* box : boxes->Items())
+            Text(box, QString());
+    for (QLineEdit* box : {ui.txtTokuMei, ui.txtTokuNo, ui.txtKana})
+        Text(box, QString());
+    Visible(ui.txtKana, false);
+    Visible(ui.txtTokuNo, true);
+    Visible(ui.txtTokuMei, true);
+
+    // The installation's rate. The file is written only when it is missing
+    // or holds the rate in another form ("8" becomes "8.00"): a rate file
+    // already in order is left untouched.
+    const QString stored = ReadTaxRateText();
+    const QString rate = FormatRate(Val(stored));
+    Text(ui.txtTax, rate);
+    if (stored != rate || !fileops::Exists(TaxRateFile())) {
+        WriteTaxRate(rate);
+        DoEvents();
+    }
+    rateEdited_ = false;
+    Caption(ui.lblTAX, QString());
+    Caption(ui.lblTotal, QString());
+
+    for (int k = 0; k < RemarkRows; ++k) {
+        BikouNo[k] = 0;
+        BikouText[k].clear();
+    }
+    for (int k = 0; k < RemarkRows; ++k) {
+        Text(txtTekCD(FirstRemarkRow + k), QString());
+        Text(txtTekiyo(FirstRemarkRow + k), QString());
+    }
+    ClearLineBuffer();
+    LineBufferRows = MaxLines;
+    DoEvents();
+}
+
+void DispPrint::ClearLineBuffer()
+{
+    lineBuffer_.Clear();
+    for (int j = 0; j < LineRows; ++j) {
+        Text(txtMsgNO(j), QString());
+        BackColor(txtMsgNO(j), RowColor);
+        for (QLineEdit* cell : {txtTekCD(j), txtTekiyo(j), txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
+            Text(cell, QString());
+        Caption(lblTani(j), QString());
+    }
+    LineIndex = 0;
+    ColumnIndex = 0;
+    DoEvents();
+}
+
+// ---- Showing a stored document ---------------------------------------------------------
+
+void DispPrint::FillScreen()
+{
+    StoredDocument document;
+    try {
+        document = OpenDocument(DbConnection, DocKind, DocumentNumberOf(Text(ui.txtQvarNo)));
+    } catch (const RuntimeError& e) {
+        MsgBox(DocKind + QStringLiteral("を読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+    }
+    DetailCount = long(document.lines.size());
+    NewDocFlag = DetailCount == 0;
+
+    BufRows = MaxLines;
+    LineBufferRows = BufRows;
+    ClearLineBuffer();
+    GrandTotal = Currency();
+
+    if (DetailCount == 0) {
+        // Nothing stored under the number: today's dates, empty header boxes.
+        ShowTodaysDates();
+        ShowTotal();
+        return;
+    }
+
+    // The lines: every ordinary line in group 1, and each subtotal line
+    // showing the sum of the lines since the subtotal line before it.
+    lineBuffer_.Load(document.lines);
+    double running = 0;
+    for (int line = 1; line <= int(DetailCount) && line <= LineBuffer::MaxLines; ++line) {
+        if (lineBuffer_.Code(line) != SubtotalItemCode) {
+            running = std::nearbyint(running + lineBuffer_.Value(line, ColAmount));
+            lineBuffer_.SetCell(line, ColGroup, QStringLiteral("1"));
+        } else {
+            lineBuffer_.SetCell(line, ColAmount, running);
+            running = 0;
+        }
+    }
+    LineIndex = DetailCount;
+    GrandTotal = lineBuffer_.Total();
+    ShowLinePage();
+
+    // The header, when the number has a header row; lines stored without
+    // one show with empty header boxes.
+    const DocumentHeader& header = document.header;
+    IssueDate = document.hasHeader ? header.issueDate : QString();
+    ValidDate = document.hasHeader ? header.validDate : QString();
+    const EraDate issueEra = ToEraDate(IssueDate);
+    const EraDate validEra = ToEraDate(ValidDate);
+    IssueDateEra = issueEra.text;
+    ValidDateEra = validEra.text;
+    ShowEraLetters(issueEra.letter.isEmpty() ? EraLetterOfText(QString()) : issueEra.letter,
+                   validEra.letter.isEmpty() ? EraLetterOfText(QString()) : validEra.letter);
+    ShowDates();
+    if (document.hasHeader) {
+        Text(ui.txtKenNO, FormatPartyNumber(header.jobNo));
+        Text(ui.txtKenNM, header.jobName);
+        Text(ui.txtTokuMei, header.customerName);
+        Text(ui.txtTokuNo, FormatPartyNumber(header.customerNo));
+        const bool known = header.taxClass >= TaxNone && header.taxClass <= TaxInclusive;
+        Caption(ui.lblTAX, known ? TaxWords[header.taxClass] : QString());
+        Text(ui.txtTax, header.taxRate);
+        rateEdited_ = false;
+        for (int k = 0; k < RemarkRows; ++k) {
+            BikouNo[k] = header.remarkNo[k];
+            BikouText[k] = header.remarkText[k];
+        }
+    }
+    ShowRemarkRows();
+    ShowTotal();
+}
+
+int DispPrint::TaxClassShown() const
+{
+    const QString word = Trim(vb::Caption(ui.lblTAX));
+    for (int taxClass = TaxNone; taxClass <= TaxInclusive; ++taxClass)
+        if (word == TaxWords[taxClass])
+            return taxClass;
+    return TaxNone;
+}
+
+void DispPrint::ShowTotal()
+{
+    QString shown;
+    try {
+        const TaxedTotal totals = ApplyTax(lineBuffer_.Total(), TaxClassShown(), Val(Text(ui.txtTax)));
+        shown = FormatAmount(totals.withTax);
+    } catch (const RuntimeError&) {
+        // A total beyond the range of money shows nothing; the print reads
+        // the stored lines again.
+        shown.clear();
+    }
+    Caption(ui.lblTotal, shown);
+}
+
+// ---- A new number ---------------------------------------------------------------------------
+
+void DispPrint::NewDocumentDefaults()
+{
+    ShowTodaysDates();
+    ProposeNextNumber();
+    NewDocFlag = true;
+    NumberRows();
+    for (int k = 0; k < RemarkRows; ++k)
+        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Noを入力してください。"));
+}
+
+void DispPrint::ShowTodaysDates()
+{
+    const NewDocumentDates dates = DatesOfNewDocument(Date().toDate());
+    IssueDate = dates.issue;
+    ValidDate = dates.valid;
+    ShowEraLetters(EraLetterOfText(IssueDate), EraLetterOfText(ValidDate));
+    IssueDateEra = ToEraDate(IssueDate).text;
+    ValidDateEra = ToEraDate(ValidDate).text;
+    ShowDates();
+}
+
+void DispPrint::ProposeNextNumber()
+{
+    NextNumber next;
+    try {
+        next = NextDocumentNumber(DbConnection, DocKind);
+    } catch (const RuntimeError& e) {
+        MsgBox(DocKind + QStringLiteral("の番号を読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+               DbErrorTitle);
+    }
+    DoEvents();
+    // With every number of the kind used, none is proposed.
+    Text(ui.txtQvarNo, next.noneLeft() ? QString() : QString::number(next.number));
+    NextDocNo = next.number;
+}
