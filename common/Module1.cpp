@@ -77,6 +77,7 @@ struct ModuleVariables {
     std::array<QString, 6> BikouText{};
 
     long MasterSaveCode = 0;
+    long MasterWrites = 0;
 };
 
 ModuleVariables moduleVariables;
@@ -146,5 +147,6 @@ long& BikouRowIndex = moduleVariables.BikouRowIndex;
 std::array<long, 6>& BikouNo = moduleVariables.BikouNo;
 std::array<QString, 6>& BikouText = moduleVariables.BikouText;
 long& MasterSaveCode = moduleVariables.MasterSaveCode;
+long& MasterWrites = moduleVariables.MasterWrites;
 
 void ResetModuleVariables() { moduleVariables = ModuleVariables{}; }

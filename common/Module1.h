@@ -127,6 +127,9 @@ extern std::array<QString, 6>& BikouText;
 // --- master forms -----------------------------------------------------------
 // The code of the slot the last 登録 or 消去 of a master form worked on.
 extern long& MasterSaveCode;
+// Counts the writes of the master forms and of the import into the master
+// tables: a screen that keeps copies of them reads them again when it changed.
+extern long& MasterWrites;
 
 // Every module variable back to its value at program start, for a test
 // that starts the program afresh in the same process.

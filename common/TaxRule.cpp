@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "common/DisplayFormats.h"
+#include "common/TypedNumber.h"
+#include "platform/conv/Conversions.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ Currency Checked(Wide raw)
 }
 
 } // namespace
+
+double TaxRateOf(const QString& rateText)
+{
+    return TypedNumber(rateText);
+}
 
 Currency AddMoney(Currency sum, Currency amount)
 {

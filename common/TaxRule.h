@@ -26,6 +26,12 @@ struct TaxedTotal {
 // the Currency range raises error 6.
 TaxedTotal ApplyTax(Currency total, int taxClass, double ratePercent);
 
+// The rate a rate box's text stands for, read the one way that the screens,
+// the save and the print all read it: the number the text begins with (blanks
+// skipped, a comma ends it, as Val reads), 0 for a text that holds none or a
+// number beyond the range of a Double.
+double TaxRateOf(const QString& rateText);
+
 // The exact sum of two amounts; beyond the Currency range raises error 6.
 Currency AddMoney(Currency sum, Currency amount);
 

@@ -171,8 +171,10 @@ void Quarvelsho::Form_Activate()
     }
     if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
         SetFocus(ui.txtQvarNo);
-    // A pick list (its name begins with "inp") changed no master table.
-    if (Left(LastFormName, 3) != QLatin1String("inp"))
+    // A pick list (its name begins with "inp") changed no master table of
+    // its own; a master form that stored something, wherever it was opened,
+    // makes the copies old.
+    if (Left(LastFormName, 3) != QLatin1String("inp") || MasterWrites != cachesRead_)
         ReloadCaches();
     LastFormName = FormName;
 
@@ -287,7 +289,9 @@ void Quarvelsho::SetEraCombosFromDates()
 
 void Quarvelsho::ReloadCaches()
 {
+    cachesRead_ = MasterWrites;
     try {
+        caches_.GetKoji(DbPath);
         caches_.GetTokui(DbPath);
         caches_.GetTekiyo(DbPath);
         caches_.GetBikou(DbPath);

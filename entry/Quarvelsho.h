@@ -126,8 +126,8 @@ protected:
 
 private:
     // ---- frame ----------------------------------------------------------
-    // The customer, item, remark and unit caches read anew; a database error
-    // is shown and the caches stay as they were.
+    // The job, customer, item, remark and unit caches read anew; a database
+    // error is shown and the caches stay as they were.
     void ReloadCaches();
     // Fills the 20 unit combos from 単位テーブル, each keeping its unit.
     void GetTani();
@@ -447,6 +447,8 @@ private:
     vb::ControlArray<QLabel> Label27;
 
     MasterCaches caches_;
+    // The count of master writes when the caches were last read anew.
+    long cachesRead_ = -1;
     Mode mode_ = Mode::NewDocument;
     int page_ = 1;
     int currentRow_ = -1;

@@ -341,7 +341,8 @@ void Quarvelsho::AllDelete_Click()
     const CommandRun run(eraseRunning_);
     if (!run)
         return;
-    if (MsgBox(DocKind + QStringLiteral("データを一括消去しますか？"), vbOKCancel + vbInformation,
+    if (MsgBox(DocKind + QStringLiteral("データを一括消去しますか？"),
+               vbOKCancel + vbInformation + vbDefaultButton2,
                DocKind + QStringLiteral("一括消去の確認"))
         == vbOK)
         DataAllDelete_Qvarl();

@@ -183,7 +183,7 @@ bool Quarvelsho::SaveHeaderAndDetails()
     document.jobNo = WholeValue(TypedNumber(Text(ui.txtKenNO)));
     document.jobName = Text(ui.txtKenNM);
     document.taxClass = ListIndex(ui.cmbTax);
-    document.taxRate = TypedNumber(Text(ui.txtTax));
+    document.taxRate = TaxRateOf(Text(ui.txtTax));
     for (int k = 0; k < RemarkRows; ++k) {
         document.remarkNo[k] = BikouNo[k];
         document.remarkText[k] = BikouText[k];

@@ -277,6 +277,8 @@ void Quarvelsho::txtTax_LostFocus()
     if (rate.isEmpty())
         return;
     Text(ui.txtTax, rate);
+    // The rounded rate is the one stored and printed: the totals follow it.
+    ShowTotals(ListIndex(ui.cmbTax));
     // The rate of the installation: new documents start with it.
     if (TypedNumber(ReadTaxRateText()) != TypedNumber(rate)) {
         WriteTaxRate(rate);

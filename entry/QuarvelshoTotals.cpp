@@ -73,7 +73,8 @@ int Quarvelsho::TaxClassShown() const
 void Quarvelsho::ShowTotals(int taxClass)
 {
     try {
-        totals_ = ApplyTax(lineBuffer_.Total(), taxClass, CellValue(Text(ui.txtTax)));
+        // The lines below the last coded one are not stored: they count nowhere.
+        totals_ = ApplyTax(lineBuffer_.Total(1, lineBuffer_.LastCodedLine()), taxClass, TaxRateOf(Text(ui.txtTax)));
     } catch (const RuntimeError&) {
         // Beyond the range of the money type the totals keep their last
         // values; the amount that went beyond it is shown empty.

@@ -153,6 +153,10 @@ void MasterListForm::Form_Activate()
 void MasterListForm::ActivateShowing()
 {
     MoveToFirstFreeSlot(*c_.list, data_, 1);
+    // Each row passed on the way was marked by its row change: the slot
+    // shown is marked alone.
+    UnmarkRows(*c_.list, false);
+    c_.list->SelBookmarks().Add(c_.list->Bookmark());
     Text(c_.codeBox, Trim(c_.list->Columns(0).Text()));
 }
 

@@ -20,7 +20,7 @@ struct MasterListNames {
     QString table;        // "備考テーブル": the data control's record source
     QString codeField;    // "Ｎｏ": the list's column 0, the slot code
     QString textField;    // "備考内容": the list's column 1, which 検索 searches
-    int scrollBars;       // the list's scroll bars (dbgBoth, dbgVertical)
+    int scrollBars;       // the list's scroll bars (dbgAutomatic, dbgVertical)
 };
 
 // The controls of a master's .ui file that the list side works on.

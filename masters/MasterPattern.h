@@ -2,6 +2,7 @@
 // What the master forms share: reading a slot code, finding a slot or a text
 // in the list, the paging keys of the list, the first free slot on
 // activation, the code box's key filter and the all-or-nothing slot writes.
+#include "common/Module1.h"
 #include "platform/base/Variant.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Transaction.h"
@@ -66,10 +67,12 @@ public:
 };
 
 // Runs `work` all or nothing on `db`, as InTransaction; an error raised by the
-// database comes out as a MasterWriteError.
+// database comes out as a MasterWriteError. The screens' copies of the master
+// tables count as old from here on.
 template <class Work>
 auto WriteInTransaction(vb::DAO::Database& db, Work&& work)
 {
+    ++MasterWrites;
     try {
         return vb::InTransaction(db, std::forward<Work>(work));
     } catch (const MasterWriteError&) {

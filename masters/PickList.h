@@ -78,8 +78,8 @@ protected:
     // Wires the controls' events and defines the list's columns (fields and
     // their captions); the derived form calls it after setupUi.
     void Attach(const Controls& controls, const QStringList& fields, const QStringList& captions);
-    // A two-column list of numbered texts: the number narrow, the text over
-    // the rest of the list's width.
+    // A list of numbered texts: the number narrow, the last column (the
+    // name or text) over the rest of the list's width.
     void NumberAndText();
 
     // Every list's load: date, status lines, the list's look, key preview,

@@ -14,7 +14,9 @@ const SlotTextMasterTexts RemarkTexts{
     QStringLiteral("備考No"),
     QStringLiteral("備考を一括削除してもよろしいですか？"),
     40,
-    vb::dbgBoth,
+    // The two columns fit the list: a horizontal scroll bar only if they
+    // ever did not.
+    vb::dbgAutomatic,
     true,
     false,
 };

@@ -85,6 +85,7 @@ void WriteSlots(DAO::Database& db, const QString& sql, const QString& codeField,
 {
     if (values.empty())
         return;
+    ++MasterWrites;
     InTransaction(db, [&] {
         DAO::Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
         for (; !rs.Eof(); rs.MoveNext()) {

@@ -16,7 +16,7 @@ struct SlotTextMasterTexts {
     QString deletePrefix;    // "備考No": the 消去 question's start
     QString bulkQuestion;    // the 一括消去 question
     int textBytes;           // the text box's limit
-    int scrollBars;          // the list's scroll bars (dbgBoth, dbgVertical)
+    int scrollBars;          // the list's scroll bars (dbgAutomatic, dbgVertical)
     bool setsDbPath;         // the load step sets DbPath
     bool cancelEmptiesText;  // キャンセル empties the text box first
     // Where a master differs further (the job master); the others keep these.

@@ -34,6 +34,7 @@ inpKoji::inpKoji()
     ui.setupUi(this);
     Attach({ui.tdgKoji, ui.txtKOJIcd, ui.scmSELECT, ui.SSCmdADD, ui.scmCANCEL, ui.Date4, ui.Msg1, ui.Msg2},
            {QStringLiteral("番号"), QStringLiteral("工事名")}, {QStringLiteral("件名NO"), QStringLiteral("件　名")});
+    NumberAndText();
 }
 
 inpKoji::~inpKoji() = default;

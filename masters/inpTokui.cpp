@@ -33,6 +33,7 @@ inpTokui::inpTokui()
     Attach({ui.tdgTokui, ui.txtTOKUcd, ui.scmSELECT, ui.SSCmdADD, ui.scmCANCEL, ui.Date4, ui.Msg1, ui.Msg2},
            {QStringLiteral("会社コード"), QStringLiteral("会社名")},
            {QStringLiteral("得意先NO"), QStringLiteral("得意先名")});
+    NumberAndText();
     Option1 = Array<QRadioButton>(QStringLiteral("Option1"));
     IMEMode(ui.txtTokuKana, vbIMEKatakana);
 

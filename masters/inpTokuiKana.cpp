@@ -23,6 +23,7 @@ inpTokuiKana::inpTokuiKana()
     Attach({ui.tdgTokui, ui.txtTOKUcd, ui.scmSELECT, ui.SSCmdADD, ui.scmCANCEL, ui.Date4, ui.Msg1, ui.Msg2},
            {QStringLiteral("会社コード"), QStringLiteral("フリガナ"), QStringLiteral("会社名")},
            {QStringLiteral("得意先NO"), QStringLiteral("カナ得意先名"), QStringLiteral("得意先名")});
+    NumberAndText();
 }
 
 inpTokuiKana::~inpTokuiKana() = default;

@@ -499,7 +499,7 @@ void DocumentPrint::PrintTotals()
     layout_.TableLeft = l.LeftMargin;
     UsePrintFont(l.PrintFontNames[0], double(l.LayoutUnit));
 
-    const double rate = Val(source_.TaxRateText());
+    const double rate = TaxRateOf(source_.TaxRateText());
     const TaxedTotal totals = ApplyTax(GrandTotal, source_.TaxClass(), rate);
     TaxAmount = totals.tax;
     TotalWithTax = totals.withTax;

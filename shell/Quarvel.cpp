@@ -430,7 +430,8 @@ void Quarvel::cmdF12_Click()
 {
     ReadBackupKind();
     DocKind = BackupKind;
-    if (MsgBox(DocKind + QStringLiteral("データを一括消去しますか？"), vbOKCancel + vbInformation,
+    if (MsgBox(DocKind + QStringLiteral("データを一括消去しますか？"),
+               vbOKCancel + vbInformation + vbDefaultButton2,
                DocKind + QStringLiteral("一括消去の確認"))
         == vbOK) {
         if (DocKind != AllKinds) {

@@ -283,7 +283,7 @@ void DispPrint::ShowTotal()
 {
     QString shown;
     try {
-        const TaxedTotal totals = ApplyTax(lineBuffer_.Total(), TaxClassShown(), Val(Text(ui.txtTax)));
+        const TaxedTotal totals = ApplyTax(lineBuffer_.Total(), TaxClassShown(), TaxRateOf(Text(ui.txtTax)));
         shown = FormatAmount(totals.withTax);
     } catch (const RuntimeError&) {
         // A total beyond the range of money shows nothing; the print reads

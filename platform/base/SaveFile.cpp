@@ -100,7 +100,7 @@ bool SaveFile::open()
     failed_ = false;
     // A name beside the target that no other writer uses.
     for (int n = 0; n < 100; ++n) {
-        work_ = QStringLiteral("%1.%2-%3.new").arg(target_).arg(::getpid()).arg(n);
+        work_ = QStringLiteral("%1.%2-%3.new").arg(target_, QString::number(::getpid()), QString::number(n));
         fd_ = ::open(native(work_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0 || errno != EEXIST)
             break;

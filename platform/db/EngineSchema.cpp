@@ -470,7 +470,7 @@ void FileConnection::alterColumn(const QString& table, const ColumnDef& column)
             n.required = c.required;
             cols.push_back(n);
             exprs << (c.type == n.type ? QuoteName(c.name)
-                                       : QStringLiteral("jet_conv(%1, %2, %3)").arg(QuoteName(c.name)).arg(c.type).arg(n.type));
+                                       : QStringLiteral("jet_conv(%1, %2, %3)").arg(QuoteName(c.name), QString::number(c.type), QString::number(n.type)));
         } else {
             cols.push_back(c);
             exprs << QuoteName(c.name);

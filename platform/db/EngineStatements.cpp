@@ -552,7 +552,7 @@ void FileConnection::updateRow(const QString& table, long long rowid, const QStr
     const TableInfo t = needTable(*this, table);
     QStringList sets;
     for (int i = 0; i < columns.size(); ++i)
-        sets << QStringLiteral("%1 = ?%2").arg(QuoteName(columns[i])).arg(i + 1);
+        sets << QStringLiteral("%1 = ?%2").arg(QuoteName(columns[i]), QString::number(i + 1));
     Statement st(db_, QStringLiteral("UPDATE main.%1 SET %2 WHERE _rowid_ = ?%3")
                           .arg(QuoteName(t.name), sets.join(QStringLiteral(", ")))
                           .arg(columns.size() + 1));

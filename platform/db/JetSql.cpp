@@ -795,7 +795,7 @@ private:
             return f.raw;
         if ((type == dbText || type == dbMemo) && f.ty == Ty::Text)
             return value(f);
-        return QStringLiteral("jet_in(%1, %2)").arg(value(f)).arg(type);
+        return QStringLiteral("jet_in(%1, %2)").arg(value(f), QString::number(type));
     }
 
     // --- forms of an expression
@@ -906,8 +906,7 @@ private:
                 if (isKw(pos_, "ESCAPE"))
                     refuse(tok(pos_).text);
                 a = make(QStringLiteral("(%1jet_like(%2, %3, %4))")
-                             .arg(no, value(a), value(p))
-                             .arg(opt_.flavour == LikeFlavour::Dao ? 1 : 0),
+                             .arg(no, value(a), value(p), QString::number(opt_.flavour == LikeFlavour::Dao ? 1 : 0)),
                          Ty::Cond);
                 continue;
             }
@@ -956,9 +955,9 @@ private:
         if (f.literal >= 0)
             return literalAs(f, type);
         if (type == dbCurrency)
-            return f.column == dbCurrency ? f.raw : QStringLiteral("jet_in(%1, %2)").arg(value(f)).arg(dbCurrency);
+            return f.column == dbCurrency ? f.raw : QStringLiteral("jet_in(%1, %2)").arg(value(f), QString::number(dbCurrency));
         // A text compared with a date is read as a date.
-        return f.ty == Ty::Text || f.ty == Ty::Unknown ? QStringLiteral("jet_in(%1, %2)").arg(value(f)).arg(dbDate) : value(f);
+        return f.ty == Ty::Text || f.ty == Ty::Unknown ? QStringLiteral("jet_in(%1, %2)").arg(value(f), QString::number(dbDate)) : value(f);
     }
 
     Frag compare(const Frag& a, const QString& op, const Frag& b)

@@ -261,7 +261,7 @@ long long JetFile::copyRows(const QString& name, sqlite3* db, sqlite3_stmt* inse
     // A page that cannot be read ends the rows early: the table's own count
     // tells.
     if (rows != static_cast<long long>(table->num_rows))
-        damaged(path_, QStringLiteral("テーブル '%1' の %2 行のうち %3 行しか読めません。").arg(name).arg(table->num_rows).arg(rows));
+        damaged(path_, QStringLiteral("テーブル '%1' の %2 行のうち %3 行しか読めません。").arg(name, QString::number(table->num_rows), QString::number(rows)));
     return rows;
 }
 

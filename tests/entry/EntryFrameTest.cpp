@@ -420,7 +420,13 @@ TEST_F(EntryFrameTest, BulkEraseAsksAndEmptiesOnlyTheKindsTables)
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("請求書データを一括消去しますか？"));
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("請求書一括消去の確認"));
+    EXPECT_EQ(script->boxes()[0].buttons, vbOKCancel + vbInformation + vbDefaultButton2);
 
+    // The default button is キャンセル: Enter alone erases nothing.
+    Choose(f, "AllDelete");
+    EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 1);
+
+    script->answer(vbOK);
     Choose(f, "AllDelete");
     EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
     EXPECT_EQ(Rows(QStringLiteral("請求明細")), 0);

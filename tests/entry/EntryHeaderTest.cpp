@@ -6,6 +6,7 @@
 
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
+#include "masters/SETKoji.h"
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
 #include "masters/inpTokuiKana.h"
@@ -590,3 +591,35 @@ TEST_F(EntryHeaderTest, EditsOfTheStoredHeaderFieldsMarkTheDocumentChanged)
 }
 
 } // namespace
+
+TEST_F(EntryHeaderTest, JobRegisteredInItsMasterAfterTheScreenWasOpenedIsKnownToItsNumber)
+{
+    Quarvelsho& f = OpenFromMenu();
+    Press(f, Qt::Key_Escape);
+    ASSERT_FALSE(f.Visible());
+
+    // The menu's F8: job 4 registered as 新倉庫.
+    Press(**menu, Qt::Key_F8);
+    SETKoji* jobs = Shown<SETKoji>();
+    ASSERT_NE(jobs, nullptr);
+    QLineEdit* code = Control<QLineEdit>(*jobs, "txtKykCd");
+    Form::SetFocus(code);
+    ProcessPending();
+    code->clear();
+    Type(code, QStringLiteral("4"));
+    Press(*jobs, Qt::Key_Return);
+    QLineEdit* name = Control<QLineEdit>(*jobs, "txtKykNa");
+    name->clear();
+    Type(name, QStringLiteral("新倉庫"));
+    Press(*jobs, Qt::Key_Return);
+    Press(*jobs, Qt::Key_Return);
+    Press(*jobs, Qt::Key_Escape);
+    ASSERT_FALSE(jobs->Visible());
+
+    NewScript();
+    Quarvelsho& again = OpenFromMenu();
+    Enter(again, "txtKenNO", QStringLiteral("4"));
+    EXPECT_TRUE(script->boxes().isEmpty());
+    EXPECT_EQ(Text(Box(again, "txtKenNO")), QStringLiteral("004"));
+    EXPECT_EQ(Text(Box(again, "txtKenNM")), QStringLiteral("新倉庫"));
+}

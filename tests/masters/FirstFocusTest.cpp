@@ -7,6 +7,9 @@
 #include "masters/SETTEK.h"
 #include "tests/masters/MasterFixture.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+
 using namespace vb;
 
 namespace {
@@ -61,3 +64,40 @@ TEST_F(FirstFocusTest, EachMasterStartsInItsCodeBoxAndTabWalksItsFieldsInOrder)
 }
 
 } // namespace
+
+struct ListedMaster {
+    const char* form;
+    vb::Form& (*open)(MasterTest&, Qt::Key);
+    Qt::Key key;
+    const char* list;
+    const char* table;
+    const char* code;
+    const char* text;
+};
+
+TEST_F(FirstFocusTest, EachMasterOpensOnItsFirstFreeSlotMarkedAloneWithItsColumnsInView)
+{
+    const ListedMaster cases[] = {
+        {"SETBIK", &FirstFocusTest::Shown<SETBIK>, Qt::Key_F6, "dbgBik", "備考テーブル", "Ｎｏ", "備考内容"},
+        {"SETTAN", &FirstFocusTest::Shown<SETTAN>, Qt::Key_F5, "dbgTan", "単位テーブル", "Ｎｏ", "単位"},
+        {"SETTEK", &FirstFocusTest::Shown<SETTEK>, Qt::Key_F4, "dbgTek", "摘要テーブル", "コード", "摘要"},
+        {"SETKYK", &FirstFocusTest::Shown<SETKYK>, Qt::Key_F3, "dbgKyk", "取引先テーブル", "会社コード", "会社名"},
+        {"SETKoji", &FirstFocusTest::Shown<SETKoji>, Qt::Key_F8, "dbgKyk", "工事テーブル", "番号", "工事名"},
+    };
+    for (const ListedMaster& c : cases) {
+        SCOPED_TRACE(c.form);
+        DaoDb.Execute(QStringLiteral("UPDATE ") + QString::fromUtf8(c.table) + QStringLiteral(" SET ")
+                      + QString::fromUtf8(c.text) + QStringLiteral(" = 'あ' WHERE ") + QString::fromUtf8(c.code)
+                      + QStringLiteral(" <= 3"));
+        vb::Form& f = c.open(*this, c.key);
+        auto* list = Control<Grid>(f, c.list);
+        EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("4"));
+        ASSERT_EQ(list->SelBookmarks().Count(), 1);
+        EXPECT_EQ(list->SelBookmarks().Item(0), list->Bookmark());
+        // Both columns lie inside the list: no horizontal scroll bar.
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_LE(list->horizontalHeader()->sectionViewportPosition(1) + list->horizontalHeader()->sectionSize(1),
+                  list->viewport()->width());
+        Press(f, Qt::Key_Escape);
+    }
+}

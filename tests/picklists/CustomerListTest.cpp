@@ -327,3 +327,15 @@ TEST_F(CustomerListTest, NewEntryShowsAtOnceInEveryShowingOfTheList)
 }
 
 } // namespace
+
+TEST_F(CustomerListTest, TheNameColumnTakesTheFreeWidth)
+{
+    const QString longest = QStringLiteral("山田建設株式会社東京支店第二営業部");
+    SetCustomer(9, QStringLiteral("ヤマダ"), longest);
+    inpTokui& f = Open();
+    ExpectNameFillsTheList(f, longest);
+    Press(f, Qt::Key_Escape);
+    inpTokuiKana& kana = OpenKana(QStringLiteral("ヤ"));
+    ExpectNameFillsTheList(kana, longest);
+    Press(kana, Qt::Key_Escape);
+}

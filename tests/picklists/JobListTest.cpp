@@ -99,3 +99,12 @@ TEST_F(JobListTest, NewJobShowsAtOnceInNumberOrder)
 }
 
 } // namespace
+
+TEST_F(JobListTest, TheNameColumnTakesTheFreeWidth)
+{
+    const QString longest = QStringLiteral("駅前ビル改修工事第二期外壁塗装及び防水");
+    SetJob(9, longest);
+    inpKoji& f = Open();
+    ExpectNameFillsTheList(f, longest);
+    Press(f, Qt::Key_Escape);
+}

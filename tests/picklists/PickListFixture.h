@@ -12,6 +12,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Typing.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -150,6 +151,17 @@ protected:
     }
 
     static vb::Grid* ListOf(const vb::Form& f) { return f.findChild<vb::Grid*>(); }
+
+    // The name column, the last one, shows `name` whole and reaches the
+    // right edge of the list: no empty strip after it.
+    static void ExpectNameFillsTheList(const vb::Form& f, const QString& name)
+    {
+        const vb::Grid* list = ListOf(f);
+        const QHeaderView* head = list->horizontalHeader();
+        const int last = head->count() - 1;
+        EXPECT_GE(list->columnWidth(last), list->fontMetrics().horizontalAdvance(name) + 8);
+        EXPECT_NEAR(head->sectionViewportPosition(last) + head->sectionSize(last), list->viewport()->width(), 1);
+    }
 
     // The texts of a column of the list, row by row, as the list shows them.
     static QStringList Column(const vb::Form& f, int column)

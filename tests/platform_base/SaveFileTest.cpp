@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,4 +81,16 @@ TEST(SaveFile, RenamesOfTheFileStatementsAreFlushedAndNeverReplaceAFile)
     EXPECT_TRUE(log.paths[0].startsWith(drive.path("QTX/B.mdb."))) << log.paths[0].toStdString();
     EXPECT_EQ(log.paths[1], drive.path("QTX"));
     EXPECT_EQ(Entries(drive.path("QTX")), (QStringList{"B.mdb", "C.mdb"}));
+}
+
+TEST(SaveFile, AFolderNamedLikeAPlaceholderTakesItsFile)
+{
+    TempDrive drive;
+    for (const char* name : {"QTX/50%2/TAVIK.INI", "QTX/%1/TAVIK.INI", "QTX/%3%2/TAVIK.INI"}) {
+        SCOPED_TRACE(name);
+        const QString ini = drive.writeFile(name, "old");
+        ASSERT_TRUE(fileops::WriteInPlace(ini, "new"));
+        EXPECT_EQ(drive.readFile(name), QByteArray("new"));
+        EXPECT_EQ(Entries(QFileInfo(ini).path()), QStringList{"TAVIK.INI"});
+    }
 }

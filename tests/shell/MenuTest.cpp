@@ -228,7 +228,7 @@ TEST_F(MenuTest, BulkEraseOfOneKindEmptiesOnlyItsTwoTables)
     ASSERT_EQ(script->boxes().size(), 2);
     EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("請求書データを一括消去しますか？"));
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("請求書一括消去の確認"));
-    EXPECT_EQ(script->boxes()[0].buttons, vbOKCancel + vbInformation);
+    EXPECT_EQ(script->boxes()[0].buttons, vbOKCancel + vbInformation + vbDefaultButton2);
     EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("データ一括消去が、正常に終了しました。"));
     EXPECT_EQ(script->boxes()[1].title, QStringLiteral("請求書一括消去の終了"));
     EXPECT_EQ(script->boxes()[1].buttons, vbOKOnly);
@@ -270,6 +270,25 @@ TEST_F(MenuTest, BulkEraseCancelledErasesNothing)
     EXPECT_EQ(KindsWithRows(), schema::DocumentKinds());
     EXPECT_TRUE(Value(Option("Option3_0")));
     EXPECT_EQ(BackupKind, QStringLiteral("見積書"));
+}
+
+TEST_F(MenuTest, BulkEraseQuestionAnsweredByItsDefaultButtonErasesNothing)
+{
+    SeedDocuments();
+    const auto before = TableRows();
+    // F12 and then Enter, for one kind and for すべて: Enter takes キャンセル.
+    for (const char* option : {"Option3_2", "Option3_99"}) {
+        SCOPED_TRACE(option);
+        Click(Option(option));
+        script.reset();
+        script = std::make_unique<MsgBoxScript>();
+        Press(*menu, Qt::Key_F12);
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].buttons, vbOKCancel + vbInformation + vbDefaultButton2);
+        EXPECT_EQ(MsgBoxDefault(script->boxes()[0].buttons), vbCancel);
+        EXPECT_EQ(EmptiedTables(before), QStringList{});
+    }
+    EXPECT_EQ(KindsWithRows(), schema::DocumentKinds());
 }
 
 TEST_F(MenuTest, BulkEraseThatFailsLeavesTheKindAsItWas)
