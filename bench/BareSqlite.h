@@ -18,6 +18,14 @@ namespace bare {
     std::exit(1);
 }
 
+// The working file put back to its seeded state: a fresh copy of `seeded`.
+inline void FreshCopy(const QString& seeded, const QString& working)
+{
+    QFile::remove(working);
+    if (!QFile::copy(seeded, working))
+        Fail("copy " + seeded);
+}
+
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql)

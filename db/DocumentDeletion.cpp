@@ -20,7 +20,7 @@ bool DeleteStoredDocument(ADODB::Connection& connection, const QString& kind, lo
                                &deleted);
             if (deleted == 0) {
                 if (failure)
-                    *failure = kind + QStringLiteral("Ｎｏ ") + n + QStringLiteral(" は登録されていません。");
+                    *failure = NotStoredMessage(kind, number);
                 return false;
             }
             connection.Execute("DELETE from " + schema::DetailTable(kind) + " where " + numberColumn + " = " + n + " ");

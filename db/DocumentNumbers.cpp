@@ -34,6 +34,11 @@ QString NoNumberLeftMessage(const QString& kind)
            + QStringLiteral("Ｎｏはありません。使わなくなった") + kind + QStringLiteral("Ｎｏを削除してください。");
 }
 
+QString NotStoredMessage(const QString& kind, long number)
+{
+    return kind + QStringLiteral("Ｎｏ ") + QString::number(number) + QStringLiteral(" は登録されていません。");
+}
+
 bool IsDocumentStored(ADODB::Connection& connection, const QString& kind, long number)
 {
     RequireDocumentKind(kind);

@@ -25,6 +25,10 @@ NextNumber NextDocumentNumber(vb::ADODB::Connection& connection, const QString& 
 // 使われています。…".
 QString NoNumberLeftMessage(const QString& kind);
 
+// The message of a number that has no stored document, e.g. "見積書Ｎｏ 4 は
+// 登録されていません。".
+QString NotStoredMessage(const QString& kind, long number);
+
 // True when `kind` holds a header row of `number`.
 bool IsDocumentStored(vb::ADODB::Connection& connection, const QString& kind, long number);
 

@@ -210,12 +210,7 @@ struct Drive {
         db.exec("COMMIT");
     }
 
-    void freshWorkingFile() const
-    {
-        QFile::remove(working);
-        if (!QFile::copy(seeded, working))
-            Fatal("copy");
-    }
+    void freshWorkingFile() const { bare::FreshCopy(seeded, working); }
 };
 
 Drive& TheDrive()

@@ -270,6 +270,33 @@ TEST_F(ShapesTest, TheWorkCopyMovesWholeRows)
     run(steps);
 }
 
+// The search screen's copy and merge: whole rows under a new number by
+// INSERT … SELECT, the dates as literals, the merged lines shifted after the
+// highest line so far (from the table they are inserted into), the summed
+// total.
+TEST_F(ShapesTest, TheCopyAndTheMergeMoveWholeRowsUnderANewNumber)
+{
+    const Write steps[] = {
+        {'A', "INSERT into 見積書テーブル(見積書Ｎｏ,日付,得意先名,有効期限,合計金額,備考３) values ( 4, #2019/04/30#, "
+              "'O''Brien 100%', #2035/04/20#, 98765.4321, ' ' ) ",
+         "SELECT count(*) from 見積書テーブル ", "0", "1"},
+        {'A', "INSERT into 見積明細(見積書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) values ( 4, 3 , 5, '足場 10%', "
+              "0.125, '式', 1234.5678, 30.25, '1') ",
+         "SELECT count(*), Max(明細行) from 見積明細 where 見積書Ｎｏ = 4 ", "0|1", "1|3"},
+        {'A', "INSERT into 請書テーブル(請書Ｎｏ,日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５) SELECT 5, #2035/04/01#, 得意先Ｎｏ,得意先名,工事Ｎｏ,工事名, #2035/05/01#, 消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５ from 見積書テーブル where 見積書Ｎｏ = 4 ",
+         "SELECT * from 請書テーブル ", "請書Ｎｏ|日付|得意先名|有効期限|合計金額|備考３|行Ｎｏ", "5|2035/04/01|O'Brien 100%|2035/05/01|98765.4321| |"},
+        {'A', "INSERT into 請書テーブル(請書Ｎｏ,日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５) SELECT 6, NULL, 得意先Ｎｏ,得意先名,工事Ｎｏ,工事名, NULL, 消費税区分,消費税率,合計金額,備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ４,備考４,備考Ｎｏ５,備考５ from 見積書テーブル where 見積書Ｎｏ = 4 ",
+         "SELECT * from 請書テーブル where 請書Ｎｏ = 6 ", "日付|有効期限|合計金額", "||98765.4321"},
+        {'A', "INSERT into 請明細(請書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) SELECT 5, 明細行, 摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ from 見積明細 where 見積書Ｎｏ = 4 ",
+         "SELECT * from 請明細 ", "請書Ｎｏ|明細行|摘要|数量|単価|金額", "5|3|足場 10%|0.125|1234.5678|30.25"},
+        {'A', "INSERT into 見積明細(見積書Ｎｏ,明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) SELECT 4, 明細行 + 3, 摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ from 見積明細 where 見積書Ｎｏ = 4 ",
+         "SELECT * from 見積明細 order by 明細行 ", "明細行|摘要|単価", "3|足場 10%|1234.5678;6|足場 10%|1234.5678"},
+        {'A', "UPDATE 見積書テーブル set 合計金額 =-4150.5  where 見積書Ｎｏ = 4 ", "SELECT 合計金額 from 見積書テーブル ",
+         "合計金額", "-4150.5"},
+    };
+    run(steps);
+}
+
 // The masters as the backup writes them and the restore and the upgrade
 // write them back.
 TEST_F(ShapesTest, WritesOfTheMasterTables)

@@ -45,6 +45,28 @@ public:
                        + QString::number(line) + ", 5, '足場 " + QString::number(line) + "', 2.5, '式', 12.5, 31.25, '1' ) ");
     }
 
+    // A 25-line document with the values that a copy through texts would
+    // bend: quotes and percent signs, a blank-only remark, Null dates and
+    // codes, a quantity with decimals, a free line without a code.
+    void StoreAwkward(const QString& kind, long number)
+    {
+        const QString n = QString::number(number);
+        const QString numberColumn = schema::NumberColumn(kind);
+        cn.Execute("INSERT into " + schema::HeaderTable(kind) + "(" + numberColumn
+                   + ",日付,得意先Ｎｏ,得意先名,工事Ｎｏ,工事名,有効期限,消費税区分,消費税率,合計金額,"
+                     "備考Ｎｏ１,備考１,備考Ｎｏ２,備考２,備考Ｎｏ３,備考３,備考Ｎｏ５,備考５,行Ｎｏ) values ( "
+                   + n + ", #2019/04/30#, 999, 'O''Brien 100%', NULL, '足場_50% ''仮設''', NULL, 2, 8, 98765.4321, "
+                         "999, '振込手数料は''御社''負担', 0, ' ', NULL, '   ', 3, NULL, NULL ) ");
+        for (int line = 1; line <= 25; ++line) {
+            const QString l = QString::number(line);
+            const QString code = line == 7 ? QStringLiteral("NULL") : line % 5 == 0 ? "998" : "5";
+            cn.Execute("INSERT into " + schema::DetailTable(kind) + "(" + numberColumn
+                       + ",明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) values ( " + n + ", " + l + ", " + code
+                       + ", '足場''" + l + "'' 10%', " + (line == 3 ? "0.125" : l) + ", " + (line == 4 ? "NULL" : "'ｍ'")
+                       + ", 1234.5678, " + l + "0.25, " + (line % 5 == 0 ? "NULL" : "'" + QString::number(line / 5 + 1) + "'")
+                       + " ) ");
+        }
+    }
     // Every row of a table in a fixed order, each value with its storage
     // class, so that two dumps are equal only when the rows are equal byte
     // for byte.

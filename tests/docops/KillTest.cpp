@@ -33,27 +33,7 @@ public:
                    int maxDelayMs)
     {
         CloseConnection(cn);
-        const QString file = working();
-        killharness::KillWhile(
-            Kills, file,
-            [&loop, &file](int readyFd) {
-                const pid_t child = fork();
-                if (child != 0)
-                    return child;
-                ADODB::Connection own;
-                if (OpenConnection(own, file) != 0)
-                    _exit(2);
-                const char byte = 1;
-                if (write(readyFd, &byte, 1) != 1)
-                    _exit(3);
-                try {
-                    for (;;)
-                        loop(own);
-                } catch (...) {
-                    _exit(4);
-                }
-            },
-            check, maxDelayMs);
+        killharness::KillLooping(Kills, working(), loop, check, maxDelayMs);
     }
 
     QString WholeMark(const QString& kind, long number, int count = 200)

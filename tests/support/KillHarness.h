@@ -23,6 +23,7 @@
 #include "common/LineBuffer.h"
 #include "common/TaxRule.h"
 #include "db/DocumentStore.h"
+#include "db/Hannbai.h"
 #include "db/Schema.h"
 
 namespace killharness {
@@ -160,6 +161,34 @@ inline void KillWhile(int kills, const QString& file, const std::function<pid_t(
         if (::testing::Test::HasFailure())
             return;
     }
+}
+
+// Runs `loop` over and over in a forked child on a connection of its own to
+// `file` and kills it `kills` times at a random moment, checking the file
+// after each kill. The caller's own connection to the file is closed.
+inline void KillLooping(int kills, const QString& file, const std::function<void(vb::ADODB::Connection&)>& loop,
+                        const std::function<void()>& check, int maxDelayMs)
+{
+    KillWhile(
+        kills, file,
+        [&loop, &file](int readyFd) {
+            const pid_t child = fork();
+            if (child != 0)
+                return child;
+            vb::ADODB::Connection own;
+            if (OpenConnection(own, file) != 0)
+                _exit(2);
+            const char byte = 1;
+            if (write(readyFd, &byte, 1) != 1)
+                _exit(3);
+            try {
+                for (;;)
+                    loop(own);
+            } catch (...) {
+                _exit(4);
+            }
+        },
+        check, maxDelayMs);
 }
 
 } // namespace killharness
