@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/DisplayFormats.h"
+#include "common/TaxRule.h"
 
 LineBuffer::LineBuffer()
 {
@@ -178,18 +179,6 @@ void LineBuffer::ClearRefusedSubtotal(int line)
     SetCell(line, ColGroup, QString());
 }
 
-namespace {
-
-Currency Add(Currency sum, Currency amount)
-{
-    std::int64_t raw = 0;
-    if (__builtin_add_overflow(sum.raw, amount.raw, &raw))
-        rterr::Raise(rterr::Overflow);
-    return Currency::FromRaw(raw);
-}
-
-} // namespace
-
 Currency LineBuffer::EnterSubtotal(int line)
 {
     const long group = Group(line);
@@ -197,7 +186,7 @@ Currency LineBuffer::EnterSubtotal(int line)
     for (int above = line - 1; above >= 1; --above) {
         const long aboveGroup = Group(above);
         if (aboveGroup == group)
-            sum = Add(sum, Amount(above));
+            sum = AddMoney(sum, Amount(above));
         else if (aboveGroup > 0)
             break;
     }
@@ -225,7 +214,7 @@ std::optional<int> LineBuffer::SumGroupUpTo(long group, int last)
                 SetCell(line, ColAmount, sum);
                 return line;
             }
-            sum = Add(sum, Amount(line));
+            sum = AddMoney(sum, Amount(line));
         } else if (lineGroup > group) {
             break;
         }
@@ -252,7 +241,7 @@ Currency LineBuffer::Total(int first, int last) const
     Currency total;
     for (int line = first; line <= last && line <= MaxLines; ++line)
         if (Code(line) != SubtotalItemCode)
-            total = Add(total, Amount(line));
+            total = AddMoney(total, Amount(line));
     return total;
 }
 

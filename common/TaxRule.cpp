@@ -1,5 +1,6 @@
 #include "common/TaxRule.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -25,6 +26,19 @@ Currency Checked(Wide raw)
 }
 
 } // namespace
+
+Currency AddMoney(Currency sum, Currency amount)
+{
+    return Checked(Wide(sum.raw) + Wide(amount.raw));
+}
+
+Currency AmountWithoutTax(double storedTotal, int taxClass, double ratePercent)
+{
+    const double net = taxClass == TaxExclusive ? storedTotal / (ratePercent * 0.01 + 1) : storedTotal;
+    const double whole = std::nearbyint(net); // the default rounding: a half to even
+    if (!std::isfinite(whole) || std::fabs(whole) >= 9.2e14) rterr::Raise(rterr::Overflow);
+    return Currency::FromRaw(static_cast<std::int64_t>(whole) * 10000);
+}
 
 Currency WholeYen(Currency value)
 {

@@ -26,6 +26,16 @@ struct TaxedTotal {
 // the Currency range raises error 6.
 TaxedTotal ApplyTax(Currency total, int taxClass, double ratePercent);
 
+// The exact sum of two amounts; beyond the Currency range raises error 6.
+Currency AddMoney(Currency sum, Currency amount);
+
+// The amount without tax of a stored document, as the customer list prints
+// it: with 外税 the stored 合計金額 ÷ (1 + rate ÷ 100) brought to whole yen, a
+// half to the even neighbour, which gives back the total without tax that
+// ApplyTax added its tax to; every other class the stored total itself, to
+// whole yen. `storedTotal` and `ratePercent` are the stored values.
+Currency AmountWithoutTax(double storedTotal, int taxClass, double ratePercent);
+
 // A Currency brought to whole yen, a half away from zero (the stored 合計金額).
 Currency WholeYen(Currency value);
 

@@ -2,8 +2,6 @@
 // with its rules, the detail lines, the totals and the blocks of each page.
 #include "print/DocumentPrint.h"
 
-#include <exception>
-
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
 #include "common/EraDate.h"
@@ -102,13 +100,6 @@ Currency Money(const QString& text)
     return Currency::FromDouble(CellValue(text));
 }
 
-Currency Add(const Currency& sum, const Currency& amount)
-{
-    std::int64_t raw = 0;
-    if (__builtin_add_overflow(sum.raw, amount.raw, &raw)) rterr::Raise(rterr::Overflow);
-    return Currency::FromRaw(raw);
-}
-
 bool IsSubtotal(const DocumentLine& line)
 {
     return Val(line.code) == SubtotalItemCode;
@@ -146,30 +137,25 @@ void DocumentPrint::SetPrintLayout()
 
 PrintOutcome DocumentPrint::PrintDocument()
 {
-    PrinterObject& printer = Printer();
     const QString title = kind_ + QStringLiteral("印刷");
     GrandTotal = TaxAmount = TotalWithTax = Currency();
     PageNo = 0;
-    QString failure = layoutError_;
-    if (failure.isEmpty()) {
-        try {
-            const std::vector<DocumentLine> lines = source_.OpenDocument();
-            PrintLineCount = long(lines.size());
-            if (lines.empty()) {
-                MsgBox(NoDocumentMessage, vbOKOnly | vbExclamation, title);
-                return PrintOutcome::NoDocument;
-            }
-            PrintPages(lines);
-            return PrintOutcome::Printed;
-        } catch (const RuntimeError& e) {
-            failure = e.text();
-        } catch (const std::exception& e) {
-            failure = QString::fromLocal8Bit(e.what());
-        }
+    if (!layoutError_.isEmpty()) {
+        FailPrintJob(title, layoutError_);
+        return PrintOutcome::Failed;
     }
-    printer.KillDoc();
-    MsgBox(PrintFailedMessage + QStringLiteral("\n\n") + failure, vbOKOnly | vbCritical, title);
-    return PrintOutcome::Failed;
+    PrintOutcome outcome = PrintOutcome::Printed;
+    const bool printed = RunPrintJob(title, [&] {
+        const std::vector<DocumentLine> lines = source_.OpenDocument();
+        PrintLineCount = long(lines.size());
+        if (lines.empty()) {
+            MsgBox(NoDocumentMessage, vbOKOnly | vbExclamation, title);
+            outcome = PrintOutcome::NoDocument;
+            return;
+        }
+        PrintPages(lines);
+    });
+    return printed ? outcome : PrintOutcome::Failed;
 }
 
 void DocumentPrint::PrintPages(const std::vector<DocumentLine>& lines)
@@ -199,8 +185,8 @@ void DocumentPrint::PrintPages(const std::vector<DocumentLine>& lines)
             runningSubtotal = Currency();
         } else {
             const Currency amount = Money(line.amount);
-            runningSubtotal = Add(runningSubtotal, amount);
-            GrandTotal = Add(GrandTotal, amount);
+            runningSubtotal = AddMoney(runningSubtotal, amount);
+            GrandTotal = AddMoney(GrandTotal, amount);
             PrintDetailLine(row, line, amount);
         }
         Pending();
@@ -209,22 +195,6 @@ void DocumentPrint::PrintPages(const std::vector<DocumentLine>& lines)
     Pending();
     printer.EndDoc();
     Pending();
-}
-
-void DocumentPrint::PrintAt(double x, double y, const QString& text)
-{
-    PrinterObject& printer = Printer();
-    printer.SetCurrentX(x);
-    printer.SetCurrentY(y);
-    printer.Print(text);
-}
-
-void DocumentPrint::PrintField(double x, double y, const QString& figure, int n)
-{
-    if (Trim(figure).isEmpty()) return;
-    const QString field = RightField(figure, n);
-    const double spill = field.size() > n ? Printer().TextWidth(QString(field.size() - n, QLatin1Char(' '))) : 0;
-    PrintAt(x - spill, y, field);
 }
 
 void DocumentPrint::Pending(bool newPage)
@@ -381,15 +351,11 @@ void DocumentPrint::PrintHeadingRow()
     const PrintLayout& l = layout_;
     PrintRowRules(0);
     layout_.TableLeft = l.LeftMargin;
-    printer.SetDrawWidth(int(l.RuleWidth));
     const double left = double(l.TableLeft), right = double(l.TableLeft + l.TableWidth);
-    printer.Line(left, l.TableTop, right, l.TableTop);
-    printer.Line(left, l.TableTop + l.RowHeight, right, l.TableTop + l.RowHeight);
+    PrintRule(left, l.TableTop, right, l.TableTop, int(l.RuleWidth));
+    PrintRule(left, l.TableTop + l.RowHeight, right, l.TableTop + l.RowHeight, int(l.RuleWidth));
 
-    printer.SetFontSize(double(l.LayoutUnit));
-    printer.SetFontName(l.PrintFontNames[1]);
-    printer.SetFontBold(false);
-    printer.SetFontUnderline(false);
+    UsePrintFont(l.PrintFontNames[1], double(l.LayoutUnit));
     const double y = l.RowTextY(0);
     const double c = double(l.TableLeft + l.CellPadX);
     const bool view = source_.Screen() == PrintingScreen::View;
@@ -421,19 +387,17 @@ void DocumentPrint::PrintBankBlock()
 
 void DocumentPrint::PrintRowRules(double rowOffset)
 {
-    PrinterObject& printer = Printer();
     const PrintLayout& l = layout_;
     layout_.TableLeft = l.LeftMargin;
-    printer.SetDrawWidth(int(l.RuleWidth));
     const double top = l.TableTop + rowOffset, bottom = top + l.RowHeight;
     const double left = double(l.TableLeft);
     // The unit column is drawn 150 twips narrower than its width, the price
     // column as much wider.
-    for (const double x : {left, left + l.ColWidthItem, left + l.ColWidthItem + l.ColWidthQty,
-                           left + l.ColWidthItem + l.ColWidthQty - 150 + l.ColWidthUnit,
-                           left + l.ColWidthItem + l.ColWidthQty + l.ColWidthUnit + l.ColWidthPrice,
-                           left + l.TableWidth})
-        printer.Line(x, top, x, bottom);
+    ::PrintRowRules(top, bottom,
+                    {left, left + l.ColWidthItem, left + l.ColWidthItem + l.ColWidthQty,
+                     left + l.ColWidthItem + l.ColWidthQty - 150 + l.ColWidthUnit,
+                     left + l.ColWidthItem + l.ColWidthQty + l.ColWidthUnit + l.ColWidthPrice, left + l.TableWidth},
+                    int(l.RuleWidth), int(l.RuleWidth));
 }
 
 void DocumentPrint::PrintTableBody()
@@ -446,20 +410,15 @@ void DocumentPrint::PrintTableBody()
     for (int r = 1; r <= 29; ++r) {
         const double rowOffset = double(r * l.RowHeight);
         const bool thick = r == 20 || r >= 26;
-        printer.SetDrawWidth(int(thick ? l.RuleWidth : l.ThinRuleWidth));
         const double bottom = l.TableTop + rowOffset + l.RowHeight;
-        printer.Line(left, bottom, right, bottom);
+        PrintRule(left, bottom, right, bottom, int(thick ? l.RuleWidth : l.ThinRuleWidth));
         if (r >= 21 && r <= 26) {
-            printer.SetDrawWidth(int(l.RuleWidth));
-            printer.Line(left, l.TableTop + rowOffset, left, bottom);
-            printer.Line(right, l.TableTop + rowOffset, right, bottom);
+            PrintRule(left, l.TableTop + rowOffset, left, bottom, int(l.RuleWidth));
+            PrintRule(right, l.TableTop + rowOffset, right, bottom, int(l.RuleWidth));
         } else {
             PrintRowRules(rowOffset);
         }
-        printer.SetFontSize(double(l.LayoutUnit));
-        printer.SetFontName(l.PrintFontNames[1]);
-        printer.SetFontBold(false);
-        printer.SetFontUnderline(false);
+        UsePrintFont(l.PrintFontNames[1], double(l.LayoutUnit));
         const double y = l.RowTextY(r);
         const double labelX = double(l.TableLeft + 2 * l.CellPadX);
         switch (r) {
@@ -507,12 +466,8 @@ void DocumentPrint::PrintRemarks()
 
 void DocumentPrint::PrintDetailLine(int row, const DocumentLine& line, const Currency& amount)
 {
-    PrinterObject& printer = Printer();
     const PrintLayout& l = layout_;
-    printer.SetFontSize(double(l.LayoutUnit));
-    printer.SetFontName(l.PrintFontNames[0]);
-    printer.SetFontBold(false);
-    printer.SetFontUnderline(false);
+    UsePrintFont(l.PrintFontNames[0], double(l.LayoutUnit));
     layout_.TableLeft = l.LeftMargin;
     const double y = l.RowTextY(row);
 
@@ -520,7 +475,7 @@ void DocumentPrint::PrintDetailLine(int row, const DocumentLine& line, const Cur
 
     const double quantity = CellValue(line.quantity);
     if (quantity != 0)
-        PrintField(l.QuantityX(), y, FormatQuantity(Variant(quantity).toString(), line.unit),
+        PrintRightField(l.QuantityX(), y, FormatQuantity(Variant(quantity).toString(), line.unit),
                    int(l.QuantityFieldWidth));
 
     const QString unit = UnitCellText(line.unit);
@@ -528,34 +483,30 @@ void DocumentPrint::PrintDetailLine(int row, const DocumentLine& line, const Cur
 
     const Currency price = Money(line.price);
     if (price.raw % 10000 != 0)
-        PrintField(l.PriceX(), y, Format(Variant(price), QStringLiteral("###,##0.00")), int(l.PriceFieldWidth));
+        PrintRightField(l.PriceX(), y, Format(Variant(price), QStringLiteral("###,##0.00")), int(l.PriceFieldWidth));
     else if (source_.Screen() == PrintingScreen::View)
-        PrintField(l.PriceX() - 50, y, FormatAmount(Variant(price)), int(l.PriceFieldWidth) + 1);
+        PrintRightField(l.PriceX() - 50, y, FormatAmount(Variant(price)), int(l.PriceFieldWidth) + 1);
     else
-        PrintField(l.PriceX(), y, FormatAmount(Variant(price)), int(l.PriceFieldWidth));
+        PrintRightField(l.PriceX(), y, FormatAmount(Variant(price)), int(l.PriceFieldWidth));
 
-    PrintField(l.AmountX(), y, FormatAmount(Variant(amount)), int(l.AmountFieldWidth));
+    PrintRightField(l.AmountX(), y, FormatAmount(Variant(amount)), int(l.AmountFieldWidth));
 }
 
 void DocumentPrint::PrintTotals()
 {
-    PrinterObject& printer = Printer();
     const PrintLayout& l = layout_;
     layout_.TableLeft = l.LeftMargin;
-    printer.SetFontName(l.PrintFontNames[0]);
-    printer.SetFontSize(double(l.LayoutUnit));
-    printer.SetFontBold(false);
-    printer.SetFontUnderline(false);
+    UsePrintFont(l.PrintFontNames[0], double(l.LayoutUnit));
 
     const double rate = Val(source_.TaxRateText());
     const TaxedTotal totals = ApplyTax(GrandTotal, source_.TaxClass(), rate);
     TaxAmount = totals.tax;
     TotalWithTax = totals.withTax;
     const int field = int(l.AmountFieldWidth);
-    PrintField(l.AmountX(), l.RowTextY(27), FormatAmount(Variant(totals.total)), field);
+    PrintRightField(l.AmountX(), l.RowTextY(27), FormatAmount(Variant(totals.total)), field);
     if (source_.TaxClass() == TaxExclusive)
-        PrintField(l.QuantityX(), l.RowTextY(28), Format(Variant(rate), QStringLiteral("#,###,##0.00")),
+        PrintRightField(l.QuantityX(), l.RowTextY(28), Format(Variant(rate), QStringLiteral("#,###,##0.00")),
                    int(l.QuantityFieldWidth));
-    PrintField(l.AmountX(), l.RowTextY(28), FormatAmount(Variant(totals.tax)), field);
-    PrintField(l.AmountX(), l.RowTextY(29), FormatAmount(Variant(totals.withTax)), field);
+    PrintRightField(l.AmountX(), l.RowTextY(28), FormatAmount(Variant(totals.tax)), field);
+    PrintRightField(l.AmountX(), l.RowTextY(29), FormatAmount(Variant(totals.withTax)), field);
 }

@@ -10,17 +10,10 @@
 #include "platform/base/Variant.h"
 #include "print/DocumentPrintSource.h"
 #include "print/PrintLayout.h"
+#include "print/PrintOutput.h"
 
-// How a print ended.
-enum class PrintOutcome {
-    Printed,    // every page went to the printer
-    NoDocument, // no stored line under the number: nothing printed, the user told
-    Failed,     // the job was dropped (no page, no file) and the user told
-};
-
-// The messages of a print that did not end with its pages on the printer.
+// The message of a print of a number without stored lines.
 inline const QString NoDocumentMessage = QStringLiteral("印刷するデータが存在しません。");
-inline const QString PrintFailedMessage = QStringLiteral("印刷中にエラーが発生しましたので、印刷を中止しました。");
 
 // One print of the document a screen shows. The screen's print command makes
 // one, runs SetPrintLayout and then PrintDocument, and reports the end of
@@ -73,11 +66,6 @@ private:
     void PrintBankBlock();
     void PrintDetailLine(int row, const DocumentLine& line, const Currency& amount);
     void PrintTotals();
-    // The text at (x, y) in the printer's current font.
-    void PrintAt(double x, double y, const QString& text);
-    // A figure right-aligned in a field of n characters from x: a figure
-    // wider than the field keeps every character and ends where the field ends.
-    void PrintField(double x, double y, const QString& figure, int n);
     // Lets pending window events run where the screen repaints during a print.
     void Pending(bool newPage = false);
 

@@ -52,12 +52,17 @@ PrintLayout DocumentLayout(const QString& caption, PrintingScreen screen)
     layout.PrintTitle = TitleOfKind(KindOfCaption(caption), screen);
     layout.TableWidth = layout.ColWidthItem + layout.ColWidthQty + layout.ColWidthUnit + layout.ColWidthPrice +
                         layout.ColWidthAmount;
+    SetRowMetrics(layout);
+    return layout;
+}
+
+void SetRowMetrics(PrintLayout& layout)
+{
     layout.RowHeight = 30 * layout.LayoutUnit;
     layout.HeaderLineStep = 20 * layout.LayoutUnit;
     layout.RowTextOffsetY = vb::CLng(double(layout.RowHeight) / 4);
     layout.CellPadX = vb::CLng(double(layout.RowHeight) / 10);
     layout.TableLeft = layout.LeftMargin;
-    return layout;
 }
 
 QString RightField(const QString& text, int n)

@@ -53,6 +53,11 @@ struct PrintLayout {
 // "請求書", "支払書", "契約書", "請書", "納品書"); "" for any other caption.
 QString KindOfCaption(const QString& caption);
 
+// The row metrics that follow from LayoutUnit: RowHeight (30 units),
+// HeaderLineStep (20), RowTextOffsetY (a quarter of a row) and CellPadX (a
+// tenth), and TableLeft at LeftMargin.
+void SetRowMetrics(PrintLayout& layout);
+
 // The layout of a document page: the values above and the title of the kind
 // the caption begins with (支払書 from the view screen with a blank at each
 // end, any other caption nine ideographic spaces).

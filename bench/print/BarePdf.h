@@ -8,14 +8,18 @@
 #include <QPdfWriter>
 #include <QPen>
 
+#include <vector>
+
 #include "platform/printer/Printer.h"
 
 class BarePdf {
 public:
-    explicit BarePdf(const QString& file) : writer_(file)
+    explicit BarePdf(const QString& file, QPageLayout::Orientation orientation = QPageLayout::Portrait)
+        : writer_(file)
     {
         writer_.setResolution(600);
         writer_.setPageSize(QPageSize(QPageSize::A4));
+        writer_.setPageOrientation(orientation);
         writer_.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Point);
         painter_.begin(&writer_);
     }
@@ -41,6 +45,27 @@ public:
         painter_.drawLine(QPointF(x1 * Scale, y1 * Scale), QPointF(x2 * Scale, y2 * Scale));
     }
     void End() { painter_.end(); }
+
+    // The pages a Printer object recorded, their texts and lines in the order
+    // they were drawn.
+    void Draw(const std::vector<vb::PrintedPage>& pages)
+    {
+        bool first = true;
+        for (const vb::PrintedPage& page : pages) {
+            if (!first) NewPage();
+            first = false;
+            size_t t = 0, l = 0;
+            while (t < page.texts.size() || l < page.lines.size()) {
+                if (l >= page.lines.size() || (t < page.texts.size() && page.texts[t].order < page.lines[l].order)) {
+                    const vb::PrintedText& d = page.texts[t++];
+                    Text(d.x, d.y, d.text, d.fontName, d.fontSize, d.bold, d.underline);
+                } else {
+                    const vb::PrintedLine& d = page.lines[l++];
+                    Line(d.x1, d.y1, d.x2, d.y2, d.width);
+                }
+            }
+        }
+    }
 
 private:
     static constexpr double Scale = 600.0 / 1440.0;

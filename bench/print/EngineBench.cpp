@@ -97,22 +97,7 @@ void Engine_Bare(benchmark::State& state)
     const QString file = paths::PdfFolder() + QStringLiteral("/bare-engine.pdf");
     for (auto _ : state) {
         BarePdf pdf(file);
-        bool first = true;
-        for (const vb::PrintedPage& page : pages) {
-            if (!first) pdf.NewPage();
-            first = false;
-            // Texts and lines in the order they were drawn.
-            size_t t = 0, l = 0;
-            while (t < page.texts.size() || l < page.lines.size()) {
-                if (l >= page.lines.size() || (t < page.texts.size() && page.texts[t].order < page.lines[l].order)) {
-                    const vb::PrintedText& d = page.texts[t++];
-                    pdf.Text(d.x, d.y, d.text, d.fontName, d.fontSize, d.bold, d.underline);
-                } else {
-                    const vb::PrintedLine& d = page.lines[l++];
-                    pdf.Line(d.x1, d.y1, d.x2, d.y2, d.width);
-                }
-            }
-        }
+        pdf.Draw(pages);
         pdf.End();
     }
     QFile::remove(file);

@@ -12,6 +12,7 @@
 #include "bench/RatioReporter.h"
 #include "bench/print/BarePdf.h"
 #include "bench/print/EngineBench.h"
+#include "bench/print/ListBench.h"
 #include "common/ProgramIdentity.h"
 #include "platform/base/Paths.h"
 #include "platform/printer/Printer.h"
@@ -167,12 +168,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     qputenv(vb::Identity().driveVariable.toLocal8Bit().constData(), QFile::encodeName(dir.path()));
+    // The printer choice the list benchmarks store stays in the run's folder.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
     QDir(dir.path()).mkpath(QStringLiteral("QTX/PDF"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("TenPages_Printer", TenPages_Printer)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TenPages_Bare", TenPages_Bare)->Unit(benchmark::kMillisecond);
     RegisterEngineBenchmarks();
+    RegisterListBenchmarks();
     RatioReporter reporter("_Printer", "printer (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -22,10 +22,9 @@
 #include "platform/printer/Printer.h"
 #include "print/DocumentPrint.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/PrintedPages.h"
 
 using namespace vb;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -169,20 +168,6 @@ public:
     } last;
     ADODB::Connection cn;
 };
-
-// The text printed at (x, y) on a page, "<none>" when nothing is.
-QString TextAt(const PrintedPage& page, double x, double y)
-{
-    for (const PrintedText& t : page.texts)
-        if (std::abs(t.x - x) < 1e-6 && std::abs(t.y - y) < 1e-6) return t.text;
-    return QStringLiteral("<none>");
-}
-const PrintedText* Printed(const PrintedPage& page, const QString& text)
-{
-    for (const PrintedText& t : page.texts)
-        if (t.text == text) return &t;
-    return nullptr;
-}
 
 const PrintLayout Layout = DocumentLayout(QStringLiteral("見積書"), PrintingScreen::Entry);
 double RowY(int row) { return Layout.RowTextY(row); }
@@ -672,23 +657,11 @@ TEST_F(DocumentPrinting, APdfWithTheIpaFontsEmbedded)
     EXPECT_EQ(QFileInfo(file).fileName(), "見積書_00012_20261212-141530.pdf");
     ASSERT_TRUE(QFile::exists(file));
 
-    const auto run = [](const QString& tool, const QStringList& arguments) {
-        QProcess process;
-        process.start(tool, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000)) << tool.toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    };
-    const QString text = run("pdftotext", {"-layout", file, "-"});
+    const QString text = RunTool("pdftotext", {"-layout", file, "-"});
     for (const char* expected : {"御", "山田建設", "梅田ビル新築工事", "鉄筋加工組立", "下記のとおり御見積申し上げます。",
                                  "ﾍﾟｰｼﾞ", "¥2,310", "2,100", "210"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(text.count(QChar('\f')), 2) << "two pages";
-    const QString fonts = run("pdffonts", {file});
-    for (const char* family : {"IPAMincho", "IPAGothic"}) {
-        const QString line = fonts.split('\n').filter(QString::fromLatin1(family)).value(0);
-        ASSERT_FALSE(line.isEmpty()) << family << "\n" << fonts.toStdString();
-        EXPECT_TRUE(line.contains(QRegularExpression(R"(\byes\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)")))
-            << line.toStdString();
-    }
+    ExpectIpaFontsEmbedded(file);
     QFile::remove(file);
 }

@@ -1,0 +1,76 @@
+// Texts, figure fields, fonts and rules on the current printer, and the
+// dropping of a failed job.
+#include "print/PrintOutput.h"
+
+#include <exception>
+
+#include "platform/base/Variant.h"
+#include "platform/conv/Conversions.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/printer/Printer.h"
+#include "print/PrintLayout.h"
+
+using namespace vb;
+
+void PrintAt(double x, double y, const QString& text)
+{
+    PrinterObject& printer = Printer();
+    printer.SetCurrentX(x);
+    printer.SetCurrentY(y);
+    printer.Print(text);
+}
+
+void PrintRightField(double x, double y, const QString& figure, int n)
+{
+    if (Trim(figure).isEmpty()) return;
+    const QString field = RightField(figure, n);
+    const double spill = field.size() > n ? Printer().TextWidth(QString(field.size() - n, QLatin1Char(' '))) : 0;
+    PrintAt(x - spill, y, field);
+}
+
+void UsePrintFont(const QString& name, double size, bool bold, bool underline)
+{
+    PrinterObject& printer = Printer();
+    printer.SetFontSize(size);
+    printer.SetFontName(name);
+    printer.SetFontBold(bold);
+    printer.SetFontUnderline(underline);
+}
+
+void PrintRule(double x1, double y1, double x2, double y2, int width)
+{
+    PrinterObject& printer = Printer();
+    printer.SetDrawWidth(width);
+    printer.Line(x1, y1, x2, y2);
+}
+
+void PrintRowRules(double top, double bottom, std::initializer_list<double> xs, int outerWidth, int innerWidth)
+{
+    size_t i = 0;
+    for (const double x : xs) {
+        const bool outer = i == 0 || i + 1 == xs.size();
+        PrintRule(x, top, x, bottom, outer ? outerWidth : innerWidth);
+        ++i;
+    }
+}
+
+bool RunPrintJob(const QString& title, const std::function<void()>& work)
+{
+    QString failure;
+    try {
+        work();
+        return true;
+    } catch (const RuntimeError& e) {
+        failure = e.text();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    FailPrintJob(title, failure);
+    return false;
+}
+
+void FailPrintJob(const QString& title, const QString& cause)
+{
+    Printer().KillDoc();
+    MsgBox(PrintFailedMessage + QStringLiteral("\n\n") + cause, vbOKOnly | vbCritical, title);
+}
