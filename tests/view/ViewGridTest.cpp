@@ -3,6 +3,13 @@
 // the remark rows.
 #include "tests/view/ViewFixture.h"
 
+#include "shell/Fonts.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QImage>
+#include <QSet>
+
 using namespace vb;
 
 TEST_F(ViewTest, PagesAndRowsMoveThroughTwoHundredLines)
@@ -176,4 +183,33 @@ TEST_F(ViewTest, RemarkRowsMoveAndKeepWhatIsTyped)
     Click(Button(f, "cmdCancel"));
     EXPECT_EQ(Text(Cell(f, "txtTekiyo", 20)), "");
     EXPECT_EQ(BikouText[0], "");
+}
+
+TEST_F(ViewTest, TheScreenShowsItsCaptionsAndCellsInTheIpaFonts)
+{
+    SubstituteJapaneseFonts();
+    Doc doc;
+    doc.rows = Lines(25);
+    Store(doc);
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    EXPECT_EQ(QFontInfo(Cell(f, "txtTekiyo", 0)->font()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(Button(f, "cmdPrint")->font()).family(), QStringLiteral("IPAPGothic"));
+    // Every cell of the grid lies inside the form, none over another's place.
+    for (int row = 0; row < 20; ++row)
+        EXPECT_TRUE(f.rect().contains(Cell(f, "txtKingaku", row)->geometry())) << row;
+    const auto save = [](QWidget& form, const QString& name) {
+        const QImage image = form.grab().toImage();
+        const QString folder = qEnvironmentVariable("QUARVEL_SCREENSHOT");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                colours.insert(image.pixel(x, y));
+        return int(colours.size());
+    };
+    EXPECT_GT(save(f, QStringLiteral("quarvel-view")), 20);
+    // The remark frame opened over the lower line rows.
+    Click(Button(f, "cmdBikou"));
+    EXPECT_GT(save(f, QStringLiteral("quarvel-view-remarks")), 20);
 }

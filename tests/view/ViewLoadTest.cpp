@@ -191,3 +191,34 @@ TEST_F(ViewTest, TheRateFileIsWrittenOnlyForARateTheUserTyped)
     EXPECT_EQ(Text(rate), "5.00");
     EXPECT_EQ(ReadTaxRateText(), "5.00");
 }
+
+TEST_F(ViewTest, AnEmptyNumberIsRefusedAndClosingTheWindowLeavesAsEscDoes)
+{
+    Store(Doc{});
+    DispPrint& f = Open(QStringLiteral("見積書"), 0);
+    QLineEdit* box = Box(f, "txtQvarNo");
+    ASSERT_EQ(Text(box), "13");
+    FocusOn(box);
+    box->clear();
+    Press(f, Qt::Key_Tab);
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].prompt, "見積書NOが正しくありません。");
+    EXPECT_EQ(script->boxes()[0].title, "見積書NOエラー");
+    EXPECT_EQ(script->boxes()[0].icon(), vbCritical);
+    EXPECT_EQ(Text(box), "13");
+    EXPECT_EQ(f.ActiveControl(), box);
+
+    // Leaving with another number loads it.
+    box->selectAll();
+    Type(box, QStringLiteral("12"));
+    Press(f, Qt::Key_Tab);
+    EXPECT_EQ(Text(Cell(f, "txtTekiyo", 0)), "型枠工事");
+
+    // The window's close box: cleared and hidden, no question asked.
+    f.close();
+    ProcessPending();
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(Text(box), "");
+    EXPECT_TRUE(Forms::Find<DispPrint>());
+}

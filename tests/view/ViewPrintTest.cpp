@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace vb;
 
@@ -173,6 +174,15 @@ TEST_F(ViewTest, EveryKindPrintsToAPdfFile)
         EXPECT_TRUE(text.contains(QStringLiteral("鉄筋加工組立"))) << kind.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("山田建設"))) << kind.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("69,300"))) << kind.toStdString();
+        if (kind == kinds[0]) {
+            // The IPA fonts travel inside the file.
+            QProcess fonts;
+            fonts.start(QStringLiteral("pdffonts"), {file});
+            ASSERT_TRUE(fonts.waitForFinished(30000));
+            const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+            EXPECT_TRUE(list.contains(QStringLiteral("IPAMincho"))) << list.toStdString();
+            EXPECT_FALSE(list.contains(QRegularExpression(QStringLiteral("Identity-H\\s+no")))) << list.toStdString();
+        }
         script->answer(vbOK);
         Press(f, Qt::Key_Escape);
         NewScript();
