@@ -254,9 +254,9 @@ Currency LineBuffer::TotalWith(int line, Currency amount) const
         if (Code(other) == SubtotalItemCode)
             continue;
         const Currency value = other == line ? amount : Amount(other);
-        total = Add(total, value);
+        total = AddMoney(total, value);
         if (group > 0 && Group(other) == group)
-            groupSum = Add(groupSum, value);
+            groupSum = AddMoney(groupSum, value);
     }
     return total;
 }
