@@ -476,7 +476,7 @@ void DocumentPrint::PrintDetailLine(int row, const DocumentLine& line, const Cur
 
     const double quantity = CellValue(line.quantity);
     if (quantity != 0)
-        PrintRightField(l.QuantityX(), y, FormatQuantity(Variant(quantity).toString(), line.unit),
+        PrintFieldWithin(l.QuantityX(), y, FormatQuantity(Variant(quantity).toString(), line.unit),
                    int(l.QuantityFieldWidth));
 
     const QString unit = UnitCellText(line.unit);
@@ -484,13 +484,13 @@ void DocumentPrint::PrintDetailLine(int row, const DocumentLine& line, const Cur
 
     const Currency price = Money(line.price);
     if (price.raw % 10000 != 0)
-        PrintRightField(l.PriceX(), y, Format(Variant(price), QStringLiteral("###,##0.00")), int(l.PriceFieldWidth));
+        PrintFieldWithin(l.PriceX(), y, Format(Variant(price), QStringLiteral("###,##0.00")), int(l.PriceFieldWidth));
     else if (source_.Screen() == PrintingScreen::View)
-        PrintRightField(l.PriceX() - 50, y, FormatAmount(Variant(price)), int(l.PriceFieldWidth) + 1);
+        PrintFieldWithin(l.PriceX() - 50, y, FormatAmount(Variant(price)), int(l.PriceFieldWidth) + 1);
     else
-        PrintRightField(l.PriceX(), y, FormatAmount(Variant(price)), int(l.PriceFieldWidth));
+        PrintFieldWithin(l.PriceX(), y, FormatAmount(Variant(price)), int(l.PriceFieldWidth));
 
-    PrintRightField(l.AmountX(), y, FormatAmount(Variant(amount)), int(l.AmountFieldWidth));
+    PrintFieldWithin(l.AmountX(), y, FormatAmount(Variant(amount)), int(l.AmountFieldWidth));
 }
 
 void DocumentPrint::PrintTotals()

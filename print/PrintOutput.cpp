@@ -24,6 +24,14 @@ void PrintRightField(double x, double y, const QString& figure, int n)
 {
     if (Trim(figure).isEmpty()) return;
     const QString field = RightField(figure, n);
+    const double spill = field.size() > n ? Printer().TextWidth(QString(field.size() - n, QLatin1Char(' '))) : 0;
+    PrintAt(x - spill, y, field);
+}
+
+void PrintFieldWithin(double x, double y, const QString& figure, int n)
+{
+    if (Trim(figure).isEmpty()) return;
+    const QString field = RightField(figure, n);
     if (field.size() <= n) {
         PrintAt(x, y, field);
         return;

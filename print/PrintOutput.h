@@ -21,9 +21,12 @@ inline const QString PrintFailedMessage = QStringLiteral("印刷中にエラー�
 void PrintAt(double x, double y, const QString& text);
 
 // A figure right-aligned in a field of n characters from x (RightField); a
-// figure wider than the field keeps every character, in a smaller font, and
-// stays within the field. An empty or blank figure prints nothing.
+// figure wider than the field keeps every character and ends where the field
+// ends. An empty or blank figure prints nothing.
 void PrintRightField(double x, double y, const QString& figure, int n);
+// The same for a column with a neighbour on its left: a figure wider than
+// the field is printed in a smaller font within the field.
+void PrintFieldWithin(double x, double y, const QString& figure, int n);
 
 // The font of the texts that follow, neither bold nor underlined unless told.
 void UsePrintFont(const QString& name, double size, bool bold = false, bool underline = false);
