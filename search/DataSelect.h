@@ -1,8 +1,186 @@
 #pragma once
-// The document search screen, not built yet: its stand-in.
-#include "common/PlaceholderForm.h"
+// The search screen: the stored documents of one kind, narrowed by customer,
+// job and issue-date range and sorted in fourteen orders, from which a
+// document is opened for correction or printing, or deleted.
+#include "platform/db/DataControl.h"
+#include "platform/forms/Form.h"
+#include "print/DocumentListRequest.h"
 
-class DataSelect : public PlaceholderForm {
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace Ui {
+class DataSelect;
+}
+
+class DataSelect : public vb::Form {
+    Q_OBJECT
 public:
     DataSelect();
+    ~DataSelect() override;
+
+    // ---- Commands (buttons and their function keys) ------------------------
+    // 検索 (F9): checks the date range and searches with the filters on screen.
+    void scmSELECT_Click();
+    // 全件 (F2): empties the conditions and lists every document of the kind.
+    void scmALL_Click();
+    // 個別修正 (F1) and 個別印刷 (F8): the chosen document in the entry or
+    // the view screen; the search comes back standing on it.
+    void scmREPAIR_Click();
+    void scmPRINT_Click();
+    // 削除 (F12): the chosen document, after a question.
+    void scmDELETE_Click();
+    // 終了 (Esc): hides the screen and shows the main menu again.
+    void scmCANCEL_Click();
+    // Runs the command of a function key or Esc; nothing while a command
+    // holds the button lock.
+    void DispatchFunctionKey(int& KeyCode, int Shift);
+    // The button lock of the long commands: False takes it (the buttons are
+    // disabled), True gives it back; the buttons come back when every taker
+    // has given it back.
+    void EnableButtons(bool enabled);
+    bool ButtonsLocked() const { return buttonLocks_ > 0; }
+
+    // ---- What other commands read -------------------------------------------
+    // The search that produced the rows on screen: its statement and the
+    // filters it ran with.
+    const DocumentListRequest& LastSearchRequest() const { return LastSearch; }
+    // The number of the chosen document as the number box holds it: its
+    // whole-number value, 0 when the box holds no positive whole number.
+    long ChosenNumber() const;
+    // Reads date row `row` (0 range start, 1 range end, 2 copy date): 1 with
+    // IssueDate set to the date ("0000/00/00" for an empty row), 0 when the
+    // date was refused with its message (the row's year box then has the
+    // focus). The date check runs when KeyCode is 13.
+    long ReadDateRow(int row, int KeyCode);
+    // The range start, the range end and the copy date as "yyyy/mm/dd";
+    // "0000/00/00" for none.
+    std::array<QString, 3> SearchDates;
+    // The grid's current row: the value of column `index` as text, "" with
+    // no row.
+    QString GridColumnText(int index) const;
+
+    // ---- Procedures of the search --------------------------------------------
+    void SearchDocuments(long customerCode, long jobCode, const QString& dateFrom, const QString& dateTo);
+    void ResetConditions(bool keepLists);
+    // True when the date rows refuse the range (a message was shown).
+    bool CheckDateRange();
+    // The customer list in the order of the sort buttons.
+    void GetTokui();
+    // Rows of the last search, the statement it ran.
+    long ResultCount = 0;
+    QString SearchSql;
+    // True while the consolidation frame is open; its total.
+    bool MatomeMode = false;
+    bool MatomePickPending = false;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void ActivateForKind();
+    void ReloadCustomerList();
+    void LoadJobs();
+    void FillJobList(long customerCode);
+    long ChosenCustomerCode() const;
+    long ChosenJobCode() const;
+    // The name of a customer of this screen's list, "" for none.
+    QString CustomerNameOf(long code) const;
+    void TakeGridRow();
+    void JumpToNumber();
+    bool DeleteChosenDocument();
+    void PositionOnNumber(long number);
+    void KindButton_Click(int button);
+    int SortIndex() const;
+    // The customer and job of the grid's current row for the entry screen.
+    void HandOverChosenRow();
+
+    // Event procedures.
+    void Command_KeyDown(int& KeyCode, int Shift);
+    void Hint_GotFocus();
+    void scmQuarvel_Click();
+    void scmKeiyaku_Click();
+    void scmUke_Click();
+    void scmNohin_Click();
+    void scmSeikyu_Click();
+    void scmSiharai_Click();
+    void scmSELECT_GotFocus();
+    void scmCOPY_GotFocus();
+    void Option1_Click(int Index);
+    void Option2_Click(int Index);
+    void Command1_Click(int Index);
+    void Command2_Click(int Index);
+    void CmbTokui_GotFocus();
+    void CmbTokui_Click();
+    void CmbTokui_KeyPress(int& KeyAscii);
+    void CmbKoji_GotFocus();
+    void CmbKoji_Click();
+    void CmbKoji_KeyPress(int& KeyAscii);
+    void CmbGenS_Click();
+    void CmbGenS_GotFocus();
+    void CmbGenS_KeyPress(int& KeyAscii);
+    void CmbGenE_KeyPress(int& KeyAscii);
+    void DateBox_GotFocus(int Index);
+    void DateBox_KeyDown(int Index, int& KeyCode, int Shift);
+    // Leaving a date box writes its number with at least two digits.
+    void FillDateBox(QLineEdit* box);
+    void txtYear_LostFocus(int Index);
+    void txtMonth_LostFocus(int Index);
+    void txtDay_LostFocus(int Index);
+    void txtYear_KeyPress(int Index, int& KeyAscii);
+    void txtMonth_KeyPress(int Index, int& KeyAscii);
+    void txtDay_KeyPress(int Index, int& KeyAscii);
+    void tdgQuarvel_GotFocus();
+    void tdgQuarvel_LostFocus();
+    void tdgQuarvel_KeyDown(int& KeyCode, int Shift);
+    void tdgQuarvel_RowColChange(const Variant& LastRow, int LastCol);
+    void tdgQuarvel_Click();
+    void tdgQuarvel_FormatText(int ColIndex, Variant& Value);
+    void TxtNumber_GotFocus();
+    void TxtNumber_KeyDown(int& KeyCode, int Shift);
+    void TxtNumber_KeyPress(int& KeyAscii);
+    void TxtNumber_LostFocus();
+
+    void ShowHint(const QString& hint);
+    QComboBox* EraCombo(int row) const;
+
+    std::unique_ptr<Ui::DataSelect> controls_;
+    Ui::DataSelect& ui;
+    vb::DataControl Data5;
+    vb::ControlArray<QRadioButton> Option1;
+    vb::ControlArray<QRadioButton> Option2;
+    vb::ControlArray<QPushButton> Command1;
+    vb::ControlArray<QPushButton> Command2;
+    vb::ControlArray<QLineEdit> txtYear;
+    vb::ControlArray<QLineEdit> txtMonth;
+    vb::ControlArray<QLineEdit> txtDay;
+
+    // The search that ran last, for the list print.
+    DocumentListRequest LastSearch;
+    // The codes of the customer list's entries as this screen listed them,
+    // and its own job lists, apart from the entry screen's loads.
+    std::vector<long> customerCodes_;
+    std::vector<QString> customerNames_;
+    std::vector<long> jobCodes_;
+    std::vector<long> jobCustomers_;
+    std::vector<QString> jobNames_;
+    int buttonLocks_ = 0;
+    // Set while the code fills a list or selects an option: the click it
+    // raises is no choice of the user.
+    int filling_ = 0;
+    // Set while the number jump runs: leaving the box then is no new jump.
+    bool jumping_ = false;
 };

@@ -81,13 +81,30 @@ public:
         return a.Value(a.LowerBound(1) + int(row), a.LowerBound(2) + column);
     }
 
+    // The cell as the column shows it, through the form's FormatText.
+    Variant shown(long row, int column) const
+    {
+        Variant value = cell(row, column);
+        if (grid_->formatText_ && row >= 0 && row < rows)
+            grid_->formatText_(column, value);
+        return value;
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid())
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return cell(index.row(), index.column()).toText();
+            return shown(index.row(), index.column()).toText();
+        case Qt::FontRole: {
+            const double size = grid_->columns_[index.column()].fontSize;
+            if (size <= 0)
+                return {};
+            QFont font = grid_->font();
+            font.setPointSizeF(size);
+            return font;
+        }
         case Qt::TextAlignmentRole: {
             int alignment = grid_->columns_[index.column()].alignment;
             if (alignment == dbgGeneral) {
@@ -506,7 +523,7 @@ void Grid::SetColumns(const QStringList& dataFields)
 
 Variant GridColumn::Value() const { return grid_->model_->cell(grid_->row_, index_); }
 
-QString GridColumn::Text() const { return Value().toText(); }
+QString GridColumn::Text() const { return grid_->model_->shown(grid_->row_, index_).toText(); }
 
 QString GridColumn::Caption() const { return grid_->columns_[index_].caption; }
 
@@ -527,6 +544,21 @@ void GridColumn::Alignment(int alignment)
 }
 
 QString GridColumn::DataField() const { return grid_->columns_[index_].dataField; }
+
+void GridColumn::DataField(const QString& field)
+{
+    grid_->columns_[index_].dataField = field;
+    grid_->ReBind();
+}
+
+double GridColumn::FontSize() const { return grid_->columns_[index_].fontSize; }
+
+void GridColumn::FontSize(double points)
+{
+    grid_->columns_[index_].fontSize = points;
+    emit grid_->model_->dataChanged(grid_->model_->index(0, index_),
+                                    grid_->model_->index(std::max(0, int(grid_->model_->rows) - 1), index_));
+}
 
 double GridColumn::Width() const { return ToTwips(grid_->columnWidth(index_)); }
 

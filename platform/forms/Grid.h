@@ -24,6 +24,8 @@
 #include <QSet>
 #include <QTableView>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -52,8 +54,13 @@ public:
     void Caption(const QString& caption);
     int Alignment() const;
     void Alignment(int alignment);
-    // The field of the recordset the column shows (bound mode).
+    // The field of the recordset the column shows (bound mode); setting it
+    // reads the rows again.
     QString DataField() const;
+    void DataField(const QString& field);
+    // The size of the column's font in points; 0 (the start) is the grid's own.
+    double FontSize() const;
+    void FontSize(double points);
     double Width() const;              // twips
     void Width(double twips);
     int ColIndex() const { return index_; }
@@ -125,6 +132,10 @@ public:
     // Defines the columns: the fields shown, in order (bound mode). Without
     // it every field of the recordset is a column, captioned by its name.
     void SetColumns(const QStringList& dataFields);
+    // FormatText: the procedure that may change the value a cell of a column
+    // shows (ColIndex, Value), run whenever a cell is shown or read as text;
+    // without one every cell shows its value.
+    void FormatText(std::function<void(int ColIndex, Variant& Value)> format) { formatText_ = std::move(format); }
 
     // ---- Look -----------------------------------------------------------------
     int MarqueeStyle() const { return marqueeStyle_; }
@@ -170,6 +181,7 @@ private:
         QString dataField;
         QString caption;
         int alignment = dbgGeneral;
+        double fontSize = 0;
         int field = -1;              // index in the recordset, -1 when absent
     };
 
@@ -183,6 +195,7 @@ private:
     XArray array_;
     bool hasArray_ = false;
     QList<Column> columns_;
+    std::function<void(int, Variant&)> formatText_;
     bool ownColumns_ = false;         // set by SetColumns, kept on ReBind
     QList<Variant> selected_;
     // The rows of selected_, found once after the marks or the rows change

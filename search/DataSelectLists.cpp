@@ -1,0 +1,234 @@
+// The customer and job filter lists of the search screen, their four
+// customer orders and the searches a choice in them runs.
+#include "search/DataSelect.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "common/Module1.h"
+#include "db/Hannbai.h"
+#include "platform/conv/Conversions.h"
+#include "search/SearchRules.h"
+#include "ui_DataSelect.h"
+
+using namespace vb;
+
+namespace {
+
+// The ORDER BY text of the customer order buttons.
+QString CustomerOrder(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("会社コード Desc ");
+    case 2:
+        return QStringLiteral("フリガナ ,会社コード Asc");
+    case 3:
+        return QStringLiteral("フリガナ Desc,会社コード Asc");
+    default:
+        return QStringLiteral("会社コード ");
+    }
+}
+
+// A master row is listed when its name holds more than blanks.
+bool Named(const QString& name)
+{
+    return !name.isEmpty() && !Trim(name).isEmpty();
+}
+
+template <class T>
+void Grow(std::vector<T>& list, long index)
+{
+    if (long(list.size()) <= index)
+        list.resize(size_t(index) + 1);
+}
+
+} // namespace
+
+void DataSelect::GetTokui()
+{
+    int order = 0;
+    for (int i = 0; i <= 3; ++i)
+        if (Value(Option2(i)))
+            order = i;
+    DAO::Recordset rs =
+        DaoDb.OpenRecordset(QStringLiteral("SELECT * from 取引先テーブル order by ") + CustomerOrder(order), dbOpenDynaset);
+    DoEvents();
+    ++filling_;
+    AddItem(ui.CmbTokui, QString());
+    customerCodes_.assign(1, 0);
+    customerNames_.assign(1, QString());
+    long t = 0;
+    if (rs.RecordCount() > 0) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QString name = FieldText(rs.Fields(QStringLiteral("会社名")));
+            if (!Named(name))
+                continue;
+            ++t;
+            const long code = WholeNumberOf(FieldText(rs.Fields(QStringLiteral("会社コード"))));
+            Grow(TokuiCodeList, t);
+            Grow(TokuiNameList, t);
+            TokuiCodeList[size_t(t)] = code;
+            TokuiNameList[size_t(t)] = name;
+            customerCodes_.push_back(code);
+            customerNames_.push_back(name);
+            AddItem(ui.CmbTokui, ListEntryText(code, name));
+        }
+        ++t;
+        Grow(TokuiCodeList, t);
+        Grow(TokuiNameList, t);
+        TokuiCodeList[size_t(t)] = 999;
+        TokuiNameList[size_t(t)] = QString();
+        customerCodes_.push_back(999);
+        customerNames_.push_back(QString());
+        AddItem(ui.CmbTokui, QStringLiteral("999:"));
+    }
+    rs.Close();
+    --filling_;
+    TokuiListCount = t;
+}
+
+void DataSelect::ReloadCustomerList()
+{
+    ++filling_;
+    Clear(ui.CmbTokui);
+    Text(ui.CmbTokui, QString());
+    --filling_;
+    GetTokui();
+}
+
+void DataSelect::LoadJobs()
+{
+    DAO::Recordset rs = DaoDb.OpenRecordset(QStringLiteral("SELECT * from 工事テーブル order by 番号 "), dbOpenDynaset);
+    DoEvents();
+    jobCodes_.assign(1, 0);
+    jobNames_.assign(1, QString());
+    jobCustomers_.assign(1, 0);
+    long t = 0;
+    if (rs.RecordCount() > 0) {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QString name = FieldText(rs.Fields(QStringLiteral("工事名")));
+            if (!Named(name))
+                continue;
+            ++t;
+            jobCodes_.push_back(WholeNumberOf(FieldText(rs.Fields(QStringLiteral("番号")))));
+            jobNames_.push_back(name);
+            jobCustomers_.push_back(WholeNumberOf(FieldText(rs.Fields(QStringLiteral("取引先コード")))));
+        }
+        ++t;
+        jobCodes_.push_back(999);
+        jobNames_.push_back(QString());
+        jobCustomers_.push_back(0);
+    }
+    rs.Close();
+    // The module lists hold this load too, as the entry screen's loads do.
+    for (long i = 1; i <= t; ++i) {
+        Grow(KojiCodeList, i);
+        Grow(KojiNameList, i);
+        Grow(KojiTokuiList, i);
+        KojiCodeList[size_t(i)] = jobCodes_[size_t(i)];
+        KojiNameList[size_t(i)] = jobNames_[size_t(i)];
+        KojiTokuiList[size_t(i)] = jobCustomers_[size_t(i)];
+    }
+    KojiCount = t;
+    KojiListCount = t;
+}
+
+void DataSelect::FillJobList(long customerCode)
+{
+    if (customerCode == 0)
+        LoadJobs();
+    ++filling_;
+    Clear(ui.CmbKoji);
+    AddItem(ui.CmbKoji, QString());
+    for (size_t i = 1; i < jobCodes_.size(); ++i)
+        if (customerCode == 0 || jobCustomers_[i] == customerCode)
+            AddItem(ui.CmbKoji, jobCodes_[i] == 999 && customerCode == 0 ? QStringLiteral("999:")
+                                                                         : ListEntryText(jobCodes_[i], jobNames_[i]));
+    --filling_;
+}
+
+long DataSelect::ChosenCustomerCode() const
+{
+    const long k = NonNegative(ListIndex(ui.CmbTokui));
+    return k < long(customerCodes_.size()) ? customerCodes_[size_t(k)] : 0;
+}
+
+long DataSelect::ChosenJobCode() const
+{
+    return WholeNumberOf(Text(ui.CmbKoji).left(3));
+}
+
+QString DataSelect::CustomerNameOf(long code) const
+{
+    if (code == 0)
+        return QString();
+    for (size_t i = 1; i < customerCodes_.size(); ++i)
+        if (customerCodes_[i] == code)
+            return customerNames_[i];
+    return QString();
+}
+
+void DataSelect::Option2_Click(int Index)
+{
+    (void)Index;
+    ++filling_;
+    Clear(ui.CmbTokui);
+    --filling_;
+    GetTokui();
+}
+
+void DataSelect::CmbTokui_GotFocus()
+{
+    SelectAll(ui.CmbTokui);
+    ShowHint(QStringLiteral("得意先を選択して下さい"));
+}
+
+void DataSelect::CmbTokui_Click()
+{
+    if (filling_ > 0)
+        return;
+    const long code = ChosenCustomerCode();
+    FillJobList(code);
+    SearchDocuments(code, 0, QString(), QString());
+    ResetConditions(true);
+}
+
+void DataSelect::CmbTokui_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn)
+        return;
+    KeyAscii = 0;
+    const QString text = Text(ui.CmbTokui);
+    if (!Trim(text).isEmpty()) {
+        SearchDocuments(WholeNumberOf(text), 0, QString(), QString());
+        DoEvents();
+        ResetConditions(true);
+        DoEvents();
+    }
+    SetFocus(ui.CmbKoji);
+}
+
+void DataSelect::CmbKoji_GotFocus()
+{
+    SelectAll(ui.CmbKoji);
+    ShowHint(QStringLiteral("工事名を選択して下さい"));
+}
+
+void DataSelect::CmbKoji_Click()
+{
+    if (filling_ > 0)
+        return;
+    SearchDocuments(ChosenCustomerCode(), ChosenJobCode(), QString(), QString());
+    ResetConditions(true);
+}
+
+void DataSelect::CmbKoji_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn)
+        return;
+    KeyAscii = 0;
+    SearchDocuments(WholeNumberOf(Text(ui.CmbTokui)), ChosenJobCode(), QString(), QString());
+    ResetConditions(true);
+    SetFocus(txtYear(0));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The rules of the search screen that need no window: the statement of a
+// search, the reading of its number box and date texts, the entry texts of
+// its customer and job lists.
+#include "platform/db/Dao.h"
+
+#include <QString>
+
+// The empty text for the no-date text "0000/00/00", else the text itself.
+QString BlankNoDate(const QString& date);
+// n when above 0, else 0: a list position (−1 for none) as an index.
+long NonNegative(long n);
+// The number a text begins with, to the nearest whole number (a half to the
+// even neighbour); 0 for none; beyond the Long range its nearest end.
+long WholeNumberOf(const QString& text);
+// A document number typed into the number box: the text without its blanks
+// must be half-width digits only and name a number from 1 to 999999999;
+// anything else (a sign, a point, letters, full-width digits, nothing) gives 0.
+long PositiveWholeNumber(const QString& text);
+
+// The ORDER BY text of sort button `index` (0 to 13) for `kind`: its column,
+// "Desc " for the odd buttons, and from button 2 on the number column as an
+// ascending tie-break.
+QString SortClause(const QString& kind, int index);
+
+// The filters of a search: codes 0 for none, dates "yyyy/mm/dd" or empty.
+struct SearchFilter {
+    long customerCode = 0;
+    long jobCode = 0;
+    QString dateFrom;
+    QString dateTo;
+};
+// The range a search runs with: a start alone is that one day; an end
+// without a start is no range (the date rows refuse it before a search).
+SearchFilter EffectiveFilter(const SearchFilter& filter);
+// The SELECT of the documents of `kind` that `filter` names, in the order of
+// sort button `sortIndex`. Every value goes in as a literal, which the
+// database layer binds as a parameter.
+QString SearchStatement(const QString& kind, int sortIndex, const SearchFilter& filter);
+
+// True when the header table of `kind` holds document `number`.
+bool IsStoredDocument(vb::DAO::Database& db, const QString& kind, long number);
+// True when the header table of `kind` holds at least one document.
+bool HasStoredDocuments(vb::DAO::Database& db, const QString& kind);
+
+// An entry of the customer or job list: the code right-aligned in three
+// characters (its last three digits when longer), ":" and the name.
+QString ListEntryText(long code, const QString& name);

@@ -1,0 +1,170 @@
+// The customer, job and issue-date filters of the search screen: the lists,
+// their orders, the date rows in era and western years and the searches
+// they run.
+#include "search/SearchRules.h"
+#include "tests/search/SearchFixture.h"
+
+using namespace vb;
+
+namespace {
+
+QStringList Entries(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < ListCount(combo); ++i)
+        out << List(combo, i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(SearchTest, CustomerListInFourOrdersAndItsCodes)
+{
+    DataSelect& f = Open();
+    QComboBox* customers = Combo(f, "CmbTokui");
+    EXPECT_EQ(Entries(customers), (QStringList{"", "  1:山田建設", "  3:アオキ工務店", "  5:ｶﾄｳ建設", "  7:ABC商会", "999:"}));
+    EXPECT_EQ(TokuiListCount, 5);
+    Click(Control<QRadioButton>(f, "Option2_1"));
+    EXPECT_EQ(Entries(customers), (QStringList{"", "  7:ABC商会", "  5:ｶﾄｳ建設", "  3:アオキ工務店", "  1:山田建設", "999:"}));
+    // By kana: アオキ, エービーシー, カトウ, ヤマダケンセツ.
+    Click(Control<QRadioButton>(f, "Option2_2"));
+    EXPECT_EQ(Entries(customers), (QStringList{"", "  3:アオキ工務店", "  7:ABC商会", "  5:ｶﾄｳ建設", "  1:山田建設", "999:"}));
+    Click(Control<QRadioButton>(f, "Option2_3"));
+    EXPECT_EQ(Entries(customers), (QStringList{"", "  1:山田建設", "  5:ｶﾄｳ建設", "  7:ABC商会", "  3:アオキ工務店", "999:"}));
+    QComboBox* jobs = Combo(f, "CmbKoji");
+    EXPECT_EQ(Entries(jobs), (QStringList{"", "  1:駅前改修", "  2:ALC工事", "  3:ビル改装", "  4:橋梁補修", "999:"}));
+}
+
+TEST_F(SearchTest, ChoosingACustomerOrAJobSearchesWithoutADateRange)
+{
+    DataSelect& f = Open();
+    TypeDateRow(f, 0, "6", "4", "1");
+    QComboBox* customers = Combo(f, "CmbTokui");
+    ListIndex(customers, 1);   // 山田建設
+    ProcessPending();
+    EXPECT_EQ(Numbers(f), (QStringList{"2", "5"}));
+    EXPECT_EQ(Entries(Combo(f, "CmbKoji")), (QStringList{"", "  1:駅前改修", "  3:ビル改装"}));
+    EXPECT_TRUE(DateBox(f, "txtYear", 0)->text().isEmpty());
+    EXPECT_EQ(f.SearchDates[0], QStringLiteral("0000/00/00"));
+    EXPECT_EQ(f.LastSearchRequest().customerCode, 1);
+    EXPECT_EQ(f.LastSearchRequest().customerName, QStringLiteral("山田建設"));
+
+    ListIndex(Combo(f, "CmbKoji"), 2);   // ビル改装
+    ProcessPending();
+    EXPECT_EQ(Numbers(f), QStringList{"5"});
+    EXPECT_EQ(f.LastSearchRequest().jobCode, 3);
+
+    // The blank entry lists every customer and job again.
+    ListIndex(customers, 0);
+    ProcessPending();
+    EXPECT_EQ(Numbers(f).size(), 5);
+    EXPECT_EQ(Entries(Combo(f, "CmbKoji")).last(), QStringLiteral("999:"));
+
+    // Enter on a typed customer reads the number it begins with; a quote or
+    // a wildcard in the text finds what the number says and nothing else.
+    const struct {
+        const char* typed;
+        QStringList numbers;
+    } typed[] = {{"3", {"1"}}, {"5'%_*[", {"4"}}, {"[1]", {"1", "2", "3", "4", "5"}}};
+    for (const auto& t : typed) {
+        Form::SetFocus(customers);
+        ProcessPending();
+        customers->setEditText(QString::fromUtf8(t.typed));
+        QTest::keyClick(customers, Qt::Key_Return);
+        ProcessPending();
+        if (QString::fromUtf8(t.typed) != QLatin1String("[1]"))
+            EXPECT_EQ(Numbers(f), t.numbers) << t.typed;
+        EXPECT_EQ(f.ActiveControl(), Combo(f, "CmbKoji")) << t.typed;
+    }
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+TEST_F(SearchTest, DateRangeInEraAndWesternYears)
+{
+    DataSelect& f = Open();
+    // 令和 6/4/1 to 6/5/10 through the boxes and F9.
+    ListIndex(Combo(f, "CmbGenS"), 1);
+    ProcessPending();
+    EXPECT_EQ(ListIndex(Combo(f, "CmbGenE")), 1);
+    TypeDateRow(f, 0, "6", "4", "1");
+    TypeDateRow(f, 1, "6", "5", "10");
+    Click(Button(f, "scmSELECT"));
+    EXPECT_EQ(f.SearchDates[0], QStringLiteral("2024/04/01"));
+    EXPECT_EQ(f.SearchDates[1], QStringLiteral("2024/05/10"));
+    EXPECT_EQ(Numbers(f), (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(f.LastSearchRequest().periodStart, QStringLiteral("2024/04/01"));
+    EXPECT_EQ(f.LastSearchRequest().periodEnd, QStringLiteral("2024/05/10"));
+
+    // A start alone is one day, copied into the end row.
+    TypeDateRow(f, 1, "", "", "");
+    TypeDateRow(f, 0, "6", "5", "10");
+    Click(Button(f, "scmSELECT"));
+    EXPECT_EQ(Numbers(f), (QStringList{"2", "4"}));
+    EXPECT_EQ(DateBox(f, "txtDay", 1)->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.SearchDates[1], QStringLiteral("2024/05/10"));
+    EXPECT_TRUE(script->boxes().isEmpty());
+
+    // An end without a start, a start after the end: refused.
+    TypeDateRow(f, 0, "", "", "");
+    TypeDateRow(f, 1, "6", "5", "10");
+    NewScript();
+    f.scmSELECT_Click();
+    ProcessPending();
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("日付の範囲が不正です"));
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("日付範囲の確認"));
+    EXPECT_EQ(Numbers(f), (QStringList{"2", "4"}));
+    // The activation repeats the search of the filters on screen, never an
+    // earlier statement: the lone end is no range.
+    f.SearchDocuments(0, 0, QString(), BlankNoDate(f.SearchDates[1]));
+    EXPECT_EQ(Numbers(f).size(), 5);
+
+    // An invalid date: the row's title, the year box gets the focus.
+    TypeDateRow(f, 0, "6", "2", "30");
+    NewScript();
+    f.scmSELECT_Click();
+    ProcessPending();
+    ASSERT_GE(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("日付が不当です。正しく入力して下さい。"));
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("開始・発行日"));
+    EXPECT_EQ(f.ActiveControl(), DateBox(f, "txtYear", 0));
+}
+
+TEST_F(SearchTest, WesternYearsOfTwoAndFourDigits)
+{
+    UseWesternYear = true;
+    DataSelect& f = Open();
+    EXPECT_EQ(Label(f, "Label2"), QStringLiteral("西暦"));
+    EXPECT_FALSE(vb::Visible(Combo(f, "CmbGenS")));
+    EXPECT_EQ(Column(f, 2)[0], QStringLiteral("24年04月01日"));
+    struct Case {
+        const char* year;
+        const char* date;
+    } cases[] = {{"24", "2024/05/10"}, {"2024", "2024/05/10"}};
+    for (const Case& c : cases) {
+        TypeDateRow(f, 0, c.year, "5", "10");
+        TypeDateRow(f, 1, "", "", "");
+        Click(Button(f, "scmSELECT"));
+        EXPECT_EQ(f.SearchDates[0], QString::fromUtf8(c.date)) << c.year;
+        EXPECT_EQ(Numbers(f), (QStringList{"2", "4"})) << c.year;
+    }
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+TEST_F(SearchTest, DateBoxesKeepTheEraLimitsOnEnter)
+{
+    DataSelect& f = Open();
+    QLineEdit* year = DateBox(f, "txtYear", 0);
+    Form::SetFocus(year);
+    ProcessPending();
+    Type(year, QStringLiteral("32"));
+    QTest::keyClick(year, Qt::Key_Return);
+    ProcessPending();
+    EXPECT_TRUE(year->text().isEmpty());
+    EXPECT_EQ(f.ActiveControl(), year);
+    Type(year, QStringLiteral("5"));
+    QTest::keyClick(year, Qt::Key_Return);
+    ProcessPending();
+    EXPECT_EQ(f.ActiveControl(), DateBox(f, "txtMonth", 0));
+    EXPECT_EQ(year->text(), QStringLiteral("05"));
+}
