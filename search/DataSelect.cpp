@@ -22,6 +22,7 @@
 #include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
+#include "print/DocumentListPrint.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
 #include "view/DispPrint.h"
@@ -95,6 +96,7 @@ DataSelect::DataSelect() : controls_(std::make_unique<Ui::DataSelect>()), ui(*co
     OnClick(ui.scmALL, &DataSelect::scmALL_Click);
     OnClick(ui.scmREPAIR, &DataSelect::scmREPAIR_Click);
     OnClick(ui.scmPRINT, &DataSelect::scmPRINT_Click);
+    OnClick(ui.scmLIST, &DataSelect::scmLIST_Click);
     OnClick(ui.scmDELETE, &DataSelect::scmDELETE_Click);
     OnClick(ui.scmCANCEL, &DataSelect::scmCANCEL_Click);
     OnClick(ui.scmCOPY, &DataSelect::scmCOPY_Click);
@@ -355,6 +357,9 @@ void DataSelect::DispatchFunctionKey(int& KeyCode, int Shift)
     case vbKeyF9:
         scmSELECT_Click();
         break;
+    case vbKeyF10:
+        scmLIST_Click();
+        break;
     case vbKeyF11:
         scmCOPY_Click();
         break;
@@ -547,4 +552,17 @@ void DataSelect::scmPRINT_Click()
     Hide();
     Forms::Get<DispPrint>().Show(vbModal);
     Show();
+}
+
+// ---- 一覧表印刷 ---------------------------------------------------------------
+
+void DataSelect::scmLIST_Click()
+{
+    InputDocNo = WholeNumberOf(Text(ui.TxtNumber));
+    DocNo = InputDocNo;
+    // The list is of the last search: its rows, and its filters for the
+    // mode, the title and the customer line. A printer that fails has told
+    // the user already; the buttons come back either way.
+    const ButtonLock lock(*this);
+    DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
 }
