@@ -19,6 +19,7 @@
 #include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
+#include "print/DocumentListPrint.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
 #include "view/DispPrint.h"
@@ -92,6 +93,7 @@ DataSelect::DataSelect() : controls_(std::make_unique<Ui::DataSelect>()), ui(*co
     OnClick(ui.scmALL, &DataSelect::scmALL_Click);
     OnClick(ui.scmREPAIR, &DataSelect::scmREPAIR_Click);
     OnClick(ui.scmPRINT, &DataSelect::scmPRINT_Click);
+    OnClick(ui.scmLIST, &DataSelect::scmLIST_Click);
     OnClick(ui.scmDELETE, &DataSelect::scmDELETE_Click);
     OnClick(ui.scmCANCEL, &DataSelect::scmCANCEL_Click);
     OnClick(ui.scmQuarvel, &DataSelect::scmQuarvel_Click);
@@ -328,6 +330,9 @@ void DataSelect::DispatchFunctionKey(int& KeyCode, int Shift)
     case vbKeyF9:
         scmSELECT_Click();
         break;
+    case vbKeyF10:
+        scmLIST_Click();
+        break;
     case vbKeyF12:
         scmDELETE_Click();
         break;
@@ -515,4 +520,21 @@ void DataSelect::scmPRINT_Click()
     Hide();
     Forms::Get<DispPrint>().Show(vbModal);
     Show();
+}
+
+// ---- 一覧表印刷 ---------------------------------------------------------------
+
+void DataSelect::scmLIST_Click()
+{
+    InputDocNo = WholeNumberOf(Text(ui.TxtNumber));
+    DocNo = InputDocNo;
+    // The list is of the last search: its rows, and its filters for the
+    // mode, the title and the customer line. A printer that fails has told
+    // the user already; the buttons come back either way.
+    EnableButtons(false);
+    struct ButtonsBack {
+        DataSelect& form;
+        ~ButtonsBack() { form.EnableButtons(true); }
+    } back{*this};
+    DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
 }

@@ -36,6 +36,9 @@ public:
     // the view screen; the search comes back standing on it.
     void scmREPAIR_Click();
     void scmPRINT_Click();
+    // 一覧表印刷 (F10): the documents of the last search as a list on the
+    // printer of the settings.
+    void scmLIST_Click();
     // 削除 (F12): the chosen document, after a question.
     void scmDELETE_Click();
     // 終了 (Esc): hides the screen and shows the main menu again.
