@@ -258,19 +258,16 @@ void DispPrint::txtTax_KeyUp(int& KeyCode, int Shift)
 
 void DispPrint::txtTax_LostFocus()
 {
-    const QString typed = Text(ui.txtTax);
-    if (!(Val(typed) > 0))
-        return;
-    const QString rate = FormatTaxRate(typed);
+    const QString rate = LeftTaxRate(Text(ui.txtTax));
     if (rate.isEmpty())
         return;
     Text(ui.txtTax, rate);
+    // The rounded rate is the one printed: the total follows it.
+    ShowTotal();
     // The rate of the installation follows a rate the user typed, never one
     // that only came with the document shown.
-    if (rateEdited_ && Val(ReadTaxRateText()) != Val(rate)) {
-        WriteTaxRate(rate);
+    if (rateEdited_ && KeepTypedTaxRate(rate))
         DoEvents();
-    }
     rateEdited_ = false;
 }
 
