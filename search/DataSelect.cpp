@@ -3,6 +3,9 @@
 // the hand-over of the chosen document to the entry screen.
 #include "search/DataSelect.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +22,7 @@
 #include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
+#include "print/DocumentListPrint.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
 #include "view/DispPrint.h"
@@ -92,8 +96,14 @@ DataSelect::DataSelect() : controls_(std::make_unique<Ui::DataSelect>()), ui(*co
     OnClick(ui.scmALL, &DataSelect::scmALL_Click);
     OnClick(ui.scmREPAIR, &DataSelect::scmREPAIR_Click);
     OnClick(ui.scmPRINT, &DataSelect::scmPRINT_Click);
+    OnClick(ui.scmLIST, &DataSelect::scmLIST_Click);
     OnClick(ui.scmDELETE, &DataSelect::scmDELETE_Click);
     OnClick(ui.scmCANCEL, &DataSelect::scmCANCEL_Click);
+    OnClick(ui.scmCOPY, &DataSelect::scmCOPY_Click);
+    OnClick(ui.SSCmdMatome, &DataSelect::SSCmdMatome_Click);
+    OnClick(ui.SSCmdMatome2, &DataSelect::SSCmdMatome2_Click);
+    OnClick(ui.SSCmdDelete, &DataSelect::SSCmdDelete_Click);
+    OnClick(ui.SSCmdCancel, &DataSelect::SSCmdCancel_Click);
     OnClick(ui.scmQuarvel, &DataSelect::scmQuarvel_Click);
     OnClick(ui.scmKeiyaku, &DataSelect::scmKeiyaku_Click);
     OnClick(ui.scmUke, &DataSelect::scmUke_Click);
@@ -110,6 +120,8 @@ DataSelect::DataSelect() : controls_(std::make_unique<Ui::DataSelect>()), ui(*co
         OnGotFocus(c, &DataSelect::Hint_GotFocus);
     OnGotFocus(ui.scmSELECT, &DataSelect::scmSELECT_GotFocus);
     OnGotFocus(ui.scmCOPY, &DataSelect::scmCOPY_GotFocus);
+    OnGotFocus(ui.CmbKubun, &DataSelect::CmbKubun_GotFocus);
+    OnKeyPress(ui.CmbKubun, &DataSelect::CmbKubun_KeyPress);
 
     // The sort buttons, the grid buttons.
     // The fourteen sort buttons are one group.
@@ -181,6 +193,7 @@ void DataSelect::Form_Load()
     CenterForm(*this);
     MatomePickPending = false;
     MatomeMode = false;
+    MatomeTotal = Currency();
     Visible(ui.FrmMatome, false);
     Caption(ui.LblTotalKingaku, QString());
     Data5.setRecordset(DaoDb.OpenRecordset(QStringLiteral("SELECT * from 見積書テーブル order by 見積書ＮＯ "),
@@ -216,6 +229,7 @@ void DataSelect::ActivateForKind()
 
     MatomeMode = false;
     Visible(ui.FrmMatome, false);
+    MatomeTotal = Currency();
     Caption(ui.LblTotalKingaku, QString());
 
     const bool western = UseWesternYear;
@@ -302,10 +316,16 @@ void DataSelect::EnableButtons(bool enabled)
         ++buttonLocks_;
     }
     const bool on = buttonLocks_ == 0;
-    for (QWidget* b : std::initializer_list<QWidget*>{
-             ui.scmQuarvel, ui.scmKeiyaku, ui.scmUke, ui.scmNohin, ui.scmSeikyu, ui.scmSiharai, ui.scmSELECT,
-             ui.scmALL, ui.scmREPAIR, ui.scmPRINT, ui.scmLIST, ui.scmCOPY, ui.scmDELETE, ui.scmCANCEL,
-             ui.SSCmdMatome})
+    const std::initializer_list<QWidget*> buttons{ui.scmQuarvel, ui.scmKeiyaku, ui.scmUke,  ui.scmNohin,
+                                                  ui.scmSeikyu,  ui.scmSiharai, ui.scmSELECT, ui.scmALL,
+                                                  ui.scmREPAIR,  ui.scmPRINT,   ui.scmLIST,   ui.scmCOPY,
+                                                  ui.scmDELETE,  ui.scmCANCEL,  ui.SSCmdMatome};
+    // A disabled button would hand its focus on to the next control, which
+    // may be one that takes no function key; the keys go to the form
+    // itself instead, as they do when no control has the focus.
+    if (!on && std::find(buttons.begin(), buttons.end(), QApplication::focusWidget()) != buttons.end())
+        setFocus(Qt::OtherFocusReason);
+    for (QWidget* b : buttons)
         b->setEnabled(on);
 }
 
@@ -322,17 +342,34 @@ void DataSelect::DispatchFunctionKey(int& KeyCode, int Shift)
     case vbKeyF2:
         scmALL_Click();
         break;
+    case vbKeyF4:
+        if (MatomeMode)
+            SSCmdMatome2_Click();
+        else
+            SSCmdMatome_Click();
+        break;
+    case vbKeyF5:
+        SSCmdDelete_Click();
+        break;
     case vbKeyF8:
         scmPRINT_Click();
         break;
     case vbKeyF9:
         scmSELECT_Click();
         break;
+    case vbKeyF10:
+        scmLIST_Click();
+        break;
+    case vbKeyF11:
+        scmCOPY_Click();
+        break;
     case vbKeyF12:
         scmDELETE_Click();
         break;
     case vbKeyEscape:
-        if (!MatomeMode)
+        if (MatomeMode)
+            SSCmdCancel_Click();
+        else
             scmCANCEL_Click();
         break;
     default:
@@ -515,4 +552,17 @@ void DataSelect::scmPRINT_Click()
     Hide();
     Forms::Get<DispPrint>().Show(vbModal);
     Show();
+}
+
+// ---- 一覧表印刷 ---------------------------------------------------------------
+
+void DataSelect::scmLIST_Click()
+{
+    InputDocNo = WholeNumberOf(Text(ui.TxtNumber));
+    DocNo = InputDocNo;
+    // The list is of the last search: its rows, and its filters for the
+    // mode, the title and the customer line. A printer that fails has told
+    // the user already; the buttons come back either way.
+    const ButtonLock lock(*this);
+    DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The search screen: the stored documents of one kind, narrowed by customer,
 // job and issue-date range and sorted in fourteen orders, from which a
-// document is opened for correction or printing, or deleted.
+// document is opened for correction or printing, deleted, copied into any
+// kind, or merged with others into a new document.
+#include "platform/base/Variant.h"
 #include "platform/db/DataControl.h"
 #include "platform/forms/Form.h"
 #include "print/DocumentListRequest.h"
@@ -36,10 +38,26 @@ public:
     // the view screen; the search comes back standing on it.
     void scmREPAIR_Click();
     void scmPRINT_Click();
+    // 一覧表印刷 (F10): the documents of the last search as a list on the
+    // printer of the settings.
+    void scmLIST_Click();
     // 削除 (F12): the chosen document, after a question.
     void scmDELETE_Click();
     // 終了 (Esc): hides the screen and shows the main menu again.
     void scmCANCEL_Click();
+    // コピー (F11): the chosen document into the kind of the copy list, under
+    // that kind's next number, issued on the copy date.
+    void scmCOPY_Click();
+    // まとめデータ作成 (F4): opens the consolidation frame; the grid's rows
+    // taken from then on are picked into its list.
+    void SSCmdMatome_Click();
+    // まとめデータ生成 (F4 in the frame): merges the picked documents into a
+    // new document of the kind.
+    void SSCmdMatome2_Click();
+    // まとめ取消 (F5): removes the selected entries from the list.
+    void SSCmdDelete_Click();
+    // 中止 (Esc in the frame): leaves the consolidation.
+    void SSCmdCancel_Click();
     // Runs the command of a function key or Esc; nothing while a command
     // holds the button lock.
     void DispatchFunctionKey(int& KeyCode, int Shift);
@@ -78,9 +96,11 @@ public:
     // Rows of the last search, the statement it ran.
     long ResultCount = 0;
     QString SearchSql;
-    // True while the consolidation frame is open; its total.
+    // True while the consolidation frame is open; the next row change or
+    // click takes the grid's row even when it stays on it; the list's total.
     bool MatomeMode = false;
     bool MatomePickPending = false;
+    Currency MatomeTotal;
 
 protected:
     void Form_Load() override;
@@ -91,6 +111,32 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    // The button lock of a command from its start to every way out of it.
+    class ButtonLock {
+    public:
+        explicit ButtonLock(DataSelect& form) : form_(&form) { form.EnableButtons(false); }
+        ~ButtonLock() { Release(); }
+        void Release()
+        {
+            if (form_)
+                form_->EnableButtons(true);
+            form_ = nullptr;
+        }
+        ButtonLock(const ButtonLock&) = delete;
+        ButtonLock& operator=(const ButtonLock&) = delete;
+
+    private:
+        DataSelect* form_;
+    };
+    // DbBusy for the length of a database job, cleared on every way out.
+    class BusyFlag {
+    public:
+        BusyFlag();
+        ~BusyFlag();
+        BusyFlag(const BusyFlag&) = delete;
+        BusyFlag& operator=(const BusyFlag&) = delete;
+    };
+
     void ActivateForKind();
     void ReloadCustomerList();
     void LoadJobs();
@@ -101,6 +147,20 @@ private:
     QString CustomerNameOf(long code) const;
     void TakeGridRow();
     void JumpToNumber();
+    // The next free number of a kind, 0 when the kind has none left.
+    long NextNumberOfKind(const QString& kind);
+    // Copies document `sourceNo` of the kind on screen as `newNo` of
+    // `targetKind`; false after telling why nothing was copied.
+    bool CopyDocument(long sourceNo, const QString& targetKind, long newNo, const QString& issueDate);
+    void CopyChosenDocument();
+    // The grid's current row into the consolidation list, once.
+    void AddMatomeItem();
+    Currency MatomeListTotal() const;
+    void ShowMatomeTotal();
+    // True when the new document was written and reported.
+    bool GenerateMatome(const QString& kind, const std::vector<long>& numbers, ButtonLock& lock);
+    void EndMatome();
+    void MoveGridToLastRow();
     bool DeleteChosenDocument();
     void PositionOnNumber(long number);
     void KindButton_Click(int button);
@@ -119,6 +179,8 @@ private:
     void scmSiharai_Click();
     void scmSELECT_GotFocus();
     void scmCOPY_GotFocus();
+    void CmbKubun_GotFocus();
+    void CmbKubun_KeyPress(int& KeyAscii);
     void Option1_Click(int Index);
     void Option2_Click(int Index);
     void Command1_Click(int Index);
@@ -156,6 +218,7 @@ private:
 
     void ShowHint(const QString& hint);
     QComboBox* EraCombo(int row) const;
+
 
     std::unique_ptr<Ui::DataSelect> controls_;
     Ui::DataSelect& ui;

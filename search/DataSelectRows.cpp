@@ -73,6 +73,8 @@ void DataSelect::TakeGridRow()
     DocNo = WholeNumberOf(GridColumnText(1));
     Text(ui.TxtNumber, GridColumnText(1));
     DoEvents();
+    if (MatomeMode)
+        AddMatomeItem();
 }
 
 void DataSelect::PositionOnNumber(long number)

@@ -18,18 +18,8 @@
 
 using namespace vb;
 
-namespace {
-
-// DbBusy for the length of a database job, cleared on every way out.
-class BusyFlag {
-public:
-    BusyFlag() { DbBusy = true; }
-    ~BusyFlag() { DbBusy = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-};
-
-} // namespace
+DataSelect::BusyFlag::BusyFlag() { DbBusy = true; }
+DataSelect::BusyFlag::~BusyFlag() { DbBusy = false; }
 
 void DataSelect::scmSELECT_Click()
 {

@@ -1,7 +1,9 @@
 // The program killed (SIGKILL) at random moments while its entry screen
 // registers a 200-line estimate over the stored version, deletes one with
 // No削除, erases the kind, and prints a corrected estimate with its work
-// copy. Each command runs over and over on the real form in a child: this
+// copy, and while its search screen copies a 200-line estimate into an
+// invoice and merges three estimates into a new one. Each command runs over
+// and over on the real form in a child: this
 // test program started again on the parent's drive, running one of the
 // round tests below, which also run on their own as ordinary tests. After
 // every kill the file passes PRAGMA integrity_check and every document is
@@ -14,7 +16,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QListWidget>
+
+#include "db/DocumentDeletion.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/Grid.h"
 #include "tests/entry/EntryCommandsFixture.h"
 #include "tests/support/KillHarness.h"
 
@@ -63,6 +69,58 @@ protected:
     {
         killharness::KillWhile(
             Kills, File(), [this, test](int readyFd) { return StartChild(test, readyFd); }, check, maxDelayMs);
+    }
+
+    // The search screen as the menu's F2 shows it for the estimates.
+    DataSelect& OpenSearch()
+    {
+        Click(Control<QRadioButton>(**menu, "Option1_0"));
+        Press(**menu, Qt::Key_F2);
+        const QPointer<DataSelect> form = Forms::Find<DataSelect>();
+        if (!form || !form->Visible())
+            throw std::runtime_error("the search screen is not shown");
+        return *form;
+    }
+    // A key on the search screen with its questions answered in turn.
+    void PressAnswering(DataSelect& f, Qt::Key key, std::initializer_list<int> answers)
+    {
+        NewScript();
+        for (int answer : answers)
+            script->answer(answer);
+        Press(f, key);
+    }
+    static void GridKey(DataSelect& f, Qt::Key key)
+    {
+        Grid* grid = f.findChild<Grid*>(QStringLiteral("tdgQuarvel"));
+        Form::SetFocus(grid);
+        ProcessPending();
+        QTest::keyClick(grid, key);
+        ProcessPending();
+    }
+
+    // The merged estimate 4: the lines of 2, 1 and 3 in the order picked.
+    static QString MergedLineText(int line)
+    {
+        static const QStringList marks{QStringLiteral("VB"), QStringLiteral("VA"), QStringLiteral("VC")};
+        return marks[(line - 1) / 60] + QStringLiteral(" 行%1").arg((line - 1) % 60 + 1);
+    }
+    // Estimate 4 whole (its header, its 180 lines and the sum of the
+    // sources' totals) or absent; "whole" or "absent".
+    QString MergedState(const QString& sourceTotal) const
+    {
+        const killharness::StoredDocument merged = killharness::Stored(File(), Estimate, 4);
+        if (merged.header.isEmpty()) {
+            EXPECT_TRUE(merged.lines.isEmpty()) << merged.lines.size() << " lines without their header";
+            return QStringLiteral("absent");
+        }
+        EXPECT_EQ(merged.header.size(), 1);
+        EXPECT_EQ(merged.header[0].section('|', 9, 9), "1:" + QString::number(sourceTotal.mid(2).toLongLong() * 3));
+        EXPECT_EQ(merged.lines.size(), 180);
+        for (int line = 1; line <= merged.lines.size(); ++line) {
+            EXPECT_EQ(merged.lines[line - 1].section('|', 1, 1), "1:" + QString::number(line));
+            EXPECT_EQ(merged.lines[line - 1].section('|', 3, 3), "3:" + MergedLineText(line));
+        }
+        return QStringLiteral("whole");
     }
 
     QMap<QString, int> seen;
@@ -170,6 +228,62 @@ TEST_F(EntryKill, PrintRounds)
     }
 }
 
+// コピー (F11) on the search screen of estimate 1 into an invoice, which is
+// deleted again before the next round.
+TEST_F(EntryKill, CopyRounds)
+{
+    if (!IsChild())
+        killharness::SaveMarked(DbConnection, Estimate, 1, QStringLiteral("VA"));
+    DataSelect& f = OpenSearch();
+    ListIndex(f.findChild<QComboBox*>(QStringLiteral("CmbKubun")), 4);
+    for (const char* box : {"txtYear_2", "txtMonth_2", "txtDay_2"})
+        Text(f.findChild<QLineEdit*>(QString::fromLatin1(box)), QStringLiteral("6"));
+    for (int round = 0; round < Rounds(); ++round) {
+        DeleteStoredDocument(DbConnection, Invoice, 1);
+        ASSERT_EQ(Text(f.findChild<QLineEdit*>(QStringLiteral("TxtNumber"))), QStringLiteral("1"));
+        SayReady();
+        PressAnswering(f, Qt::Key_F11, {vbOK});
+        if (IsChild())
+            continue;
+        ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+        EXPECT_EQ(killharness::WholeMark(File(), Invoice, 1), QStringLiteral("VA"));
+        EXPECT_EQ(killharness::Stored(File(), Invoice, 1).header[0].section('|', 1, 1), QStringLiteral("3:2024/06/06"));
+        EXPECT_FALSE(f.ButtonsLocked());
+    }
+}
+
+// まとめ (F4) of estimates 1 to 3 picked with the arrow keys into estimate 4,
+// which is deleted again before the next round.
+TEST_F(EntryKill, MergeRounds)
+{
+    if (!IsChild())
+        InTransaction(DbConnection, [] {
+            for (long number = 1; number <= 3; ++number)
+                killharness::SaveMarked(DbConnection, Estimate, number,
+                                        QStringList{"VA", "VB", "VC"}[int(number - 1)], 60);
+        });
+    DataSelect& f = OpenSearch();
+    for (int round = 0; round < Rounds(); ++round) {
+        DeleteStoredDocument(DbConnection, Estimate, 4);
+        PressAnswering(f, Qt::Key_F9, {});
+        // The grid on 3: up to 2 and 1, down over 2 again (listed once) to 3.
+        PressAnswering(f, Qt::Key_F4, {vbOK});
+        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down})
+            GridKey(f, key);
+        ASSERT_EQ(ListCount(f.findChild<QListWidget*>(QStringLiteral("LstMatome"))), 3);
+        SayReady();
+        PressAnswering(f, Qt::Key_F4, {vbOK, vbOK});
+        if (IsChild())
+            continue;
+        ASSERT_EQ(script->boxes().size(), 2) << script->prompts().join(u'|').toStdString();
+        EXPECT_EQ(script->boxes()[1].title, QStringLiteral("まとめデータ生成完了"));
+        EXPECT_EQ(MergedState(killharness::Stored(File(), Estimate, 1).header[0].section('|', 9, 9)),
+                  QStringLiteral("whole"));
+        EXPECT_FALSE(f.MatomeMode);
+        EXPECT_FALSE(f.ButtonsLocked());
+    }
+}
+
 // --- the kills ---------------------------------------------------------------------
 
 TEST_F(EntryKill, KilledWhileRegistering)
@@ -244,6 +358,53 @@ TEST_F(EntryKill, KilledWhilePrinting)
         400);
     std::cout << "印刷 on the form: " << seen.value(QStringLiteral("VA")) << " stored version, "
               << seen.value(QStringLiteral("VB")) << " printed version of " << Kills << " kills\n";
+}
+
+TEST_F(EntryKill, KilledWhileCopying)
+{
+    killharness::SaveMarked(DbConnection, Estimate, 1, QStringLiteral("VA"));
+    const killharness::StoredDocument source = killharness::Stored(File(), Estimate, 1);
+    KillWhile(
+        "CopyRounds",
+        [this, &source] {
+            const QString mark = killharness::WholeMark(File(), Invoice, 1);
+            EXPECT_TRUE(mark.isEmpty() || mark == QStringLiteral("VA")) << mark.toStdString();
+            const killharness::StoredDocument now = killharness::Stored(File(), Estimate, 1);
+            EXPECT_EQ(now.lines, source.lines);
+            EXPECT_EQ(now.header.size(), 1);
+            // The start-up relinks the fifth remark and the search numbers
+            // the rows it lists; the rest of the header is untouched.
+            EXPECT_EQ(now.header.value(0).section('|', 0, 17), source.header[0].section('|', 0, 17));
+            ++seen[mark.isEmpty() ? QStringLiteral("absent") : QStringLiteral("whole")];
+        },
+        400);
+    std::cout << "コピー on the search screen: " << seen.value(QStringLiteral("whole")) << " whole, "
+              << seen.value(QStringLiteral("absent")) << " absent of " << Kills << " kills\n";
+}
+
+TEST_F(EntryKill, KilledWhileMerging)
+{
+    InTransaction(DbConnection, [] {
+        for (long number = 1; number <= 3; ++number)
+            killharness::SaveMarked(DbConnection, Estimate, number, QStringList{"VA", "VB", "VC"}[int(number - 1)], 60);
+    });
+    std::vector<killharness::StoredDocument> sources;
+    for (long number = 1; number <= 3; ++number)
+        sources.push_back(killharness::Stored(File(), Estimate, number));
+    const QString total = sources[0].header[0].section('|', 9, 9);
+    KillWhile(
+        "MergeRounds",
+        [this, &sources, &total] {
+            ++seen[MergedState(total)];
+            for (long number = 1; number <= 3; ++number) {
+                const killharness::StoredDocument now = killharness::Stored(File(), Estimate, number);
+                EXPECT_EQ(now.lines, sources[number - 1].lines);
+                EXPECT_EQ(now.header.value(0).section('|', 0, 17), sources[number - 1].header[0].section('|', 0, 17));
+            }
+        },
+        400);
+    std::cout << "まとめ on the search screen: " << seen.value(QStringLiteral("whole")) << " whole, "
+              << seen.value(QStringLiteral("absent")) << " absent of " << Kills << " kills\n";
 }
 
 } // namespace
