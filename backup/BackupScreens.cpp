@@ -5,6 +5,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace vb;
 
 QString RangeEntryText(const BackupEntry& entry)
@@ -58,5 +61,25 @@ void OpenChosenDrive(const DriveListBox* drives, DirListBox* folders)
     } catch (const RuntimeError& e) {
         MsgBox(QStringLiteral("ドライブを読めません。\r\n\r\n") + e.text(), vbOKOnly | vbExclamation,
                QStringLiteral("ドライブの確認"));
+    }
+}
+
+void RefreshFolderLists(DriveListBox* drives, DirListBox* folders)
+{
+    drives->Refresh();
+    QString open = folders->Path();
+    while (!QFileInfo(open).isDir()) {
+        const QString above = QFileInfo(open).absolutePath();
+        if (above == open)
+            break;
+        open = above;
+    }
+    try {
+        if (open != folders->Path())
+            folders->Path(open);
+        else
+            folders->Refresh();
+    } catch (const RuntimeError&) {
+        // Nothing above it is left to open: the list stays as it was.
     }
 }

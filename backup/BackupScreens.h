@@ -17,6 +17,12 @@ constexpr long MemoRed = 0x0000C0;
 // cannot be read is said so.
 void OpenChosenDrive(const vb::DriveListBox* drives, vb::DirListBox* folders);
 
+// The drive and folder lists read again when the screen is shown: a drive
+// put in or a folder made since the last showing is listed. An open folder
+// that has gone since moves the folder list to the nearest folder above it
+// that is still there (raising its Change).
+void RefreshFolderLists(vb::DriveListBox* drives, vb::DirListBox* folders);
+
 #include <vector>
 
 // "No.: " + the number right-aligned in four places (a longer number

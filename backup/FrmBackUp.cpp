@@ -41,6 +41,8 @@ void FrmBackUp::Form_Activate()
 {
     LastFormName = QStringLiteral("FrmBackUp");
     Caption(ui.SSPanel1, DocKind + "バック・アップ");
+    // A drive put in or a folder made since the last showing is listed.
+    RefreshFolderLists(ui.Drive1, ui.Dir1);
     const bool all = DocKind == AllKinds;
     for (QWidget* w : {static_cast<QWidget*>(cmbQvarl(0)), static_cast<QWidget*>(cmbQvarl(1)),
                        static_cast<QWidget*>(ui.Label1), static_cast<QWidget*>(ui.Label2)})

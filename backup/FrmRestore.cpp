@@ -10,6 +10,8 @@
 #include "ui_FrmRestore.h"
 
 #include <QDir>
+#include <QListWidgetItem>
+#include <QSignalBlocker>
 #include <QScopeGuard>
 
 using namespace vb;
@@ -55,6 +57,10 @@ void FrmRestore::Form_Activate()
     Caption(ui.SSPanel1, DocKind + "リストア");
     Caption(ui.lblNumber, DocKind + "NOの範囲");
     Caption(ui.lblMemo, QStringLiteral("リストア元ファイルを選択して下さい"));
+    // The lists are read again: a backup made since the last showing is
+    // listed, and a file that has gone is chosen no more.
+    RefreshFolderLists(ui.Drive1, ui.Dir1);
+    RefreshFileList();
     if (RangeCount >= 1) {
         ListIndex(cmbQvarl(0), 0);
         ListIndex(cmbQvarl(1), static_cast<int>(RangeCount) - 1);
@@ -101,6 +107,29 @@ void FrmRestore::ListBackupFiles()
     for (int i = ui.File1->count() - 1; i >= 0; --i)
         if (IsProgramDatabase(folder.filePath(ui.File1->item(i)->text())))
             delete ui.File1->takeItem(i);
+}
+
+void FrmRestore::RefreshFileList()
+{
+    const QString chosen = ui.File1->FileName();
+    ListBackupFiles();
+    if (chosen.isEmpty())
+        return;
+    const QList<QListWidgetItem*> found = ui.File1->findItems(chosen, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        // The chosen file has gone: nothing is left to restore from.
+        Clear(cmbQvarl(0));
+        Clear(cmbQvarl(1));
+        RangeCount = 0;
+        RestoreFileName.clear();
+        RestoreFilePath.clear();
+        EnableRestoreButtons(false);
+        return;
+    }
+    // Chosen again quietly; the activation reads it for the kind.
+    const QSignalBlocker quiet(ui.File1);
+    ui.File1->setCurrentItem(found[0]);
+    found[0]->setSelected(true);
 }
 
 void FrmRestore::EnableRestoreButtons(bool enabled)

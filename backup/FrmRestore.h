@@ -36,6 +36,8 @@ private:
     void RunRestore(RestoreMode mode);
     // Lists the folder's backup files, never the program's own databases.
     void ListBackupFiles();
+    // The file list read again, the chosen file kept when it is still there.
+    void RefreshFileList();
     void EnableRestoreButtons(bool enabled);
 
     std::unique_ptr<Ui::FrmRestore> controls_;

@@ -146,7 +146,10 @@ QString ValueOf(const QString& c, Form form)
     case Form::Raw:
         return "COALESCE(" + c + ",'')";
     case Form::Text:
-        return "CASE WHEN trim(" + c + ",' ') = '' THEN NULL ELSE " + c + " END";
+        // A number is never blank: it goes across without being made a text
+        // to look for blanks.
+        return "CASE WHEN typeof(" + c + ") IN ('integer','real') THEN " + c + " WHEN trim(" + c + ",' ') = '' THEN NULL ELSE "
+               + c + " END";
     case Form::Date:
         return "CASE WHEN trim(" + c + ",' ') = '' OR " + c + " IN ('1001/01/01','0000/00/00') THEN NULL ELSE " + c
                + " END";

@@ -204,6 +204,18 @@ QString FileListBox::FileName() const
     return item && item->isSelected() ? item->text() : QString();
 }
 
+void FileListBox::keyPressEvent(QKeyEvent* e)
+{
+    static const QList<int> moves = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    QListWidgetItem* focused = currentItem();
+    if (focused && !focused->isSelected() && e->modifiers() == Qt::NoModifier && moves.contains(e->key())) {
+        focused->setSelected(true);
+        e->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
 void FileListBox::Refresh()
 {
     QList<QRegularExpression> patterns;

@@ -83,6 +83,11 @@ public:
     QString FileName() const;
     void Refresh();
 
+protected:
+    // An arrow key while no file is chosen chooses the file the focus is on
+    // (the first when the list has just got the focus), as on Windows.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QString path_;
     QString pattern_ = QStringLiteral("*.*");

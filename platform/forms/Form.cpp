@@ -37,6 +37,11 @@ Runtime& Runtime::instance()
 
 Runtime::Runtime()
 {
+    // The program ends when its last form has ended or by End, never because
+    // its last window closed: a message box answered while every form is
+    // hidden (the menu waits for a tool form that has just hidden itself) is
+    // such a window.
+    QApplication::setQuitOnLastWindowClosed(false);
     qApp->installEventFilter(this);
     InstallEventSink(this);
     connect(qApp, &QApplication::focusChanged, this, &Runtime::onFocusChanged);

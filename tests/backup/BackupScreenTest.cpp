@@ -6,6 +6,7 @@
 #include "tests/backup/BackupFixture.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,4 +239,80 @@ TEST_F(BackupScreenTest, RestoreOfAllKindsAndOfAFileThatIsNoBackup)
     EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("リストアが終了しました"));
     EXPECT_EQ(One(working(), "SELECT count(*) FROM 請明細"), "3");
     EXPECT_EQ(DocKind, QStringLiteral("納品書"));
+}
+
+TEST_F(BackupScreenTest, RestoreScreenReadsItsListsAgainWhenShownAgain)
+{
+    Store(working(), QStringLiteral("見積書"), 1, 2, "元");
+    const QString first = QFileInfo(Backup(QStringLiteral("見積書"), 999, 999)).fileName();
+    DocKind = QStringLiteral("見積書");
+    auto restore = Forms::Get<FrmRestore>();
+    restore->Show();
+    ProcessPending();
+    OpenFolder(*restore, folder);
+    auto* files = Control<FileListBox>(*restore, "File1");
+    auto* start = Control<QComboBox>(*restore, "cmbQvarl_0");
+    auto* exit = Control<QPushButton>(*restore, "btnExit");
+    const auto listed = [files] {
+        QStringList names;
+        for (int i = 0; i < files->count(); ++i)
+            names << files->item(i)->text();
+        return names;
+    };
+    EXPECT_EQ(listed(), QStringList{first});
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Down);
+    ProcessPending();
+    ASSERT_EQ(files->FileName(), first);
+    EXPECT_EQ(start->count(), 1);
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    ProcessPending();
+    ASSERT_FALSE(restore->Visible());
+
+    // A second backup made on the backup screen while the restore screen is
+    // hidden, a second later.
+    Store(working(), QStringLiteral("見積書"), 2, 2, "後");
+    vb::SetClock([] { return QDateTime(QDate(2034, 6, 1), QTime(14, 15, 31)); });
+    auto backup = Forms::Get<FrmBackUp>();
+    backup->Show();
+    ProcessPending();
+    OpenFolder(*backup, folder);
+    auto* set = Control<QPushButton>(*backup, "btnSet");
+    set->setFocus();
+    script->answer(vbOK);
+    QTest::keyClick(set, Qt::Key_Return);
+    ProcessPending();
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("バック・アップが終了しました"));
+    const QString second = QStringLiteral("Delbrane20340601141531.mdb");
+
+    // Shown again, the restore screen lists it; the earlier choice stays
+    // and its range is read again, quietly.
+    restore->Show();
+    ProcessPending();
+    EXPECT_EQ(listed(), (QStringList{first, second}));
+    EXPECT_EQ(files->FileName(), first);
+    EXPECT_EQ(start->count(), 1);
+    EXPECT_TRUE(Control<QPushButton>(*restore, "btnAllBack")->isEnabled());
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Down);
+    ProcessPending();
+    EXPECT_EQ(files->FileName(), second);
+    EXPECT_EQ(Entries(start), (QStringList{"No.:    1 : 発行日 17/04/01", "No.:    2 : 発行日 17/04/01"}));
+    EXPECT_EQ(script->boxes().size(), 2);
+
+    // A chosen file that has gone since is chosen no more: nothing to restore.
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    ProcessPending();
+    ASSERT_TRUE(QFile::remove(folder + "/" + second));
+    restore->Show();
+    ProcessPending();
+    EXPECT_EQ(listed(), QStringList{first});
+    EXPECT_EQ(files->FileName(), QString());
+    EXPECT_EQ(start->count(), 0);
+    EXPECT_FALSE(Control<QPushButton>(*restore, "btnAllBack")->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(*restore, "btnPartBack")->isEnabled());
+    EXPECT_EQ(script->boxes().size(), 2);
 }

@@ -759,6 +759,21 @@ TEST_F(Input, DriveFolderAndFileListsOfTheRestoreScreen)
     ProcessPending();
     EXPECT_EQ(Only("File1"), QStringList{"F1:File1_Click:Delbrane20240501093000.mdb"});
 
+    // By the keys: in a list read afresh, where the focus rests on the first
+    // file and none is chosen, the first arrow key chooses it, the next one
+    // moves on.
+    ui.File1->Refresh();
+    ui.File1->setFocus();
+    ui.File1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    EventLog().clear();
+    QTest::keyClick(ui.File1, Qt::Key_Down);
+    ProcessPending();
+    EXPECT_EQ(ui.File1->FileName(), QStringLiteral("DELBRANE2023.MDB"));
+    QTest::keyClick(ui.File1, Qt::Key_Down);
+    ProcessPending();
+    EXPECT_EQ(ui.File1->FileName(), QStringLiteral("Delbrane20240501093000.mdb"));
+    EXPECT_EQ(Only("File1"), (QStringList{"F1:File1_Click:DELBRANE2023.MDB", "F1:File1_Click:Delbrane20240501093000.mdb"}));
+
     // A path set in code raises Change once; a folder that is gone is error 76.
     EventLog().clear();
     ui.Dir1->Path(root + QStringLiteral("/backup/OLD"));

@@ -391,6 +391,22 @@ TEST_F(LifeCycle, MenuHidesItselfAndShowsItselfAgainAfterTheModalForm)
     EXPECT_EQ(Only("Form_Activate"), QStringList{"F1:Form_Activate"});   // once
 }
 
+TEST_F(LifeCycle, AWindowClosedWhileEveryFormIsHiddenEndsNothing)
+{
+    // As after a completed backup: the menu hidden while it waits for the
+    // tool form, the tool form hidden, and its closing message answered.
+    const auto menu = Forms::Get<FormA>();
+    menu.Show();
+    ProcessPending();
+    menu.Hide();
+    QWidget box;
+    box.show();
+    QTimer::singleShot(0, &box, [&box] { box.close(); });
+    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_TRUE(menu.IsLoaded());
+}
+
 TEST_F(LifeCycle, ReturningToAnotherShownFormActivatesIt)
 {
     const auto a = Forms::Get<FormA>();
