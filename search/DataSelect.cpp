@@ -300,6 +300,8 @@ void DataSelect::Form_Resize()
     Left(Command1(1), 14905 + d);
     Left(Command2(0), 11250 + d);
     Left(Command2(1), 13095 + d);
+    // The consolidation frame stands right of the command buttons.
+    Left(ui.FrmMatome, 8600 + d);
     Width(ui.tdgQuarvel, GridWidth + d);
 }
 

@@ -38,8 +38,10 @@ void DataSelect::SSCmdMatome_Click()
 {
     Clear(ui.LstMatome);
     DoEvents();
-    Move(ui.FrmMatome, 5700, 8505);
+    // The frame keeps the place the resize rule gives it, beside the
+    // command buttons rather than over them.
     Visible(ui.FrmMatome, true);
+    ui.FrmMatome->raise();
     ui.SSCmdMatome2->setEnabled(false);
     DoEvents();
     DoEvents();

@@ -78,9 +78,9 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
                 // Each row gets its position in this result; a row that
                 // already holds it is left as it is.
                 InTransaction(DaoDb, [&] {
+                    DAO::Field field = rs.Fields(QStringLiteral("行Ｎｏ"));
                     rs.MoveFirst();
                     for (long n = 1; !rs.Eof(); ++n) {
-                        DAO::Field field = rs.Fields(QStringLiteral("行Ｎｏ"));
                         const Variant stored = field.Value();
                         if (stored.isNull() || stored.toText() != QString::number(n)) {
                             rs.Edit();

@@ -5,7 +5,8 @@
 // the same SELECT with the same collation through plain SQLite, reads every
 // row as the recordset does, writes each row's 行Ｎｏ the same way and shows
 // the rows in a plain table view. A table of form time, bare time and their
-// ratio follows.
+// ratio follows. A last pair changes the order of a date-range result back
+// and forth, so that each search writes every row's 行Ｎｏ anew.
 #include "bench/BareSqlite.h"
 #include "bench/RatioReporter.h"
 #include "common/ProgramIdentity.h"
@@ -24,6 +25,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
@@ -97,8 +99,9 @@ struct Program {
             Fatal("the search screen is not shown");
     }
 
-    // 100,000 estimates over 400 customers and 500 jobs, ten years of dates;
-    // names in kanji, kana and Latin letters.
+    // 100,000 estimates over 400 customers and 500 jobs, ten years of dates
+    // (every customer has documents in every year); names in kanji, kana and
+    // Latin letters.
     void fill() const
     {
         bare::Db db(working);
@@ -106,10 +109,10 @@ struct Program {
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO \"見積書テーブル\" (\"見積書Ｎｏ\", \"日付\", \"得意先Ｎｏ\", \"得意先名\", \"工事Ｎｏ\", "
             "\"工事名\", \"有効期限\", \"消費税区分\", \"消費税率\", \"合計金額\") "
-            "SELECT i, printf('%04d/%02d/%02d', 2015 + i % 10, 1 + i % 12, 1 + i % 28), 1 + i % 400, "
+            "SELECT i, printf('%04d/%02d/%02d', 2015 + i / 400 % 10, 1 + i % 12, 1 + i % 28), 1 + i % 400, "
             "CASE i % 4 WHEN 0 THEN '山田建設' WHEN 1 THEN 'ヤマダ工務店' WHEN 2 THEN 'ｶﾄｳ組' ELSE 'ABC商会' END "
             "|| (1 + i % 400), 1 + i % 500, '駅前ビル新築工事 第' || (1 + i % 500) || '期', "
-            "printf('%04d/%02d/%02d', 2015 + i % 10, 1 + i % 12, 1 + i % 28), 1, 10, (i * 37 % 100000) * 10000 FROM n")
+            "printf('%04d/%02d/%02d', 2015 + i / 400 % 10, 1 + i % 12, 1 + i % 28), 1, 10, (i * 37 % 100000) * 10000 FROM n")
                     .arg(Documents));
     }
 
@@ -137,28 +140,75 @@ void Settle()
 
 // --- The form ----------------------------------------------------------------------
 
+// The first rows of the result shown, then five pages down; the rows found.
+long ShowAndPage(DataSelect& f)
+{
+    vb::Grid* grid = f.findChild<vb::Grid*>(QStringLiteral("tdgQuarvel"));
+    grid->repaint();
+    vb::Form::SetFocus(grid);
+    vb::ProcessPending();
+    for (int page = 0; page < Pages; ++page) {
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        vb::ProcessPending();
+    }
+    return f.ResultCount;
+}
+
+// The range of the date rows as typed in era years (平成30年 is 2018): start
+// year, month, day, end year, month, day; empty boxes for none.
+const QStringList RangeBoxes{QStringLiteral("30"), QStringLiteral("01"), QStringLiteral("01"),
+                             QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("31")};
+
+void SetRangeBoxes(DataSelect& f, const QStringList& texts)
+{
+    int i = 0;
+    for (int row = 0; row < 2; ++row)
+        for (const char* part : {"txtYear", "txtMonth", "txtDay"})
+            vb::Text(f.findChild<QLineEdit*>(QStringLiteral("%1_%2").arg(QLatin1String(part)).arg(row)),
+                     texts.value(i++));
+}
+
 void SearchForm(benchmark::State& state, const Search& s)
 {
     DataSelect& f = *Program::form();
     QRadioButton* order = f.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(s.order));
     vb::Value(order, true);   // searches once in that order
     vb::ProcessPending();
-    vb::Grid* grid = f.findChild<vb::Grid*>(QStringLiteral("tdgQuarvel"));
+    // Once untimed: the rows of this search and order get their 行Ｎｏ.
+    f.SearchDocuments(s.filter.customerCode, s.filter.jobCode, s.filter.dateFrom, s.filter.dateTo);
+    vb::ProcessPending();
     long rows = 0;
     for (auto _ : state) {
         f.SearchDocuments(s.filter.customerCode, s.filter.jobCode, s.filter.dateFrom, s.filter.dateTo);
-        grid->repaint();
-        vb::Form::SetFocus(grid);
-        vb::ProcessPending();
-        for (int page = 0; page < Pages; ++page) {
-            QTest::keyClick(grid, Qt::Key_PageDown);
-            vb::ProcessPending();
-        }
-        rows = f.ResultCount;
+        rows = ShowAndPage(f);
     }
     state.counters["rows"] = double(rows);
     if (rows == 0)
         state.SkipWithError("the search found nothing");
+}
+
+// The user's change of order with a date range on screen: the sort buttons
+// number ascending and descending in turn, each a search that gives every
+// row of the result a new 行Ｎｏ.
+void RenumberForm(benchmark::State& state)
+{
+    DataSelect& f = *Program::form();
+    SetRangeBoxes(f, RangeBoxes);
+    QRadioButton* orders[] = {f.findChild<QRadioButton*>(QStringLiteral("Option1_0")),
+                              f.findChild<QRadioButton*>(QStringLiteral("Option1_1"))};
+    vb::Value(orders[1], true);
+    vb::ProcessPending();
+    long rows = 0;
+    for (auto _ : state) {
+        for (QRadioButton* order : orders) {
+            vb::Value(order, true);
+            rows = ShowAndPage(f);
+        }
+    }
+    SetRangeBoxes(f, {});
+    state.counters["rows"] = double(rows);
+    if (rows == 0 || f.LastSearchRequest().periodStart.isEmpty())
+        state.SkipWithError("the range search found nothing");
 }
 
 // --- The bare twin --------------------------------------------------------------------
@@ -228,32 +278,47 @@ QString BareSql(const Search& s)
     switch (s.order) {
     case 6: return sql + QStringLiteral(" ORDER BY \"得意先名\" COLLATE JAPANESE, \"見積書Ｎｏ\"");
     case 3: return sql + QStringLiteral(" ORDER BY \"日付\" DESC, \"見積書Ｎｏ\"");
+    case 1: return sql + QStringLiteral(" ORDER BY \"見積書Ｎｏ\" DESC");
     default: return sql + QStringLiteral(" ORDER BY \"見積書Ｎｏ\"");
     }
 }
 
-void SearchBare(benchmark::State& state, const Search& s)
-{
-    Program& p = TheProgram();
-    const QSize size = Program::form()->findChild<vb::Grid*>(QStringLiteral("tdgQuarvel"))->size();
-    bare::Db db(p.working);
-    vb::dbcore::RegisterCollations(db.db());
-    sqlite3_stmt* select = db.prepare(BareSql(s));
-    if (s.filter.customerCode)
-        sqlite3_bind_int64(select, 1, s.filter.customerCode);
-    if (!s.filter.dateFrom.isEmpty()) {
-        const QByteArray from = s.filter.dateFrom.toUtf8(), to = s.filter.dateTo.toUtf8();
-        sqlite3_bind_text(select, 2, from.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(select, 3, to.constData(), -1, SQLITE_TRANSIENT);
-    }
-    bare::Statement number(db.db(), "UPDATE \"見積書テーブル\" SET \"行Ｎｏ\" = ?1 WHERE \"見積書Ｎｏ\" = ?2");
+// The bare screen: the result model in a plain table view beside the
+// search screen's grid, and the same numbering of the rows.
+struct BareScreen {
+    bare::Db db;
+    bare::Statement number;
     BareResult model;
     QTableView view;
-    view.resize(size);
-    view.setModel(&model);
-    view.show();
-    long rows = 0;
-    for (auto _ : state) {
+
+    BareScreen()
+        : db(TheProgram().working),
+          number(db.db(), "UPDATE \"見積書テーブル\" SET \"行Ｎｏ\" = ?1 WHERE \"見積書Ｎｏ\" = ?2")
+    {
+        vb::dbcore::RegisterCollations(db.db());
+        view.resize(Program::form()->findChild<vb::Grid*>(QStringLiteral("tdgQuarvel"))->size());
+        view.setModel(&model);
+        view.show();
+    }
+
+    // The search's statement with its values bound.
+    sqlite3_stmt* prepare(const Search& s)
+    {
+        sqlite3_stmt* select = db.prepare(BareSql(s));
+        if (s.filter.customerCode)
+            sqlite3_bind_int64(select, 1, s.filter.customerCode);
+        if (!s.filter.dateFrom.isEmpty()) {
+            const QByteArray from = s.filter.dateFrom.toUtf8(), to = s.filter.dateTo.toUtf8();
+            sqlite3_bind_text(select, 2, from.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(select, 3, to.constData(), -1, SQLITE_TRANSIENT);
+        }
+        return select;
+    }
+
+    // One search: every row read, each row's 行Ｎｏ written where it
+    // differs, the first rows shown and five pages down; the rows found.
+    long round(sqlite3_stmt* select)
+    {
         model.read(select);
         db.exec(QStringLiteral("BEGIN"));
         for (int r = 0; r < model.rowCount(); ++r) {
@@ -273,9 +338,33 @@ void SearchBare(benchmark::State& state, const Search& s)
             QTest::keyClick(&view, Qt::Key_PageDown);
             Settle();
         }
-        rows = model.rowCount();
+        return model.rowCount();
     }
+};
+
+void SearchBare(benchmark::State& state, const Search& s)
+{
+    BareScreen screen;
+    sqlite3_stmt* select = screen.prepare(s);
+    long rows = 0;
+    for (auto _ : state)
+        rows = screen.round(select);
     sqlite3_finalize(select);
+    state.counters["rows"] = double(rows);
+    if (rows == 0)
+        state.SkipWithError("the bare search found nothing");
+}
+
+void RenumberBare(benchmark::State& state)
+{
+    BareScreen screen;
+    sqlite3_stmt* selects[] = {screen.prepare({"", Range, 0}), screen.prepare({"", Range, 1})};
+    long rows = 0;
+    for (auto _ : state)
+        for (sqlite3_stmt* select : selects)
+            rows = screen.round(select);
+    for (sqlite3_stmt* select : selects)
+        sqlite3_finalize(select);
     state.counters["rows"] = double(rows);
     if (rows == 0)
         state.SkipWithError("the bare search found nothing");
@@ -297,6 +386,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((name + "_Form").c_str(), SearchForm, s)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_Bare").c_str(), SearchBare, s)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("Range_Reorder_Form", RenumberForm)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Range_Reorder_Bare", RenumberBare)->Unit(benchmark::kMillisecond);
     TheProgram();
     RatioReporter reporter("_Form", "form (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);

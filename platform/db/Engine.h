@@ -14,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vb::dbcore {
 
@@ -149,10 +150,17 @@ private:
     // Statements translated and prepared once, by the shape of their text.
     struct PreparedStatement;
     struct StatementCache;
+    StatementCache& statementCache();
     std::shared_ptr<PreparedStatement> cachedStatement(const QString& key);
     std::shared_ptr<PreparedStatement> prepareStatement(const QString& key, const QString& jetSql, LikeFlavour flavour,
                                         bool failOnError, bool wantRowid);
     long runStatement(PreparedStatement& statement, const QString& sql, const StatementShape& shape);
+    // The single-row read or edit of `columns` of a table by rowid, kept
+    // prepared for the table and columns (one of its own when the kept one
+    // is running).
+    enum class RowWork { Read, Update };
+    struct RowAccess;
+    std::shared_ptr<RowAccess> rowAccess(RowWork work, const QString& table, const QStringList& columns);
 
     sqlite3* db_ = nullptr;
     QString path_;

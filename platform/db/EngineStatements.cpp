@@ -26,6 +26,8 @@ struct FileConnection::PreparedStatement {
 struct FileConnection::StatementCache {
     long long generation = -1;         // the schema the translations were made on
     std::unordered_map<QString, std::shared_ptr<PreparedStatement>> byShape;
+    // The single-row reads and edits of dynasets, by table and columns.
+    std::unordered_map<QString, std::shared_ptr<RowAccess>> rowStatements;
 };
 
 namespace {
@@ -84,16 +86,24 @@ void describe(sqlite3_stmt* st, const QString& base, Result* r)
 
 } // namespace
 
-std::shared_ptr<FileConnection::PreparedStatement> FileConnection::cachedStatement(const QString& key)
+FileConnection::StatementCache& FileConnection::statementCache()
 {
     loadSchema();
     if (!statements_)
         statements_ = std::make_shared<StatementCache>();
     StatementCache& cache = *statements_;
+    // A new schema: every kept statement is made again.
     if (cache.generation != schemaGeneration_) {
         cache.byShape.clear();
+        cache.rowStatements.clear();
         cache.generation = schemaGeneration_;
     }
+    return cache;
+}
+
+std::shared_ptr<FileConnection::PreparedStatement> FileConnection::cachedStatement(const QString& key)
+{
+    StatementCache& cache = statementCache();
     const auto it = cache.byShape.find(key);
     // A statement running already (a statement inside another) is prepared anew.
     if (it == cache.byShape.end() || sqlite3_stmt_busy(it->second->stmt))
@@ -545,23 +555,93 @@ static void run(sqlite3* db, sqlite3_stmt* st, const QString& what)
         failSqlite(db, rc, what);
 }
 
+// A single-row read or edit of a table by rowid: its statement and the
+// stored type of each column it names, made once for the table and columns.
+struct FileConnection::RowAccess {
+    sqlite3_stmt* stmt = nullptr;
+    QString table;                     // the stored name
+    std::vector<int> types;            // of the columns, in their order
+    ~RowAccess() { sqlite3_finalize(stmt); }
+};
+
+std::shared_ptr<FileConnection::RowAccess> FileConnection::rowAccess(RowWork work, const QString& table,
+                                                                   const QStringList& columns)
+{
+    StatementCache& cache = statementCache();
+    QString key = QChar(u'0' + int(work)) + table;
+    for (const QString& c : columns)
+        key += QChar(0x1f) + c;
+    auto& kept = cache.rowStatements;
+    const auto it = kept.find(key);
+    if (it != kept.end() && !sqlite3_stmt_busy(it->second->stmt))
+        return it->second;
+
+    const TableInfo t = needTable(*this, table);
+    auto access = std::make_shared<RowAccess>();
+    access->table = t.name;
+    QStringList names;
+    for (const QString& c : columns) {
+        access->types.push_back(columnTypeOf(t, c));
+        names << (work == RowWork::Read && c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
+    }
+    QString sql;
+    if (work == RowWork::Read) {
+        sql = QStringLiteral("SELECT %1 FROM main.%2 WHERE _rowid_ = ?1").arg(names.join(QStringLiteral(", ")), QuoteName(t.name));
+    } else {
+        QStringList sets;
+        for (int i = 0; i < names.size(); ++i)
+            sets << QStringLiteral("%1 = ?%2").arg(names[i], QString::number(i + 1));
+        sql = QStringLiteral("UPDATE main.%1 SET %2 WHERE _rowid_ = ?%3")
+                  .arg(QuoteName(t.name), sets.join(QStringLiteral(", ")))
+                  .arg(columns.size() + 1);
+    }
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &access->stmt, nullptr);
+    if (rc != SQLITE_OK)
+        failSqlite(db_, rc, t.name);
+    // One running already (a read inside another) keeps its place.
+    if (it == kept.end()) {
+        if (kept.size() >= kKeptStatements) {
+            for (auto k = kept.begin(); k != kept.end();)
+                k = sqlite3_stmt_busy(k->second->stmt) ? std::next(k) : kept.erase(k);
+        }
+        kept.emplace(key, access);
+    }
+    return access;
+}
+
+namespace {
+
+// Resets a kept statement after its run, whatever happens.
+class Reset {
+public:
+    explicit Reset(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~Reset()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Reset(const Reset&) = delete;
+    Reset& operator=(const Reset&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+} // namespace
+
 void FileConnection::updateRow(const QString& table, long long rowid, const QStringList& columns,
                                const std::vector<Variant>& values)
 {
     needWritable(*this);
-    const TableInfo t = needTable(*this, table);
-    QStringList sets;
+    const auto access = rowAccess(RowWork::Update, table, columns);
+    sqlite3_stmt* st = access->stmt;
+    const Reset reset(st);
     for (int i = 0; i < columns.size(); ++i)
-        sets << QStringLiteral("%1 = ?%2").arg(QuoteName(columns[i]), QString::number(i + 1));
-    Statement st(db_, QStringLiteral("UPDATE main.%1 SET %2 WHERE _rowid_ = ?%3")
-                          .arg(QuoteName(t.name), sets.join(QStringLiteral(", ")))
-                          .arg(columns.size() + 1));
-    if (st.prepareCode() != SQLITE_OK)
-        failSqlite(db_, st.prepareCode(), t.name);
-    for (int i = 0; i < columns.size(); ++i)
-        Bind(st.get(), i + 1, ToStorage(values[static_cast<size_t>(i)], columnTypeOf(t, columns[i])));
-    sqlite3_bind_int64(st.get(), columns.size() + 1, rowid);
-    run(db_, st.get(), t.name);
+        Bind(st, i + 1, ToStorage(values[static_cast<size_t>(i)], access->types[static_cast<size_t>(i)]));
+    sqlite3_bind_int64(st, columns.size() + 1, rowid);
+    run(db_, st, access->table);
 }
 
 long long FileConnection::insertRow(const QString& table, const QStringList& columns, const std::vector<Variant>& values)
@@ -598,21 +678,17 @@ void FileConnection::deleteRow(const QString& table, long long rowid)
 std::vector<Variant> FileConnection::readRow(const QString& table, long long rowid, const QStringList& columns,
                                              bool* found)
 {
-    const TableInfo t = needTable(*this, table);
-    QStringList names;
-    for (const QString& c : columns)
-        names << (c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
-    Statement st(db_, QStringLiteral("SELECT %1 FROM main.%2 WHERE _rowid_ = ?1").arg(names.join(QStringLiteral(", ")), QuoteName(t.name)));
-    if (st.prepareCode() != SQLITE_OK)
-        failSqlite(db_, st.prepareCode(), t.name);
-    sqlite3_bind_int64(st.get(), 1, rowid);
+    const auto access = rowAccess(RowWork::Read, table, columns);
+    sqlite3_stmt* st = access->stmt;
+    const Reset reset(st);
+    sqlite3_bind_int64(st, 1, rowid);
     std::vector<Variant> row;
-    const bool present = sqlite3_step(st.get()) == SQLITE_ROW;
+    const bool present = sqlite3_step(st) == SQLITE_ROW;
     if (found)
         *found = present;
     if (present)
         for (int i = 0; i < columns.size(); ++i)
-            row.push_back(FromStorage(ReadColumn(st.get(), i), columnTypeOf(t, columns[i])));
+            row.push_back(FromStorage(ReadColumn(st, i), access->types[static_cast<size_t>(i)]));
     else
         row.assign(static_cast<size_t>(columns.size()), Variant::Null());
     return row;

@@ -297,3 +297,24 @@ TEST_F(DaoTest, AReadOnlyHandleCannotWriteWhileOthersCan)
     cn.Execute(QStringLiteral("DELETE FROM 備考テーブル WHERE Ｎｏ = 1"));
     EXPECT_EQ(ro.OpenRecordset(QStringLiteral("備考テーブル")).RecordCount(), 8);
 }
+
+TEST_F(DaoTest, RowEditsFollowAColumnWhoseTypeChanged)
+{
+    db.Execute(QStringLiteral("CREATE TABLE 単価表 (Ｎｏ LONG, 単価 DOUBLE)"));
+    db.Execute(QStringLiteral("INSERT into 単価表(Ｎｏ,単価) values (1, 1.5)"));
+    // An edit through a dynaset, read back from the file.
+    const auto setPrice = [&](double price) {
+        auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM 単価表"), dbOpenDynaset);
+        rs.Edit();
+        rs.Fields(QStringLiteral("単価")).setValue(Variant(price));
+        rs.Update();
+        const Variant read = rs(QStringLiteral("単価"));
+        rs.Close();
+        return read;
+    };
+    EXPECT_DOUBLE_EQ(setPrice(1.23456).toDouble(), 1.23456);
+    db.Execute(QStringLiteral("ALTER TABLE 単価表 ALTER COLUMN 単価 CURRENCY"));
+    const Variant price = setPrice(1.23456);
+    EXPECT_EQ(price.type(), Variant::Type::Currency);
+    EXPECT_EQ(price.toText(), QStringLiteral("1.2346"));
+}
