@@ -1,5 +1,6 @@
 #include "common/SettingsFiles.h"
 
+#include "common/TypedNumber.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
@@ -45,6 +46,31 @@ QString ReadTaxRateText()
 bool WriteTaxRate(const QString& text)
 {
     return vb::WritePrivateProfileString(TaxRateSection, TaxRateKey, text, TaxRateFile());
+}
+
+QString StartingTaxRate()
+{
+    const QString stored = ReadTaxRateText();
+    QString rate = FormatTaxRate(stored);
+    if (rate.isEmpty())
+        rate = FormatTaxRate(QStringLiteral("0"));
+    if (stored != rate || !fileops::Exists(TaxRateFile()))
+        WriteTaxRate(rate);
+    return rate;
+}
+
+QString LeftTaxRate(const QString& typed)
+{
+    if (!(TypedNumber(typed) > 0))
+        return QString();
+    return FormatTaxRate(typed);
+}
+
+bool KeepTypedTaxRate(const QString& rate)
+{
+    if (TypedNumber(ReadTaxRateText()) == TypedNumber(rate))
+        return false;
+    return WriteTaxRate(rate);
 }
 
 QString FormatTaxRate(const QString& text)

@@ -45,3 +45,18 @@ bool WriteTaxRate(const QString& text);
 // text when that number cannot be kept as a rate: too large for a number at
 // all ("1e400"), or too long to come back whole through IniBuffer.
 QString FormatTaxRate(const QString& text);
+
+// The installation's rate as a screen starts a document with it: the rate of
+// the rate file in the stored pattern ("8" gives "8.00"; a text that holds no
+// rate that can be kept, such as "1e400", gives "0.00"). A file that is
+// missing or holds the rate in another form is written with it; one already
+// in order is left untouched.
+QString StartingTaxRate();
+// The rate in a rate box as the user leaves it, in the stored pattern; "" when
+// the box holds no rate above 0, or none that can be kept, and is to stay as
+// it is.
+QString LeftTaxRate(const QString& typed);
+// Makes a rate the user typed the installation's rate, the one new documents
+// start with: the file is written only when it holds another rate. True when
+// it was written.
+bool KeepTypedTaxRate(const QString& rate);

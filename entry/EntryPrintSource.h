@@ -1,32 +1,21 @@
 #pragma once
 // What the entry screen hands the document print engine: the header values
 // of its controls, the stored lines of the number in its number box and the
-// dates of its date boxes.
-#include "print/DocumentPrintSource.h"
+// dates of its date boxes, with the honorific of its one option, the era
+// letters of its era combos and the tax class of its tax combo.
+#include "print/ScreenPrintSource.h"
 
 class Quarvelsho;
 
-class EntryPrintSource : public DocumentPrintSource {
+class EntryPrintSource : public ScreenPrintSource {
 public:
-    explicit EntryPrintSource(Quarvelsho& form) : form_(form) {}
+    explicit EntryPrintSource(Quarvelsho& form);
 
     PrintingScreen Screen() const override { return PrintingScreen::Entry; }
-    QString Caption() const override;
-    QString DocumentNumberText() const override;
-    bool PrintsNumber() const override;
-    QString Addressee() const override;
     bool Sama() const override;
-    QString JobName() const override;
-    bool EraDatesShown() const override;
-    bool EraYears() const override;
     QString IssueEraLetter() const override;
     QString ValidEraLetter() const override;
     int TaxClass() const override;
-    QString TaxRateText() const override;
-    QString AmountText() const override;
-    QStringList Remarks() const override;
-    std::vector<DocumentLine> OpenDocument() override;
-    PrintDates ReadDates() override;
 
 private:
     Quarvelsho& form_;

@@ -23,7 +23,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ini/Profile.h"
 #include "print/PrinterFrame.h"
-#include "search/DataSelect.h"
+#include "search/KindMenu.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
@@ -330,11 +330,7 @@ void Quarvelsho::GetTani()
 
 void Quarvelsho::ShowKindSwitch(const QString& kind)
 {
-    if (MsgBox(kind + QStringLiteral("データを表示しますか？"), vbOKCancel + vbInformation, QStringLiteral("確認")) != vbOK)
-        return;
-    DocKind = kind;
-    Hide();
-    Forms::Get<DataSelect>().Show();
+    ShowKindSearch(*this, kind);
 }
 
 void Quarvelsho::Quarvel_Click()

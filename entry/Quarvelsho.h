@@ -4,6 +4,7 @@
 // over. This file holds its frame: load, activation with the hand-over, the
 // captions of the kind and mode, the menus, Esc, resize and close, and the
 // master caches it reloads on activation.
+#include "common/DocumentDateBoxes.h"
 #include "common/DocumentDates.h"
 #include "common/ItemCode.h"
 #include "common/LineBuffer.h"
@@ -191,7 +192,6 @@ private:
     bool linesLocked_ = false;
 
     // ---- dates, opening and saving ----------------------------------------
-    enum class DateBox { IssueYear, IssueMonth, IssueDay, ValidYear, ValidMonth, ValidDay };
     void WireDates();
     void PlacePrinterFrame();
     // The dates of a document ("yyyy/mm/dd" or "") with their era texts, and
@@ -199,7 +199,7 @@ private:
     void ShowDocumentDates(const QString& issue, const QString& valid);
     void ShowEraLetters(const QString& issueLetter, const QString& validLetter);
     bool CheckDocumentDate(DocumentDate which, int Index, int KeyAscii);
-    QLineEdit* DateBoxOf(DateBox box, int Index) const;
+    DocumentDateBoxes DateBoxArrays() const;
     void DateBox_KeyPress(DateBox box, int Index, int& KeyAscii);
     void DateBox_GotFocus(DateBox box, int Index);
     void DateBox_LostFocus(DateBox box, int Index);

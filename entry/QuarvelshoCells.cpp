@@ -228,7 +228,7 @@ void Quarvelsho::txtSuryo_GotFocus(int Index)
     PaintRowColors(Index);
     editedCell_ = txtSuryo(Index);
     editedText_ = Text(txtSuryo(Index));
-    if (long(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
+    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
         SelectAll(txtSuryo(Index));
         Caption(ui.lblMemo, QStringLiteral("数量を入力して下さい。"));
     }
@@ -238,7 +238,7 @@ void Quarvelsho::CmbTani_GotFocus(int Index)
 {
     PageRow = Index + 1;
     PaintRowColors(Index);
-    const long code = long(TypedNumber(Text(txtTekCD(Index))));
+    const long code = WholeValue(TypedNumber(Text(txtTekCD(Index))));
     if (code != SubtotalItemCode) {
         if (code != FreeEntryCode)
             PresetUnit(Index);
@@ -255,7 +255,7 @@ void Quarvelsho::txtTanka_GotFocus(int Index)
     DoEvents();
     editedCell_ = txtTanka(Index);
     editedText_ = Text(txtTanka(Index));
-    if (long(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
+    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
         SelectAll(txtTanka(Index));
         Caption(ui.lblMemo, QStringLiteral("単価を入力して下さい。"));
     } else {
@@ -470,7 +470,7 @@ void Quarvelsho::txtSuryo_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtSuryo(Index), QString());
 }
 
@@ -480,7 +480,7 @@ void Quarvelsho::txtTanka_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtTanka(Index), QString());
 }
 
@@ -490,6 +490,6 @@ void Quarvelsho::txtKingaku_MouseUp(int Index, int Button, int Shift, float X, f
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtKingaku(Index), SavedAmountText);
 }

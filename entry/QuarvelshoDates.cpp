@@ -36,31 +36,25 @@ DateBoxes BoxesOf(QLineEdit* year, QLineEdit* month, QLineEdit* day)
 
 // ---- The four date texts and the boxes ---------------------------------------------
 
+DocumentDateBoxes Quarvelsho::DateBoxArrays() const
+{
+    return {txtDateY, txtDateM, txtDateD, txtKigenY, txtKigenM, txtKigenD};
+}
+
 DocumentDateTexts Quarvelsho::ReadDates()
 {
-    IssueDate = WesternDateText(BoxesOf(txtDateY(1), txtDateM(1), txtDateD(1)));
-    IssueDateEra = EraDateText(BoxesOf(txtDateY(0), txtDateM(0), txtDateD(0)));
-    ValidDate = WesternDateText(BoxesOf(txtKigenY(1), txtKigenM(1), txtKigenD(1)));
-    ValidDateEra = EraDateText(BoxesOf(txtKigenY(0), txtKigenM(0), txtKigenD(0)));
+    ReadDateBoxes(DateBoxArrays());
     return {IssueDate, {Text(ui.CmbGenS), IssueDateEra}, ValidDate, {Text(ui.CmbGenE), ValidDateEra}};
 }
 
 bool Quarvelsho::EraDatesShown() const
 {
-    return Visible(frmDate(0));
+    return ::EraDatesShown(frmDate);
 }
 
 void Quarvelsho::ShowDates()
 {
-    auto show = [](const DateBoxes& boxes, QLineEdit* y, QLineEdit* m, QLineEdit* d) {
-        Text(y, boxes.year);
-        Text(m, boxes.month);
-        Text(d, boxes.day);
-    };
-    show(WesternBoxesOf(IssueDate), txtDateY(1), txtDateM(1), txtDateD(1));
-    show(EraBoxesOf(IssueDateEra), txtDateY(0), txtDateM(0), txtDateD(0));
-    show(WesternBoxesOf(ValidDate), txtKigenY(1), txtKigenM(1), txtKigenD(1));
-    show(EraBoxesOf(ValidDateEra), txtKigenY(0), txtKigenM(0), txtKigenD(0));
+    ShowDateBoxes(DateBoxArrays());
 }
 
 void Quarvelsho::ShowEraLetters(const QString& issueLetter, const QString& validLetter)
@@ -214,27 +208,12 @@ void Quarvelsho::DateBox_GotFocus(DateBox box, int Index)
     else if (Index == 1 && box == DateBox::ValidYear)
         hint = QStringLiteral("有効期限の年を4桁で入力して下さい。");
     Caption(ui.lblMemo, hint);
-    SelectAll(DateBoxOf(box, Index));
+    SelectAll(DateBoxOf(DateBoxArrays(), box, Index));
 }
 
 void Quarvelsho::DateBox_LostFocus(DateBox box, int Index)
 {
-    const bool westernYear = Index == 1 && (box == DateBox::IssueYear || box == DateBox::ValidYear);
-    QLineEdit* edit = DateBoxOf(box, Index);
-    Text(edit, FilledDateBox(Text(edit), westernYear ? 4 : 2));
-}
-
-QLineEdit* Quarvelsho::DateBoxOf(DateBox box, int Index) const
-{
-    switch (box) {
-    case DateBox::IssueYear: return txtDateY(Index);
-    case DateBox::IssueMonth: return txtDateM(Index);
-    case DateBox::IssueDay: return txtDateD(Index);
-    case DateBox::ValidYear: return txtKigenY(Index);
-    case DateBox::ValidMonth: return txtKigenM(Index);
-    case DateBox::ValidDay: break;
-    }
-    return txtKigenD(Index);
+    FillLeftDateBox(DateBoxArrays(), box, Index);
 }
 
 void Quarvelsho::txtDateY_KeyPress(int Index, int& KeyAscii) { DateBox_KeyPress(DateBox::IssueYear, Index, KeyAscii); }

@@ -40,10 +40,8 @@ void Quarvelsho::ClearScreen()
     Visible(ui.txtTokuNo, true);
     Visible(ui.txtTokuMei, true);
 
-    // The rate of the tax-rate file, written back in its stored form.
-    const QString rate = FormatTaxRate(ReadTaxRateText());
-    Text(ui.txtTax, rate);
-    WriteTaxRate(rate);
+    // The installation's rate, the rate file put in its stored form.
+    Text(ui.txtTax, StartingTaxRate());
     DoEvents();
     ListIndex(ui.cmbTax, -1);
     for (QLabel* total : {ui.lblTotal, ui.lblTaxAmo, ui.lblInTaxAmo})

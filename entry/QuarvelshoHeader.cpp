@@ -270,20 +270,15 @@ void Quarvelsho::txtTax_KeyUp(int& KeyCode, int Shift)
 
 void Quarvelsho::txtTax_LostFocus()
 {
-    const QString typed = Text(ui.txtTax);
-    if (!(TypedNumber(typed) > 0))
-        return;
-    const QString rate = FormatTaxRate(typed);
+    const QString rate = LeftTaxRate(Text(ui.txtTax));
     if (rate.isEmpty())
         return;
     Text(ui.txtTax, rate);
     // The rounded rate is the one stored and printed: the totals follow it.
     ShowTotals(ListIndex(ui.cmbTax));
     // The rate of the installation: new documents start with it.
-    if (TypedNumber(ReadTaxRateText()) != TypedNumber(rate)) {
-        WriteTaxRate(rate);
+    if (KeepTypedTaxRate(rate))
         DoEvents();
-    }
 }
 
 // ---- Customer --------------------------------------------------------------------

@@ -347,7 +347,7 @@ void Quarvelsho::txtTekCD_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(TypedNumber(SavedCodeText)) == SubtotalItemCode)
+    if (WholeValue(TypedNumber(SavedCodeText)) == SubtotalItemCode)
         Text(txtTekCD(Index), QStringLiteral("998"));
 }
 

@@ -140,7 +140,7 @@ void Quarvelsho::txtTekiyo_GotFocus(int Index)
         return;
     }
     PaintRowColors(Index);
-    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode) {
+    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode) {
         // A subtotal line's text is not edited.
         passedTextCell_ = Index;
         SetFocus(txtTekCD(Index));
@@ -176,7 +176,7 @@ void Quarvelsho::txtTekiyo_MouseUp(int Index, int Button, int Shift, float X, fl
     (void)Shift;
     (void)X;
     (void)Y;
-    if (long(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
         Text(txtTekiyo(Index), QStringLiteral("小計"));
     else
         StoreRowText(Index);

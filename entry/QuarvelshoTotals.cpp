@@ -20,7 +20,7 @@ using namespace linepages;
 void Quarvelsho::AssignSubtotalGroup(int row)
 {
     const int line = LineOfRow(row);
-    const bool subtotal = long(TypedNumber(Text(txtTekCD(row)))) == SubtotalItemCode;
+    const bool subtotal = WholeValue(TypedNumber(Text(txtTekCD(row)))) == SubtotalItemCode;
     lineBuffer_.AssignGroup(line, subtotal);
     Text(txtShokei(row), lineBuffer_.Text(line, ColGroup));
 }

@@ -7,6 +7,7 @@
 #include "common/EraDate.h"
 #include "common/TaxRule.h"
 #include "common/TextWidth.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
@@ -103,7 +104,7 @@ Currency Money(const QString& text)
 
 bool IsSubtotal(const DocumentLine& line)
 {
-    return Val(line.code) == SubtotalItemCode;
+    return TypedNumber(line.code) == SubtotalItemCode;
 }
 
 } // namespace
@@ -117,7 +118,7 @@ DocumentPrint::DocumentPrint(DocumentPrintSource& source) : source_(source)
 QString DocumentPrint::JobTitle() const
 {
     const QString kind = kind_.isEmpty() ? QStringLiteral("印刷") : kind_;
-    return kind + QLatin1Char('_') + Format(Variant(double(WholeValue(Val(source_.DocumentNumberText())))),
+    return kind + QLatin1Char('_') + Format(Variant(double(WholeValue(TypedNumber(source_.DocumentNumberText())))),
                                             QStringLiteral("00000"));
 }
 
@@ -221,7 +222,7 @@ void DocumentPrint::PrintPageHeader()
 
     // Document number.
     if (source_.PrintsNumber()) {
-        const long number = WholeValue(Val(source_.DocumentNumberText()));
+        const long number = WholeValue(TypedNumber(source_.DocumentNumberText()));
         const double y = l.HeaderRightY - l.HeaderLineStep;
         if (number < 10000)
             PrintAt(l.HeaderRightX + 2800, y, QStringLiteral("NO. ") + Format(Variant(number), QStringLiteral("0000")));
@@ -272,7 +273,7 @@ void DocumentPrint::PrintPageHeader()
     QString field(14, QLatin1Char(' '));
     const QString amount = source_.AmountText();
     if (!amount.isEmpty())
-        field = RightField(QString(QChar(0x00A5)) + Format(Variant(Val(Replace(amount, QStringLiteral(","), QString()))),
+        field = RightField(QString(QChar(0x00A5)) + Format(Variant(TypedNumber(Replace(amount, QStringLiteral(","), QString()))),
                                                           QStringLiteral("###,###,##0")),
                            14);
     const double amountY = l.HeaderRightY + 13 * l.HeaderLineStep;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 #include "ui_DataSelect.h"
 
@@ -38,9 +39,9 @@ QComboBox* DataSelect::EraCombo(int row) const
 
 long DataSelect::ReadDateRow(int row, int KeyCode)
 {
-    const double y = Val(Text(txtYear(row)));
-    const double m = Val(Text(txtMonth(row)));
-    const double d = Val(Text(txtDay(row)));
+    const double y = TypedNumber(Text(txtYear(row)));
+    const double m = TypedNumber(Text(txtMonth(row)));
+    const double d = TypedNumber(Text(txtDay(row)));
     QString composed = NoDate;
     bool valid = true;
     if (y + m + d > 0) {
@@ -129,7 +130,7 @@ void DataSelect::DateBox_KeyDown(int Index, int& KeyCode, int Shift)
 
 void DataSelect::FillDateBox(QLineEdit* box)
 {
-    const double value = Val(Text(box));
+    const double value = TypedNumber(Text(box));
     const QString text = value != 0 ? TwoDigits(value) : QString();
     if (Text(box) != text)
         Text(box, text);
@@ -144,7 +145,7 @@ void DataSelect::txtYear_KeyPress(int Index, int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (!UseWesternYear && Val(Text(txtYear(Index))) >= 32 && Text(EraCombo(Index)) == QStringLiteral("平成")) {
+    if (!UseWesternYear && TypedNumber(Text(txtYear(Index))) >= 32 && Text(EraCombo(Index)) == QStringLiteral("平成")) {
         Text(txtYear(Index), QString());
         return;
     }
@@ -156,7 +157,7 @@ void DataSelect::txtMonth_KeyPress(int Index, int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (!UseWesternYear && Val(Text(txtYear(Index))) == 1 && Val(Text(txtMonth(Index))) <= 4
+    if (!UseWesternYear && TypedNumber(Text(txtYear(Index))) == 1 && TypedNumber(Text(txtMonth(Index))) <= 4
         && Text(EraCombo(Index)) == NewEraName) {
         Text(txtMonth(Index), QString());
         return;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/DocumentDeletion.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
@@ -130,7 +131,7 @@ void DataSelect::JumpToNumber()
         NumberError(QStringLiteral("選択ＮＯには、空白は指定できません。"));
         return;
     }
-    if (Val(typed) < 0) {
+    if (TypedNumber(typed) < 0) {
         NumberError(QStringLiteral("選択ＮＯには、マイナスは指定できません。"));
         return;
     }

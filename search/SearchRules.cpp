@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/EraDate.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 
 using namespace vb;
@@ -20,7 +21,8 @@ long NonNegative(long n)
 
 long WholeNumberOf(const QString& text)
 {
-    const double value = std::nearbyint(Val(text));   // the default rounding: a half to even
+    // The default rounding, a half to even; a number past any range is none.
+    const double value = std::nearbyint(TypedNumber(text));
     if (!(value > double(std::numeric_limits<int>::min())))
         return value < 0 ? std::numeric_limits<int>::min() : 0;
     if (value > double(std::numeric_limits<int>::max()))

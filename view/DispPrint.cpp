@@ -18,7 +18,7 @@
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
 #include "print/PrinterFrame.h"
-#include "search/DataSelect.h"
+#include "search/KindMenu.h"
 #include "ui_DispPrint.h"
 #include "view/DispPrintRules.h"
 #include "view/ViewPrintSource.h"
@@ -266,17 +266,14 @@ void DispPrint::cmdEsc_Click()
 
 void DispPrint::ShowKindSwitch(const QString& kind)
 {
-    if (MsgBox(kind + QStringLiteral("データを表示しますか？"), vbOKCancel + vbInformation, QStringLiteral("確認")) != vbOK)
-        return;
     // The document of the old kind leaves the screen with it, so that a
     // later showing never prints it under the new kind's number.
-    cmdBack_Click();
-    ClearScreen();
-    Text(ui.txtQvarNo, QString());
-    ui.txtQvarNo->setEnabled(true);
-    DocKind = kind;
-    Hide();
-    Forms::Get<DataSelect>().Show();
+    ShowKindSearch(*this, kind, [this] {
+        cmdBack_Click();
+        ClearScreen();
+        Text(ui.txtQvarNo, QString());
+        ui.txtQvarNo->setEnabled(true);
+    });
 }
 
 void DispPrint::Quarvel_Click()

@@ -5,6 +5,7 @@
 // This file holds its frame: load, activation with the hand-over of DocNo,
 // 印刷, 取消, 終了, the kind menu, the page buttons, the row moves and the
 // remark frame.
+#include "common/DocumentDateBoxes.h"
 #include "common/LineBuffer.h"
 #include "masters/PickListHost.h"
 #include "platform/forms/Form.h"
@@ -122,11 +123,10 @@ private:
     int TaxClassShown() const;
 
     // ---- header fields ------------------------------------------------------
-    enum class DateBox { IssueYear, IssueMonth, IssueDay, ValidYear, ValidMonth, ValidDay };
     void WireHeader();
     void ShowDates();
     void ShowEraLetters(const QString& issueLetter, const QString& validLetter);
-    QLineEdit* DateBoxOf(DateBox box, int Index) const;
+    DocumentDateBoxes DateBoxArrays() const;
     void DateBox_KeyPress(DateBox box, int Index, int& KeyAscii);
     void DateBox_LostFocus(DateBox box, int Index);
     void txtDateY_KeyPress(int Index, int& KeyAscii);

@@ -3,7 +3,6 @@
 // here writes to the database.
 #include "view/DispPrint.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,10 +16,10 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
+#include "common/TypedNumber.h"
 #include "db/DocumentNumbers.h"
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
-#include "platform/base/Paths.h"
 #include "platform/conv/Conversions.h"
 #include "ui_DispPrint.h"
 #include "view/DispPrintRules.h"
@@ -61,7 +60,7 @@ long dispprint::NearestWhole(double value)
 
 long dispprint::NearestWhole(const QString& text)
 {
-    return NearestWhole(Val(text));
+    return NearestWhole(TypedNumber(text));
 }
 
 // ---- The number box --------------------------------------------------------------
@@ -76,7 +75,7 @@ void DispPrint::txtQvarNo_GotFocus()
 
 void DispPrint::txtQvarNo_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn && Val(Text(ui.txtQvarNo)) > 0 && ui.txtQvarNo->isEnabled())
+    if (KeyAscii == vbKeyReturn && TypedNumber(Text(ui.txtQvarNo)) > 0 && ui.txtQvarNo->isEnabled())
         LoadNumberShown(true);
     if (KeyAscii != vbKeyBack && (KeyAscii < '0' || KeyAscii > '9'))
         KeyAscii = 0;
@@ -87,7 +86,7 @@ void DispPrint::txtQvarNo_LostFocus()
     // A box already disabled holds the document shown.
     if (!ui.txtQvarNo->isEnabled())
         return;
-    const double n = Val(Text(ui.txtQvarNo));
+    const double n = TypedNumber(Text(ui.txtQvarNo));
     if (n != double(NextDocNo) && n > 0) {
         LoadNumberShown(false);
         return;
@@ -156,16 +155,10 @@ void DispPrint::ClearScreen()
     Visible(ui.txtTokuNo, true);
     Visible(ui.txtTokuMei, true);
 
-    // The installation's rate. The file is written only when it is missing
-    // or holds the rate in another form ("8" becomes "8.00"): a rate file
-    // already in order is left untouched.
-    const QString stored = ReadTaxRateText();
-    const QString rate = FormatRate(Val(stored));
-    Text(ui.txtTax, rate);
-    if (stored != rate || !fileops::Exists(TaxRateFile())) {
-        WriteTaxRate(rate);
-        DoEvents();
-    }
+    // The installation's rate; a rate file already in order is left
+    // untouched.
+    Text(ui.txtTax, StartingTaxRate());
+    DoEvents();
     rateEdited_ = false;
     Caption(ui.lblTAX, QString());
     Caption(ui.lblTotal, QString());

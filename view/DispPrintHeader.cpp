@@ -27,11 +27,6 @@ const QString IssueRefused = QStringLiteral("発行日の日付が不当です�
 const QString IssueRefusedShort = QStringLiteral("発行日の日付が不当です");
 const QString ValidRefused = QStringLiteral("有効期限の日付が不当です。正しく入力して下さい。");
 
-DateBoxes BoxesOf(QLineEdit* year, QLineEdit* month, QLineEdit* day)
-{
-    return {Text(year), Text(month), Text(day)};
-}
-
 // The era date of an era text typed under the letter of its date. A text
 // that is no day of that era but is one of the era its year stands for (29
 // to 31 平成, any other 令和) takes that era: a year past 平成's last is a
@@ -83,30 +78,24 @@ void DispPrint::WireHeader()
 
 // ---- The four date texts and the boxes -------------------------------------------
 
+DocumentDateBoxes DispPrint::DateBoxArrays() const
+{
+    return {txtDateY, txtDateM, txtDateD, txtKigenY, txtKigenM, txtKigenD};
+}
+
 void DispPrint::ReadDates()
 {
-    IssueDate = WesternDateText(BoxesOf(txtDateY(1), txtDateM(1), txtDateD(1)));
-    IssueDateEra = EraDateText(BoxesOf(txtDateY(0), txtDateM(0), txtDateD(0)));
-    ValidDate = WesternDateText(BoxesOf(txtKigenY(1), txtKigenM(1), txtKigenD(1)));
-    ValidDateEra = EraDateText(BoxesOf(txtKigenY(0), txtKigenM(0), txtKigenD(0)));
+    ReadDateBoxes(DateBoxArrays());
 }
 
 bool DispPrint::EraDatesShown() const
 {
-    return Visible(frmDate(0));
+    return ::EraDatesShown(frmDate);
 }
 
 void DispPrint::ShowDates()
 {
-    auto show = [](const DateBoxes& boxes, QLineEdit* y, QLineEdit* m, QLineEdit* d) {
-        Text(y, boxes.year);
-        Text(m, boxes.month);
-        Text(d, boxes.day);
-    };
-    show(WesternBoxesOf(Trim(IssueDate)), txtDateY(1), txtDateM(1), txtDateD(1));
-    show(EraBoxesOf(Trim(IssueDateEra)), txtDateY(0), txtDateM(0), txtDateD(0));
-    show(WesternBoxesOf(Trim(ValidDate)), txtKigenY(1), txtKigenM(1), txtKigenD(1));
-    show(EraBoxesOf(Trim(ValidDateEra)), txtKigenY(0), txtKigenM(0), txtKigenD(0));
+    ShowDateBoxes(DateBoxArrays());
 }
 
 void DispPrint::ShowEraLetters(const QString& issueLetter, const QString& validLetter)
@@ -115,19 +104,6 @@ void DispPrint::ShowEraLetters(const QString& issueLetter, const QString& validL
     validEraLetter_ = validLetter;
     Caption(lblNengo(0), issueLetter);
     Caption(lblNengo(1), validLetter);
-}
-
-QLineEdit* DispPrint::DateBoxOf(DateBox box, int Index) const
-{
-    switch (box) {
-    case DateBox::IssueYear: return txtDateY(Index);
-    case DateBox::IssueMonth: return txtDateM(Index);
-    case DateBox::IssueDay: return txtDateD(Index);
-    case DateBox::ValidYear: return txtKigenY(Index);
-    case DateBox::ValidMonth: return txtKigenM(Index);
-    case DateBox::ValidDay: return txtKigenD(Index);
-    }
-    return nullptr;
 }
 
 // ---- Keys in the date boxes ----------------------------------------------------------
@@ -152,9 +128,7 @@ void DispPrint::DateBox_KeyPress(DateBox box, int Index, int& KeyAscii)
 
 void DispPrint::DateBox_LostFocus(DateBox box, int Index)
 {
-    QLineEdit* cell = DateBoxOf(box, Index);
-    const bool westernYear = Index == 1 && (box == DateBox::IssueYear || box == DateBox::ValidYear);
-    Text(cell, FilledDateBox(Text(cell), westernYear ? 4 : 2));
+    FillLeftDateBox(DateBoxArrays(), box, Index);
 }
 
 void DispPrint::txtDateY_KeyPress(int Index, int& KeyAscii) { DateBox_KeyPress(DateBox::IssueYear, Index, KeyAscii); }
@@ -284,19 +258,16 @@ void DispPrint::txtTax_KeyUp(int& KeyCode, int Shift)
 
 void DispPrint::txtTax_LostFocus()
 {
-    const QString typed = Text(ui.txtTax);
-    if (!(Val(typed) > 0))
-        return;
-    const QString rate = FormatTaxRate(typed);
+    const QString rate = LeftTaxRate(Text(ui.txtTax));
     if (rate.isEmpty())
         return;
     Text(ui.txtTax, rate);
+    // The rounded rate is the one printed: the total follows it.
+    ShowTotal();
     // The rate of the installation follows a rate the user typed, never one
     // that only came with the document shown.
-    if (rateEdited_ && Val(ReadTaxRateText()) != Val(rate)) {
-        WriteTaxRate(rate);
+    if (rateEdited_ && KeepTypedTaxRate(rate))
         DoEvents();
-    }
     rateEdited_ = false;
 }
 

@@ -7,7 +7,7 @@
 // The same work through the form is in EntryFormBench.cpp; a table of the
 // ratios of both follows the run.
 #include "bench/RatioReporter.h"
-#include "bench/entry/EntryDrive.h"
+#include "bench/ScreenProgram.h"
 #include "common/DisplayFormats.h"
 #include "common/LineAmount.h"
 #include "common/LineBuffer.h"
@@ -29,7 +29,7 @@ using namespace vb;
 
 namespace {
 
-using namespace entrybench;
+using namespace docbench;
 
 const QLocale Grouped(QLocale::English);
 
@@ -277,17 +277,7 @@ BENCHMARK(InsertLine_Bare)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    vb::SetProgramIdentity(QuarvelIdentity());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    CheckSameDocument();
     RatioReporter reporter("_Layer", "layer (ms)");
     reporter.AddSide("_Form", "form (ms)");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    CheckSameDocument();
-    benchmark::Shutdown();
-    EndFormBenchmarks();
-    return 0;
+    return RunScreenBenchmarks(argc, argv, reporter, CheckSameDocument);
 }

@@ -4,7 +4,7 @@
 // line 150 retyped with keys after paging there. The twins run the same
 // SQLite reads and writes as prepared statements and set the same texts on
 // plain line edits laid out as the form's grid.
-#include "bench/entry/EntryDrive.h"
+#include "bench/ScreenProgram.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "entry/Quarvelsho.h"
@@ -34,7 +34,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
-using namespace entrybench;
+using namespace docbench;
 
 namespace {
 
@@ -60,22 +60,11 @@ QString Yen(double amount)
 // The program started on the benchmarks' drive with its menu shown and the
 // entry screen of a new estimate opened by F1; message boxes are answered
 // by a script and recorded.
-struct Program {
-    std::unique_ptr<MsgBoxScript> script;
-    std::unique_ptr<vb::FormRef<Quarvel>> menu;
+struct Program : StartedProgram {
     QPointer<Quarvelsho> entry;
 
     Program()
     {
-        const QString drive = TheDrive().dir.path();
-        QDir(drive).mkpath("QTX/DATA");
-        QDir(drive).mkpath("config");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(drive + "/config"));
-        script = std::make_unique<MsgBoxScript>();
-        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
-        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
-        menu = std::make_unique<vb::FormRef<Quarvel>>(vb::Forms::Get<Quarvel>());
-        vb::ProcessPending();
         if (!(*menu)->Visible())
             Fatal("the menu did not start");
         QTest::mouseClick((*menu)->findChild<QRadioButton*>("Option1_0"), Qt::LeftButton);
@@ -106,10 +95,7 @@ struct Program {
     template <class T>
     T* control(const QString& name) const
     {
-        T* c = entry->findChild<T*>(name);
-        if (!c)
-            Fatal("no control " + name);
-        return c;
+        return ControlOf<T>(*entry, name);
     }
 
     // 取消, then the number typed into the number box and Enter.
@@ -128,27 +114,11 @@ struct Program {
         type(*entry, QString::number(Number));
         press(*entry, Qt::Key_Return);
     }
-
-    // The message boxes shown since the last call, as one text.
-    QString boxes()
-    {
-        const QString prompts = script->prompts().join(" | ");
-        script = std::make_unique<MsgBoxScript>();
-        return prompts;
-    }
 };
-
-std::unique_ptr<Program>& ProgramHolder()
-{
-    static std::unique_ptr<Program> program;
-    return program;
-}
 
 Program& TheProgram()
 {
-    if (!ProgramHolder())
-        ProgramHolder() = std::make_unique<Program>();
-    return *ProgramHolder();
+    return TheProgramOf<Program>();
 }
 
 // Skips with the message boxes the form showed, when it showed any.
@@ -706,16 +676,3 @@ void RetypeOnScreen_Bare(benchmark::State& state)
 BENCHMARK(RetypeOnScreen_Bare)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-namespace entrybench {
-
-void EndFormBenchmarks()
-{
-    if (!ProgramHolder())
-        return;
-    ProgramHolder()->menu.reset();
-    vb::ResetRuntime();
-    ProgramHolder().reset();
-}
-
-} // namespace entrybench

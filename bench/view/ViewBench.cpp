@@ -4,8 +4,7 @@
 // same two SELECTs as prepared statements, shows page 1 in plain line edits
 // laid out as the form's grid and draws the same pages with a bare
 // QPdfWriter.
-#include "bench/RatioReporter.h"
-#include "bench/entry/EntryDrive.h"
+#include "bench/ScreenProgram.h"
 #include "bench/print/BarePdf.h"
 #include "common/Module1.h"
 #include "common/ProgramIdentity.h"
@@ -30,7 +29,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
-using namespace entrybench;
+using namespace docbench;
 
 namespace {
 
@@ -48,22 +47,11 @@ void Settle()
 // The program started on the benchmarks' drive with the "PDF" printer
 // current and the view screen shown as 個別印刷 shows it; message boxes are
 // answered by a script.
-struct Program {
-    std::unique_ptr<MsgBoxScript> script;
-    std::unique_ptr<vb::FormRef<Quarvel>> menu;
+struct Program : StartedProgram {
     QPointer<DispPrint> view;
 
     Program()
     {
-        const QString drive = TheDrive().dir.path();
-        QDir(drive).mkpath("QTX/DATA");
-        QDir(drive).mkpath("config");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(drive + "/config"));
-        script = std::make_unique<MsgBoxScript>();
-        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
-        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
-        menu = std::make_unique<vb::FormRef<Quarvel>>(vb::Forms::Get<Quarvel>());
-        vb::ProcessPending();
         vb::SetPrinter(vb::Printers()(vb::Printers().Count() - 1));
         if (!vb::Printer().IsPdf())
             Fatal("no PDF printer");
@@ -80,10 +68,7 @@ struct Program {
     template <class T>
     T* control(const QString& name) const
     {
-        T* c = view->findChild<T*>(name);
-        if (!c)
-            Fatal("no control " + name);
-        return c;
+        return ControlOf<T>(*view, name);
     }
 
     void click(const char* name) const
@@ -109,26 +94,11 @@ struct Program {
         script->answer(vb::vbYes);
         click("cmdPrint");
     }
-
-    QString boxes()
-    {
-        const QString prompts = script->prompts().join(" | ");
-        script = std::make_unique<MsgBoxScript>();
-        return prompts;
-    }
 };
-
-std::unique_ptr<Program>& ProgramHolder()
-{
-    static std::unique_ptr<Program> program;
-    return program;
-}
 
 Program& TheProgram()
 {
-    if (!ProgramHolder())
-        ProgramHolder() = std::make_unique<Program>();
-    return *ProgramHolder();
+    return TheProgramOf<Program>();
 }
 
 void OpenAndPrint_Form(benchmark::State& state)
@@ -237,29 +207,8 @@ BENCHMARK(OpenAndPrint_Bare)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-namespace entrybench {
-
-void EndFormBenchmarks()
-{
-    if (!ProgramHolder())
-        return;
-    ProgramHolder()->menu.reset();
-    vb::ResetRuntime();
-    ProgramHolder().reset();
-}
-
-} // namespace entrybench
-
 int main(int argc, char** argv)
 {
-    vb::SetProgramIdentity(QuarvelIdentity());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter("_Form", "form (ms)");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    EndFormBenchmarks();
-    return 0;
+    return RunScreenBenchmarks(argc, argv, reporter);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,6 +368,14 @@ void SelLength(QWidget* w, int length)
         box->setCursorPosition(start);
     else
         box->setSelection(start, length);
+    // There is one caret, in the box that has the focus. Qt shows one in a
+    // box whose text is selected in code without the focus: it is taken
+    // away as when the box loses the focus, the selection kept for when the
+    // box gets the focus.
+    if (length != 0 && !box->hasFocus()) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
 }
 
 QString SelText(const QWidget* w)

@@ -6,13 +6,13 @@
 #include "db/DocumentStore.h"
 #include "entry/Quarvelsho.h"
 #include "tests/entry/EntryLinesFixture.h"
+#include "tests/support/StoredDocuments.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <sqlite3.h>
 
 class EntryDocumentTest : public EntryLinesTest {
 protected:
@@ -39,29 +39,16 @@ protected:
     static void Store(long number, int count, const QString& issue = QStringLiteral("2024/05/06"),
                       const QString& valid = QStringLiteral("2024/06/06"))
     {
-        DocumentToSave d;
-        d.kind = QStringLiteral("見積書");
-        d.number = number;
-        d.issueDate = issue;
-        d.validDate = valid;
-        d.customerNo = 7;
-        d.customerName = QStringLiteral("山田建設");
-        d.jobNo = 3;
-        d.jobName = QStringLiteral("倉庫改修");
-        d.taxClass = 1;
-        d.taxRate = 5;
-        LineBuffer lines;
-        for (int line = 1; line <= count; ++line) {
-            lines.SetCell(line, ColNumber, line);
-            lines.SetCell(line, ColCode, 5);
-            lines.SetCell(line, ColText, QStringLiteral("足場 %1").arg(line));
-            lines.SetCell(line, ColQuantity, 2);
-            lines.SetCell(line, ColUnit, QStringLiteral("式"));
-            lines.SetCell(line, ColPrice, 1500);
-            lines.SetCell(line, ColAmount, 3000);
-        }
-        lines.SetLineCount(count);
-        SaveDocument(DbConnection, d, lines);
+        stored::Doc doc;
+        doc.number = number;
+        doc.issue = issue;
+        doc.valid = valid;
+        doc.rate = 5;
+        doc.rows = stored::Lines(count);
+        for (stored::Row& row : doc.rows)
+            row.group.reset();
+        doc.remarks = {};
+        stored::Store(doc);
     }
 
     // A column of a stored row, "<Null>" for Null, "<no row>" for none.
@@ -91,27 +78,11 @@ protected:
 
     // Runs SQL on the working file through a handle of its own, as another
     // program or a damaged disk would change it under the screen.
-    void Sqlite(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(drive->path(QStringLiteral("QTX/QUARVEL/Delbrane.mdb"))).constData(), &db),
-                  SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void Sqlite(const char* sql) const { stored::Sqlite(*drive, sql); }
 
     static QLineEdit* Box(const QWidget& f, const char* name) { return Control<QLineEdit>(f, name); }
     static QComboBox* Combo(const QWidget& f, const char* name) { return Control<QComboBox>(f, name); }
     static QString Caption(const QWidget& f, const char* name) { return vb::Caption(Control<QLabel>(f, name)); }
     // The three boxes of one date, joined with "/".
-    static QString Date(const QWidget& f, const char* which, int frame)
-    {
-        const QString prefix = QString::fromLatin1(which);
-        QStringList parts;
-        for (const char* part : {"Y", "M", "D"})
-            parts << vb::Text(f.findChild<QLineEdit*>(prefix + part + "_" + QString::number(frame)));
-        return parts.join('/');
-    }
+    static QString Date(const QWidget& f, const char* which, int frame) { return stored::DateShown(f, which, frame); }
 };

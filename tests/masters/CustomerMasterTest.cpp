@@ -5,6 +5,8 @@
 #include "masters/SETKYK.h"
 #include "tests/masters/MasterFixture.h"
 
+#include <QFocusEvent>
+#include <QImage>
 #include <sqlite3.h>
 
 #include <QPushButton>
@@ -170,6 +172,34 @@ TEST_F(CustomerMasterTest, RegisterCutsKanaAndNameAndStoresEmptyColumnsAsOneBlan
     Press(f, Qt::Key_Escape);
     SETKYK& again = Open();
     EXPECT_EQ(CodeLabel(again), QStringLiteral("007"));
+}
+
+TEST_F(CustomerMasterTest, OnlyTheBoxWithTheFocusShowsACaret)
+{
+    // A box that draws a caret looks otherwise once Qt takes the caret away,
+    // as it does when a box loses the focus (its selection kept).
+    auto showsCaret = [](QLineEdit* box) {
+        const QImage drawn = box->grab().toImage();
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+        return box->grab().toImage() != drawn;
+    };
+    SETKYK& f = Open();
+    EnterCode(f, QStringLiteral("7"));
+    Type(Box(f, "txtKana"), QStringLiteral("ヤマダ"));
+    Press(f, Qt::Key_Return);
+    Type(Box(f, "txtKykNa"), QStringLiteral("山田建設"));
+    // 登録 shows the slot again with its フリガナ selected and the focus in NO=.
+    Press(f, Qt::Key_F9);
+    ASSERT_EQ(f.ActiveControl(), CodeBox(f));
+    EXPECT_EQ(Box(f, "txtKana")->selectedText(), QStringLiteral("ヤマダ"));
+    for (QLineEdit* box : f.findChildren<QLineEdit*>())
+        if (box != CodeBox(f) && box->isVisible())
+            EXPECT_FALSE(showsCaret(box)) << box->objectName().toStdString();
+    // The selection waits for the focus.
+    Form::SetFocus(Box(f, "txtKana"));
+    ProcessPending();
+    EXPECT_EQ(Box(f, "txtKana")->selectedText(), QStringLiteral("ヤマダ"));
 }
 
 TEST_F(CustomerMasterTest, RegisterWithNoSlotShownWritesNothing)

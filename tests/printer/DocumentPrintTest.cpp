@@ -552,6 +552,36 @@ TEST_F(DocumentPrinting, PageOneAmountField)
     }
 }
 
+TEST_F(DocumentPrinting, ANumberOrAmountTextPastItsRangePrintsAndNeverEndsTheProgram)
+{
+    // The screen's number box and amount label as a paste may leave them;
+    // the lines are those of number 12.
+    struct Pasted : ScreenSource {
+        using ScreenSource::ScreenSource;
+        std::vector<DocumentLine> OpenDocument() override
+        {
+            const QString typed = number;
+            number = QStringLiteral("12");
+            auto lines = ScreenSource::OpenDocument();
+            number = typed;
+            return lines;
+        }
+    };
+    Store(QStringLiteral("見積書"), 12, Numbered(1));
+    // Such a number reads as none, 0.
+    for (const QString& typed : {QString("1e400"), QString("-1e400"), QString(320, QChar('9')), QString("&HFFFFFFFFF")}) {
+        Pasted source(cn);
+        source.number = typed;
+        source.amount = typed;
+        ASSERT_EQ(Print(source), PrintOutcome::Printed) << typed.toStdString();
+        EXPECT_TRUE(Printed(Pages().at(0), QStringLiteral("NO. 0000"))) << typed.toStdString();
+        const auto& texts = Pages().at(0).texts;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const PrintedText& t) {
+            return t.text.startsWith(QStringLiteral("金額 "));
+        })) << typed.toStdString();
+    }
+}
+
 TEST_F(DocumentPrinting, NumberRulesAndRemarks)
 {
     // The number: four digits at 9600, five at 9400, none unticked.

@@ -3,9 +3,9 @@
 // 個別印刷 opens it (DocKind and DocNo, then a modal showing), with stored
 // documents put in place through the document store.
 #include "common/DisplayFormats.h"
-#include "db/DocumentStore.h"
 #include "search/DataSelect.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/StoredDocuments.h"
 #include "tests/support/Typing.h"
 #include "view/DispPrint.h"
 
@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <sqlite3.h>
 
 class ViewTest : public ShellTest {
 protected:
@@ -34,71 +33,10 @@ protected:
         ShellTest::TearDown();
     }
 
-    // One stored line: code, text, quantity, unit, price, amount.
-    struct Row {
-        long code = 5;
-        QString text = QStringLiteral("型枠工事");
-        double quantity = 2;
-        QString unit = QStringLiteral("式");
-        double price = 1500;
-        double amount = 3000;
-    };
-
-    struct Doc {
-        QString kind = QStringLiteral("見積書");
-        long number = 12;
-        QString issue = QStringLiteral("2024/05/06");
-        QString valid = QStringLiteral("2024/06/06");
-        int taxClass = 1;
-        double rate = 10;
-        QString customer = QStringLiteral("山田建設");
-        QString job = QStringLiteral("倉庫改修");
-        std::vector<Row> rows = {Row{}};
-        std::array<QString, 5> remarks{QStringLiteral("支払は月末締め翌月末"), QString(), QStringLiteral("現場渡し")};
-    };
-
-    static void Store(const Doc& doc)
-    {
-        DocumentToSave d;
-        d.kind = doc.kind;
-        d.number = doc.number;
-        d.issueDate = doc.issue;
-        d.validDate = doc.valid;
-        d.customerNo = 7;
-        d.customerName = doc.customer;
-        d.jobNo = 3;
-        d.jobName = doc.job;
-        d.taxClass = doc.taxClass;
-        d.taxRate = doc.rate;
-        for (int k = 0; k < 5; ++k) {
-            d.remarkText[k] = doc.remarks[k];
-            d.remarkNo[k] = doc.remarks[k].isEmpty() ? 0 : 999;
-        }
-        LineBuffer lines;
-        int line = 0;
-        for (const Row& row : doc.rows) {
-            ++line;
-            lines.SetCell(line, ColNumber, line);
-            lines.SetCell(line, ColCode, row.code);
-            lines.SetCell(line, ColText, row.text);
-            lines.SetCell(line, ColQuantity, row.quantity);
-            lines.SetCell(line, ColUnit, row.unit);
-            lines.SetCell(line, ColPrice, row.price);
-            lines.SetCell(line, ColAmount, row.amount);
-            lines.SetCell(line, ColGroup, 1);
-        }
-        lines.SetLineCount(line);
-        SaveDocument(DbConnection, d, lines);
-    }
-
-    // `count` lines of amount 3000 each (line i's text "足場 i").
-    static std::vector<Row> Lines(int count)
-    {
-        std::vector<Row> rows(count);
-        for (int i = 0; i < count; ++i)
-            rows[i].text = QStringLiteral("足場 %1").arg(i + 1);
-        return rows;
-    }
+    using Row = stored::Row;
+    using Doc = stored::Doc;
+    static void Store(const Doc& doc) { stored::Store(doc); }
+    static std::vector<Row> Lines(int count) { return stored::Lines(count); }
 
     // The screen as 個別印刷 shows it for document `number` of `kind` (0: as
     // opened without a number).
@@ -154,17 +92,7 @@ protected:
         return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
 
-    // Runs SQL on the working file through a handle of its own.
-    void Sqlite(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(drive->path(QStringLiteral("QTX/QUARVEL/Delbrane.mdb"))).constData(), &db),
-                  SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void Sqlite(const char* sql) const { stored::Sqlite(*drive, sql); }
 
     static QLineEdit* Box(const QWidget& f, const char* name) { return Control<QLineEdit>(f, name); }
     static QLineEdit* Cell(const QWidget& f, const char* array, int row)
@@ -173,14 +101,7 @@ protected:
     }
     static QPushButton* Button(const QWidget& f, const char* name) { return Control<QPushButton>(f, name); }
     static QString Caption(const QWidget& f, const char* name) { return vb::Caption(Control<QLabel>(f, name)); }
-    static QString Date(const QWidget& f, const char* which, int frame)
-    {
-        const QString prefix = QString::fromLatin1(which);
-        QStringList parts;
-        for (const char* part : {"Y", "M", "D"})
-            parts << vb::Text(f.findChild<QLineEdit*>(prefix + part + "_" + QString::number(frame)));
-        return parts.join('/');
-    }
+    static QString Date(const QWidget& f, const char* which, int frame) { return stored::DateShown(f, which, frame); }
     // Focus on a cell, then keys typed into it, as the user does.
     static void FocusOn(QWidget* cell)
     {

@@ -192,6 +192,38 @@ TEST_F(ViewTest, TheRateFileIsWrittenOnlyForARateTheUserTyped)
     EXPECT_EQ(ReadTaxRateText(), "5.00");
 }
 
+TEST_F(ViewTest, ARateRoundedOnLeavingTheBoxIsTheRateShownAndPrinted)
+{
+    Doc doc;
+    doc.rows = {Row{5, QStringLiteral("工事"), 1, QStringLiteral("式"), 100000, 100000}};
+    Store(doc);
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    QLineEdit* rate = Box(f, "txtTax");
+    FocusOn(rate);
+    rate->selectAll();
+    Type(rate, QStringLiteral("8.005"));
+    EXPECT_EQ(Caption(f, "lblTotal"), "108,005");
+    // Leaving the box rounds the rate to 8.01: the total follows, and page 1
+    // prints what rows 27 to 29 add up to.
+    FocusOn(Box(f, "txtKenNM"));
+    EXPECT_EQ(Text(rate), "8.01");
+    EXPECT_EQ(Caption(f, "lblTotal"), "108,010");
+    Print(f);
+    EXPECT_TRUE(Printed(QStringLiteral("¥108,010"), 0));
+    EXPECT_TRUE(Printed(QStringLiteral("108,010")));
+    EXPECT_FALSE(Printed(QStringLiteral("108,005")));
+}
+
+TEST_F(ViewTest, ADamagedRateFileGivesARateOfNoneAndIsWrittenAgain)
+{
+    drive->writeFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"), "[消費税]\r\n税率=1e400\r\n");
+    Store(Doc{});
+    DispPrint& f = Open(QStringLiteral("見積書"), 0);
+    ASSERT_FALSE(Ended());
+    EXPECT_EQ(Text(Box(f, "txtTax")), "0.00");
+    EXPECT_EQ(ReadTaxRateText(), "0.00");
+}
+
 TEST_F(ViewTest, AnEmptyNumberIsRefusedAndClosingTheWindowLeavesAsEscDoes)
 {
     Store(Doc{});

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace vb;
 
@@ -187,4 +188,49 @@ TEST_F(ViewTest, EveryKindPrintsToAPdfFile)
         Press(f, Qt::Key_Escape);
         NewScript();
     }
+}
+
+TEST_F(ViewTest, WhileAPrintRunsThePageButtonsASecondPrintAndEscAreRefused)
+{
+    Doc doc;
+    doc.rows = Lines(60);
+    Store(doc);
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    QPushButton* next = Button(f, "cmdAtoPage");
+    QPushButton* print = Button(f, "cmdPrint");
+
+    // The print lets window events run between its pages: the user's clicks
+    // and keys arrive then, once the screen tells the user to wait.
+    bool arrived = false;
+    QString page;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &f, [&] {
+        if (arrived || Caption(f, "lblMemo") != QStringLiteral("印刷処理の終了メッセージが表示されるまで、お待ちください。"))
+            return;
+        arrived = true;
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTest::keyClick(f.ActiveControl() ? f.ActiveControl() : &f, Qt::Key_Escape);
+        page = Caption(f, "lblPage");
+    });
+    poll.start();
+    Print(f);
+    poll.stop();
+
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(page, "  1");
+    EXPECT_EQ(f.PageShown(), 1);
+    // The start question and the end message only: no second print, no
+    // question of Esc.
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].prompt, "印刷処理が終了しました。\r\n\r\n『ＯＫ』ボタンをクリックして下さい。");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(Printer().LastJob().completed);
+    EXPECT_TRUE(Printed(QStringLiteral("足場 60")));
+    EXPECT_TRUE(print->isEnabled());
+    // Once the print has ended the buttons turn pages again.
+    Click(next);
+    EXPECT_EQ(f.PageShown(), 2);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The entry benchmarks' drive with its stored 200-line estimate, and the bare
-// twins' plain SQLite: prepared statements that read a document's rows as
-// texts and write them back in one transaction.
+// The benchmark drive of the document screens with its stored 200-line
+// estimate, and the bare twins' plain SQLite: prepared statements that read a
+// document's rows as texts and write them back in one transaction.
 #include "bench/BareSqlite.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
-namespace entrybench {
+namespace docbench {
 
 constexpr int Lines = 200;
 constexpr int Number = 12;
@@ -209,9 +209,6 @@ struct Drive {
     }
 };
 
-// Ends the program the form benchmarks started, if they did.
-void EndFormBenchmarks();
-
 inline Drive& TheDrive()
 {
     static Drive drive;
@@ -230,4 +227,4 @@ inline double StoredTotal()
     return total;
 }
 
-} // namespace entrybench
+} // namespace docbench
