@@ -316,3 +316,38 @@ TEST_F(BackupScreenTest, RestoreScreenReadsItsListsAgainWhenShownAgain)
     EXPECT_FALSE(Control<QPushButton>(*restore, "btnPartBack")->isEnabled());
     EXPECT_EQ(script->boxes().size(), 2);
 }
+
+TEST_F(BackupScreenTest, BackupScreenReadsItsFolderListAgainWhenShownAgain)
+{
+    Store(working(), QStringLiteral("見積書"), 1, 1, "元");
+    DocKind = QStringLiteral("見積書");
+    auto form = Forms::Get<FrmBackUp>();
+    form->Show();
+    ProcessPending();
+    const QString inner = drive.mkdir("backups/2026");
+    OpenFolder(*form, inner);
+    auto* exit = Control<QPushButton>(*form, "btnExit");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    ProcessPending();
+    ASSERT_FALSE(form->Visible());
+
+    // The open folder is taken away and another one made beside it before
+    // the screen is shown again: the list opens the folder above and lists
+    // the new one, and the backup goes there.
+    ASSERT_TRUE(QDir(inner).removeRecursively());
+    drive.mkdir("backups/2027");
+    form->Show();
+    ProcessPending();
+    auto* folders = Control<DirListBox>(*form, "Dir1");
+    EXPECT_EQ(folders->Path(), QDir::cleanPath(folder));
+    ASSERT_EQ(folders->ListCount(), 1);
+    EXPECT_EQ(folders->List(0), QDir::cleanPath(folder) + "/2027");
+    auto* set = Control<QPushButton>(*form, "btnSet");
+    set->setFocus();
+    script->answer(vbOK);
+    QTest::keyClick(set, Qt::Key_Return);
+    ProcessPending();
+    EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("バック・アップが終了しました"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Delbrane20340601141530.mdb"));
+}
