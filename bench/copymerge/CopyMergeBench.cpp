@@ -1,20 +1,37 @@
 // The search screen's copy of a 200-line estimate into the invoices and its
 // merge of five 40-line estimates into a new one, each under the next free
-// number, through the program's procedures beside their bare twins: plain
+// number, through the program's procedures and through the search screen's
+// own keys (F11; F4, the picks and F4 again), beside their bare twins: plain
 // SQLite running the same INSERT … SELECT statements, prepared once, in one
-// transaction. A table of the ratios follows the run.
+// transaction. A table of the ratios follows the run for each side.
 #include "bench/BareSqlite.h"
 #include "bench/RatioReporter.h"
 #include "common/ProgramIdentity.h"
 #include "db/DocumentCopy.h"
 #include "db/DocumentNumbers.h"
 #include "db/Hannbai.h"
+#include "db/DocumentDeletion.h"
 #include "db/Schema.h"
+#include "common/SettingsFiles.h"
 #include "platform/conv/Conversions.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/printer/Printer.h"
+#include "search/DataSelect.h"
+#include "shell/Quarvel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 using namespace vb;
@@ -28,7 +45,7 @@ const QString IssueDate = QStringLiteral("2024/07/01");
 
 struct Drive {
     QTemporaryDir dir;
-    QString working, seeded;
+    QString working, program, seeded;
 
     Drive()
     {
@@ -37,7 +54,10 @@ struct Drive {
         QString error;
         if (!InstallTemplates(&error))
             bare::Fail("templates: " + error);
-        working = folder + "/Delbrane.mdb";
+        // The procedures work on a file of their own; the program started
+        // for the screen's side keeps Delbrane.mdb open.
+        working = folder + "/layer.mdb";
+        program = folder + "/Delbrane.mdb";
         seeded = folder + "/seeded.mdb";
         QFile::copy(folder + "/DelbraneORG.mdb", seeded);
         bare::Db db(seeded);
@@ -110,6 +130,109 @@ void Merge5x40Lines_Layer(benchmark::State& state)
     CloseConnection(cn);
 }
 BENCHMARK(Merge5x40Lines_Layer)->Unit(benchmark::kMillisecond);
+
+// --- the search screen --------------------------------------------------------------
+
+// The program started on the drive's seeded file, its search screen shown
+// from the menu for the estimates; message boxes answered by their default
+// button (OK).
+struct Program {
+    std::unique_ptr<MsgBoxScript> script;
+    std::unique_ptr<FormRef<Quarvel>> menu;
+
+    Program()
+    {
+        Drive& drive = TheDrive();
+        bare::FreshCopy(drive.seeded, drive.program);
+        QDir(drive.dir.path()).mkpath("QTX/DATA");
+        QDir(drive.dir.path()).mkpath("config");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(drive.dir.path() + "/config"));
+        script = std::make_unique<MsgBoxScript>();
+        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
+        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
+        menu = std::make_unique<FormRef<Quarvel>>(Forms::Get<Quarvel>());
+        ProcessPending();
+        QTest::keyClick((*menu)->ActiveControl() ? (*menu)->ActiveControl() : &**menu, Qt::Key_F2);
+        ProcessPending();
+        if (!form())
+            bare::Fail("the search screen is not shown");
+    }
+
+    static DataSelect* form()
+    {
+        const QPointer<DataSelect> f = Forms::Find<DataSelect>();
+        return f && f->Visible() ? f.data() : nullptr;
+    }
+    static Grid* grid() { return form()->findChild<Grid*>(QStringLiteral("tdgQuarvel")); }
+    // A key on the grid, as the user presses it there.
+    static void Key(Qt::Key key)
+    {
+        Form::SetFocus(grid());
+        ProcessPending();
+        QTest::keyClick(grid(), key);
+        ProcessPending();
+    }
+    static long Stored(const QString& kind)
+    {
+        DAO::Recordset rs = DaoDb.OpenRecordset("SELECT count(*) from " + schema::HeaderTable(kind), dbOpenDynaset);
+        return static_cast<long>(Val(FieldText(rs.Fields(0))));
+    }
+};
+
+Program& TheProgram()
+{
+    static Program program;
+    return program;
+}
+
+void Copy200Lines_Form(benchmark::State& state)
+{
+    DataSelect& f = *TheProgram().form();
+    // Estimate 1 (200 lines), the first row, into the invoices on 令和6/7/1.
+    ListIndex(f.findChild<QComboBox*>(QStringLiteral("CmbKubun")), 4);
+    for (const char* box : {"txtYear_2", "txtMonth_2", "txtDay_2"})
+        Text(f.findChild<QLineEdit*>(QString::fromLatin1(box)), QStringLiteral("7"));
+    Program::Key(Qt::Key_Home);
+    const long before = Program::Stored(QStringLiteral("請求書"));
+    long copies = 0;
+    for (auto _ : state) {
+        Program::Key(Qt::Key_F11);
+        ++copies;
+    }
+    if (Program::Stored(QStringLiteral("請求書")) != before + copies)
+        state.SkipWithError("a copy was not written");
+}
+BENCHMARK(Copy200Lines_Form)->Unit(benchmark::kMillisecond);
+
+void Merge5x40Lines_Form(benchmark::State& state)
+{
+    DataSelect& f = *TheProgram().form();
+    const QString kind = QStringLiteral("見積書");
+    QListWidget* list = f.findChild<QListWidget*>(QStringLiteral("LstMatome"));
+    for (auto _ : state) {
+        // F4 puts the grid on 6; the arrows pick 5 to 2, then 6 on the
+        // way back (the rows between listed once). The picks are the
+        // user's, not the merge: only まとめデータ生成 is timed.
+        state.PauseTiming();
+        Program::Key(Qt::Key_F4);
+        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
+                            Qt::Key_Down, Qt::Key_Down})
+            Program::Key(key);
+        if (ListCount(list) != MergedDocuments)
+            state.SkipWithError("the picks did not list five documents");
+        state.ResumeTiming();
+        Program::Key(Qt::Key_F4);
+        // The merged estimate removed again, so that every round merges
+        // beside the same list.
+        state.PauseTiming();
+        if (Program::Stored(kind) != 2 + MergedDocuments)
+            state.SkipWithError("the merge was not written");
+        DeleteStoredDocument(DbConnection, kind, 2 + MergedDocuments);
+        Program::Key(Qt::Key_F9);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Merge5x40Lines_Form)->Unit(benchmark::kMillisecond);
 
 // --- the bare twins ------------------------------------------------------------------
 
@@ -206,10 +329,19 @@ BENCHMARK(Merge5x40Lines_Bare)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     vb::SetProgramIdentity(QuarvelIdentity());
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", "Asia/Tokyo");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    TheDrive();
+    TheProgram();
     RatioReporter reporter("_Layer", "layer (ms)");
+    reporter.AddSide("_Form", "form (ms)");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    TheProgram().menu.reset();
+    vb::ResetRuntime();
     return 0;
 }
