@@ -61,7 +61,10 @@ const QStringList GridCaptions{QStringLiteral("行Ｎｏ"), QStringLiteral("NO")
                                QStringLiteral("No"), QStringLiteral("得 意 先"), QStringLiteral("No"),
                                QStringLiteral("金　　額"),
                                QStringLiteral("　　　　　　　　　　　件　　　名")};
-constexpr std::array<double, 8> GridWidths{1050, 1125, 1320, 1005, 1950, 1200, 1350, 5850};
+// The date and the amount take what their longest text needs in the grid's
+// font ("06年04月01日", "¥99,999,999"), from the room the code columns
+// leave (three digits).
+constexpr std::array<double, 8> GridWidths{900, 1125, 1800, 800, 1950, 800, 1560, 5850};
 
 // Left positions of the right-hand group at the narrowest width; the
 // resize rule moves them right by the width gained, up to 3640 twips.
