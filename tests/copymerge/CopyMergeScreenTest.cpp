@@ -254,11 +254,19 @@ TEST_F(CopyMergeScreen, ARefusedCopyDateStopsTheCopy)
     ExpectButtonsWork(f);
 }
 
-TEST_F(CopyMergeScreen, ACopyWithNoChosenDocumentSaysSo)
+TEST_F(CopyMergeScreen, ACopyWithNoChosenDocumentOrNoNumberLeftSaysSo)
 {
     DataSelect& f = Open();
     GridTo(f, 4);
     SetCopy(f, 4, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("1"));
+    // The invoices hold their last number: nothing is asked or written.
+    StoreDoc(Invoice, 99999, QStringLiteral("2024/05/11"), 1, 1, 100);
+    PressAnswering(f, Qt::Key_F11, {vbOK});
+    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(script->boxes()[0].prompt.startsWith(QStringLiteral("請求書Ｎｏは99999まで使われています。")));
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("コピー実行入力エラー"));
+    EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 2);
+    DbConnection.Execute(QStringLiteral("DELETE FROM 請求書テーブル WHERE 請求書Ｎｏ = 99999"));
     // Estimate 4 deleted behind the screen's back.
     DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル WHERE 見積書Ｎｏ = 4"));
     PressAnswering(f, Qt::Key_F11, {vbOK});
