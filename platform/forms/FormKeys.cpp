@@ -140,16 +140,17 @@ bool Runtime::keyEvent(QWidget* receiver, Form* f, QKeyEvent* e)
                 Deliver(target, k, k.text);
             return;
         }
+        // Tab moves the focus before any box sees it as a key: the key-down
+        // events are told of it, but a filter that zeroes every other code
+        // (or character) cannot keep the focus in its box.
+        const bool tab = k.key == Qt::Key_Tab || k.key == Qt::Key_Backtab;
         if (hadCode && toForm)
             form->Form_KeyDown(keyCode, shift);
         if (hadCode && keyCode && h && h->keyDown)
             h->keyDown(keyCode, shift);
-        if (hadCode && keyCode == 0)
+        if (hadCode && keyCode == 0 && !tab)
             return;   // consumed
         QString text = k.text;
-        // Tab moves the focus and is no typed character: no KeyPress, so that
-        // a filter that drops every other character cannot keep it.
-        const bool tab = k.key == Qt::Key_Tab || k.key == Qt::Key_Backtab;
         if (text.size() == 1 && !tab) {
             int keyAscii = text.at(0).unicode();
             if (toForm)

@@ -166,6 +166,20 @@ TEST_F(Input, TabMovesOnPastAKeyPressFilter)
     Type(form->ui.txtA, Qt::Key_5);
     Type(form->ui.txtA, Qt::Key_X);
     EXPECT_EQ(form->ui.txtA->text(), QStringLiteral("5"));
+
+    // A key-down filter that zeroes every code but the digits keeps no
+    // focus either (the search screen's number box has one).
+    form->onKeyDownA = [](int& KeyCode, int) {
+        if (KeyCode < '0' || KeyCode > '9')
+            KeyCode = 0;
+    };
+    Type(form->ui.txtA, Qt::Key_Tab);
+    EXPECT_TRUE(form->ui.txtB->hasFocus());
+    Type(form->ui.txtB, Qt::Key_Backtab, Qt::ShiftModifier);
+    Type(form->ui.txtA, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(form->ui.txtA->hasFocus());
+    Type(form->ui.txtA, Qt::Key_X);
+    EXPECT_EQ(form->ui.txtA->text(), QStringLiteral("5"));
 }
 
 TEST_F(Input, KeyDownHandlerThatOpensAModalFormAndMovesTheFocus)

@@ -76,6 +76,17 @@ TEST_F(SearchTest, NumberJumpComparesNumbersAndRefusesOtherTexts)
         EXPECT_EQ(f.SearchSql, before) << r.text;
     }
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 5);
+
+    // Tab leaves the box, which drops every other key, and jumps on the way.
+    NewScript();
+    Form::SetFocus(number);
+    ProcessPending();
+    number->setText(QStringLiteral("2"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    ProcessPending();
+    EXPECT_FALSE(number->hasFocus());
+    EXPECT_EQ(ResultGrid(f)->Columns(1).Text(), QStringLiteral("2"));
+    EXPECT_TRUE(script->boxes().isEmpty());
 }
 
 TEST_F(SearchTest, RepairOpensTheEntryScreenAndComesBackStandingOnIt)
