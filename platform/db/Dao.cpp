@@ -55,6 +55,7 @@ struct RecordsetImpl : dbcore::RowSet {
     std::vector<Variant> buffer;
     QMap<int, std::function<void()>> listeners;
     int nextListener = 1;
+    long long loads = 0;               // the times the rows were read (open, Requery)
     // One field object a column, made once and handed out as references
     // that share the recordset's life; never moved, so a Requery that
     // brings more columns only adds to it.
@@ -73,6 +74,7 @@ struct RecordsetImpl : dbcore::RowSet {
     }
     void load()
     {
+        ++loads;
         take(file->query(source, dbcore::LikeFlavour::Dao, type != dbOpenSnapshot));
         keys.clear();
         for (size_t i = 0; i < result.rows.size(); ++i)
@@ -147,6 +149,19 @@ struct RecordsetImpl : dbcore::RowSet {
             result.rows[i][at[k]] = now[k];
         seen[i] = file->dataVersion();
         return true;
+    }
+    // After this dynaset wrote the one table row `rowid` (its own Update),
+    // the rows read before that write and holding another table row still
+    // hold what they read: the write changed a single row (no trigger or
+    // cascade changed others), so they need not be read again.
+    void keepSeenAfterOwnWrite(long long before, long long rowid)
+    {
+        const long long now = file->dataVersion();
+        if (now != before + 1)
+            return;
+        for (size_t j = 0; j < seen.size(); ++j)
+            if (seen[j] == before && j < result.rowids.size() && result.rowids[j] != rowid)
+                seen[j] = now;
     }
     // The result columns that hold the table's primary key.
     const std::vector<size_t>& primaryKey()
@@ -890,14 +905,17 @@ void Recordset::Update(int)
     for (const QString& c : rs.result.originColumns)
         all << c;
     long long rowid;
+    const long long before = rs.file->dataVersion();
     if (rs.editMode == dbEditInProgress) {
         NeedRowStillThere(rs);
         rowid = rs.result.rowids[static_cast<size_t>(rs.pos)];
         if (!columns.isEmpty())
             rs.file->updateRow(rs.result.baseTable, rowid, columns, values);
+        rs.keepSeenAfterOwnWrite(before, rowid);
         rs.reread(static_cast<size_t>(rs.pos), false);
     } else {
         rowid = rs.file->insertRow(rs.result.baseTable, columns, values);
+        rs.keepSeenAfterOwnWrite(before, rowid);
         rs.result.rows.push_back(rs.file->readRow(rs.result.baseTable, rowid, all));
         rs.result.rowids.push_back(rowid);
         rs.keys.push_back(rs.nextKey++);
@@ -974,6 +992,13 @@ Variant Recordset::CellValue(long row, int field) const
         notFound(QStringLiteral("%1, %2").arg(row).arg(field));
     d_->fresh(row);
     return d_->result.rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
+}
+
+std::pair<long long, long long> Recordset::ContentStamp() const
+{
+    if (!d_ || !d_->isOpen() || !d_->file)
+        return {-1, -1};
+    return {d_->loads, d_->file->dataVersion()};
 }
 
 int Recordset::addListener(std::function<void()> changed)

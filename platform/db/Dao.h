@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vb::DAO {
@@ -218,6 +219,11 @@ public:
     // and moves n rows away by them.
     QString BookmarkAt(long row) const;
     long RowOfBookmark(const QString& bookmark) const;
+    // A stamp of what the rows hold: it changes whenever a cell of any row
+    // may read otherwise (the rows read again, or anything written to the
+    // file through any handle), and never on a move, so a bound grid knows
+    // when a move is all that happened.
+    std::pair<long long, long long> ContentStamp() const;
     // Notified after every move, find, edit or requery (bound grids follow it).
     // Returns an id for removeListener.
     int addListener(std::function<void()> changed);

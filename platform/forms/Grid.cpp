@@ -42,6 +42,23 @@ long RowsOf(const DAO::Recordset& rs)
     }
 }
 
+// A row whose look alone changed (a mark, the current row) is painted
+// again by itself, so that moving the mark or the current row does not
+// paint the whole list again.
+void UpdateRow(QTableView* grid, long row)
+{
+    if (row < 0)
+        return;
+    grid->viewport()->update(0, grid->rowViewportPosition(int(row)), grid->viewport()->width(),
+                             grid->rowHeight(int(row)));
+}
+
+// What the rows of a recordset hold, as a stamp that a move leaves alone.
+std::pair<long long, long long> StampOf(const DAO::Recordset& rs)
+{
+    return rs.isNothing() ? std::pair<long long, long long>{-1, -1} : rs.ContentStamp();
+}
+
 // Cells without the focus frame: the marquee, when there is one, is the row.
 class CellDelegate : public QStyledItemDelegate {
 public:
@@ -285,6 +302,12 @@ void Grid::ReBind()
         scrollTo(currentIndex());
         --moving_;
     }
+    repaintRows();
+}
+
+void Grid::repaintRows()
+{
+    shownStamp_ = bound() ? StampOf(shown_) : std::pair<long long, long long>{-1, -1};
     viewport()->update();
 }
 
@@ -295,12 +318,13 @@ void Grid::Refresh()
     if ((bound() && !(data_->Recordset() == shown_)) || count != model_->rows || columns != columns_.size())
         ReBind();
     else
-        viewport()->update();
+        repaintRows();
     repaint();
 }
 
 // Every move, find, edit or requery of the control's recordset, and its
-// replacement.
+// replacement. A move changes the look of the rows it leaves and reaches
+// alone; anything else paints every row again.
 void Grid::recordsetChanged()
 {
     if (moving_)
@@ -310,7 +334,8 @@ void Grid::recordsetChanged()
         ReBind();
         return;
     }
-    viewport()->update();
+    if (StampOf(rs) != shownStamp_)
+        repaintRows();
     followRecordset();
 }
 
@@ -346,7 +371,8 @@ void Grid::showRow(long row, int column)
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    viewport()->update();
+    UpdateRow(this, previous.isValid() ? previous.row() : -1);
+    UpdateRow(this, current.isValid() ? current.row() : -1);
     if (moving_ || !current.isValid())
         return;
     // The user moved: the recordset follows, then the code hears of it.
@@ -447,16 +473,6 @@ bool Grid::IsSelected(const Variant& bookmark) const
 }
 
 int SelectedRows::Count() const { return int(grid_->selected_.size()); }
-
-// A mark added or removed repaints its row alone, so that moving the mark
-// with the current row does not paint the whole list again.
-static void UpdateRow(Grid* grid, long row)
-{
-    if (row < 0)
-        return;
-    grid->viewport()->update(0, grid->rowViewportPosition(int(row)), grid->viewport()->width(),
-                             grid->rowHeight(int(row)));
-}
 
 void SelectedRows::Add(const Variant& bookmark)
 {

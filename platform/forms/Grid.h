@@ -28,6 +28,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vb {
 
@@ -170,6 +171,8 @@ private:
     friend class GridModel;
 
     void recordsetChanged();
+    // Every row painted again; notes what the recordset held then.
+    void repaintRows();
     void followRecordset();
     void showRow(long row, int column);
     void rowColChanged();
@@ -192,6 +195,8 @@ private:
     // grid removing it.
     std::shared_ptr<Grid*> listening_;
     DAO::Recordset shown_;           // the recordset whose rows are shown
+    // What its rows held when they were last all painted (ContentStamp).
+    std::pair<long long, long long> shownStamp_{-1, -1};
     XArray array_;
     bool hasArray_ = false;
     QList<Column> columns_;

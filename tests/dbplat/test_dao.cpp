@@ -2,6 +2,9 @@
 // and without dbFailOnError; Like in both flavours; names in full width.
 #include "Fixture.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 using namespace vb;
 using dbtest::Connect;
 using dbtest::ErrorOf;
@@ -166,6 +169,48 @@ TEST_F(DaoTest, ARowGoneFromUnderADynasetIsNotWrittenOrDeletedBlindly)
     EXPECT_EQ(check(QStringLiteral("合計金額")).toDouble(), 5.0);
     check.Close();
     cn.Close();
+}
+
+// A dynaset's own Update need not read its other rows again, yet what
+// another handle changed meanwhile, and what a trigger of the write itself
+// changed, shows in them.
+TEST_F(DaoTest, AnUpdateStillShowsWhatOthersAndTriggersChanged)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ"), dbOpenDynaset);
+    const auto text = [&rs](long row) { return rs.CellValue(row, 1).toText(); };
+    ADODB::Connection cn;
+    cn.Open(Connect(file));
+    cn.Execute(QStringLiteral("UPDATE 備考テーブル set 備考内容='他の手' where Ｎｏ=2"));
+    rs.MoveFirst();
+    rs.Edit();
+    rs.Fields(1).setValue(Variant(QStringLiteral("一")));
+    rs.Update();
+    EXPECT_EQ(text(0), QStringLiteral("一"));
+    EXPECT_EQ(text(1), QStringLiteral("他の手"));
+    EXPECT_EQ(text(2), QStringLiteral("特価*品"));
+    cn.Close();
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER つられる AFTER UPDATE ON 備考テーブル WHEN new.Ｎｏ = 1 "
+                           "BEGIN UPDATE 備考テーブル SET 備考内容 = 'つられて' WHERE Ｎｏ = 3; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(text(2), QStringLiteral("特価*品"));   // read just before the write
+    rs.Edit();
+    rs.Fields(1).setValue(Variant(QStringLiteral("二")));
+    rs.Update();
+    EXPECT_EQ(text(0), QStringLiteral("二"));
+    EXPECT_EQ(text(2), QStringLiteral("つられて"));
+    // A row added keeps the others as they are.
+    rs.AddNew();
+    rs.Fields(0).setValue(Variant(20));
+    rs.Fields(1).setValue(Variant(QStringLiteral("追加")));
+    rs.Update();
+    EXPECT_EQ(text(rs.RecordCount() - 1), QStringLiteral("追加"));
+    EXPECT_EQ(text(1), QStringLiteral("他の手"));
 }
 
 TEST_F(DaoTest, ExecuteSkipsRefusedRowsUnlessFailOnError)

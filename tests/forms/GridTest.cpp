@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace vb;
 
@@ -237,7 +238,7 @@ TEST_F(GridTest, SelBookmarksMarkRowsOldestFirst)
     }
 }
 
-// What the list's viewport paints after a change of the marks.
+// What the list's viewport paints after a change.
 class PaintedRegion : public QObject {
 public:
     QRegion region;
@@ -249,7 +250,10 @@ public:
     }
 };
 
-TEST_F(GridTest, AMarkAddedOrRemovedRepaintsItsRowAndOnlyThat)
+// A mark or a move changes the look of its rows alone, and only those are
+// painted again; anything that may change what a row holds (an edit through
+// the recordset, a write through another handle, a requery) paints them all.
+TEST_F(GridTest, AMarkOrAMoveRepaintsItsRowsAndAnEditEveryRow)
 {
     Grid* g = form->dbgBik;
     ProcessPending();
@@ -258,30 +262,57 @@ TEST_F(GridTest, AMarkAddedOrRemovedRepaintsItsRowAndOnlyThat)
     const auto rowRect = [g](int row) {
         return QRect(0, g->rowViewportPosition(row), g->viewport()->width(), g->rowHeight(row));
     };
+    constexpr int Elsewhere = 12;   // a row in view that no step touches
+    const auto writeRow13 = [this](const char* text) {
+        form->datBik.Database().Execute(QStringLiteral("UPDATE 備考テーブル SET 備考内容 = '%1' WHERE Ｎｏ = 13").arg(QString::fromUtf8(text)));
+    };
     struct Step {
         const char* what;
         std::function<void()> change;
-        int row;  // the row that must be repainted; -1 none
+        std::vector<int> rows;  // the rows that must be painted again; empty for none
+        bool all;               // every row painted again
     };
     const Step steps[] = {
-        {"add row 3", [g] { g->SelBookmarks().Add(g->GetBookmark(3)); }, 3},
-        {"add row 3 again", [g] { g->SelBookmarks().Add(g->GetBookmark(3)); }, -1},
-        {"add row 6", [g] { g->SelBookmarks().Add(g->GetBookmark(6)); }, 6},
-        {"remove the oldest", [g] { g->SelBookmarks().Remove(0); }, 3},
+        {"add row 3", [g] { g->SelBookmarks().Add(g->GetBookmark(3)); }, {3}, false},
+        {"add row 3 again", [g] { g->SelBookmarks().Add(g->GetBookmark(3)); }, {}, false},
+        {"add row 6", [g] { g->SelBookmarks().Add(g->GetBookmark(6)); }, {6}, false},
+        {"remove the oldest", [g] { g->SelBookmarks().Remove(0); }, {3}, false},
+        {"the marks looked at",
+         [g] {
+             EXPECT_TRUE(g->IsSelected(g->GetBookmark(6)));
+             EXPECT_FALSE(g->IsSelected(g->GetBookmark(3)));
+         },
+         {},
+         false},
+        {"the recordset moves", [this] { rs().MoveNext(); }, {0, 1}, false},
+        {"the user moves", [g] { QTest::keyClick(g, Qt::Key_Down); }, {1, 2}, false},
+        {"the current row edited",
+         [this] {
+             DAO::Recordset r = rs();
+             r.Edit();
+             r.Fields(1).setValue(Variant(QStringLiteral("書き換え")));
+             r.Update();
+         },
+         {2},
+         true},
+        {"another handle writes, then a move", [this, writeRow13] { writeRow13("別の手"); rs().MoveNext(); }, {2, 3}, true},
+        {"a move after nothing was written", [this] { rs().MoveNext(); }, {3, 4}, false},
+        {"a requery", [this] { rs().Requery(); }, {0}, true},
     };
     for (const Step& step : steps) {
         painted.region = QRegion();
         step.change();
         ProcessPending();
-        if (step.row < 0) {
+        if (step.rows.empty()) {
             EXPECT_TRUE(painted.region.isEmpty()) << step.what;
             continue;
         }
-        EXPECT_TRUE(painted.region.contains(rowRect(step.row))) << step.what;
-        EXPECT_FALSE(painted.region.intersects(rowRect(step.row + 8))) << step.what;
+        for (int row : step.rows)
+            EXPECT_TRUE(painted.region.contains(rowRect(row))) << step.what << " row " << row;
+        EXPECT_EQ(painted.region.intersects(rowRect(Elsewhere)), step.all) << step.what;
     }
-    EXPECT_TRUE(g->IsSelected(g->GetBookmark(6)));
-    EXPECT_FALSE(g->IsSelected(g->GetBookmark(3)));
+    EXPECT_EQ(g->model()->data(g->model()->index(2, 1)).toString(), QStringLiteral("書き換え"));
+    EXPECT_EQ(g->model()->data(g->model()->index(Elsewhere, 1)).toString(), QStringLiteral("別の手"));
     g->viewport()->removeEventFilter(&painted);
 }
 
