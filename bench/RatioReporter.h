@@ -1,7 +1,8 @@
 #pragma once
 // The console reporter of the benchmarks that run beside a bare twin: after
-// the usual output, each "<work><suffix>" time beside its "<work>_Bare" twin
-// and their ratio, a table for each measured side.
+// the usual output, each "<work><suffix>" time beside its twin's
+// ("<work>_Bare" unless the side names another) and their ratio, a table for
+// each measured side.
 #include <QMap>
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -17,8 +18,13 @@ public:
     {
         AddSide(suffix, heading);
     }
-    // Another measured side of the same program, with a table of its own.
-    void AddSide(const QString& suffix, const char* heading) { sides_.push_back({suffix, heading}); }
+    // Another measured side of the same program, with a table of its own;
+    // `twin` and `twinHeading` name the twin it is set against.
+    void AddSide(const QString& suffix, const char* heading, const QString& twin = QStringLiteral("_Bare"),
+                 const char* twinHeading = "bare (ms)")
+    {
+        sides_.push_back({suffix, heading, twin, twinHeading});
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -33,15 +39,15 @@ public:
     {
         ConsoleReporter::Finalize();
         for (const Side& side : sides_) {
-            std::printf("\n%-20s %12s %12s %8s\n", "work", side.heading, "bare (ms)", "ratio");
+            std::printf("\n%-20s %12s %16s %8s\n", "work", side.heading, side.twinHeading, "ratio");
             for (auto it = times_.cbegin(); it != times_.cend(); ++it) {
                 if (!it.key().endsWith(side.suffix))
                     continue;
                 const QString name = it.key().chopped(side.suffix.size());
-                const auto bare = times_.constFind(name + "_Bare");
+                const auto bare = times_.constFind(name + side.twin);
                 if (bare == times_.cend())
                     continue;
-                std::printf("%-20s %12.4g %12.4g %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
+                std::printf("%-20s %12.4g %16.4g %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
             }
         }
     }
@@ -50,6 +56,8 @@ private:
     struct Side {
         QString suffix;
         const char* heading;
+        QString twin;
+        const char* twinHeading;
     };
     std::vector<Side> sides_;
     QMap<QString, double> times_;

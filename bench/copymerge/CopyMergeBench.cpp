@@ -3,33 +3,30 @@
 // number, through the program's procedures and through the search screen's
 // own keys (F11; F4, the picks and F4 again), beside their bare twins: plain
 // SQLite running the same INSERT … SELECT statements, prepared once, in one
-// transaction. A table of the ratios follows the run for each side.
+// transaction, for the procedures; for the keys, the same statements run
+// from the key on a plain table view, then the list read again with its
+// 行Ｎｏ written where it differs and the view painted, as the search screen
+// shows it after a copy or a merge. A table of the ratios follows the run
+// for each side.
+#include "bench/BareSearchScreen.h"
 #include "bench/BareSqlite.h"
-#include "bench/RatioReporter.h"
-#include "common/ProgramIdentity.h"
+#include "bench/ScreenProgram.h"
 #include "db/DocumentCopy.h"
+#include "db/DocumentDeletion.h"
 #include "db/DocumentNumbers.h"
 #include "db/Hannbai.h"
-#include "db/DocumentDeletion.h"
 #include "db/Schema.h"
-#include "common/SettingsFiles.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Grid.h"
-#include "platform/forms/MsgBox.h"
-#include "platform/printer/Printer.h"
 #include "search/DataSelect.h"
-#include "shell/Quarvel.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -136,24 +133,17 @@ BENCHMARK(Merge5x40Lines_Layer)->Unit(benchmark::kMillisecond);
 // The program started on the drive's seeded file, its search screen shown
 // from the menu for the estimates; message boxes answered by their default
 // button (OK).
-struct Program {
-    std::unique_ptr<MsgBoxScript> script;
-    std::unique_ptr<FormRef<Quarvel>> menu;
+QString ProgramDrive()
+{
+    Drive& drive = TheDrive();
+    bare::FreshCopy(drive.seeded, drive.program);
+    return drive.dir.path();
+}
 
-    Program()
+struct Program : docbench::StartedProgram {
+    Program() : StartedProgram(ProgramDrive())
     {
-        Drive& drive = TheDrive();
-        bare::FreshCopy(drive.seeded, drive.program);
-        QDir(drive.dir.path()).mkpath("QTX/DATA");
-        QDir(drive.dir.path()).mkpath("config");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(drive.dir.path() + "/config"));
-        script = std::make_unique<MsgBoxScript>();
-        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
-        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
-        menu = std::make_unique<FormRef<Quarvel>>(Forms::Get<Quarvel>());
-        ProcessPending();
-        QTest::keyClick((*menu)->ActiveControl() ? (*menu)->ActiveControl() : &**menu, Qt::Key_F2);
-        ProcessPending();
+        press(**menu, Qt::Key_F2);
         if (!form())
             bare::Fail("the search screen is not shown");
     }
@@ -181,8 +171,7 @@ struct Program {
 
 Program& TheProgram()
 {
-    static Program program;
-    return program;
+    return docbench::TheProgramOf<Program>();
 }
 
 void Copy200Lines_Form(benchmark::State& state)
@@ -256,14 +245,20 @@ long long NextNumber(bare::Statement& highest)
     return number;
 }
 
-void Copy200Lines_Bare(benchmark::State& state)
-{
-    TheDrive().freshWorkingFile();
-    bare::Db db(TheDrive().working);
-    bare::Statement next(db.db(), "SELECT Max(請求書Ｎｏ) FROM 請求書テーブル");
-    bare::Statement header(db.db(), QString::fromUtf8(HeaderCopy).arg(QStringLiteral("請求書")));
-    bare::Statement lines(db.db(), QString::fromUtf8(LinesCopy).arg(QStringLiteral("請求")));
-    for (auto _ : state) {
+// Estimate 1 copied into the invoices under their next number, in one
+// transaction.
+struct BareCopy {
+    const bare::Db& db;
+    bare::Statement next, header, lines;
+
+    explicit BareCopy(const bare::Db& file)
+        : db(file), next(db.db(), "SELECT Max(請求書Ｎｏ) FROM 請求書テーブル"),
+          header(db.db(), QString::fromUtf8(HeaderCopy).arg(QStringLiteral("請求書"))),
+          lines(db.db(), QString::fromUtf8(LinesCopy).arg(QStringLiteral("請求")))
+    {
+    }
+    void run()
+    {
         const long long number = NextNumber(next);
         db.exec("BEGIN");
         header.number(1, number);
@@ -277,21 +272,27 @@ void Copy200Lines_Bare(benchmark::State& state)
         lines.run();
         db.exec("COMMIT");
     }
-}
-BENCHMARK(Copy200Lines_Bare)->Unit(benchmark::kMillisecond);
+};
 
-void Merge5x40Lines_Bare(benchmark::State& state)
-{
-    TheDrive().freshWorkingFile();
-    bare::Db db(TheDrive().working);
-    bare::Statement next(db.db(), "SELECT Max(見積書Ｎｏ) FROM 見積書テーブル");
-    bare::Statement sums(db.db(), "SELECT Sum(合計金額), (SELECT Max(明細行) FROM 見積明細 WHERE 見積書Ｎｏ = ?1) "
-                                  "FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1");
-    bare::Statement header(db.db(), QString::fromUtf8(HeaderCopy).arg(QStringLiteral("見積書")));
-    bare::Statement lines(db.db(), QString::fromUtf8(LinesCopy).arg(QStringLiteral("見積")));
-    bare::Statement total(db.db(), "UPDATE 見積書テーブル SET 合計金額 = ?1 WHERE 見積書Ｎｏ = ?2");
+// The merge sources' headers and lines copied into a new estimate under the
+// next number, its lines after one another and its total the sum of
+// theirs, in one transaction; the new number.
+struct BareMerge {
+    const bare::Db& db;
+    bare::Statement next, sums, header, lines, total;
     const std::vector<long> sources = MergeSources();
-    for (auto _ : state) {
+
+    explicit BareMerge(const bare::Db& file)
+        : db(file), next(db.db(), "SELECT Max(見積書Ｎｏ) FROM 見積書テーブル"),
+          sums(db.db(), "SELECT Sum(合計金額), (SELECT Max(明細行) FROM 見積明細 WHERE 見積書Ｎｏ = ?1) "
+                        "FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1"),
+          header(db.db(), QString::fromUtf8(HeaderCopy).arg(QStringLiteral("見積書"))),
+          lines(db.db(), QString::fromUtf8(LinesCopy).arg(QStringLiteral("見積"))),
+          total(db.db(), "UPDATE 見積書テーブル SET 合計金額 = ?1 WHERE 見積書Ｎｏ = ?2")
+    {
+    }
+    long long run()
+    {
         const long long number = NextNumber(next);
         db.exec("BEGIN");
         long long sum = 0, shift = 0;
@@ -320,28 +321,96 @@ void Merge5x40Lines_Bare(benchmark::State& state)
         total.number(2, number);
         total.run();
         db.exec("COMMIT");
+        return number;
     }
+};
+
+void Copy200Lines_Bare(benchmark::State& state)
+{
+    TheDrive().freshWorkingFile();
+    bare::Db db(TheDrive().working);
+    BareCopy copy(db);
+    for (auto _ : state)
+        copy.run();
+}
+BENCHMARK(Copy200Lines_Bare)->Unit(benchmark::kMillisecond);
+
+void Merge5x40Lines_Bare(benchmark::State& state)
+{
+    TheDrive().freshWorkingFile();
+    bare::Db db(TheDrive().working);
+    BareMerge merge(db);
+    for (auto _ : state)
+        merge.run();
 }
 BENCHMARK(Merge5x40Lines_Bare)->Unit(benchmark::kMillisecond);
+
+// --- the bare twins of the screen ----------------------------------------------------
+
+// The bare screen on a fresh working file, of the grid's size, listing the
+// estimates in number order as the search screen does.
+struct BareListScreen : bare::BareScreen {
+    bare::Statement list;
+
+    BareListScreen()
+        : BareScreen((TheDrive().freshWorkingFile(), TheDrive().working), Program::grid()->size()),
+          list(db.db(), "SELECT * FROM 見積書テーブル ORDER BY 見積書Ｎｏ")
+    {
+        round(list.get());
+    }
+};
+
+// F11 on the list: the copy, then the list read again, renumbered and
+// painted on its first row.
+void Copy200Lines_BareScreen(benchmark::State& state)
+{
+    BareListScreen screen;
+    BareCopy copy(screen.db);
+    screen.onKey(Qt::Key_F11, [&] {
+        copy.run();
+        screen.round(screen.list.get());
+    });
+    for (auto _ : state)
+        screen.press(Qt::Key_F11);
+}
+BENCHMARK(Copy200Lines_BareScreen)->Unit(benchmark::kMillisecond);
+
+// F4 on the list: the merge, then the list read again, renumbered and
+// painted on its last row, the new estimate; the new estimate removed
+// again untimed, as on the form's side.
+void Merge5x40Lines_BareScreen(benchmark::State& state)
+{
+    BareListScreen screen;
+    BareMerge merge(screen.db);
+    bare::Statement removeHeader(screen.db.db(), "DELETE FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1");
+    bare::Statement removeLines(screen.db.db(), "DELETE FROM 見積明細 WHERE 見積書Ｎｏ = ?1");
+    long long merged = 0;
+    screen.onKey(Qt::Key_F4, [&] {
+        merged = merge.run();
+        screen.round(screen.list.get(), 0, true);
+    });
+    for (auto _ : state) {
+        screen.press(Qt::Key_F4);
+        state.PauseTiming();
+        if (screen.model.rowCount() != 2 + MergedDocuments)
+            state.SkipWithError("the merge was not listed");
+        screen.db.exec("BEGIN");
+        removeHeader.number(1, merged);
+        removeHeader.run();
+        removeLines.number(1, merged);
+        removeLines.run();
+        screen.db.exec("COMMIT");
+        screen.round(screen.list.get());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Merge5x40Lines_BareScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    vb::SetProgramIdentity(QuarvelIdentity());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", "Asia/Tokyo");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TheDrive();
-    TheProgram();
     RatioReporter reporter("_Layer", "layer (ms)");
-    reporter.AddSide("_Form", "form (ms)");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    TheProgram().menu.reset();
-    vb::ResetRuntime();
-    return 0;
+    reporter.AddSide("_Form", "form (ms)", QStringLiteral("_BareScreen"), "bare screen (ms)");
+    return docbench::RunScreenBenchmarks(argc, argv, reporter, [] { TheProgram(); });
 }

@@ -63,22 +63,14 @@ QString Yen(double amount)
 struct Program : StartedProgram {
     QPointer<Quarvelsho> entry;
 
-    Program()
+    Program() : StartedProgram(TheDrive().dir.path())
     {
-        if (!(*menu)->Visible())
-            Fatal("the menu did not start");
         QTest::mouseClick((*menu)->findChild<QRadioButton*>("Option1_0"), Qt::LeftButton);
         vb::ProcessPending();
         press(**menu, Qt::Key_F1);
         entry = vb::Forms::Find<Quarvelsho>();
         if (!entry || !entry->Visible())
             Fatal("F1 did not show the entry screen");
-    }
-
-    static void press(vb::Form& form, Qt::Key key)
-    {
-        QTest::keyClick(form.ActiveControl() ? form.ActiveControl() : &form, key);
-        vb::ProcessPending();
     }
 
     // Types the text a key at a time into the control that has the focus.

@@ -3,33 +3,23 @@
 // master's current row clicked before each key), 一括消去 answered Yes, and
 // the job master's reference grid filled from the sibling's 500 jobs. A table of form time, bare time and their ratio follows.
 #include "bench/BareSqlite.h"
-#include "bench/RatioReporter.h"
+#include "bench/ScreenProgram.h"
 #include "common/Module1.h"
-#include "common/ProgramIdentity.h"
-#include "common/SettingsFiles.h"
 #include "db/Hannbai.h"
 #include "masters/SETBIK.h"
 #include "masters/SETKYK.h"
 #include "masters/SETKoji.h"
 #include "masters/SETTAN.h"
 #include "masters/SETTEK.h"
-#include "platform/base/ProgramIdentity.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Grid.h"
-#include "platform/forms/MsgBox.h"
-#include "platform/printer/Printer.h"
-#include "shell/Quarvel.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -76,11 +66,7 @@ const Master Masters[] = {
     {"SETKoji", "dbgKyk", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false},
 };
 
-[[noreturn]] void Fatal(const QString& what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
+using docbench::Fatal;
 
 QString Quoted(const char* name)
 {
@@ -91,26 +77,9 @@ QString Quoted(const char* name)
 
 // The program started on a fresh drive with its menu shown, message boxes
 // answered by a script; every slot of the master tables has a text.
-struct Program {
-    QTemporaryDir dir;
-    std::unique_ptr<MsgBoxScript> script;
-    std::unique_ptr<vb::FormRef<Quarvel>> menu;
-    QString working;
-
+struct Program : docbench::StartedProgram {
     Program()
     {
-        QDir(dir.path()).mkpath("drive/QTX/DATA");
-        QDir(dir.path()).mkpath("config");
-        qputenv(vb::Identity().driveVariable.toLocal8Bit().constData(), QFile::encodeName(dir.path() + "/drive"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
-        script = std::make_unique<MsgBoxScript>();
-        printers::SetSystemPrintersForTests({QStringLiteral("Office Laser")}, QStringLiteral("Office Laser"));
-        WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
-        menu = std::make_unique<vb::FormRef<Quarvel>>(vb::Forms::Get<Quarvel>());
-        vb::ProcessPending();
-        if (!(*menu)->Visible() || !DaoDb.isOpen())
-            Fatal("the menu did not start");
-        working = dir.path() + "/drive/QTX/QUARVEL/Delbrane.mdb";
         for (const Master& m : Masters)
             fill(m);
     }
@@ -118,13 +87,6 @@ struct Program {
     void fill(const Master& m) const
     {
         DaoDb.Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3").arg(QString::fromUtf8(m.table), QString::fromUtf8(m.textField), QString::fromUtf8(m.fill)));
-    }
-
-    // A key on the control that has the form's focus, then what it set off.
-    static void press(vb::Form& form, Qt::Key key)
-    {
-        QTest::keyClick(form.ActiveControl() ? form.ActiveControl() : &form, key);
-        vb::ProcessPending();
     }
 
     vb::Form& open(const Master& m) const
@@ -146,8 +108,7 @@ struct Program {
 
 Program& TheProgram()
 {
-    static Program program;
-    return program;
+    return docbench::TheProgramOf<Program>();
 }
 
 // --- Plain SQLite and widgets ----------------------------------------------------------
@@ -168,8 +129,8 @@ using BareDb = bare::Db;
 const QString& BareFile()
 {
     static const QString path = [] {
-        const QString p = TheProgram().dir.path() + "/bare.mdb";
-        BareDb(TheProgram().working).exec("VACUUM INTO '" + p + "'");
+        const QString p = TheProgram().drive + "/bare.mdb";
+        BareDb(TheProgram().working()).exec("VACUUM INTO '" + p + "'");
         return p;
     }();
     return path;
@@ -387,7 +348,7 @@ void BulkClearForm(benchmark::State& state, const Master& m)
         Program::press(form, m.bulkClearKey);
     }
     p.close(form);
-    if (p.script->pending() != 0 || Unblanked(p.working, m) != 0)
+    if (p.script->pending() != 0 || Unblanked(p.working(), m) != 0)
         state.SkipWithError("一括消去 did not blank every slot");
     p.fill(m);
 }
@@ -453,7 +414,7 @@ constexpr int SiblingJobs = 500;
 const QString& SiblingFile()
 {
     static const QString path = [] {
-        const QString p = TheProgram().dir.path() + "/drive/QTX/DATA/virelo.mdb";
+        const QString p = TheProgram().drive + "/QTX/DATA/virelo.mdb";
         vb::DAO::Database made = vb::DAO::CreateDatabase(p);
         made.Execute("CREATE TABLE 工事テーブル (番号 LONG, 工事名 TEXT(80), 長い工事名 TEXT(255))");
         made.Close();
@@ -563,13 +524,6 @@ void ReferenceGridBare(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    vb::SetProgramIdentity(QuarvelIdentity());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", "Asia/Tokyo");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     for (const Master& m : Masters) {
         const std::string name = m.name;
         benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
@@ -580,9 +534,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("SETKoji_ReferenceGrid_Form", ReferenceGridForm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SETKoji_ReferenceGrid_Bare", ReferenceGridBare)->Unit(benchmark::kMillisecond);
     RatioReporter reporter("_Form", "form (ms)");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    TheProgram().menu.reset();
-    vb::ResetRuntime();
-    return 0;
+    return docbench::RunScreenBenchmarks(argc, argv, reporter);
 }

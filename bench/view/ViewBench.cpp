@@ -50,7 +50,7 @@ void Settle()
 struct Program : StartedProgram {
     QPointer<DispPrint> view;
 
-    Program()
+    Program() : StartedProgram(TheDrive().dir.path())
     {
         vb::SetPrinter(vb::Printers()(vb::Printers().Count() - 1));
         if (!vb::Printer().IsPdf())
