@@ -279,15 +279,23 @@ int LineBuffer::FirstCodedLine() const
     return 0;
 }
 
-void LineBuffer::MoveLine(int from, int to, bool numbered)
+void LineBuffer::MoveLines(int first, int to, int count, int alsoNumbered)
 {
-    cells_.Value(to, ColNumber, numbered ? Variant(double(to)) : Variant(QString()));
-    // The cells go with the values already read from them; the line they
-    // left is written next (or blanked).
-    for (int column = ColCode; column < Columns; ++column)
-        cells_.Move(from, column, to, column);
-    numbers_[size_t(to)] = numbers_[size_t(from)];
-    numbers_[size_t(to)].number = numbered ? double(to) : 0;
+    // The cells go with the values already read from them; the lines they
+    // left are written next (or blanked).
+    cells_.MoveRows(first, to, count);
+    const auto from = numbers_.begin() + first;
+    if (to < first)
+        std::move(from, from + count, numbers_.begin() + to);
+    else
+        std::move_backward(from, from + count, numbers_.begin() + to + count);
+    // A numbered line is numbered as its new place.
+    for (int k = 0; k < count; ++k) {
+        const int line = to + k;
+        const bool numbered = numbers_[size_t(line)].number > 0 || first + k == alsoNumbered;
+        cells_.Value(line, ColNumber, numbered ? Variant(double(line)) : Variant(QString()));
+        numbers_[size_t(line)].number = numbered ? double(line) : 0;
+    }
 }
 
 void LineBuffer::BlankLine(int line)
@@ -304,8 +312,7 @@ LineBuffer::Insertion LineBuffer::InsertLine(int line)
     const int last = LastCodedLine();
     if (line < 1 || last < line)
         return Insertion::NothingToMove;
-    for (int from = MaxLines - 1; from >= line; --from)
-        MoveLine(from, from + 1, Value(from, ColNumber) > 0 || from == last);
+    MoveLines(line, line + 1, MaxLines - line, last);
     BlankLine(line);
     lineCount_ = std::max(lineCount_ + 1, last + 1);
     return Insertion::Inserted;
@@ -317,8 +324,7 @@ bool LineBuffer::DeleteLine(int line)
         return false;
     const long group = Group(line);
     const bool subtotal = Code(line) == SubtotalItemCode;
-    for (int to = line; to < MaxLines; ++to)
-        MoveLine(to + 1, to, Value(to + 1, ColNumber) > 0);
+    MoveLines(line + 1, line, MaxLines - line, 0);
     BlankLine(MaxLines);
     lineCount_ = std::max({lineCount_ - 1, LastCodedLine(), 0});
     if (group <= 0)

@@ -148,9 +148,10 @@ public:
 private:
     // The sum of group `group` down from line 1 to `last`, and its subtotal line.
     std::optional<int> SumGroupUpTo(long group, int last);
-    // Moves columns 1 to 7 of line `from` into line `to`; the line number
-    // goes with a numbered line, written as its new place.
-    void MoveLine(int from, int to, bool numbered);
+    // Moves lines `first` to `first` + `count` - 1 to line `to` on; a moved
+    // line that had a number, and line `alsoNumbered`, are numbered as their
+    // new place, the others get an empty number.
+    void MoveLines(int first, int to, int count, int alsoNumbered);
     void BlankLine(int line);
     void ClearLine(int line);
     // The coded lines' groups numbered from 1, one number for each run of

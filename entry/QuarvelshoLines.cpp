@@ -116,8 +116,13 @@ void Quarvelsho::PaintRowColors(int row)
 
 void Quarvelsho::DrawRowMark()
 {
-    for (int i = 0; i <= LastRemarkRow; ++i)
-        BackColor(txtMsgNO(i), i == currentRow_ ? CurrentRowColor : RowColor);
+    // Only the cells whose colour changes get a new palette: a palette set
+    // again costs as much as a changed one.
+    for (int i = 0; i <= LastRemarkRow; ++i) {
+        const long color = i == currentRow_ ? CurrentRowColor : RowColor;
+        if (BackColor(txtMsgNO(i)) != color)
+            BackColor(txtMsgNO(i), color);
+    }
 }
 
 void Quarvelsho::SetLinesEnabled(bool enabled)

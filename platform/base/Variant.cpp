@@ -57,6 +57,10 @@ double RoundHalfEven(double v)
 QString DoubleToText(double v)
 {
     if (v == 0) return "0";
+    // A whole number of at most 15 digits is its digits (line numbers, codes,
+    // counts: the most common case, without a stream).
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(static_cast<long long>(v));
     // 15 significant digits, no exponent for ordinary magnitudes, no trailing zeros.
     std::ostringstream os;
     os.imbue(std::locale::classic());

@@ -1,5 +1,6 @@
 #include "platform/base/XArray.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vb {
@@ -63,6 +64,32 @@ void XArray::Move(int fromRow, int fromColumn, int toRow, int toColumn)
         return;
     d_->values[to] = std::move(d_->values[from]);
     d_->values[from] = Variant();
+}
+
+void XArray::MoveRows(int fromRow, int toRow, int count)
+{
+    if (count <= 0)
+        return;
+    const long long lower = d_->lower[0];
+    const long long end = lower + d_->count[0];
+    const auto inside = [&](long long first) { return first >= lower && first + count <= end; };
+    if (d_->count[1] == 0 || !inside(fromRow) || !inside(toRow))
+        OutOfRange();
+    if (fromRow == toRow)
+        return;
+    const auto width = static_cast<std::ptrdiff_t>(d_->count[1]);
+    const auto cells = width * count;
+    auto& values = d_->values;
+    const auto first = values.begin() + (fromRow - lower) * width;
+    const auto last = first + cells;
+    const auto target = values.begin() + (toRow - lower) * width;
+    if (target < first) {
+        std::move(first, last, target);
+        std::fill(std::max(target + cells, first), last, Variant());
+    } else {
+        std::move_backward(first, last, target + cells);
+        std::fill(first, std::min(last, target), Variant());
+    }
 }
 
 int XArray::Count(int dimension) const { return d_->count[Dim(dimension)]; }

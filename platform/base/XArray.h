@@ -28,6 +28,10 @@ public:
     void Value(int row, int column, const Variant& value);
     // Moves a cell's value into another cell; the cell it left is Empty.
     void Move(int fromRow, int fromColumn, int toRow, int toColumn);
+    // Moves `count` whole rows from row `fromRow` on to row `toRow` on, as
+    // Move does for each of their cells: the cells they left that no moved
+    // row now covers are Empty.
+    void MoveRows(int fromRow, int toRow, int count);
 
     int Count(int dimension) const;
     int LowerBound(int dimension) const;

@@ -50,6 +50,16 @@ TEST_F(EntryCommandsTest, ScreenFileAndPaperShowOneTotal)
         if (ItemList())
             CancelItemList();
     };
+    // One line of quantity 1 at `price`, then `rate` typed into the rate box,
+    // which leaving it shows as `shown`.
+    const auto lineThenRate = [typeRate](const QString& price, const QString& rate, const QString& shown) {
+        return [=](Quarvelsho& f) {
+            EnterCode(f, 0, QStringLiteral("5"));
+            Price(f, 0, QStringLiteral("1"), price);
+            typeRate(f, rate);
+            EXPECT_EQ(Text(Box(f, "txtTax")), shown);
+        };
+    };
     const Case cases[] = {
         {"amount on an uncoded line below the last coded one",
          [this](Quarvelsho& f) {
@@ -66,20 +76,10 @@ TEST_F(EntryCommandsTest, ScreenFileAndPaperShowOneTotal)
          },
          "1,000", "50", "1,050", "5.00"},
         {"rate 8.005 rounded on leaving the box",
-         [typeRate](Quarvelsho& f) {
-             EnterCode(f, 0, QStringLiteral("5"));
-             Price(f, 0, QStringLiteral("1"), QStringLiteral("100000"));
-             typeRate(f, QStringLiteral("8.005"));
-             EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("8.01"));
-         },
+         lineThenRate(QStringLiteral("100000"), QStringLiteral("8.005"), QStringLiteral("8.01")),
          "100,000", "8,010", "108,010", "8.01"},
         {"rate 1,0 read to its comma",
-         [typeRate](Quarvelsho& f) {
-             EnterCode(f, 0, QStringLiteral("5"));
-             Price(f, 0, QStringLiteral("1"), QStringLiteral("1000"));
-             typeRate(f, QStringLiteral("1,0"));
-             EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("1.00"));
-         },
+         lineThenRate(QStringLiteral("1000"), QStringLiteral("1,0"), QStringLiteral("1.00")),
          "1,000", "10", "1,010", "1.00"},
         {"a tax of half a yen rounds up",
          [typeRate](Quarvelsho& f) {

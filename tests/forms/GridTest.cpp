@@ -394,6 +394,37 @@ TEST_F(GridTest, UnboundOverAnArrayObject)
     EXPECT_EQ(g->GetBookmark(0).toInteger(), 3);
 }
 
+// Rows moved down and up over themselves: each cell goes with its row, the
+// rows left behind are Empty.
+TEST(XArrayTest, RowsMoveWholeAndLeaveEmptyRows)
+{
+    XArray a;
+    a.ReDim(1, 5, 0, 1);
+    const auto fill = [&] {
+        for (int row = 1; row <= 5; ++row)
+            for (int column = 0; column <= 1; ++column)
+                a.Value(row, column, Variant(row * 10 + column));
+    };
+    const auto rows = [&] {
+        QStringList texts;
+        for (int row = 1; row <= 5; ++row)
+            texts << a.Value(row, 0).toText() + QLatin1Char(',') + a.Value(row, 1).toText();
+        return texts.join('|');
+    };
+    fill();
+    a.MoveRows(2, 3, 3);
+    EXPECT_EQ(rows(), QStringLiteral("10,11|,|20,21|30,31|40,41"));
+    fill();
+    a.MoveRows(3, 1, 2);
+    EXPECT_EQ(rows(), QStringLiteral("30,31|40,41|,|,|50,51"));
+    fill();
+    a.MoveRows(1, 4, 2);
+    EXPECT_EQ(rows(), QStringLiteral(",|,|30,31|10,11|20,21"));
+    a.MoveRows(2, 2, 3);
+    a.MoveRows(5, 1, 0);
+    EXPECT_EQ(rows(), QStringLiteral(",|,|30,31|10,11|20,21"));
+}
+
 TEST(XArrayTest, BoundsCountsAndErrors)
 {
     XArray a;
@@ -419,6 +450,8 @@ TEST(XArrayTest, BoundsCountsAndErrors)
         [&] { a.Count(3); },
         [&] { a.LowerBound(0); },
         [&] { a.ReDim(5, 3, 0, 1); },
+        [&] { XArray b; b.ReDim(1, 3, 0, 1); b.MoveRows(2, 3, 2); },
+        [&] { XArray b; b.ReDim(1, 3, 0, 1); b.MoveRows(0, 1, 1); },
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         try {
