@@ -75,22 +75,27 @@ std::optional<QString> FastFixed(double value, int decimals, bool grouping, int 
         return std::nullopt;
     if (rounded == 0 && value < 0)
         return std::nullopt;
+    // The text is written from its last digit back into a buffer: the
+    // fraction, the point, the integer digits with their commas, the sign.
+    // Below 1e8 units it takes at most 16 characters.
+    char16_t text[24];
+    int at = 24;
     auto units = static_cast<long long>(rounded);
-    QString fractionDigits;
-    if (decimals > 0) {
-        fractionDigits = QString::number(units % static_cast<long long>(scales[decimals])).rightJustified(decimals, QLatin1Char('0'));
-        units /= static_cast<long long>(scales[decimals]);
+    for (int place = 0; place < decimals; ++place) {
+        text[--at] = char16_t(u'0' + units % 10);
+        units /= 10;
     }
-    QString integer = units == 0 ? QString() : QString::number(units);
-    if (integer.size() < minimum)
-        integer = integer.rightJustified(minimum, QLatin1Char('0'));
-    if (grouping)
-        for (int at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, QLatin1Char(','));
-    QString text = value < 0 ? QStringLiteral("-") + integer : integer;
     if (decimals > 0)
-        text += QLatin1Char('.') + fractionDigits;
-    return text;
+        text[--at] = u'.';
+    for (int digits = 0; units > 0 || digits < minimum; ++digits) {
+        if (grouping && digits > 0 && digits % 3 == 0)
+            text[--at] = u',';
+        text[--at] = char16_t(u'0' + units % 10);
+        units /= 10;
+    }
+    if (value < 0)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + at), 24 - at);
 }
 
 QString FormatNumber(const Variant& value, const char* pattern, int decimals, bool grouping, int minimum)

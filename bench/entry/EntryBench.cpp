@@ -262,9 +262,10 @@ void InsertLine_Bare(benchmark::State& state)
     lines.pop_back();
     for (auto _ : state) {
         lines.insert(lines.begin(), Line{});
+        // Each shown line with the number of its new place.
         for (int i = 0; i < 20; ++i) {
             const Line& line = lines[size_t(i)];
-            benchmark::DoNotOptimize(line.code + line.text + line.unit + line.group
+            benchmark::DoNotOptimize(QString::number(i + 1) + line.code + line.text + line.unit + line.group
                                      + (line.quantity != 0 ? Grouped.toString(line.quantity, 'f', 3) : QString())
                                      + Grouped.toString(line.price, 'f', 0) + Grouped.toString(line.amount, 'f', 0));
         }

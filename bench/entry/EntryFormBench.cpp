@@ -155,7 +155,7 @@ public:
         for (const char* part : {"txtDateY", "txtDateM", "txtDateD", "txtKigenY", "txtKigenM", "txtKigenD"})
             for (int frame = 0; frame < 2; ++frame)
                 copy<QLineEdit>(form, Cell(part, frame));
-        for (const char* name : {"lblTotal", "lblTaxAmo", "lblInTaxAmo", "lblPage"})
+        for (const char* name : {"lblTotal", "lblTaxAmo", "lblInTaxAmo", "lblPage", "lblMemo"})
             copy<QLabel>(form, QString::fromLatin1(name));
         show();
         Settle();
@@ -641,10 +641,14 @@ void RetypeOnScreen_Bare(benchmark::State& state)
                 total += line.amount;
         screen.showTotals(total, rate);
     });
-    // Enter: the quantity in its shown form, the unit cell next.
+    // Enter: the quantity in its shown form, the unit cell next with its
+    // text selected and its hint, as the form shows them.
     QObject::connect(quantity, &QLineEdit::returnPressed, quantity, [&] {
         quantity->setText(Grouped.toString(quantity->text().toDouble(), 'f', 3));
-        screen.cell("CmbTani", RetypedRow)->setFocus();
+        QLineEdit* unit = screen.cell("CmbTani", RetypedRow);
+        unit->setFocus();
+        unit->selectAll();
+        screen.label("lblMemo")->setText(QStringLiteral("単位を入力又は選択して下さい。"));
     });
     screen.activateWindow();
     Settle();
@@ -654,6 +658,7 @@ void RetypeOnScreen_Bare(benchmark::State& state)
         typed = 1 - typed;
         quantity->setFocus();
         quantity->selectAll();
+        screen.label("lblMemo")->setText(QStringLiteral("数量を入力して下さい。"));
         Settle();
         for (const QChar ch : TypedQuantities[typed]) {
             QTest::keyClick(quantity, ch.toLatin1());

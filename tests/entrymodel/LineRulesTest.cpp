@@ -51,7 +51,8 @@ TEST(DisplayFormats, EveryValueIsFormattedAsTheRuntimeFormatsIt)
 {
     const double values[] = {0, 0.5, -0.5, 1.5, 2.5, -2.5, 1.005, 2.675, 0.125, 1234.5, -1234.5, 0.3, -0.3,
                              0.0005, 0.0004999, 1.0005, 832.5, 1e-7, 123.4565, 999.9995, 12345678.5, 99999999.5,
-                             1e9 + 0.5, 123456789012.345, -7, 1e15, 0.1 + 0.2, 4.35, 1.15, 8.325};
+                             1e9 + 0.5, 123456789012.345, -7, 1e15, 0.1 + 0.2, 4.35, 1.15, 8.325, 99999999.7, -0.7,
+                             -1234567.891};
     for (const double v : values) {
         EXPECT_EQ(FormatAmount(v), vb::Format(v, "###,###")) << v;
         EXPECT_EQ(FormatQuantity(v), vb::Format(v, "###,##0.000")) << v;
