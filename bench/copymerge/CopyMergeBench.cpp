@@ -22,6 +22,7 @@
 #include "platform/forms/Grid.h"
 #include "search/DataSelect.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -154,11 +155,14 @@ struct Program : docbench::StartedProgram {
         return f && f->Visible() ? f.data() : nullptr;
     }
     static Grid* grid() { return form()->findChild<Grid*>(QStringLiteral("tdgQuarvel")); }
-    // A key on the grid, as the user presses it there.
+    // A key on the grid, as the user presses it there (giving it the focus
+    // first when another control has it).
     static void Key(Qt::Key key)
     {
-        Form::SetFocus(grid());
-        ProcessPending();
+        if (QApplication::focusWidget() != grid()) {
+            Form::SetFocus(grid());
+            ProcessPending();
+        }
         QTest::keyClick(grid(), key);
         ProcessPending();
     }

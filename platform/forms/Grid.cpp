@@ -4,8 +4,10 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 #include "platform/forms/Controls.h"
@@ -107,13 +109,37 @@ public:
         return value;
     }
 
+    // The cell's text as painted. A bound grid keeps the texts of the rows
+    // it painted while its rows hold what they held (their stamp), so that
+    // painting them again neither reads nor formats them again; anything
+    // that changes the rows, the columns or the format forgets them.
+    QString text(long row, int column) const
+    {
+        if (!grid_->bound())
+            return shown(row, column).toText();
+        const auto stamp = StampOf(grid_->shown_);
+        if (stamp != textsStamp_ || texts_.size() > MaxKeptRows) {
+            texts_.clear();
+            textsStamp_ = stamp;
+        }
+        auto kept = texts_.constFind(row);
+        if (kept == texts_.cend()) {
+            QStringList texts;
+            for (int c = 0; c < grid_->columns_.size(); ++c)
+                texts << shown(row, c).toText();
+            kept = texts_.insert(row, texts);
+        }
+        return kept->value(column);
+    }
+    void forgetTexts() { texts_.clear(); }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid())
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return shown(index.row(), index.column()).toText();
+            return text(index.row(), index.column());
         case Qt::FontRole: {
             const double size = grid_->columns_[index.column()].fontSize;
             if (size <= 0)
@@ -174,6 +200,7 @@ public:
     void reset(long count)
     {
         grid_->selectedRows_.reset();
+        forgetTexts();
         beginResetModel();
         rows = count;
         endResetModel();
@@ -182,7 +209,10 @@ public:
     long rows = 0;
 
 private:
+    static constexpr int MaxKeptRows = 2000;
     Grid* grid_;
+    mutable QHash<long, QStringList> texts_;
+    mutable std::pair<long long, long long> textsStamp_{-1, -1};
 };
 
 // ---------------------------------------------------------------------------
@@ -307,6 +337,7 @@ void Grid::ReBind()
 
 void Grid::repaintRows()
 {
+    model_->forgetTexts();
     shownStamp_ = bound() ? StampOf(shown_) : std::pair<long long, long long>{-1, -1};
     viewport()->update();
 }
@@ -320,6 +351,13 @@ void Grid::Refresh()
     else
         repaintRows();
     repaint();
+}
+
+void Grid::FormatText(std::function<void(int ColIndex, Variant& Value)> format)
+{
+    formatText_ = std::move(format);
+    model_->forgetTexts();
+    viewport()->update();
 }
 
 // Every move, find, edit or requery of the control's recordset, and its

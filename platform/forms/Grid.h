@@ -134,9 +134,12 @@ public:
     // it every field of the recordset is a column, captioned by its name.
     void SetColumns(const QStringList& dataFields);
     // FormatText: the procedure that may change the value a cell of a column
-    // shows (ColIndex, Value), run whenever a cell is shown or read as text;
-    // without one every cell shows its value.
-    void FormatText(std::function<void(int ColIndex, Variant& Value)> format) { formatText_ = std::move(format); }
+    // shows (ColIndex, Value), run whenever a cell is read as text and when a
+    // row is first painted; without one every cell shows its value. What it
+    // gave for a painted row is shown again until the rows change (a move
+    // alone changes nothing), or Refresh or ReBind: code that changes what
+    // the procedure gives for unchanged rows calls Refresh.
+    void FormatText(std::function<void(int ColIndex, Variant& Value)> format);
 
     // ---- Look -----------------------------------------------------------------
     int MarqueeStyle() const { return marqueeStyle_; }

@@ -94,6 +94,14 @@ protected:
     void TearDown() override { ResetRuntime(); }
 
     DAO::Recordset rs() { return form->datBik.Recordset(); }
+    // The current row's text changed through the control's recordset.
+    void editCurrentText(const QString& text)
+    {
+        DAO::Recordset r = rs();
+        r.Edit();
+        r.Fields(1).setValue(Variant(text));
+        r.Update();
+    }
     long gridRow() { return form->dbgBik->currentIndex().row(); }
     QPoint cellCentre(long row)
     {
@@ -286,13 +294,7 @@ TEST_F(GridTest, AMarkOrAMoveRepaintsItsRowsAndAnEditEveryRow)
          false},
         {"the recordset moves", [this] { rs().MoveNext(); }, {0, 1}, false},
         {"the user moves", [g] { QTest::keyClick(g, Qt::Key_Down); }, {1, 2}, false},
-        {"the current row edited",
-         [this] {
-             DAO::Recordset r = rs();
-             r.Edit();
-             r.Fields(1).setValue(Variant(QStringLiteral("書き換え")));
-             r.Update();
-         },
+        {"the current row edited", [this] { editCurrentText(QStringLiteral("書き換え")); },
          {2},
          true},
         {"another handle writes, then a move", [this, writeRow13] { writeRow13("別の手"); rs().MoveNext(); }, {2, 3}, true},
@@ -314,6 +316,63 @@ TEST_F(GridTest, AMarkOrAMoveRepaintsItsRowsAndAnEditEveryRow)
     EXPECT_EQ(g->model()->data(g->model()->index(2, 1)).toString(), QStringLiteral("書き換え"));
     EXPECT_EQ(g->model()->data(g->model()->index(Elsewhere, 1)).toString(), QStringLiteral("別の手"));
     g->viewport()->removeEventFilter(&painted);
+}
+
+// The texts FormatText gave for painted rows are painted again without
+// running it again, until the rows change: an edit, a write through another
+// handle, another recordset, Refresh or another procedure show the new text.
+TEST_F(GridTest, PaintedTextsAreKeptUntilTheRowsChange)
+{
+    Grid* g = form->dbgBik;
+    int calls = 0;
+    QString mark = QStringLiteral("«");
+    // Column 1 is formatted for painting alone (the form's row change reads
+    // column 0 as text).
+    g->FormatText([&calls, &mark](int ColIndex, Variant& Value) {
+        if (ColIndex != 1)
+            return;
+        ++calls;
+        if (!Value.isNull())
+            Value = Variant(mark + Value.toText());
+    });
+    const auto shown = [g](int row) { return g->model()->data(g->model()->index(row, 1)).toString(); };
+    g->viewport()->repaint();
+    EXPECT_EQ(shown(0), QStringLiteral("«備考1"));
+    const int firstPaint = calls;
+    EXPECT_GT(firstPaint, 0);
+    g->viewport()->repaint();
+    rs().MoveNext();   // a move changes no text
+    g->viewport()->repaint();
+    EXPECT_EQ(calls, firstPaint);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int row;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"the current row edited", [this] { editCurrentText(QStringLiteral("書き換え")); },
+         1, "«書き換え"},
+        {"another handle writes",
+         [this] { form->datBik.Database().Execute(QStringLiteral("UPDATE 備考テーブル SET 備考内容 = '別の手' WHERE Ｎｏ = 3")); },
+         2, "«別の手"},
+        {"Refresh after the procedure changed", [&mark, g] { mark = QStringLiteral("»"); g->Refresh(); }, 0, "»備考1"},
+        {"another procedure", [g] { g->FormatText([](int, Variant& Value) { Value = Variant(Value.toText() + "!"); }); }, 0, "備考1!"},
+        {"another recordset",
+         [this] {
+             form->datBik.setRecordset(form->datBik.Database().OpenRecordset(
+                 QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ DESC"), dbOpenDynaset));
+         },
+         0, "!"},   // slot 500 is Null
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ProcessPending();
+        g->viewport()->repaint();
+        EXPECT_EQ(shown(step.row), QString::fromUtf8(step.text)) << step.what;
+    }
+    EXPECT_EQ(shown(1), QStringLiteral("備考499!"));
 }
 
 TEST_F(GridTest, ColumnsGiveValueAndTextWithNullAsEmpty)
