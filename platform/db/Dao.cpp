@@ -1,6 +1,7 @@
 #include "platform/db/Dao.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QMap>
 
@@ -80,6 +81,8 @@ struct RecordsetImpl : dbcore::RowSet {
         for (size_t i = 0; i < result.rows.size(); ++i)
             keys.push_back(nextKey++);
         seen.assign(result.rows.size(), file->dataVersion());
+        ownWritesFrom = ownWritesTo = -1;
+        rowsDistinct.reset();
         keyKnown = false;
         noMatch = false;
         editMode = dbEditNone;
@@ -118,7 +121,7 @@ struct RecordsetImpl : dbcore::RowSet {
         if (!live() || row < 0 || row >= count())
             return;
         const auto i = static_cast<size_t>(row);
-        if (seen[i] != file->dataVersion())
+        if (!seenNow(i))
             reread(i);
     }
     // Reads the row's columns of its table as they now stand; expressions
@@ -150,18 +153,32 @@ struct RecordsetImpl : dbcore::RowSet {
         seen[i] = file->dataVersion();
         return true;
     }
-    // After this dynaset wrote the one table row `rowid` (its own Update),
-    // the rows read before that write and holding another table row still
-    // hold what they read: the write changed a single row (no trigger or
-    // cascade changed others), so they need not be read again.
-    void keepSeenAfterOwnWrite(long long before, long long rowid)
+    // After this dynaset wrote one table row by its own Update (and read
+    // that row again), the rows read since the start of a run of such
+    // writes still hold what they read, provided each write changed that
+    // row alone (no trigger or cascade changed others) and no row of the
+    // result shares its table row with another: they need not be read again.
+    void keepSeenAfterOwnWrite(long long before)
     {
         const long long now = file->dataVersion();
         if (now != before + 1)
             return;
-        for (size_t j = 0; j < seen.size(); ++j)
-            if (seen[j] == before && j < result.rowids.size() && result.rowids[j] != rowid)
-                seen[j] = now;
+        if (!rowsDistinct) {
+            std::vector<long long> rowids = result.rowids;
+            std::sort(rowids.begin(), rowids.end());
+            rowsDistinct = std::adjacent_find(rowids.begin(), rowids.end()) == rowids.end();
+        }
+        if (!*rowsDistinct)
+            return;
+        if (ownWritesTo != before)
+            ownWritesFrom = before;
+        ownWritesTo = now;
+    }
+    // Whether row i holds what the file now holds, as far as this dynaset knows.
+    bool seenNow(size_t i) const
+    {
+        const long long now = file->dataVersion();
+        return seen[i] == now || (now == ownWritesTo && seen[i] >= ownWritesFrom);
     }
     // The result columns that hold the table's primary key.
     const std::vector<size_t>& primaryKey()
@@ -190,6 +207,11 @@ struct RecordsetImpl : dbcore::RowSet {
     }
 
     std::vector<long long> seen;       // the file's data version each row was read at
+    // The run of this dynaset's own single-row writes: the file's data
+    // version before the first and after the last.
+    long long ownWritesFrom = -1;
+    long long ownWritesTo = -1;
+    std::optional<bool> rowsDistinct;  // no two rows of one table row; found at the first own write
     std::vector<size_t> keyAt;
     bool keyKnown = false;
 };
@@ -856,7 +878,7 @@ namespace {
 void NeedRowStillThere(RecordsetImpl& rs)
 {
     const auto i = static_cast<size_t>(rs.pos);
-    if (rs.seen[i] != rs.file->dataVersion() && !rs.reread(i))
+    if (!rs.seenNow(i) && !rs.reread(i))
         Fail(jeterr::RecordDeleted, QStringLiteral("レコードは削除されています。"));
 }
 
@@ -911,11 +933,11 @@ void Recordset::Update(int)
         rowid = rs.result.rowids[static_cast<size_t>(rs.pos)];
         if (!columns.isEmpty())
             rs.file->updateRow(rs.result.baseTable, rowid, columns, values);
-        rs.keepSeenAfterOwnWrite(before, rowid);
         rs.reread(static_cast<size_t>(rs.pos), false);
+        rs.keepSeenAfterOwnWrite(before);
     } else {
         rowid = rs.file->insertRow(rs.result.baseTable, columns, values);
-        rs.keepSeenAfterOwnWrite(before, rowid);
+        rs.keepSeenAfterOwnWrite(before);
         rs.result.rows.push_back(rs.file->readRow(rs.result.baseTable, rowid, all));
         rs.result.rowids.push_back(rowid);
         rs.keys.push_back(rs.nextKey++);
