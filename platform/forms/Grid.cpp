@@ -269,7 +269,13 @@ void Grid::ReBind()
     long count = 0;
     QList<Column> columns;
     if (bound()) {
+        // The marks are bookmarks of the rows they mark: another recordset
+        // (a new search, the control refreshed) has rows of its own, so the
+        // marks of the one it replaced go with it.
+        const DAO::Recordset replaced = shown_;
         shown_ = data_->Recordset();
+        if (!(shown_ == replaced))
+            selected_.clear();
         count = RowsOf(shown_);
         QStringList names;
         if (!shown_.isNothing() && count >= 0) {

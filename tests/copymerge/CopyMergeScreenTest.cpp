@@ -393,6 +393,9 @@ TEST_F(CopyMergeScreen, ThreeInvoicesMergedByKeysOpenAndPrint)
     EXPECT_EQ(merged.lines, expected);
     ASSERT_EQ(Numbers(f).last(), QStringLiteral("14"));
     EXPECT_EQ(Column(f, 6).last(), QStringLiteral("¥2,343"));
+    // The list searched again marks only the new invoice, on which it stands.
+    ASSERT_EQ(grid->SelBookmarks().Count(), 1);
+    EXPECT_EQ(grid->RowOfBookmark(grid->SelBookmarks().Item(0)), grid->RowCount() - 1);
     for (long n : {10, 11, 12, 13})
         EXPECT_EQ(Rows("請求明細 WHERE 請求書Ｎｏ = " + QString::number(n)), n == 11 ? 4 : n == 12 ? 2 : 3);
 

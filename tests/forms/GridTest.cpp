@@ -407,10 +407,17 @@ TEST_F(GridTest, ReBindShowsTheRecordsetThatReplacedTheControlsOne)
     edit.Fields(QStringLiteral("備考内容")).setValue(Variant(QStringLiteral("改")));
     edit.Update();
     edit.Close();
+    // Marks stay while the grid shows the same recordset, and go with it:
+    // the rows of another one are not the rows that were marked.
+    g->SelBookmarks().Add(g->GetBookmark(1));
+    g->ReBind();
+    EXPECT_EQ(g->SelBookmarks().Count(), 1);
     form->datBik.setRecordset(db.OpenRecordset(QStringLiteral("SELECT * FROM 備考テーブル WHERE Ｎｏ > 100")));
     form->datBik.Refresh();
     g->ReBind();
     g->Refresh();
+    EXPECT_EQ(g->SelBookmarks().Count(), 0);
+    EXPECT_FALSE(g->model()->index(1, 0).data(Qt::BackgroundRole).isValid());
     EXPECT_EQ(g->RowCount(), 400);
     EXPECT_EQ(g->Columns(0).Text(), QStringLiteral("101"));
     rs().FindFirst(QStringLiteral("Ｎｏ = 103"));
