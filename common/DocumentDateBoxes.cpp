@@ -3,18 +3,12 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "common/DocumentDates.h"
 #include "common/Module1.h"
 #include "platform/forms/Controls.h"
 
 using namespace vb;
 
 namespace {
-
-DateBoxes TextsOf(QLineEdit* year, QLineEdit* month, QLineEdit* day)
-{
-    return {Text(year), Text(month), Text(day)};
-}
 
 void Show(const DateBoxes& texts, QLineEdit* year, QLineEdit* month, QLineEdit* day)
 {
@@ -25,12 +19,19 @@ void Show(const DateBoxes& texts, QLineEdit* year, QLineEdit* month, QLineEdit* 
 
 } // namespace
 
+DateBoxes DateBoxTexts(const DocumentDateBoxes& b, DocumentDate which, int Index)
+{
+    if (which == DocumentDate::Issue)
+        return {Text(b.issueYear(Index)), Text(b.issueMonth(Index)), Text(b.issueDay(Index))};
+    return {Text(b.validYear(Index)), Text(b.validMonth(Index)), Text(b.validDay(Index))};
+}
+
 void ReadDateBoxes(const DocumentDateBoxes& b)
 {
-    IssueDate = WesternDateText(TextsOf(b.issueYear(1), b.issueMonth(1), b.issueDay(1)));
-    IssueDateEra = EraDateText(TextsOf(b.issueYear(0), b.issueMonth(0), b.issueDay(0)));
-    ValidDate = WesternDateText(TextsOf(b.validYear(1), b.validMonth(1), b.validDay(1)));
-    ValidDateEra = EraDateText(TextsOf(b.validYear(0), b.validMonth(0), b.validDay(0)));
+    IssueDate = WesternDateText(DateBoxTexts(b, DocumentDate::Issue, 1));
+    IssueDateEra = EraDateText(DateBoxTexts(b, DocumentDate::Issue, 0));
+    ValidDate = WesternDateText(DateBoxTexts(b, DocumentDate::Validity, 1));
+    ValidDateEra = EraDateText(DateBoxTexts(b, DocumentDate::Validity, 0));
 }
 
 void ShowDateBoxes(const DocumentDateBoxes& b)

@@ -5,6 +5,7 @@
 // txtKigenD), element 0 in the era frame frmDate(0) and element 1 in the
 // western frame frmDate(1). Both screens read and show the four date texts
 // of common/Module1.h through them.
+#include "common/DocumentDates.h"
 #include "platform/forms/Form.h"
 
 class QGroupBox;
@@ -32,6 +33,9 @@ void ShowDateBoxes(const DocumentDateBoxes& boxes);
 // The era frame frmDate(0) is shown (和暦), not the western one.
 bool EraDatesShown(const vb::ControlArray<QGroupBox>& frmDate);
 
+// The texts of the year, month and day boxes of one date in frame Index (0
+// the era frame, 1 the western one).
+DateBoxes DateBoxTexts(const DocumentDateBoxes& boxes, DocumentDate which, int Index);
 // Box `box` of frame Index (0 the era frame, 1 the western one).
 QLineEdit* DateBoxOf(const DocumentDateBoxes& boxes, DateBox box, int Index);
 // A date box as the user leaves it: a western year in four digits, an era

@@ -27,11 +27,6 @@ int EraComboIndex(const QString& letter)
     return letter == Heisei ? 0 : 1;
 }
 
-DateBoxes BoxesOf(QLineEdit* year, QLineEdit* month, QLineEdit* day)
-{
-    return {Text(year), Text(month), Text(day)};
-}
-
 } // namespace
 
 // ---- The four date texts and the boxes ---------------------------------------------
@@ -251,8 +246,7 @@ bool Quarvelsho::CheckDocumentDate(DocumentDate which, int Index, int KeyAscii)
 {
     const DocumentDateTexts texts = ReadDates();
     const bool issue = which == DocumentDate::Issue;
-    const DateBoxes boxes = issue ? BoxesOf(txtDateY(Index), txtDateM(Index), txtDateD(Index))
-                                  : BoxesOf(txtKigenY(Index), txtKigenM(Index), txtKigenD(Index));
+    const DateBoxes boxes = DateBoxTexts(DateBoxArrays(), which, Index);
     // The era date is checked in the era of its own combo, the date that is
     // stored.
     const DateCheck check = CheckDate(which, Index, boxes, issue ? texts.issueEra.letter : texts.validEra.letter);
