@@ -117,7 +117,7 @@ bool Quarvelsho::RegisterDocument()
     ui.cmdPrint->setEnabled(true);
     if (!SilentSaveActive) {
         LockLines();
-        const QString change = QStringLiteral("登録された内容を変更するには、左上の取消ボタンをクリックし") + DocKind
+        const QString change = QStringLiteral("登録された内容を変更するには、右側の取消ボタンをクリックし") + DocKind
                                + QStringLiteral("NO(") + Text(ui.txtQvarNo) + QStringLiteral(")を入力して下さい。")
                                + CrLf + CrLf;
         const QString done = QStringLiteral("登録は正常に終わりました。") + CrLf + CrLf;

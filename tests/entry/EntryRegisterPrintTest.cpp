@@ -72,7 +72,7 @@ TEST_F(EntryCommandsTest, RegisterStoresTheLinesUpToTheLastCodedOneAndLocksThem)
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt,
               QStringLiteral("登録は正常に終わりました。\r\n\r\n印刷処理が可能です。　　（印刷ボタンをクリック）\r\n\r\n\r\n"
-                             "登録された内容を変更するには、左上の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
+                             "登録された内容を変更するには、右側の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("登録確認"));
     EXPECT_EQ(script->boxes()[0].icon(), vbInformation);
     EXPECT_EQ(LineRows(), 7);
@@ -207,7 +207,7 @@ TEST_F(EntryCommandsTest, PrintOfACorrectedDocumentPrintsTheEditsAndKeepsTheStor
     ASSERT_EQ(script->prompts().size(), 4);
     EXPECT_EQ(script->boxes()[3].prompt,
               QStringLiteral("登録は正常に終わりました。\r\n\r\n"
-                             "登録された内容を変更するには、左上の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
+                             "登録された内容を変更するには、右側の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
     EXPECT_EQ(Line(2, QStringLiteral("摘要")), QStringLiteral("諸経費"));
     EXPECT_EQ(f.Update_Count, 0);
     EXPECT_TRUE(f.LinesLocked());
