@@ -184,8 +184,10 @@ TEST_F(EntryHeaderTest, LeavingTheNumberBoxLoadsAnotherNumberAndNeverLeavesItEmp
 TEST_F(EntryHeaderTest, ANewInstallationStartsAtTenPercentAndAnExistingRateFileIsReadAsItIs)
 {
     // No rate file: the rate in force since 2019-10-01, kept in a new file.
-    QFile::remove(TaxRateFile());
     Quarvelsho& f = OpenFromMenu();
+    ASSERT_TRUE(QFile::remove(drive->path(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"))));
+    f.cmdCancel_Click();
+    ProcessPending();
     EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("10.00"));
     EXPECT_EQ(drive->readFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini")),
               cp932::Encode(QStringLiteral("[消費税]\r\n税率=10.00\r\n")));

@@ -156,6 +156,40 @@ TEST_F(EntryCommandsTest, MakeRegisterAndPrintAnEstimate)
     EXPECT_EQ(f.ActiveControl(), Button(f, "cmdPrint"));
 }
 
+TEST_F(EntryCommandsTest, AfterAPrintAnsweredNoTheMenusNextDocumentStartsOnAnEmptyScreen)
+{
+    Quarvelsho& f = OpenFromMenu();
+    Text(Box(f, "txtTokuMei"), QStringLiteral("山田建設"));
+    Text(Box(f, "txtKenNM"), QStringLiteral("倉庫改修"));
+    EnterCode(f, 0, QStringLiteral("5"));
+    Price(f, 0, QStringLiteral("3"), QStringLiteral("1500"));
+    ClickAnswering(Button(f, "cmdSet"), {});
+    ASSERT_EQ(LineRows(1), 1);
+    const QString customer = Header(QStringLiteral("得意先名"), 1);
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
+    ASSERT_EQ(script->prompts().size(), 3);
+    ASSERT_FALSE(f.Visible());
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        Quarvelsho& g = OpenFromMenu();
+        EXPECT_EQ(Text(Box(g, "txtQvarNo")), QStringLiteral("2"));
+        EXPECT_TRUE(Box(g, "txtQvarNo")->isEnabled());
+        EXPECT_EQ(g.ActiveControl(), Box(g, "txtQvarNo"));
+        EXPECT_EQ(Text(Box(g, "txtTokuMei")), QString());
+        EXPECT_EQ(Text(Box(g, "txtKenNM")), QString());
+        EXPECT_EQ(Text(Cell(g, "txtTekCD", 0)), QString());
+        EXPECT_EQ(Text(Cell(g, "txtKingaku", 0)), QString());
+        EXPECT_FALSE(g.LinesLocked());
+        EXPECT_TRUE(Button(g, "cmdSet")->isEnabled());
+        EXPECT_EQ(g.DocumentMode(), Quarvelsho::Mode::NewDocument);
+        ClickAnswering(Button(g, "cmdEsc"), {vbOK});
+    }
+    // The document printed stays as it was stored.
+    EXPECT_EQ(LineRows(1), 1);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), customer);
+}
+
 TEST_F(EntryCommandsTest, PrintWithoutEditsAnsweredNoEmptiesTheNumberAndHides)
 {
     Store(12, 2);
