@@ -4,8 +4,8 @@
 # UndefinedBehaviorSanitizer (scripts/test-sanitized.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh tests
+bash scripts/build.sh tests
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 bash scripts/test-sanitized.sh
