@@ -4,6 +4,7 @@
 #include "common/ProgramIdentity.h"
 #include "platform/forms/Form.h"
 #include "shell/Fonts.h"
+#include "shell/QtJapanese.h"
 #include "shell/Quarvel.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(vb::Identity().title);
     SubstituteJapaneseFonts();
+    LoadQtJapanese();
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
 
     // The menu's load runs the whole start-up and shows the menu; the
