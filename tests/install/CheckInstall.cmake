@@ -2,6 +2,10 @@
 # a desktop needs there: the program, the desktop entry valid by
 # desktop-file-validate (VALIDATE) with its Japanese name, comment, category
 # and the installed program as its command, and the icon the entry names.
+if(NOT VALIDATE)
+  message(FATAL_ERROR "desktop-file-validate not found: install the package desktop-file-utils "
+                      "(bash scripts/setup.sh tests)")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
