@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under the offscreen
+# Installs what the program, its tests and its benchmarks need and is missing,
+# builds them all, and runs every test under the offscreen
 # platform; then builds and runs them all again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (scripts/test-sanitized.sh).
 set -euo pipefail
