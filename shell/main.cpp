@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     vb::SetProgramIdentity(QuarvelIdentity());
     QApplication app(argc, argv);
     QApplication::setApplicationName(vb::Identity().title);
+    // Its windows belong to the installed desktop entry (quarvel.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
     SubstituteJapaneseFonts();
     LoadQtJapanese();
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
