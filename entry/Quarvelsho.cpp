@@ -37,8 +37,9 @@ const QString CorrectionCaption = QStringLiteral("修正プログラム");
 
 constexpr int LastRemarkRow = 24;
 
-// The smallest size of the form, in twips.
-constexpr double MinWidth = 15480;
+// The smallest size of the form, in twips: as wide as a screen of 1024
+// pixels leaves room for, with the window's border.
+constexpr double MinWidth = 15240;
 constexpr double MinHeight = 10680;
 
 // The first day of 令和: an earlier date is a 平成 date.

@@ -4,6 +4,7 @@
 #include "search/DataSelect.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -71,7 +72,33 @@ constexpr std::array<double, 8> GridWidths{900, 1125, 1800, 800, 1950, 800, 1560
 // resize rule moves them right by the width gained, up to 3640 twips.
 constexpr double NarrowWidth = 15360;
 constexpr double WideWidth = 19000;
-constexpr double GridWidth = 15100;
+// The grid ends where the buttons at its right edge (△, ▽) begin.
+constexpr double GridWidth = 14845;
+// The consolidation frame's left edge, and the room between it and the
+// grid above it.
+constexpr double MatomeFrameLeft = 5700;
+constexpr double MatomeFrameGap = 30;
+
+// Runs a procedure whenever a control is shown or hidden.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* control, std::function<void()> changed) : QObject(control), changed_(std::move(changed))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 } // namespace
 
@@ -94,6 +121,9 @@ DataSelect::DataSelect() : controls_(std::make_unique<Ui::DataSelect>()), ui(*co
     grid->MultiSelect(dbgMultiSelectSimple);
     grid->MarqueeStyle(dbgHighlightRow);
     grid->FormatText([this](int ColIndex, Variant& Value) { tdgQuarvel_FormatText(ColIndex, Value); });
+    gridHeight_ = Height(grid);
+    lastRowButtonAbove_ = Top(grid) + gridHeight_ - Top(Command1(0));
+    new ShowWatch(ui.FrmMatome, [this] { PlaceMatomeFrame(); });
 
     // Commands: their clicks, their hints and their keys.
     OnClick(ui.scmSELECT, &DataSelect::scmSELECT_Click);
@@ -194,7 +224,8 @@ void DataSelect::Form_Load()
     ShowHint(SearchHint);
     ui.tdgQuarvel->MarqueeStyle(dbgHighlightRow);
     Width(Screen.Width() >= WideWidth ? WideWidth : NarrowWidth);
-    CenterForm(*this);
+    // On a screen just 15360 wide the window's frame fits too.
+    CenterForm(*this, true);
     MatomePickPending = false;
     MatomeMode = false;
     MatomeTotal = Currency();
@@ -237,8 +268,11 @@ void DataSelect::ActivateForKind()
     Caption(ui.LblTotalKingaku, QString());
 
     const bool western = UseWesternYear;
-    for (QLabel* label : {ui.Label2, ui.Label13})
+    for (QLabel* label : {ui.Label2, ui.Label13}) {
         Caption(label, western ? QStringLiteral("西暦") : QStringLiteral("令和"));
+        // The caption stands where the era lists stand, in their place.
+        Visible(label, western);
+    }
     ++filling_;
     // A range row whose date stays typed keeps the era chosen for it; an
     // empty one starts at the era of today, as the copy row does.
@@ -303,6 +337,9 @@ void DataSelect::Form_Resize()
         return;   // the size change raises the rule again
     }
     const double d = Width() >= WideWidth ? WideWidth - NarrowWidth : Width() - NarrowWidth;
+    // The title and hint bars span the form.
+    Width(ui.SSPanel1, ScaleWidth());
+    Width(ui.SSPanel3, ScaleWidth());
     Left(ui.Date4, 13700 + d);
     Left(ui.scmQuarvel, 11000 + d);
     Left(ui.scmKeiyaku, 12060 + d);
@@ -314,9 +351,20 @@ void DataSelect::Form_Resize()
     Left(Command1(1), 14905 + d);
     Left(Command2(0), 11250 + d);
     Left(Command2(1), 13095 + d);
-    // The consolidation frame stands right of the command buttons.
-    Left(ui.FrmMatome, 8600 + d);
     Width(ui.tdgQuarvel, GridWidth + d);
+}
+
+// The consolidation frame stands beneath the grid, which gives up the frame's
+// height while the frame shows, so that the frame covers neither the list nor
+// the command buttons below it; ▽ keeps its place near the grid's bottom.
+void DataSelect::PlaceMatomeFrame()
+{
+    Grid* grid = ui.tdgQuarvel;
+    const bool shown = !ui.FrmMatome->isHidden();
+    const double height = shown ? gridHeight_ - Height(ui.FrmMatome) - MatomeFrameGap : gridHeight_;
+    Height(grid, height);
+    Top(Command1(0), Top(grid) + height - lastRowButtonAbove_);
+    Move(ui.FrmMatome, MatomeFrameLeft, Top(grid) + height + MatomeFrameGap);
 }
 
 // ---- Button lock, function keys, hints -----------------------------------
