@@ -22,7 +22,7 @@
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Profile.h"
-#include "print/PrinterFrame.h"
+#include "entry/PrinterFrame.h"
 #include "search/KindMenu.h"
 #include "ui_Quarvelsho.h"
 
@@ -378,8 +378,3 @@ void Quarvelsho::Restore_Click()
     Forms::Get<FrmRestore>().Show(vbModal);
     cmdCancel_Click();
 }
-
-// ---- The document on screen ------------------------------------------------------
-
-// ---- Event procedures -----------------------------------------------------------
-

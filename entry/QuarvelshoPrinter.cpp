@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "print/PrinterFrame.h"
+#include "entry/PrinterFrame.h"
 #include "ui_Quarvelsho.h"
 
 void Quarvelsho::PlacePrinterFrame()

@@ -230,8 +230,6 @@ void Quarvel::Form_Load()
                    + QStringLiteral("データは変換前のまま使います。"),
                vbExclamation, QStringLiteral("データベース・エラー"));
 
-    TokuiCodeList.assign(1, 0);
-
     Value(Option1(0), true);
     Value(Option3(99), true);
 
@@ -343,6 +341,20 @@ void Quarvel::EnableMenuButtons()
     SetMenuButtonsEnabled(true);
 }
 
+// The hand-overs between the screens begin here, and there are four of them:
+//  1. the menu to the entry screen or the search screen (ShowDocumentForm),
+//     the kind in DocKind;
+//  2. the search screen to the entry screen (DataSelect::scmREPAIR_Click): the
+//     chosen number in DocNo, its customer and job in SelDoc…, AutoLoad,
+//     RepairFlag and OpenedForRepair; the search screen shows again when the
+//     entry screen hides;
+//  3. the search screen to the view screen (DataSelect::scmPRINT_Click): the
+//     number in DocNo, and back likewise;
+//  4. the kind menu of the entry or view screen to the search screen for
+//     another kind (ShowKindSearch, search/KindMenu.h), which shows the menu
+//     itself when it ends.
+// What they hand over lies in the module variables of common/Module1.h; the
+// other screens the menu opens (ShowToolForm) hand nothing back.
 void Quarvel::ShowDocumentForm(const FormHandle& form)
 {
     DisableMenuButtons();

@@ -17,7 +17,7 @@
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
-#include "print/PrinterFrame.h"
+#include "entry/PrinterFrame.h"
 #include "search/KindMenu.h"
 #include "ui_DispPrint.h"
 #include "view/DispPrintRules.h"
@@ -105,21 +105,6 @@ DispPrint::DispPrint()
 }
 
 DispPrint::~DispPrint() = default;
-
-QString DispPrint::KanaText() const
-{
-    return Text(ui.txtKana);
-}
-
-void DispPrint::EmptyTokuNo()
-{
-    Text(ui.txtTokuNo, QString());
-}
-
-void DispPrint::EmptyKenNO()
-{
-    Text(ui.txtKenNO, QString());
-}
 
 int DispPrint::PageShown() const
 {

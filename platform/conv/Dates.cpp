@@ -27,15 +27,6 @@ const CalendarEra* EraOf(const QDate& date)
     return found;
 }
 
-const CalendarEra* EraByText(const QString& text)
-{
-    for (const auto& e : kEras) {
-        if (text == QString::fromUtf8(e.name) || text == QString::fromUtf8(e.kanji)) return &e;
-        if (text.size() == 1 && text[0].toUpper() == QChar(e.letter)) return &e;
-    }
-    return nullptr;
-}
-
 int WindowYear(int year, int digits)
 {
     if (digits <= 2) return year <= 29 ? 2000 + year : 1900 + year;

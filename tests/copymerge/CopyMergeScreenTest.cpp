@@ -3,6 +3,7 @@
 // merged into one and the merge's refusals; the copied and the merged
 // document opened on the entry screen and printed.
 #include "entry/Quarvelsho.h"
+#include "entry/EntryPrintSource.h"
 #include "print/PrintLayout.h"
 #include "tests/search/SearchFixture.h"
 #include "tests/support/KillHarness.h"
@@ -147,7 +148,7 @@ protected:
         ProcessPending();
         const PrintJobRecord& job = Printer().LastJob();
         ASSERT_TRUE(job.completed);
-        const PrintLayout layout = DocumentLayout(kind, PrintingScreen::Entry);
+        const PrintLayout layout = DocumentLayout(kind, EntryPrintSource::ScreenStyle());
         const PrintedPage& last = job.pages.back();
         QString row29;
         for (const PrintedText& t : last.texts)

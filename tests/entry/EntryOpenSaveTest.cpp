@@ -6,7 +6,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "search/DataSelect.h"
-#include "print/PrinterFrame.h"
+#include "entry/PrinterFrame.h"
 #include "print/PrinterSetting.h"
 
 #include <QGroupBox>

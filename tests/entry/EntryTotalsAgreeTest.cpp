@@ -2,6 +2,7 @@
 // 合計金額, the printed rows 27 to 29 and the amount on page 1 agree, also
 // for an amount on an uncoded line below the last coded one and for a rate
 // box that leaving it rounds or cuts.
+#include "entry/EntryPrintSource.h"
 #include "print/PrintLayout.h"
 #include "tests/entry/EntryCommandsFixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(EntryCommandsTest, ScreenFileAndPaperShowOneTotal)
          },
          "4,625", "", "4,625", ""},
     };
-    const PrintLayout layout = DocumentLayout(QStringLiteral("見積書"), PrintingScreen::Entry);
+    const PrintLayout layout = DocumentLayout(QStringLiteral("見積書"), EntryPrintSource::ScreenStyle());
     Quarvelsho& f = OpenFromMenu();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

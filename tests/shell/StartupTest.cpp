@@ -49,8 +49,6 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
             status << now;
     });
     sampler.start();
-    // The customer list of a previous run is dropped.
-    TokuiCodeList = {0, 12, 15};
     const auto menu = Start();
     sampler.stop();
     EXPECT_EQ(status, (QStringList{"見積書データベースの準備中です 不可", "見積書データベースのチェック中です 不可",
@@ -97,7 +95,6 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
     EXPECT_EQ(DocKind, QStringLiteral("見積書"));
     EXPECT_EQ(BackupKind, QStringLiteral("すべて"));
     EXPECT_EQ(DocNo, 0);
-    EXPECT_EQ(TokuiCodeList, std::vector<long>{0});
     EXPECT_TRUE(Value(Control<QRadioButton>(*menu, "Option1_0")));
     EXPECT_TRUE(Value(Control<QRadioButton>(*menu, "Option3_99")));
     EXPECT_EQ(Caption(Control<QPushButton>(*menu, "cmdF1")), QStringLiteral("見 積 書 作 成　（F1）"));
