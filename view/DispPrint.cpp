@@ -15,9 +15,10 @@
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "db/Hannbai.h"
+#include "entry/PrinterFrame.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
-#include "entry/PrinterFrame.h"
+#include "print/PrintEnd.h"
 #include "search/KindMenu.h"
 #include "ui_DispPrint.h"
 #include "view/DispPrintRules.h"
@@ -195,8 +196,7 @@ void DispPrint::cmdPrint_Click()
         Caption(ui.lblMemo, QString());
         return;
     }
-    MsgBox(QStringLiteral("印刷処理が終了しました。") + CrLf + CrLf + QStringLiteral("『ＯＫ』ボタンをクリックして下さい。"),
-           vbInformation, QStringLiteral("印刷終了"));
+    MsgBox(PrintEndedMessage(), vbInformation, PrintEndedTitle);
     Caption(ui.lblMemo, QStringLiteral("終了ボタンまたは、ESCキーで印刷処理を終了します。"));
 }
 
