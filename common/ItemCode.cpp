@@ -14,7 +14,7 @@ ItemCodeText ReadItemCode(const QString& cellText)
         return {};
     if (!IsNumeric(Variant(cellText)))
         return {ItemCodeText::Invalid, 0};
-    return {ItemCodeText::Number, WholeValue(TypedNumber(cellText))};
+    return {ItemCodeText::Number, WholeNumber(TypedNumber(cellText), Rounding::DropFraction)};
 }
 
 bool CodeUnchanged(const QString& focusText, const QString& cellText)

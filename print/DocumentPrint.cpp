@@ -118,8 +118,9 @@ DocumentPrint::DocumentPrint(DocumentPrintSource& source) : source_(source), sty
 QString DocumentPrint::JobTitle() const
 {
     const QString kind = kind_.isEmpty() ? QStringLiteral("印刷") : kind_;
-    return kind + QLatin1Char('_') + Format(Variant(double(WholeValue(TypedNumber(source_.DocumentNumberText())))),
-                                            QStringLiteral("00000"));
+    return kind + QLatin1Char('_') +
+           Format(Variant(double(WholeNumber(TypedNumber(source_.DocumentNumberText()), Rounding::DropFraction))),
+                  QStringLiteral("00000"));
 }
 
 void DocumentPrint::SetPrintLayout()
@@ -222,7 +223,7 @@ void DocumentPrint::PrintPageHeader()
 
     // Document number.
     if (source_.PrintsNumber()) {
-        const long number = WholeValue(TypedNumber(source_.DocumentNumberText()));
+        const long number = WholeNumber(TypedNumber(source_.DocumentNumberText()), Rounding::DropFraction);
         const double y = l.HeaderRightY - l.HeaderLineStep;
         if (number < 10000)
             PrintAt(l.HeaderRightX + 2800, y, QStringLiteral("NO. ") + Format(Variant(number), QStringLiteral("0000")));

@@ -1,13 +1,13 @@
 // The customer and job filter lists of the search screen, their four
 // customer orders and the searches a choice in them runs.
-#include "search/DataSelect.h"
-
 #include <QComboBox>
 #include <QRadioButton>
 
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
+#include "search/DataSelect.h"
 #include "search/SearchRules.h"
 #include "ui_DataSelect.h"
 
@@ -56,7 +56,7 @@ void DataSelect::GetTokui()
             const QString name = FieldText(rs.Fields(QStringLiteral("会社名")));
             if (!Named(name))
                 continue;
-            const long code = WholeNumberOf(FieldText(rs.Fields(QStringLiteral("会社コード"))));
+            const long code = WholeNumber(FieldText(rs.Fields(QStringLiteral("会社コード"))), Rounding::HalfToEven);
             customerCodes_.push_back(code);
             customerNames_.push_back(name);
             AddItem(ui.CmbTokui, ListEntryText(code, name));
@@ -90,9 +90,10 @@ void DataSelect::LoadJobs()
             const QString name = FieldText(rs.Fields(QStringLiteral("工事名")));
             if (!Named(name))
                 continue;
-            jobCodes_.push_back(WholeNumberOf(FieldText(rs.Fields(QStringLiteral("番号")))));
+            jobCodes_.push_back(WholeNumber(FieldText(rs.Fields(QStringLiteral("番号"))), Rounding::HalfToEven));
             jobNames_.push_back(name);
-            jobCustomers_.push_back(WholeNumberOf(FieldText(rs.Fields(QStringLiteral("取引先コード")))));
+            jobCustomers_.push_back(
+                WholeNumber(FieldText(rs.Fields(QStringLiteral("取引先コード"))), Rounding::HalfToEven));
         }
         jobCodes_.push_back(999);
         jobNames_.push_back(QString());
@@ -123,7 +124,7 @@ long DataSelect::ChosenCustomerCode() const
 
 long DataSelect::ChosenJobCode() const
 {
-    return WholeNumberOf(Text(ui.CmbKoji).left(3));
+    return WholeNumber(Text(ui.CmbKoji).left(3), Rounding::HalfToEven);
 }
 
 QString DataSelect::CustomerNameOf(long code) const
@@ -168,7 +169,7 @@ void DataSelect::CmbTokui_KeyPress(int& KeyAscii)
     KeyAscii = 0;
     const QString text = Text(ui.CmbTokui);
     if (!Trim(text).isEmpty()) {
-        SearchDocuments(WholeNumberOf(text), 0, QString(), QString());
+        SearchDocuments(WholeNumber(text, Rounding::HalfToEven), 0, QString(), QString());
         DoEvents();
         ResetConditions(true);
         DoEvents();
@@ -195,7 +196,7 @@ void DataSelect::CmbKoji_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    SearchDocuments(WholeNumberOf(Text(ui.CmbTokui)), ChosenJobCode(), QString(), QString());
+    SearchDocuments(WholeNumber(Text(ui.CmbTokui), Rounding::HalfToEven), ChosenJobCode(), QString(), QString());
     ResetConditions(true);
     SetFocus(txtYear(0));
 }

@@ -1,5 +1,9 @@
 #include "shell/Quarvel.h"
 
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
 #include "common/CenterForm.h"
@@ -7,6 +11,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "db/Backup.h"
+#include "db/DocumentDeletion.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
@@ -21,17 +26,12 @@
 #include "platform/base/Paths.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
-#include "platform/db/Transaction.h"
 #include "platform/ini/Profile.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
 #include "search/DataSelect.h"
 #include "shell/SetInit.h"
 #include "ui_Quarvel.h"
-
-#include <QFileInfo>
-#include <QPushButton>
-#include <QRadioButton>
 
 using namespace vb;
 
@@ -461,26 +461,14 @@ void Quarvel::cmdF12_Click()
 
 void Quarvel::DataAllDelete_Qvarl()
 {
-    const QString detail = vb::Left(DocKind, Len(DocKind) - 1) + QStringLiteral("明細 ");
-    try {
-        WorkRecordset = ADODB::Recordset();
-        WorkRecordset.Open(QStringLiteral("SELECT * from ") + DocKind + QStringLiteral("テーブル "), DbConnection,
-                           ADODB::adOpenStatic);
-        DoEvents();
-        // Both tables of the kind are emptied together or not at all, with
-        // no events run in between.
-        InTransaction(DbConnection, [&] {
-            DbConnection.Execute(QStringLiteral("DELETE FROM ") + DocKind + QStringLiteral("テーブル "));
-            ADODB::Recordset details;
-            details.Open(QStringLiteral("SELECT * from ") + detail, DbConnection, ADODB::adOpenStatic);
-            DbConnection.Execute(QStringLiteral("DELETE from ") + detail);
-        });
-        DoEvents();
-        MsgBox(QStringLiteral("データ一括消去が、正常に終了しました。"), vbOKOnly,
-               DocKind + QStringLiteral("一括消去の終了"));
-    } catch (const RuntimeError&) {
+    DoEvents();
+    // Both tables of the kind are emptied together or not at all.
+    if (!EraseAllDocuments(DbConnection, DocKind)) {
         MsgBox(DocKind + QStringLiteral("データは一括消去できません。"), vbCritical, QStringLiteral("削除エラー"));
+        return;
     }
+    DoEvents();
+    MsgBox(QStringLiteral("データ一括消去が、正常に終了しました。"), vbOKOnly, DocKind + QStringLiteral("一括消去の終了"));
 }
 
 // ---- Clock ---------------------------------------------------------------------

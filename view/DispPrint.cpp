@@ -14,6 +14,7 @@
 #include "common/DocumentDates.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "entry/PrinterFrame.h"
 #include "platform/conv/Conversions.h"
@@ -21,12 +22,10 @@
 #include "print/PrintEnd.h"
 #include "search/KindMenu.h"
 #include "ui_DispPrint.h"
-#include "view/DispPrintRules.h"
 #include "view/ViewPrintSource.h"
 
 using namespace vb;
 using namespace gridrows;
-using namespace dispprint;
 
 namespace {
 
@@ -354,7 +353,7 @@ void DispPrint::PrevRemarkRow(int row)
     const int slot = RemarkSlotOf(row);
     if (slot <= 0)
         return;
-    BikouNo[slot] = NearestWhole(Text(txtTekCD(row)));
+    BikouNo[slot] = WholeNumber(Text(txtTekCD(row)), Rounding::HalfToEven);
     BikouText[slot] = Text(txtTekiyo(row));
     SetFocus(txtTekCD(row - 1));
 }

@@ -1,8 +1,8 @@
-#include "platform/conv/Conversions.h"
-#include "platform/conv/ConvInternal.h"
-
 #include <cmath>
 #include <vector>
+
+#include "platform/conv/ConvInternal.h"
+#include "platform/conv/Conversions.h"
 
 namespace vb {
 namespace detail {

@@ -2,16 +2,15 @@
 // estimate copied into an invoice, the refusals of the copy, three invoices
 // merged into one and the merge's refusals; the copied and the merged
 // document opened on the entry screen and printed.
-#include "entry/Quarvelsho.h"
+#include <QGroupBox>
+#include <QListWidget>
+#include <cmath>
+
 #include "entry/EntryPrintSource.h"
+#include "entry/Quarvelsho.h"
 #include "print/PrintLayout.h"
 #include "tests/search/SearchFixture.h"
 #include "tests/support/KillHarness.h"
-
-#include <QGroupBox>
-#include <QListWidget>
-
-#include <cmath>
 
 using namespace vb;
 

@@ -2,14 +2,13 @@
 // 合計金額, the printed rows 27 to 29 and the amount on page 1 agree, also
 // for an amount on an uncoded line below the last coded one and for a rate
 // box that leaving it rounds or cuts.
+#include <QTest>
+#include <cmath>
+#include <functional>
+
 #include "entry/EntryPrintSource.h"
 #include "print/PrintLayout.h"
 #include "tests/entry/EntryCommandsFixture.h"
-
-#include <QTest>
-
-#include <cmath>
-#include <functional>
 
 using namespace vb;
 

@@ -1,11 +1,11 @@
 // The line buffer: its pages and the grid's moves, the subtotal groups and
 // the total, and the item code rules that need no screen.
+#include <gtest/gtest.h>
+
 #include "common/ItemCode.h"
 #include "common/LineBuffer.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

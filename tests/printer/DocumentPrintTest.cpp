@@ -5,11 +5,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "common/DisplayFormats.h"
 #include "common/Module1.h"

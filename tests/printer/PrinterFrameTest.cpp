@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "entry/PrinterFrame.h"
 #include "platform/forms/Form.h"
 #include "platform/printer/Printer.h"
-#include "entry/PrinterFrame.h"
 #include "print/PrinterSetting.h"
 #include "tests/support/TempDrive.h"
 

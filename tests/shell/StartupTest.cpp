@@ -1,21 +1,19 @@
 // The start-up of the main menu on a program drive, the era choice, the
 // clock, the printer taken at start and given back at the end, and a
 // database that cannot be used.
-#include "ShellFixture.h"
-
-#include "db/SqliteFile.h"
-#include "platform/base/Cp932.h"
-#include "platform/ini/Profile.h"
-#include "print/PrinterSetting.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
 #include <functional>
+
+#include "ShellFixture.h"
+#include "db/SqliteFile.h"
+#include "platform/base/Cp932.h"
+#include "platform/ini/Profile.h"
+#include "print/PrinterSetting.h"
 
 using namespace vb;
 
