@@ -19,6 +19,7 @@
 #include "common/CenterForm.h"
 #include "common/EraDate.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
@@ -27,8 +28,8 @@
 #include "print/PrintEnd.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
-#include "view/DispPrint.h"
 #include "ui_DataSelect.h"
+#include "view/DispPrint.h"
 
 using namespace vb;
 
@@ -322,7 +323,7 @@ void DataSelect::ActivateForKind()
     DocNo = InputDocNo;
     if (DocNo != 0)
         PositionOnNumber(DocNo);
-    DocNo = WholeNumberOf(GridColumnText(1));
+    DocNo = WholeNumber(GridColumnText(1), Rounding::HalfToEven);
     if (ui.tdgQuarvel->isEnabled())
         SetFocus(ui.tdgQuarvel);
     EnableButtons(true);
@@ -581,9 +582,9 @@ QString DataSelect::GridColumnText(int index) const
 
 void DataSelect::HandOverChosenRow()
 {
-    SelDocTokuiNo = Format(WholeNumberOf(GridColumnText(3)), QStringLiteral("000"));
+    SelDocTokuiNo = Format(WholeNumber(GridColumnText(3), Rounding::HalfToEven), QStringLiteral("000"));
     SelDocTokuiName = GridColumnText(4);
-    SelDocKojiNo = Format(WholeNumberOf(GridColumnText(5)), QStringLiteral("000"));
+    SelDocKojiNo = Format(WholeNumber(GridColumnText(5), Rounding::HalfToEven), QStringLiteral("000"));
     SelDocKojiName = GridColumnText(7);
     AutoLoad = true;
 }
@@ -622,7 +623,7 @@ void DataSelect::scmPRINT_Click()
 
 void DataSelect::scmLIST_Click()
 {
-    InputDocNo = WholeNumberOf(Text(ui.TxtNumber));
+    InputDocNo = WholeNumber(Text(ui.TxtNumber), Rounding::HalfToEven);
     DocNo = InputDocNo;
     // The list is of the last search: its rows, and its filters for the
     // mode, the title and the customer line. A printer that fails has told
