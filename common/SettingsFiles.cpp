@@ -51,12 +51,23 @@ bool WriteTaxRate(const QString& text)
 QString StartingTaxRate()
 {
     const QString stored = ReadTaxRateText();
-    QString rate = FormatTaxRate(stored);
+    QString rate = TaxRateInRange(stored) ? FormatTaxRate(stored) : QString();
     if (rate.isEmpty())
         rate = FormatTaxRate(QStringLiteral("0"));
     if (stored != rate || !fileops::Exists(TaxRateFile()))
         WriteTaxRate(rate);
     return rate;
+}
+
+bool TaxRateInRange(const QString& text)
+{
+    double rate = 0;
+    try {
+        rate = vb::Val(text);
+    } catch (const RuntimeError&) {
+        return false; // beyond the range of a number ("1e400")
+    }
+    return rate >= 0 && rate <= HighestTaxRate;
 }
 
 QString LeftTaxRate(const QString& typed)
@@ -68,7 +79,7 @@ QString LeftTaxRate(const QString& typed)
 
 bool KeepTypedTaxRate(const QString& rate)
 {
-    if (TypedNumber(ReadTaxRateText()) == TypedNumber(rate))
+    if (!TaxRateInRange(rate) || TypedNumber(ReadTaxRateText()) == TypedNumber(rate))
         return false;
     return WriteTaxRate(rate);
 }

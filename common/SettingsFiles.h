@@ -48,15 +48,23 @@ QString FormatTaxRate(const QString& text);
 
 // The installation's rate as a screen starts a document with it: the rate of
 // the rate file in the stored pattern ("8" gives "8.00"; a text that holds no
-// rate that can be kept, such as "1e400", gives "0.00"). A file that is
+// rate that can be kept, such as "1e400", or a rate beyond 0 to 100 gives
+// "0.00"). A file that is
 // missing or holds the rate in another form is written with it; one already
 // in order is left untouched.
 QString StartingTaxRate();
+// The rates a rate box takes: the number a text begins with lies within 0 to
+// 100 percent (a text that begins with no number counts as 0; one past the
+// range of a number, "1e400", lies beyond). A rate beyond
+// them is refused where it is typed and never becomes the installation's
+// rate, nor is one read back from the rate file.
+constexpr double HighestTaxRate = 100;
+bool TaxRateInRange(const QString& text);
 // The rate in a rate box as the user leaves it, in the stored pattern; "" when
 // the box holds no rate above 0, or none that can be kept, and is to stay as
 // it is.
 QString LeftTaxRate(const QString& typed);
 // Makes a rate the user typed the installation's rate, the one new documents
-// start with: the file is written only when it holds another rate. True when
-// it was written.
+// start with: the file is written only when it holds another rate, and never
+// with a rate beyond 0 to 100. True when it was written.
 bool KeepTypedTaxRate(const QString& rate);

@@ -11,7 +11,7 @@ using namespace vb;
 
 EntryPrintSource::EntryPrintSource(Quarvelsho& form)
     : ScreenPrintSource({form, form.ui.txtQvarNo, form.ui.chkNO, form.ui.txtTokuMei, form.ui.txtKenNM, form.frmDate,
-                         form.optREKI, form.DateBoxArrays(), form.ui.txtTax, form.ui.lblInTaxAmo}),
+                         form.optREKI, form.DateBoxArrays(), form.ui.txtTax}),
       form_(form)
 {
 }

@@ -15,6 +15,7 @@
 #include "common/Module1.h"
 #include "common/PartyNumber.h"
 #include "common/SettingsFiles.h"
+#include "common/TaxRateBox.h"
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "common/GridRows.h"
@@ -250,7 +251,16 @@ void Quarvelsho::cmbTax_KeyPress(int& KeyAscii)
 
 void Quarvelsho::txtTax_GotFocus()
 {
+    rateOnFocus_ = Text(ui.txtTax);
     Caption(ui.lblMemo, QStringLiteral("税率を変更できます。"));
+}
+
+bool Quarvelsho::RateRefused()
+{
+    if (TakeTypedTaxRate(ui.txtTax, rateOnFocus_))
+        return false;
+    ShowTotals(ListIndex(ui.cmbTax));
+    return true;
 }
 
 void Quarvelsho::txtTax_KeyPress(int& KeyAscii)
@@ -258,7 +268,8 @@ void Quarvelsho::txtTax_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    FocusIfShown(txtTekCD(0));
+    if (!RateRefused())
+        FocusIfShown(txtTekCD(0));
 }
 
 void Quarvelsho::txtTax_KeyUp(int& KeyCode, int Shift)
@@ -270,6 +281,8 @@ void Quarvelsho::txtTax_KeyUp(int& KeyCode, int Shift)
 
 void Quarvelsho::txtTax_LostFocus()
 {
+    if (RateRefused())
+        return;
     const QString rate = LeftTaxRate(Text(ui.txtTax));
     if (rate.isEmpty())
         return;

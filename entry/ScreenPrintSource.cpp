@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -51,11 +50,6 @@ bool ScreenPrintSource::EraYears() const
 QString ScreenPrintSource::TaxRateText() const
 {
     return Text(c_.txtTax);
-}
-
-QString ScreenPrintSource::AmountText() const
-{
-    return vb::Caption(c_.total);
 }
 
 QStringList ScreenPrintSource::Remarks() const

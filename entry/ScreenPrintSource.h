@@ -2,15 +2,14 @@
 // A print source over a printing screen's controls: what the entry screen and
 // the view screen both read off controls of the same kind and name (the
 // number box and its tick, the addressee, the job, the date frames and boxes,
-// the rate box, the shown total, the remarks) and the stored lines of the
-// number shown. Each screen adds what it shows its own way: the honorific,
-// the era letters and the tax class.
+// the rate box, the remarks) and the stored lines of the number shown. Each
+// screen adds what it shows its own way: the honorific, the era letters and
+// the tax class.
 #include "common/DocumentDateBoxes.h"
 #include "print/DocumentPrintSource.h"
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -27,8 +26,6 @@ public:
         const vb::ControlArray<QRadioButton>& optREKI;
         DocumentDateBoxes dates;
         QLineEdit* txtTax;
-        // The total with tax shown (lblInTaxAmo, lblTotal).
-        QLabel* total;
     };
     explicit ScreenPrintSource(const Controls& controls) : c_(controls) {}
 
@@ -40,7 +37,6 @@ public:
     bool EraDatesShown() const override;
     bool EraYears() const override;
     QString TaxRateText() const override;
-    QString AmountText() const override;
     QStringList Remarks() const override;
     // The stored lines of the number in the number box, never the screen's
     // cells.

@@ -173,6 +173,16 @@ void DocumentPrint::PrintPages(const std::vector<DocumentLine>& lines)
     printer.SetJobTitle(JobTitle());
     printer.SetFontName(layout_.PrintFontNames[0]);
 
+    // The total of the lines printed, before the first page: page 1 prints
+    // it with its tax as rows 27 to 29 print it on the last page.
+    GrandTotal = Currency();
+    for (const DocumentLine& line : lines)
+        if (!IsSubtotal(line))
+            GrandTotal = AddMoney(GrandTotal, Money(line.amount));
+    const TaxedTotal totals = PrintedTotals();
+    TaxAmount = totals.tax;
+    TotalWithTax = totals.withTax;
+
     Currency runningSubtotal;
     for (size_t i = 0; i < lines.size(); ++i) {
         const long lineNo = long(i) + 1;
@@ -193,7 +203,6 @@ void DocumentPrint::PrintPages(const std::vector<DocumentLine>& lines)
         } else {
             const Currency amount = Money(line.amount);
             runningSubtotal = AddMoney(runningSubtotal, amount);
-            GrandTotal = AddMoney(GrandTotal, amount);
             PrintDetailLine(row, line, amount);
         }
         Pending();
@@ -273,14 +282,11 @@ void DocumentPrint::PrintPageHeader()
                 QStringLiteral("有効期限") + QString(2, Ideographic) + date);
     }
 
-    // The amount, on page 1: the total with tax as the screen shows it.
+    // The amount, on page 1: the total with tax of row 29.
     printer.SetFontSize(double(l.LargeFontSize));
     QString field(14, QLatin1Char(' '));
-    const QString amount = source_.AmountText();
-    if (!amount.isEmpty())
-        field = RightField(QString(QChar(0x00A5)) + Format(Variant(TypedNumber(Replace(amount, QStringLiteral(","), QString()))),
-                                                          QStringLiteral("###,###,##0")),
-                           14);
+    if (!FormatAmount(Variant(TotalWithTax)).isEmpty())
+        field = RightField(QString(QChar(0x00A5)) + Format(Variant(TotalWithTax), QStringLiteral("###,###,##0")), 14);
     const double amountY = l.HeaderRightY + 13 * l.HeaderLineStep;
     if (PageNo == 1)
         PrintAt(l.LeftMargin, amountY, QStringLiteral("金額 ") + field);
@@ -504,9 +510,7 @@ void DocumentPrint::PrintTotals()
     UsePrintFont(l.PrintFontNames[0], double(l.LayoutUnit));
 
     const double rate = TaxRateOf(source_.TaxRateText());
-    const TaxedTotal totals = ApplyTax(GrandTotal, source_.TaxClass(), rate);
-    TaxAmount = totals.tax;
-    TotalWithTax = totals.withTax;
+    const TaxedTotal totals = PrintedTotals();
     const int field = int(l.AmountFieldWidth);
     PrintRightField(l.AmountX(), l.RowTextY(27), FormatAmount(Variant(totals.total)), field);
     if (source_.TaxClass() == TaxExclusive)
@@ -514,4 +518,9 @@ void DocumentPrint::PrintTotals()
                    int(l.QuantityFieldWidth));
     PrintRightField(l.AmountX(), l.RowTextY(28), FormatAmount(Variant(totals.tax)), field);
     PrintRightField(l.AmountX(), l.RowTextY(29), FormatAmount(Variant(totals.withTax)), field);
+}
+
+TaxedTotal DocumentPrint::PrintedTotals() const
+{
+    return ApplyTax(GrandTotal, source_.TaxClass(), TaxRateOf(source_.TaxRateText()));
 }

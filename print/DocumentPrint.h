@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/TaxRule.h"
 #include "platform/base/Variant.h"
 #include "print/DocumentPrintSource.h"
 #include "print/PrintLayout.h"
@@ -21,9 +22,10 @@ inline const QString NoDocumentMessage = QStringLiteral("印刷するデータ�
 //
 // The engine reads the stored lines through the source's OpenDocument and
 // the dates through its ReadDates (on every page); every other header value
-// (addressee, job, tax class and rate, the page-1 amount, the remarks) comes
-// from the screen through the source. It keeps its own counters and never
-// writes into the screen or its line buffer.
+// (addressee, job, tax class and rate, the remarks) comes from the screen
+// through the source. The page-1 amount and rows 27 to 29 are figured from
+// the lines printed, so one printout carries one total. It keeps its own
+// counters and never writes into the screen or its line buffer.
 class DocumentPrint {
 public:
     explicit DocumentPrint(DocumentPrintSource& source);
@@ -66,6 +68,9 @@ private:
     void PrintBankBlock();
     void PrintDetailLine(int row, const DocumentLine& line, const Currency& amount);
     void PrintTotals();
+    // GrandTotal with its tax, by the screen's tax class and rate: what page
+    // 1 and rows 27 to 29 print.
+    TaxedTotal PrintedTotals() const;
     // Lets pending window events run where the screen repaints during a print.
     void Pending(bool newPage = false);
 

@@ -69,9 +69,6 @@ public:
     // box's text (txtTax) they give the printed tax through the one tax rule.
     virtual int TaxClass() const = 0;
     virtual QString TaxRateText() const = 0;
-    // The total with tax as the screen shows it (lblInTaxAmo, lblTotal), in
-    // thousands-separated form or empty: the page-1 amount.
-    virtual QString AmountText() const = 0;
     // The five remark texts (BikouText 0 to 4); missing entries count empty.
     virtual QStringList Remarks() const = 0;
 

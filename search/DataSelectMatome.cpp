@@ -65,8 +65,15 @@ void DataSelect::AddMatomeItem()
         return;
     const Variant amount = ui.tdgQuarvel->Columns(6).Value();
     // A document already in the list is not added again: moving the grid
-    // back over it would double its lines and its amount.
-    matome::AddItem(ui.LstMatome, number, amount.isNull() ? Currency() : amount.toCurrency(), GridColumnText(7));
+    // back over it would double its lines and its amount. The status line
+    // tells so, until the next pick.
+    if (!matome::AddItem(ui.LstMatome, number, amount.isNull() ? Currency() : amount.toCurrency(),
+                         GridColumnText(7))) {
+        ShowHint(matome::AlreadyListedLine(DocKind, number));
+        return;
+    }
+    if (ActiveControl() == ui.tdgQuarvel)
+        tdgQuarvel_GotFocus();
     ShowMatomeTotal();
     if (ListCount(ui.LstMatome) > 1)
         ui.SSCmdMatome2->setEnabled(true);

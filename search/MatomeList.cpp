@@ -34,6 +34,12 @@ bool AddItem(QListWidget* list, const QString& numberText, const Currency& amoun
     return true;
 }
 
+QString AlreadyListedLine(const QString& kind, const QString& numberText)
+{
+    return kind + QStringLiteral("ＮＯ「") + vb::Trim(numberText) +
+           QStringLiteral("」は既に一覧にあります。同じデータは１度だけまとめます。");
+}
+
 Currency ItemAmount(const QListWidget* list, int index) { return Currency::FromRaw(ItemData(list, index)); }
 
 Currency ListTotal(const QListWidget* list)

@@ -23,6 +23,9 @@ QString ItemText(const QString& numberText, const Currency& amount, const QStrin
 // Appends the entry of document `numberText` to the list; false, and the list
 // unchanged, when the list holds that number already.
 bool AddItem(QListWidget* list, const QString& numberText, const Currency& amount, const QString& jobName);
+// The status line of a pick of a document the list holds already:
+// "見積書ＮＯ「12」は既に一覧にあります。同じデータは１度だけまとめます。".
+QString AlreadyListedLine(const QString& kind, const QString& numberText);
 // The total kept with entry `index`.
 Currency ItemAmount(const QListWidget* list, int index);
 // The sum of the totals of all entries, 0 for an empty list.

@@ -307,11 +307,13 @@ void SetInit::btnRejist_Click()
         }
     }
 
-    // A rate that is no number, or whose number is too large to be kept, is
-    // asked for again before anything is written; the box keeps what was
-    // typed. Full-width digits count as digits.
+    // A rate that is no number, whose number is too large to be kept, or
+    // that lies beyond 0 to 100, is asked for again before anything is
+    // written; the box keeps what was typed. Full-width digits count as
+    // digits.
     const QString typedRate = HalfWidthRate(Text(ui.TxtSyohiZeiritu));
-    const QString rate = IsRateNumber(typedRate) ? FormatTaxRate(typedRate) : QString();
+    const QString rate =
+        IsRateNumber(typedRate) && TaxRateInRange(typedRate) ? FormatTaxRate(typedRate) : QString();
     if (rate.isEmpty()) {
         MsgBox(QStringLiteral("消費税率を正しく入力して下さい。"), vbOKOnly + vbExclamation);
         SetFocus(ui.TxtSyohiZeiritu);

@@ -143,6 +143,10 @@ private:
     void txtKigenD_LostFocus(int Index);
     void optREKI_Click(int Index);
     void optREKI_GotFocus(int Index);
+    void txtTax_GotFocus();
+    // A rate beyond 0 to 100 in the rate box: told, and the box back to the
+    // rate it held when the user came into it.
+    bool RateRefused();
     void txtTax_KeyPress(int& KeyAscii);
     void txtTax_KeyUp(int& KeyCode, int Shift);
     void txtTax_LostFocus();
@@ -196,6 +200,8 @@ private:
     QString validEraLetter_;
     // The user typed into the rate box since the document was shown.
     bool rateEdited_ = false;
+    // The rate box's text when it last got the focus.
+    QString rateOnFocus_;
     // The cells of a line row whose text the user changed since it got the
     // focus (quantity, price, amount): only those recompute an amount.
     QWidget* editedCell_ = nullptr;

@@ -15,6 +15,7 @@
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
+#include "common/TaxRateBox.h"
 #include "platform/conv/Conversions.h"
 #include "ui_DispPrint.h"
 
@@ -66,6 +67,7 @@ void DispPrint::WireHeader()
     OnClick(optREKI, &DispPrint::optREKI_Click);
     OnGotFocus(optREKI, &DispPrint::optREKI_GotFocus);
 
+    OnGotFocus(ui.txtTax, &DispPrint::txtTax_GotFocus);
     OnKeyPress(ui.txtTax, &DispPrint::txtTax_KeyPress);
     OnKeyUp(ui.txtTax, &DispPrint::txtTax_KeyUp);
     OnLostFocus(ui.txtTax, &DispPrint::txtTax_LostFocus);
@@ -241,11 +243,27 @@ void DispPrint::optREKI_GotFocus(int Index)
 
 // ---- The tax rate -------------------------------------------------------------------------
 
+void DispPrint::txtTax_GotFocus()
+{
+    rateOnFocus_ = Text(ui.txtTax);
+}
+
+bool DispPrint::RateRefused()
+{
+    if (TakeTypedTaxRate(ui.txtTax, rateOnFocus_))
+        return false;
+    // The rate the box holds again came with the document or the file.
+    rateEdited_ = false;
+    ShowTotal();
+    return true;
+}
+
 void DispPrint::txtTax_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyReturn) {
         KeyAscii = 0;
-        SetFocus(txtTekCD(0));
+        if (!RateRefused())
+            SetFocus(txtTekCD(0));
     }
 }
 
@@ -258,6 +276,8 @@ void DispPrint::txtTax_KeyUp(int& KeyCode, int Shift)
 
 void DispPrint::txtTax_LostFocus()
 {
+    if (RateRefused())
+        return;
     const QString rate = LeftTaxRate(Text(ui.txtTax));
     if (rate.isEmpty())
         return;

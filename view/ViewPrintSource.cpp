@@ -10,7 +10,7 @@ using namespace vb;
 
 ViewPrintSource::ViewPrintSource(DispPrint& form)
     : ScreenPrintSource({form, form.ui.txtQvarNo, form.ui.chkNO, form.ui.txtTokuMei, form.ui.txtKenNM, form.frmDate,
-                         form.optREKI, form.DateBoxArrays(), form.ui.txtTax, form.ui.lblTotal}),
+                         form.optREKI, form.DateBoxArrays(), form.ui.txtTax}),
       form_(form)
 {
 }

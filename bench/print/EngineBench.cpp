@@ -46,7 +46,6 @@ public:
     QString ValidEraLetter() const override { return QString(); }
     int TaxClass() const override { return TaxExclusive; }
     QString TaxRateText() const override { return QStringLiteral("10.00"); }
-    QString AmountText() const override { return QStringLiteral("3,017,698,695"); }
     QStringList Remarks() const override
     {
         return QStringList(5, QStringLiteral("搬入は現場の指示によります。"));

@@ -328,7 +328,7 @@ TEST_F(CopyMergeScreen, ThreeInvoicesMergedByKeysOpenAndPrint)
     ExpectButtonsWork(f);
 
     // A click on the row the grid stands on picks it; the arrows pick the
-    // rows they reach, 12 twice but listed once.
+    // rows they reach, 12 twice but listed once, which the status line tells.
     Grid* grid = ResultGrid(f);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(4, 1)).center());
@@ -345,6 +345,8 @@ TEST_F(CopyMergeScreen, ThreeInvoicesMergedByKeysOpenAndPrint)
     ASSERT_EQ(ListCount(list), 3);
     EXPECT_EQ(List(list, 0), QStringLiteral("13\t        ¥2,233\t倉庫'改修' %1"));
     EXPECT_EQ(Label(f, "LblTotalKingaku"), QStringLiteral("¥13,343"));
+    const QString twice = QStringLiteral("請求書ＮＯ「12」は既に一覧にあります。同じデータは１度だけまとめます。");
+    EXPECT_EQ(Label(f, "Msg1"), twice);
 
     // 12 removed with まとめ取消; Up twice picks 11 (again listed once) and 10.
     Selected(list, 1, true);
@@ -358,6 +360,8 @@ TEST_F(CopyMergeScreen, ThreeInvoicesMergedByKeysOpenAndPrint)
         ProcessPending();
     }
     ASSERT_EQ(ListCount(list), 3);
+    // The pick of 10 after 11's second one shows the grid's hint again.
+    EXPECT_EQ(Label(f, "Msg1"), QStringLiteral("マウス・クリックまたは↑・↓キーにて、請求書ＮＯを選択してください"));
     // 10 has a negative total: it is subtracted.
     EXPECT_EQ(Label(f, "LblTotalKingaku"), QStringLiteral("¥2,343"));
     EXPECT_EQ(f.MatomeTotal.toString(), QStringLiteral("2343"));

@@ -227,7 +227,7 @@ TEST_F(EntryHeaderTest, RateBoxFormatsThePositiveRateAndKeepsItForNewDocuments)
     Leave(f, "txtTax", QStringLiteral("10.5"));
     EXPECT_EQ(Text(rate), QStringLiteral("10.50"));
     EXPECT_EQ(ReadTaxRateText(), QStringLiteral("10.50"));
-    for (const char* typed : {"0", "abc", "-3"}) {
+    for (const char* typed : {"0", "abc"}) {
         SCOPED_TRACE(typed);
         Leave(f, "txtTax", QString::fromUtf8(typed));
         EXPECT_EQ(Text(rate), QString::fromUtf8(typed));
@@ -250,6 +250,51 @@ TEST_F(EntryHeaderTest, RateBoxFormatsThePositiveRateAndKeepsItForNewDocuments)
     ASSERT_NE(ItemList(), nullptr);
     CancelItemList();
     EXPECT_EQ(ReadTaxRateText(), QStringLiteral("8.00"));
+}
+
+TEST_F(EntryHeaderTest, ARateBeyondZeroToHundredIsRefusedWhereTypedAndNeverBecomesTheNextDefault)
+{
+    Store(12, 25);
+    Quarvelsho& f = OpenFromMenu();
+    OpenNumber(f, 12);
+    QLineEdit* rate = Box(f, "txtTax");
+    ASSERT_EQ(Text(rate), QStringLiteral("5.00"));
+    const QString kept = ReadTaxRateText();
+    const QString total = Caption(f, "lblInTaxAmo");
+
+    // Left by Tab, or Enter, which would open the item list of the first
+    // line: told, the box back to the rate it held with the focus, the
+    // totals as before and the rate file untouched.
+    for (Qt::Key leaving : {Qt::Key_Tab, Qt::Key_Return}) {
+        for (const char* typed : {"99999999999999999999", "-3", "250"}) {
+            SCOPED_TRACE(std::string(typed) + (leaving == Qt::Key_Tab ? " Tab" : " Enter"));
+            NewScript();
+            Form::SetFocus(rate);
+            ProcessPending();
+            rate->selectAll();
+            Type(rate, QString::fromUtf8(typed));
+            Press(f, leaving);
+            EXPECT_EQ(ItemList(), nullptr);
+            ASSERT_EQ(script->boxes().size(), 1);
+            EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("税率は０から１００までの数値を入力して下さい。"));
+            EXPECT_EQ(script->boxes()[0].title, QStringLiteral("入力チェック"));
+            EXPECT_EQ(script->boxes()[0].icon(), vbExclamation);
+            EXPECT_EQ(Text(rate), QStringLiteral("5.00"));
+            EXPECT_EQ(f.ActiveControl(), rate);
+            EXPECT_EQ(Caption(f, "lblInTaxAmo"), total);
+            EXPECT_EQ(ReadTaxRateText(), kept);
+        }
+    }
+
+    // A new document starts with the rate kept, and its lines take amounts.
+    NewScript();
+    f.cmdCancel_Click();
+    ProcessPending();
+    EXPECT_EQ(Text(rate), kept);
+    EnterCode(f, 0, QStringLiteral("5"));
+    Price(f, 0, QStringLiteral("2"), QStringLiteral("1500"));
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 0)), QStringLiteral("3,000"));
+    EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
 }
 
 TEST_F(EntryHeaderTest, TaxClassChangesOnlyFromTheListAndTheTotalsFollow)

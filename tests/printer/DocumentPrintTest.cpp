@@ -77,7 +77,6 @@ public:
     QString ValidEraLetter() const override { return validLetter; }
     int TaxClass() const override { return taxClass; }
     QString TaxRateText() const override { return rate; }
-    QString AmountText() const override { return amount; }
     QStringList Remarks() const override { return remarks; }
     std::vector<DocumentLine> OpenDocument() override
     {
@@ -101,7 +100,6 @@ public:
     QString issueLetter, validLetter;
     int taxClass = TaxExclusive;
     QString rate = QStringLiteral("10.00");
-    QString amount = QStringLiteral("1,100");
     QStringList remarks{QStringLiteral("搬入は現場の指示による"), QString(), QString(), QString(), QString()};
     PrintDates dates{QStringLiteral("2024/05/06"), QStringLiteral("06/05/06"), QStringLiteral("2024/06/06"),
                      QStringLiteral("06/06/06")};
@@ -536,9 +534,9 @@ TEST_F(DocumentPrinting, TaxRowsFollowTheScreensTaxRule)
         source.number = QString::number(number);
         source.taxClass = c.taxClass;
         source.rate = c.rate;
-        // The screen shows its total with tax by the same rule.
+        // The screen shows its total with tax by the same rule; page 1
+        // prints the total of row 29.
         const TotalCaptions screen = CaptionsOf(ApplyTax(Currency::FromDouble(c.total), c.taxClass, Val(c.rate)));
-        source.amount = screen.withTax;
         ASSERT_EQ(Print(source), PrintOutcome::Printed);
         const PrintedPage& page = Pages().at(0);
         EXPECT_EQ(TextAt(page, 5483, RowY(28)), c.rateShown);
@@ -552,12 +550,14 @@ TEST_F(DocumentPrinting, TaxRowsFollowTheScreensTaxRule)
 
 TEST_F(DocumentPrinting, PageOneAmountField)
 {
-    Store(QStringLiteral("見積書"), 12, Numbered(1));
     ScreenSource source(cn);
-    for (const auto& [label, printed] : {std::pair{QString("1,234,567"), QString("金額     ¥1,234,567")},
-                                         std::pair{QString(), QString("金額 ") + QString(14, QChar(' '))},
-                                         std::pair{QString("12,345,678,901"), QString("金額 ¥12,345,678,901")}}) {
-        source.amount = label;
+    source.taxClass = TaxNone;
+    long number = 0;
+    for (const auto& [total, printed] : {std::pair{1234567.0, QString("金額     ¥1,234,567")},
+                                         std::pair{0.0, QString("金額 ") + QString(14, QChar(' '))},
+                                         std::pair{12345678901.0, QString("金額 ¥12,345,678,901")}}) {
+        Store(QStringLiteral("見積書"), ++number, {Row{5, "x", 1, "式", total, total}});
+        source.number = QString::number(number);
         ASSERT_EQ(Print(source), PrintOutcome::Printed);
         const PrintedText* t = Printed(Pages().at(0), printed);
         ASSERT_TRUE(t) << printed.toStdString();
@@ -566,10 +566,10 @@ TEST_F(DocumentPrinting, PageOneAmountField)
     }
 }
 
-TEST_F(DocumentPrinting, ANumberOrAmountTextPastItsRangePrintsAndNeverEndsTheProgram)
+TEST_F(DocumentPrinting, ANumberPastItsRangePrintsAndNeverEndsTheProgram)
 {
-    // The screen's number box and amount label as a paste may leave them;
-    // the lines are those of number 12.
+    // The screen's number box as a paste may leave it; the lines are those
+    // of number 12.
     struct Pasted : ScreenSource {
         using ScreenSource::ScreenSource;
         std::vector<DocumentLine> OpenDocument() override
@@ -586,7 +586,6 @@ TEST_F(DocumentPrinting, ANumberOrAmountTextPastItsRangePrintsAndNeverEndsThePro
     for (const QString& typed : {QString("1e400"), QString("-1e400"), QString(320, QChar('9')), QString("&HFFFFFFFFF")}) {
         Pasted source(cn);
         source.number = typed;
-        source.amount = typed;
         ASSERT_EQ(Print(source), PrintOutcome::Printed) << typed.toStdString();
         EXPECT_TRUE(Printed(Pages().at(0), QStringLiteral("NO. 0000"))) << typed.toStdString();
         const auto& texts = Pages().at(0).texts;
@@ -682,14 +681,14 @@ TEST_F(DocumentPrinting, AFailureInTheMiddleDropsTheJobAndTheScreensGoOn)
     };
 
     // Two stored amounts whose sum lies beyond the money range, the second
-    // on page 2 (written behind the save, which would refuse them).
+    // on page 2 (written behind the save, which would refuse them): the
+    // total that page 1 prints stops the print before a page goes out.
     std::vector<Row> rows = Numbered(30);
     Store(QStringLiteral("見積書"), 12, rows);
     cn.Execute(QStringLiteral("UPDATE 見積明細 SET 金額 = 900000000000000 WHERE 見積書Ｎｏ = 12 AND 明細行 IN (20, 25)"));
     ScreenSource source(cn);
     EXPECT_EQ(Print(source), PrintOutcome::Failed);
-    EXPECT_FALSE(Printer().LastJob().completed);
-    EXPECT_FALSE(Printer().LastJob().open);
+    EXPECT_EQ(Printer().Page(), 0);
     EXPECT_TRUE(pdfFiles().isEmpty()) << pdfFiles().join(", ").toStdString();
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_TRUE(boxes.boxes()[0].prompt.startsWith(PrintFailedMessage));
@@ -729,7 +728,6 @@ TEST_F(DocumentPrinting, APdfWithTheIpaFontsEmbedded)
     Store(QStringLiteral("見積書"), 12, rows);
     ScreenSource source(cn);
     source.job = QStringLiteral("梅田ビル新築工事");
-    source.amount = QStringLiteral("2,310");
     ASSERT_EQ(Print(source), PrintOutcome::Printed);
     const QString file = Printer().LastJob().fileName;
     EXPECT_EQ(QFileInfo(file).fileName(), "見積書_00012_20261212-141530.pdf");

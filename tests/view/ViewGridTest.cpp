@@ -1,6 +1,6 @@
 // The view screen's line and remark grid: pages and rows through 200 lines,
-// amounts that follow only an edited cell, the subtotal line's lock, and
-// the remark rows.
+// unit prices shown one way on every page, amounts that follow only an
+// edited cell, the subtotal line's lock, and the remark rows.
 #include "tests/view/ViewFixture.h"
 
 #include "shell/Fonts.h"
@@ -66,6 +66,36 @@ TEST_F(ViewTest, PagesAndRowsMoveThroughTwoHundredLines)
     EXPECT_EQ(f.PageShown(), 10);
     // Nothing of the paging changed an amount.
     EXPECT_EQ(Caption(f, "lblTotal"), "660,000");
+}
+
+TEST_F(ViewTest, AFractionalUnitPriceShowsOneWayOnEveryPage)
+{
+    Doc doc;
+    doc.rows = Lines(200);
+    for (int line : {2, 22, 42, 200})
+        doc.rows[line - 1] = Row{7, QStringLiteral("鉄筋"), 2, QStringLiteral("m"), 12.5, 25};
+    Store(doc);
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    const auto prices = [&] { return QStringList{Text(Cell(f, "txtTanka", 0)), Text(Cell(f, "txtTanka", 1))}; };
+    const QStringList shown{QStringLiteral("1,500"), QStringLiteral("12.50")};
+
+    // As loaded, and after each way of turning the pages.
+    EXPECT_EQ(prices(), shown);
+    Click(Button(f, "cmdAtoPage"));
+    EXPECT_EQ(prices(), shown);
+    FocusOn(Cell(f, "txtTekCD", 19));
+    Key(Cell(f, "txtTekCD", 19), Qt::Key_Down);
+    EXPECT_EQ(f.PageShown(), 3);
+    EXPECT_EQ(prices(), shown);
+    for (int i = 0; i < 7; ++i)
+        Click(Button(f, "cmdAtoPage"));
+    EXPECT_EQ(Text(Cell(f, "txtTanka", 19)), "12.50");
+    for (int page = 10; page > 1; --page) {
+        FocusOn(Cell(f, "txtTekCD", 0));
+        Key(Cell(f, "txtTekCD", 0), Qt::Key_Up);
+    }
+    EXPECT_EQ(f.PageShown(), 1);
+    EXPECT_EQ(prices(), shown);
 }
 
 TEST_F(ViewTest, AnAmountFollowsOnlyAnEditedCell)

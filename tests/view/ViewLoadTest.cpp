@@ -166,15 +166,28 @@ TEST_F(ViewTest, EscClearsAndHidesAndTheKindMenuLeavesNoDocumentBehind)
     EXPECT_EQ(Text(Box(again, "txtQvarNo")), "");
 }
 
-TEST_F(ViewTest, TheRateFileIsWrittenOnlyForARateTheUserTyped)
+// The rate file holding 8.00, and document 12 (one line of 3000, 外税 at
+// 10.00) on view.
+class ViewRateTest : public ViewTest {
+protected:
+    DispPrint& OpenOverRateFile()
+    {
+        drive->mkdir(QStringLiteral("QTX/QUARVEL"));
+        EXPECT_TRUE(WriteTaxRate(QStringLiteral("8.00")));
+        stored = TaxFileText();
+        Store(Doc{});
+        DispPrint& f = Open(QStringLiteral("見積書"), 12);
+        EXPECT_EQ(Text(Box(f, "txtTax")), "10.00");
+        EXPECT_EQ(Caption(f, "lblTotal"), "3,300");
+        return f;
+    }
+    QString stored;
+};
+
+TEST_F(ViewRateTest, TheRateFileIsWrittenOnlyForARateTheUserTyped)
 {
-    drive->mkdir(QStringLiteral("QTX/QUARVEL"));
-    ASSERT_TRUE(WriteTaxRate(QStringLiteral("8.00")));
-    const QString stored = TaxFileText();
-    Store(Doc{});
-    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    DispPrint& f = OpenOverRateFile();
     QLineEdit* rate = Box(f, "txtTax");
-    EXPECT_EQ(Text(rate), "10.00");
 
     // Passing through the box with the document's rate leaves the file.
     FocusOn(rate);
@@ -214,12 +227,62 @@ TEST_F(ViewTest, ARateRoundedOnLeavingTheBoxIsTheRateShownAndPrinted)
     EXPECT_FALSE(Printed(QStringLiteral("108,005")));
 }
 
+TEST_F(ViewRateTest, ARateBeyondZeroToHundredIsRefusedWhereTypedAndNeverStored)
+{
+    DispPrint& f = OpenOverRateFile();
+    QLineEdit* rate = Box(f, "txtTax");
+
+    // Left by Tab or by Enter: told, the box back to the document's rate
+    // with the focus, the total as before, and the rate file untouched.
+    for (Qt::Key leaving : {Qt::Key_Tab, Qt::Key_Return}) {
+        for (const char* typed : {"99999999999999999999", "100.01", "-3", "1e400"}) {
+            SCOPED_TRACE(std::string(typed) + (leaving == Qt::Key_Tab ? " Tab" : " Enter"));
+            NewScript();
+            FocusOn(rate);
+            rate->selectAll();
+            Type(rate, QString::fromUtf8(typed));
+            Press(f, leaving);
+            ASSERT_EQ(script->boxes().size(), 1);
+            EXPECT_EQ(script->boxes()[0].prompt, "税率は０から１００までの数値を入力して下さい。");
+            EXPECT_EQ(script->boxes()[0].title, "入力チェック");
+            EXPECT_EQ(script->boxes()[0].icon(), vbExclamation);
+            EXPECT_EQ(Text(rate), "10.00");
+            EXPECT_EQ(f.ActiveControl(), rate);
+            EXPECT_EQ(Caption(f, "lblTotal"), "3,300");
+            EXPECT_EQ(TaxFileText(), stored);
+        }
+    }
+
+    // The print has the rate of the box; 0 and 100 are rates, the file
+    // taking the one typed.
+    NewScript();
+    Print(f);
+    EXPECT_TRUE(Printed(QStringLiteral("¥3,300"), 0));
+    for (const auto& [typed, shown, kept] : {std::tuple{"100", "100.00", "100.00"}, std::tuple{"0", "0", "100.00"}}) {
+        NewScript();
+        FocusOn(rate);
+        rate->selectAll();
+        Type(rate, QString::fromUtf8(typed));
+        Press(f, Qt::Key_Tab);
+        EXPECT_TRUE(script->boxes().isEmpty()) << typed;
+        EXPECT_EQ(Text(rate), QString::fromUtf8(shown));
+        EXPECT_EQ(ReadTaxRateText(), QString::fromUtf8(kept));
+    }
+}
+
 TEST_F(ViewTest, ADamagedRateFileGivesARateOfNoneAndIsWrittenAgain)
 {
     drive->writeFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"), "[消費税]\r\n税率=1e400\r\n");
     Store(Doc{});
     DispPrint& f = Open(QStringLiteral("見積書"), 0);
     ASSERT_FALSE(Ended());
+    EXPECT_EQ(Text(Box(f, "txtTax")), "0.00");
+    EXPECT_EQ(ReadTaxRateText(), "0.00");
+
+    // A rate beyond 0 to 100 that an earlier version let through is no
+    // rate either: 取消 starts the next document without it.
+    drive->writeFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"), "[消費税]\r\n税率=100000000000000000000.00\r\n");
+    Click(Button(f, "cmdCancel"));
     EXPECT_EQ(Text(Box(f, "txtTax")), "0.00");
     EXPECT_EQ(ReadTaxRateText(), "0.00");
 }

@@ -1,8 +1,11 @@
 // Printing from the view screen: the header fields as changed on the
-// screen, the era of a loaded date, the one tax rule shared with what the
-// entry screen stores, remarks and amounts reaching the print while the
-// database stays as it was, and a PDF of each kind.
+// screen, the honorific as chosen, the era of a loaded date, the one tax rule
+// shared with what the entry screen stores, remarks reaching the print while
+// the database stays as it was, one total on paper figured from the stored
+// lines printed, and a PDF of each kind.
 #include "tests/view/ViewFixture.h"
+
+#include "print/PrintLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,10 +52,101 @@ TEST_F(ViewTest, EditedHeaderRemarksAndAmountsReachThePrintAndNothingIsStored)
     EXPECT_TRUE(Printed(QStringLiteral("様")));
     EXPECT_FALSE(Printed(QStringLiteral("山田建設")));
     EXPECT_TRUE(Printed(QStringLiteral("工期厳守")));
-    EXPECT_TRUE(Printed(QStringLiteral("7,700"), 0));
-    // The lines print as stored.
+    // The lines print as stored, and so does the total they add up to.
     EXPECT_EQ(PrintedTexts().filter(QStringLiteral("1,000")).size(), 0);
+    EXPECT_TRUE(Printed(QStringLiteral("¥9,900"), 0));
+    EXPECT_FALSE(Printed(QStringLiteral("7,700")));
     EXPECT_EQ(DatabaseHash(), before);
+}
+
+TEST_F(ViewTest, OnePrintoutCarriesOneTotalFiguredFromTheLinesPrinted)
+{
+    Doc doc;
+    doc.rows = Lines(25);
+    Store(doc);
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    EXPECT_EQ(Caption(f, "lblTotal"), "82,500");
+
+    // A quantity edited on the screen changes the screen's total only.
+    QLineEdit* quantity = Cell(f, "txtSuryo", 0);
+    FocusOn(quantity);
+    quantity->selectAll();
+    Type(quantity, QStringLiteral("5"));
+    Press(f, Qt::Key_Tab);
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 0)), "7,500");
+    EXPECT_EQ(Caption(f, "lblTotal"), "87,450");
+
+    // The print: page 1 carries the total with tax of the stored lines it
+    // prints, the same as row 29 of the last page; the rate on screen
+    // decides the tax of both.
+    const auto expectOneTotal = [&](const QString& total, const QString& tax, const QString& withTax) {
+        Print(f);
+        ASSERT_TRUE(Printer().LastJob().completed);
+        ASSERT_EQ(Printer().LastJob().pages.size(), 2u);
+        EXPECT_TRUE(Printed(QStringLiteral("金額 ") + RightField(QChar(0xA5) + withTax, 14), 0))
+            << PrintedTexts(0).join(u'|').toStdString();
+        const QStringList last = PrintedTexts(1);
+        EXPECT_TRUE(last.contains(RightField(total, 13))) << last.join(u'|').toStdString();
+        EXPECT_TRUE(last.contains(RightField(tax, 13)));
+        EXPECT_TRUE(last.contains(RightField(withTax, 13)));
+        EXPECT_FALSE(Printed(Caption(f, "lblTotal")));
+        NewScript();
+    };
+    expectOneTotal(QStringLiteral("75,000"), QStringLiteral("7,500"), QStringLiteral("82,500"));
+    QLineEdit* rate = Box(f, "txtTax");
+    FocusOn(rate);
+    rate->selectAll();
+    Type(rate, QStringLiteral("8"));
+    Press(f, Qt::Key_Tab);
+    EXPECT_EQ(Caption(f, "lblTotal"), "85,860");
+    expectOneTotal(QStringLiteral("75,000"), QStringLiteral("6,000"), QStringLiteral("81,000"));
+}
+
+TEST_F(ViewTest, TheHonorificIsOneChoiceByMouseAndKeysAndPrintsAsChosen)
+{
+    Store(Doc{});
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    QRadioButton* onchu = Control<QRadioButton>(f, "OptOnchuSama_0");
+    QRadioButton* sama = Control<QRadioButton>(f, "OptOnchuSama_1");
+    QRadioButton* wareki = Control<QRadioButton>(f, "optREKI_0");
+    const auto chosen = [&] {
+        // Exactly one of the two, and the era choice beside them untouched.
+        EXPECT_NE(onchu->isChecked(), sama->isChecked());
+        EXPECT_TRUE(wareki->isChecked());
+        return sama->isChecked() ? QStringLiteral("様") : QStringLiteral("御中");
+    };
+    const auto printedHonorific = [&] {
+        Print(f);
+        const bool withSama = Printed(QStringLiteral("山田建設　様"), 0);
+        const bool withOnchu = Printed(QStringLiteral("山田建設　御中"), 0);
+        EXPECT_NE(withSama, withOnchu);
+        NewScript();
+        return withSama ? QStringLiteral("様") : QStringLiteral("御中");
+    };
+    EXPECT_EQ(chosen(), "御中");
+
+    // A click on 様 chooses it alone; a click on the chosen one keeps it.
+    Click(sama);
+    EXPECT_EQ(chosen(), "様");
+    Click(sama);
+    EXPECT_EQ(chosen(), "様");
+    EXPECT_EQ(printedHonorific(), "様");
+    Click(onchu);
+    EXPECT_EQ(chosen(), "御中");
+    Click(onchu);
+    EXPECT_EQ(chosen(), "御中");
+    EXPECT_EQ(printedHonorific(), "御中");
+
+    // The arrow keys move the choice between the two, and no further.
+    FocusOn(onchu);
+    Key(onchu, Qt::Key_Down);
+    EXPECT_EQ(f.ActiveControl(), sama);
+    EXPECT_EQ(chosen(), "様");
+    EXPECT_EQ(printedHonorific(), "様");
+    FocusOn(sama);
+    Key(sama, Qt::Key_Up);
+    EXPECT_EQ(f.ActiveControl(), onchu);
+    EXPECT_EQ(chosen(), "御中");
 }
 
 TEST_F(ViewTest, PrintedTotalsFollowTheOneTaxRuleOfTheStoredDocument)

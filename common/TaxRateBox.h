@@ -1,0 +1,17 @@
+#pragma once
+// The rate box of the two document screens (txtTax): a rate typed there lies
+// within 0 to 100 before it counts anywhere, on the screen, in the print or
+// in the rate file.
+#include <QString>
+
+class QLineEdit;
+
+// The message of a rate beyond 0 to 100, and its title.
+inline const QString TaxRateRefused = QStringLiteral("税率は０から１００までの数値を入力して下さい。");
+inline const QString TaxRateRefusedTitle = QStringLiteral("入力チェック");
+
+// True when the box holds a rate within 0 to 100. Otherwise the user is told
+// so, the box gets back `before` (the rate it held when the user came into
+// it) with the focus and its text selected, and the result is false: the
+// caller stores nothing and shows its totals again.
+bool TakeTypedTaxRate(QLineEdit* box, const QString& before);
