@@ -1,5 +1,7 @@
 #include "db/Schema.h"
 
+#include "db/FailureCause.h"
+
 #include "common/Module1.h"
 #include "db/SqliteFile.h"
 #include "platform/base/Paths.h"
@@ -252,7 +254,7 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
         db.Close();
     } catch (const RuntimeError& e) {
         if (error)
-            *error = e.description();
+            *error = FailureCause(e);
         QFile::remove(work);
         return false;
     }
@@ -268,7 +270,7 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
                              && file.exec("COMMIT");
         if (!written) {
             if (error)
-                *error = "ファイルを作成できません: " + path + " (" + file.error() + ")";
+                *error = "ファイルを作成できません: " + path + " (" + FailureCause(file.failure()) + ")";
             file.exec("ROLLBACK");
             QFile::remove(work);
             return false;

@@ -10,10 +10,11 @@
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
 #include "common/EraDate.h"
+#include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
 #include "masters/SETBIK.h"
 #include "masters/SETKYK.h"
 #include "masters/SETTAN.h"
@@ -136,7 +137,7 @@ void Quarvelsho::Form_Load()
     try {
         caches_.GetKoji(DbPath);
     } catch (const RuntimeError& e) {
-        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+        MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
     MaxLines = 200;
     BufRows = MaxLines;
@@ -298,7 +299,7 @@ void Quarvelsho::ReloadCaches()
         DbPath = AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb");
         GetTani();
     } catch (const RuntimeError& e) {
-        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+        MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
 }
 

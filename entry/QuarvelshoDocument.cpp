@@ -11,13 +11,14 @@
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
+#include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
 #include "db/DocumentStore.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
@@ -75,7 +76,7 @@ bool Quarvelsho::LoadByNumber()
         try {
             document = OpenDocument();
         } catch (const RuntimeError& e) {
-            MsgBox(DocKind + QStringLiteral("を読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+            MsgBox(FailureMessage(DocKind + QStringLiteral("を読み込めませんでした。"), e), vbCritical,
                    DbErrorTitle);
             return false;
         }
@@ -192,7 +193,7 @@ bool Quarvelsho::SaveHeaderAndDetails()
     try {
         newDocument = SaveDocument(DbConnection, document, lineBuffer_);
     } catch (const RuntimeError& e) {
-        MsgBox(DocKind + QStringLiteral("を保存できませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+        MsgBox(FailureMessage(DocKind + QStringLiteral("を保存できませんでした。"), e), vbCritical,
                DbErrorTitle);
         return false;
     }

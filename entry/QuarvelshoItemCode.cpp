@@ -11,12 +11,13 @@
 #include <QRadioButton>
 
 #include "common/DisplayFormats.h"
+#include "common/GridRows.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/ReservedCodes.h"
 #include "common/TypedNumber.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
 #include "masters/inpTekiyo.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
@@ -297,7 +298,7 @@ bool Quarvelsho::PickItem(int row, int line)
         try {
             caches_.GetTekiyo(DbPath);
         } catch (const RuntimeError& e) {
-            MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + QStringLiteral("\r\n\r\n") + e.text(), vbCritical,
+            MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical,
                    DbErrorTitle);
         }
     } else {

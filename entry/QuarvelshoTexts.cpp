@@ -9,12 +9,13 @@
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/GridRows.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/TextWidth.h"
 #include "common/TypedNumber.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
 #include "masters/inpBikou.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
@@ -351,7 +352,7 @@ void Quarvelsho::PickRemark(int row, int slot)
     try {
         caches_.GetBikou(DbPath);
     } catch (const RuntimeError& e) {
-        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+        MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical,
                DbErrorTitle);
     }
     DoEvents();

@@ -9,6 +9,7 @@
 #include "common/Module1.h"
 #include "common/TypedNumber.h"
 #include "db/DocumentDeletion.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
@@ -142,7 +143,7 @@ void DataSelect::JumpToNumber()
         try {
             stored = IsStoredDocument(DaoDb, DocKind, number);
         } catch (const RuntimeError& e) {
-            NumberError(e.text());
+            NumberError(FailureCause(e));
             jumping_ = false;
             return;
         }
@@ -209,7 +210,7 @@ bool DataSelect::DeleteChosenDocument()
     DbBusy = false;
     DoEvents();
     if (!deleted) {
-        MsgBox(QStringLiteral("データを削除できませんでした。") + QStringLiteral("\n\n") + failure,
+        MsgBox(FailureMessage(QStringLiteral("データを削除できませんでした。"), failure),
                vbOKOnly + vbCritical, QStringLiteral("削除エラー"));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "db/Backup.h"
+#include "db/FailureCause.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
@@ -197,7 +198,7 @@ void Quarvel::Form_Load()
     try {
         UpgradeDatabaseFiles(&conversionFailure, [] { DoEvents(); });
     } catch (const RuntimeError& e) {
-        return StartupFailure(e.text());
+        return StartupFailure(FailureCause(e));
     }
 
     QString openFailure;
@@ -211,7 +212,7 @@ void Quarvel::Form_Load()
         DoEvents();
         LookupDb = DAO::DBEngine.Workspaces(0).OpenDatabase(DbPath);
     } catch (const RuntimeError& e) {
-        return StartupFailure(e.text());
+        return StartupFailure(FailureCause(e));
     }
 
     vb::Caption(ui.SSPanel4, QStringLiteral("見積書データベースのチェックが完了しました"));
@@ -222,7 +223,7 @@ void Quarvel::Form_Load()
     try {
         DaoDb = DAO::DBEngine.Workspaces(0).OpenDatabase(DbPath);
     } catch (const RuntimeError& e) {
-        return StartupFailure(e.text());
+        return StartupFailure(FailureCause(e));
     }
     DoEvents();
     if (!conversionFailure.isEmpty())
@@ -466,8 +467,9 @@ void Quarvel::DataAllDelete_Qvarl()
         DoEvents();
         MsgBox(QStringLiteral("データ一括消去が、正常に終了しました。"), vbOKOnly,
                DocKind + QStringLiteral("一括消去の終了"));
-    } catch (const RuntimeError&) {
-        MsgBox(DocKind + QStringLiteral("データは一括消去できません。"), vbCritical, QStringLiteral("削除エラー"));
+    } catch (const RuntimeError& e) {
+        MsgBox(FailureMessage(DocKind + QStringLiteral("データは一括消去できません。"), e), vbCritical,
+               QStringLiteral("削除エラー"));
     }
 }
 
