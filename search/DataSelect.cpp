@@ -23,6 +23,7 @@
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
 #include "print/DocumentListPrint.h"
+#include "print/PrintEnd.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
 #include "view/DispPrint.h"
@@ -568,6 +569,13 @@ void DataSelect::scmLIST_Click()
     // The list is of the last search: its rows, and its filters for the
     // mode, the title and the customer line. A printer that fails has told
     // the user already; the buttons come back either way.
-    const ButtonLock lock(*this);
-    DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
+    ButtonLock lock(*this);
+    const PrintOutcome outcome = DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
+    lock.Release();
+    // A list printed on "PDF" tells on the status line where the file went.
+    if (outcome == PrintOutcome::Printed) {
+        const QString pdf = WrittenPdfLine();
+        if (!pdf.isEmpty())
+            ShowHint(pdf);
+    }
 }
