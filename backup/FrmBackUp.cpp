@@ -4,6 +4,7 @@
 #include "common/CenterForm.h"
 #include "common/Module1.h"
 #include "db/Backup.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
 #include "platform/conv/Conversions.h"
@@ -43,6 +44,7 @@ void FrmBackUp::Form_Activate()
     Caption(ui.SSPanel1, DocKind + "バック・アップ");
     // A drive put in or a folder made since the last showing is listed.
     RefreshFolderLists(ui.Drive1, ui.Dir1);
+    RemoveUnfinishedBackups(ui.Dir1->Path());
     const bool all = DocKind == AllKinds;
     for (QWidget* w : {static_cast<QWidget*>(cmbQvarl(0)), static_cast<QWidget*>(cmbQvarl(1)),
                        static_cast<QWidget*>(ui.Label1), static_cast<QWidget*>(ui.Label2)})
@@ -76,6 +78,8 @@ void FrmBackUp::Drive1_Change()
 void FrmBackUp::Dir1_Change()
 {
     BackupFolder = ui.Dir1->Path();
+    // What a backup into the folder that never ended left there goes.
+    RemoveUnfinishedBackups(BackupFolder);
 }
 
 void FrmBackUp::btnSet_Click()
@@ -123,7 +127,7 @@ bool FrmBackUp::MakeBackupFile(long from, long to, const QString& fileName)
                                            ui.lblMemo->repaint();
                                        });
     if (!made) {
-        MsgBox(QStringLiteral("バック・アップできませんでした。\r\n\r\n") + failure, vbOKOnly | vbCritical,
+        MsgBox(FailureMessage(QStringLiteral("バック・アップできませんでした。"), failure), vbOKOnly | vbCritical,
                QStringLiteral("バック・アップ・エラー"));
         return false;
     }

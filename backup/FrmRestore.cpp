@@ -3,6 +3,7 @@
 #include "backup/BackupScreens.h"
 #include "common/CenterForm.h"
 #include "common/Module1.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
 #include "platform/forms/Controls.h"
@@ -95,6 +96,8 @@ void FrmRestore::Dir1_Change()
 
 void FrmRestore::ListBackupFiles()
 {
+    // What a backup into the folder that never ended left there goes.
+    RemoveUnfinishedBackups(ui.Dir1->Path());
     try {
         ui.File1->Path(ui.Dir1->Path());
     } catch (const RuntimeError&) {
@@ -145,9 +148,10 @@ void FrmRestore::File1_Click()
     if (RestoreFileName.isEmpty())
         return;
     RestoreFilePath = QDir(RestoreFolder).filePath(RestoreFileName);
+    // A restore's source is only read: choosing it writes nothing to it.
     ADODB::Connection cn;
     QString failure;
-    if (OpenConnection(cn, RestoreFilePath, &failure) != 0) {
+    if (OpenConnectionToRead(cn, RestoreFilePath, &failure) != 0) {
         MsgBox(failure, vbOKOnly | vbCritical, DbErrorTitle);
         return;
     }
@@ -225,7 +229,7 @@ void FrmRestore::RunRestore(RestoreMode mode)
                                             });
     if (!restored) {
         Caption(ui.lblMemo, QString());
-        MsgBox(QStringLiteral("リストアできませんでした。データは元のままです。\r\n\r\n") + failure,
+        MsgBox(FailureMessage(QStringLiteral("リストアできませんでした。データは元のままです。"), failure),
                vbOKOnly | vbCritical, QStringLiteral("リストア・エラー"));
         return;
     }

@@ -3,12 +3,16 @@
 // each value in the form the backup or the restore gives it.
 #include "db/Backup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "common/TextWidth.h"
 #include "db/FixData.h"
@@ -18,6 +22,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/db/Engine.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/Jro.h"
 #include "platform/db/MdbReader.h"
 #include "platform/db/Transaction.h"
@@ -162,10 +167,9 @@ QString ValueOf(const QString& c, Form form)
     return c;
 }
 
-[[noreturn]] void Fail(sqlite3* db, const QString& sql)
+[[noreturn]] void Fail(sqlite3* db, int rc, const QString& sql)
 {
-    throw RuntimeError(jeterr::DiskError,
-                       QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (") + sql + QStringLiteral(")"));
+    throw dbcore::SqliteError(db, rc, sql);
 }
 
 // One statement on the connection, its values bound in order (texts and
@@ -174,10 +178,11 @@ struct Statement {
     Statement(sqlite3* db, const QString& sql) : db_(db), sql_(sql)
     {
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK) {
+        const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+        if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
-            Fail(db, sql);
+            Fail(db, rc, sql);
         }
     }
     ~Statement() { sqlite3_finalize(stmt_); }
@@ -202,7 +207,7 @@ struct Statement {
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
-            Fail(db_, sql_);
+            Fail(db_, rc, sql_);
         return false;
     }
     void run()
@@ -276,12 +281,17 @@ private:
 const QString OtherFile = QStringLiteral("quarvel_other");
 
 // The backup file attached to the working database's connection while the
-// object lives.
+// object lives; a restore's source only to be read, so that nothing of it is
+// ever written.
 class AttachedFile {
 public:
-    AttachedFile(sqlite3* db, const QString& path) : db_(db)
+    enum Use { Write, Read };
+    AttachedFile(sqlite3* db, const QString& path, Use use) : db_(db)
     {
-        Statement(db, "ATTACH DATABASE ?1 AS " + Quoted(OtherFile)).bind(1, path).run();
+        const QString name = use == Write ? path
+                                          : "file:" + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
+                                                + "?mode=ro";
+        Statement(db, "ATTACH DATABASE ?1 AS " + Quoted(OtherFile)).bind(1, name).run();
     }
     ~AttachedFile() { sqlite3_exec(db_, ("DETACH DATABASE " + Quoted(OtherFile)).toUtf8().constData(), nullptr, nullptr, nullptr); }
     AttachedFile(const AttachedFile&) = delete;
@@ -350,6 +360,31 @@ bool SameFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+// Whether an SQLite connection of any program holds a lock on the file: a
+// backup that is being written holds one from its first row to its end.
+bool BeingWritten(const QString& path)
+{
+    // SQLite's locks lie from this byte on (its "pending" byte, then the
+    // reserved byte and the shared range).
+    constexpr off_t LockBytes = 0x40000000;
+    constexpr off_t LockRange = 512;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = LockBytes;
+    lock.l_len = LockRange;
+    // An open-file-description lock meets the locks of this program too.
+    // (Closing the descriptor would drop a lock this program held on the
+    // file; none does while a screen looks: its own backups run inside the
+    // backup command.)
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
 bool IsSqliteFile(const QString& path)
 {
     QFile file(path);
@@ -366,14 +401,39 @@ QString BackupFileName(const QString& folder, const QDateTime& when)
     return f + "Delbrane" + when.toString(QStringLiteral("yyyyMMddHHmmss")) + ".mdb";
 }
 
+QString UnfinishedBackupPath(const QString& fileName)
+{
+    const QFileInfo target(fileName);
+    return target.absolutePath() + "/~" + target.fileName() + ".part";
+}
+
+void RemoveUnfinishedBackups(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList parts = dir.entryList({QStringLiteral("~Delbrane*.mdb.part")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : parts) {
+        const QString part = dir.filePath(name);
+        if (BeingWritten(part))
+            continue;
+        QFile::remove(part + "-journal");
+        QFile::remove(part);
+    }
+    // A journal whose file has gone.
+    for (const QString& name :
+         dir.entryList({QStringLiteral("~Delbrane*.mdb.part-journal")}, QDir::Files | QDir::Hidden)) {
+        const QString journal = dir.filePath(name);
+        if (!QFileInfo::exists(journal.chopped(int(QStringLiteral("-journal").size()))))
+            QFile::remove(journal);
+    }
+}
+
 bool MakeBackupFile(ADODB::Connection& working, const QString& templatePath, const QString& kind, long from, long to,
                     const QString& fileName, QString* failure, const BackupProgress& progress)
 {
     QString ignored;
     QString& why = failure ? *failure : ignored;
     // The file is made under a name that is no backup's and renamed when whole.
-    const QFileInfo target(fileName);
-    const QString work = target.absolutePath() + "/~" + target.fileName() + ".part";
+    const QString work = UnfinishedBackupPath(fileName);
     const auto dropWork = [&] {
         QFile::remove(work);
         QFile::remove(work + "-journal");
@@ -392,7 +452,7 @@ bool MakeBackupFile(ADODB::Connection& working, const QString& templatePath, con
     const bool written = TrappedWrite(&why, [&] {
         const std::shared_ptr<dbcore::FileConnection> file = dbcore::OpenFile(working.filePath(), false);
         sqlite3* db = file->handle();
-        const AttachedFile attached(db, work);
+        const AttachedFile attached(db, work, AttachedFile::Write);
         StoredNames source(db, QStringLiteral("main"));
         StoredNames backup(db, OtherFile);
         QString missing;
@@ -614,7 +674,7 @@ bool RestoreBackupFile(ADODB::Connection& working, const QString& path, const QS
     return TrappedWrite(&why, [&] {
         const std::shared_ptr<dbcore::FileConnection> file = dbcore::OpenFile(working.filePath(), false);
         sqlite3* db = file->handle();
-        const AttachedFile attached(db, source);
+        const AttachedFile attached(db, source, AttachedFile::Read);
         StoredNames backup(db, OtherFile);
         StoredNames target(db, QStringLiteral("main"));
         QString missing;

@@ -32,6 +32,15 @@ QString BackupFileName(const QString& folder, const QDateTime& when);
 bool MakeBackupFile(vb::ADODB::Connection& working, const QString& templatePath, const QString& kind, long from,
                     long to, const QString& fileName, QString* failure, const BackupProgress& progress = {});
 
+// The name a backup is written under until it is whole, beside its own:
+// "~" + its file name + ".part" (SQLite's journal adds "-journal").
+QString UnfinishedBackupPath(const QString& fileName);
+// Removes from `folder` what backups that never ended (killed, or stopped by
+// a power cut) left there: their files under the unfinished name and the
+// journals of those files. A file that a backup of another program is
+// writing still is left alone.
+void RemoveUnfinishedBackups(const QString& folder);
+
 // 全面置き換え (every stored document of the kind removed first) or 上書き更新
 // (only what the restored documents replace).
 enum RestoreMode : int { RestoreReplaceAll = 0, RestoreOverwrite = 1 };

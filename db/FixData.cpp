@@ -4,6 +4,7 @@
 
 #include "platform/conv/Conversions.h"
 #include "platform/db/Engine.h"
+#include "platform/db/JetErrors.h"
 #include "platform/db/Transaction.h"
 
 #include <sqlite3.h>
@@ -36,10 +37,9 @@ QString FutureDates(const QString& table, int year)
            + QString::number(year + 2) + "/01/01# ";
 }
 
-[[noreturn]] void Fail(sqlite3* db, const QString& sql)
+[[noreturn]] void Fail(sqlite3* db, int rc, const QString& sql)
 {
-    throw RuntimeError(jeterr::DiskError,
-                       QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (") + sql + QStringLiteral(")"));
+    throw dbcore::SqliteError(db, rc, sql);
 }
 
 QString Quoted(QString name)
@@ -96,14 +96,15 @@ void RelinkRemarks(dbcore::FileConnection& file, const QString& kind)
     sqlite3* db = file.handle();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+    const int prepared = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (prepared != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        Fail(db, sql);
+        Fail(db, prepared, sql);
     }
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        Fail(db, sql);
+        Fail(db, rc, sql);
 }
 
 } // namespace

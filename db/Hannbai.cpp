@@ -1,5 +1,7 @@
 #include "db/Hannbai.h"
 
+#include "db/FailureCause.h"
+
 #include "platform/conv/Conversions.h"
 
 #include <QRegularExpression>
@@ -18,19 +20,34 @@ constexpr int ObjectNotSet = 91;
 
 } // namespace
 
-int OpenConnection(ADODB::Connection& cn, const QString& path, QString* failure)
+namespace {
+
+int Open(ADODB::Connection& cn, const QString& path, const QString& mode, QString* failure)
 {
     int result = -1;
     try {
         cn = ADODB::Connection();
-        cn.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + ";Persist Security Info=False");
+        cn.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path + mode + ";Persist Security Info=False");
         cn.Open(cn.ConnectionString(), QString(), QString(), -1);
         result = 0;
     } catch (const RuntimeError& e) {
+        const QString cause = FailureCause(e);
         if (failure)
-            *failure = "データベースのオープンエラー：" + e.text() + "\r\n\r\n(" + path + ")";
+            *failure = "データベースのオープンエラー：" + cause + "\r\n\r\n(" + path + ")";
     }
     return result;
+}
+
+} // namespace
+
+int OpenConnection(ADODB::Connection& cn, const QString& path, QString* failure)
+{
+    return Open(cn, path, QString(), failure);
+}
+
+int OpenConnectionToRead(ADODB::Connection& cn, const QString& path, QString* failure)
+{
+    return Open(cn, path, QStringLiteral(";Mode=Read"), failure);
 }
 
 int CloseConnection(ADODB::Connection& cn, QString* failure)
@@ -44,7 +61,7 @@ int CloseConnection(ADODB::Connection& cn, QString* failure)
         result = 0;
     } catch (const RuntimeError& e) {
         if (failure)
-            *failure = "データベースのクローズエラー：" + e.text();
+            *failure = "データベースのクローズエラー：" + FailureCause(e);
     }
     return result;
 }

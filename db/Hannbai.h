@@ -26,6 +26,9 @@ inline const QString DbErrorTitle = QStringLiteral("データベース・エラ�
 // caller shows with the critical icon under DbErrorTitle:
 // "データベースのオープンエラー：", the cause, a blank line and "(path)".
 int OpenConnection(vb::ADODB::Connection& cn, const QString& path, QString* failure = nullptr);
+// The same for a file that is only read (a backup chosen for a restore):
+// nothing is ever written to it, the database layer's own upkeep included.
+int OpenConnectionToRead(vb::ADODB::Connection& cn, const QString& path, QString* failure = nullptr);
 // Closes `cn` and sets it to nothing. 0 when closed; -1 when closing failed,
 // and *failure (when given) receives "データベースのクローズエラー：" and the
 // cause, shown as the open message is. A connection that did not close is

@@ -1,6 +1,8 @@
 // The start-up's conversion of the Windows program's Jet working file.
 #include "db/JetWorkingFile.h"
 
+#include "db/FailureCause.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,7 +40,7 @@ int ConvertJetWorkingFile(const QString& file, const QString& copyName, JetConve
         JRO::CreateJetEngine(QStringLiteral("JRO.JetEngine"))
             .CompactDatabase(QStringLiteral(";Data Source=") + file, QStringLiteral(";Data Source=") + copyName);
     } catch (const RuntimeError& e) {
-        out.failure = cannot + e.description();
+        out.failure = cannot + FailureCause(e);
         return CompactError;
     }
     // The original is copied under a name of its own (never over another

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "common/Module1.h"
+#include "db/FailureCause.h"
 #include "db/SqliteFile.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
@@ -282,7 +283,7 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
         db.Close();
     } catch (const RuntimeError& e) {
         if (error)
-            *error = e.description();
+            *error = FailureCause(e);
         QFile::remove(work);
         return false;
     }
@@ -298,7 +299,7 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
                              && file.exec("COMMIT");
         if (!written) {
             if (error)
-                *error = "ファイルを作成できません: " + path + " (" + file.error() + ")";
+                *error = "ファイルを作成できません: " + path + " (" + FailureCause(file.failure()) + ")";
             file.exec("ROLLBACK");
             QFile::remove(work);
             return false;

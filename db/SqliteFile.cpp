@@ -3,11 +3,14 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include "platform/db/JetErrors.h"
+
 SqliteFile::SqliteFile(const QString& path, bool writable)
 {
     const QByteArray name = QFile::encodeName(path);
     const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+    code_ = sqlite3_open_v2(name.constData(), &db_, flags, nullptr);
+    if (code_ != SQLITE_OK) {
         error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -28,6 +31,7 @@ bool SqliteFile::exec(const QString& sql)
         return false;
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    code_ = rc;
     error_ = rc == SQLITE_OK ? QString() : QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
     return rc == SQLITE_OK;
@@ -36,6 +40,12 @@ bool SqliteFile::exec(const QString& sql)
 QString SqliteFile::error() const
 {
     return !error_.isEmpty() || !db_ ? error_ : QString::fromUtf8(sqlite3_errmsg(db_));
+}
+
+RuntimeError SqliteFile::failure() const
+{
+    const RuntimeError e = vb::dbcore::SqliteError(nullptr, code_ != SQLITE_OK ? code_ : SQLITE_ERROR, QString());
+    return RuntimeError(e.number(), e.description(), error());
 }
 
 int SqliteFile::stamp()

@@ -3,6 +3,8 @@
 // SQL: the stamp of a file's shape and the template's slot rows.
 #include <QString>
 
+#include "platform/base/Variant.h"
+
 struct sqlite3;
 
 // The stamp (SQLite's user_version) of a file that has the shape of this
@@ -22,8 +24,12 @@ public:
     sqlite3* handle() const { return db_; }
     // Runs statements without results; false on failure.
     bool exec(const QString& sql);
-    // Why the file did not open or the last statement failed.
+    // Why the file did not open or the last statement failed, in SQLite's
+    // words (for the log).
     QString error() const;
+    // That failure as the database layer raises it, its cause for a message
+    // (FailureCause).
+    RuntimeError failure() const;
 
     // The stamp (user_version), 0 when the file cannot be read; setting it
     // is part of the transaction open on the file, if any.
@@ -33,6 +39,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     QString error_;
+    int code_ = 0;   // SQLite's code of the last failure
 };
 
 // The stamp of the database file at the native path `path` (0 without one).

@@ -1,5 +1,7 @@
 #include "db/Upgrade.h"
 
+#include "db/FailureCause.h"
+
 #include "common/Module1.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
@@ -302,8 +304,7 @@ bool AlterLegacyColumns(QString* failure)
         } catch (const RuntimeError& e) {
             Release(db);
             if (failure)
-                *failure = paths::Resolve(path) + QStringLiteral("：")
-                           + e.text();
+                *failure = paths::Resolve(path) + QStringLiteral("：") + FailureCause(e);
             return false;
         }
     }

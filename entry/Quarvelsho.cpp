@@ -13,6 +13,7 @@
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "entry/PrinterFrame.h"
 #include "masters/SETBIK.h"
@@ -137,7 +138,7 @@ void Quarvelsho::Form_Load()
     try {
         caches_.GetKoji(DbPath);
     } catch (const RuntimeError& e) {
-        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+        MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
     MaxLines = 200;
     BufRows = MaxLines;
@@ -299,7 +300,7 @@ void Quarvelsho::ReloadCaches()
         DbPath = AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb");
         GetTani();
     } catch (const RuntimeError& e) {
-        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+        MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
 }
 

@@ -11,15 +11,16 @@
 #include <QPushButton>
 
 #include "common/DocumentDates.h"
+#include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/TaxRule.h"
 #include "db/DocumentDeletion.h"
 #include "db/DocumentNumbers.h"
 #include "db/DocumentStore.h"
 #include "db/DocumentWorkCopy.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "entry/EntryPrintSource.h"
-#include "common/GridRows.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
 #include "print/PrintEnd.h"
@@ -37,12 +38,6 @@ const QString WorkCopyTitle = QStringLiteral("明細退避エラー");
 QString KindStem()
 {
     return Left(DocKind, int(DocKind.size()) - 1);
-}
-
-// A database's own words under a message of the screen.
-QString WithCause(const QString& message, const QString& cause)
-{
-    return cause.isEmpty() ? message : message + CrLf + CrLf + cause;
 }
 
 // The last line from 1 to `upTo` that holds an item code, 0 for none.
@@ -162,7 +157,7 @@ void Quarvelsho::cmdPrint_Click()
     if (edited) {
         QString failure;
         if (!CopyToWorkTables(DbConnection, DocKind, workCopyNumber_, &failure)) {
-            MsgBox(WithCause(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"), failure),
+            MsgBox(FailureMessage(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"), failure),
                    vbCritical, WorkCopyTitle);
             stop();
             return;
@@ -248,7 +243,7 @@ bool Quarvelsho::PutBackWorkCopy()
     QString failure;
     if (RestoreFromWorkTables(DbConnection, DocKind, workCopyNumber_, &failure))
         return true;
-    MsgBox(WithCause(QStringLiteral("印刷前の") + DocKind + QStringLiteral("を元に戻せませんでした。"), failure) + CrLf
+    MsgBox(FailureMessage(QStringLiteral("印刷前の") + DocKind + QStringLiteral("を元に戻せませんでした。"), failure) + CrLf
                + CrLf + QStringLiteral("印刷した内容が") + DocKind + QStringLiteral("Ｎｏ(") + Text(ui.txtQvarNo)
                + QStringLiteral(")に登録されています。"),
            vbCritical, WorkCopyTitle);
@@ -302,7 +297,7 @@ bool Quarvelsho::ProposeNextNumber()
         next = NextDocumentNumber(DbConnection, DocKind);
     } catch (const RuntimeError& e) {
         Text(ui.txtQvarNo, QString());
-        MsgBox(WithCause(DocKind + QStringLiteral("Noを読み込めませんでした。"), e.text()), vbCritical, DbErrorTitle);
+        MsgBox(FailureMessage(DocKind + QStringLiteral("Noを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
         return false;
     }
     DoEvents();
@@ -335,7 +330,7 @@ void Quarvelsho::DeleteDocument()
     QString failure;
     if (!DeleteStoredDocument(DbConnection, DocKind, DocumentNumberOf(Text(ui.txtQvarNo)), &failure)) {
         NewDocFlag = true;
-        MsgBox(WithCause(QStringLiteral("この") + DocKind + QStringLiteral("Noのデータは削除できません。"), failure),
+        MsgBox(FailureMessage(QStringLiteral("この") + DocKind + QStringLiteral("Noのデータは削除できません。"), failure),
                vbCritical, QStringLiteral("削除エラー"));
         return;
     }
@@ -360,7 +355,7 @@ void Quarvelsho::DataAllDelete_Qvarl()
 {
     QString failure;
     if (!EraseAllDocuments(DbConnection, DocKind, &failure)) {
-        MsgBox(WithCause(DocKind + QStringLiteral("データは一括消去できません。"), failure), vbCritical,
+        MsgBox(FailureMessage(DocKind + QStringLiteral("データは一括消去できません。"), failure), vbCritical,
                QStringLiteral("削除エラー"));
         return;
     }

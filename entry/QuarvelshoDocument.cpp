@@ -15,6 +15,7 @@
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
 #include "db/DocumentStore.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
@@ -74,7 +75,7 @@ bool Quarvelsho::LoadByNumber()
         try {
             document = OpenDocument();
         } catch (const RuntimeError& e) {
-            MsgBox(DocKind + QStringLiteral("を読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+            MsgBox(FailureMessage(DocKind + QStringLiteral("を読み込めませんでした。"), e), vbCritical,
                    DbErrorTitle);
             return false;
         }
@@ -191,7 +192,7 @@ bool Quarvelsho::SaveHeaderAndDetails()
     try {
         newDocument = SaveDocument(DbConnection, document, lineBuffer_);
     } catch (const RuntimeError& e) {
-        MsgBox(DocKind + QStringLiteral("を保存できませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+        MsgBox(FailureMessage(DocKind + QStringLiteral("を保存できませんでした。"), e), vbCritical,
                DbErrorTitle);
         return false;
     }

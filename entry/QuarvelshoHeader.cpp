@@ -12,13 +12,14 @@
 #include <QRadioButton>
 
 #include "common/DisplayFormats.h"
+#include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/PartyNumber.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRateBox.h"
 #include "common/TypedNumber.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
 #include "masters/inpTokuiKana.h"
@@ -315,7 +316,7 @@ void Quarvelsho::ReloadPartyCache(bool customers)
         else
             caches_.GetKoji(DbPath);
     } catch (const RuntimeError& e) {
-        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+        MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "common/Module1.h"
 #include "common/ReservedCodes.h"
 #include "common/TypedNumber.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "entry/Quarvelsho.h"
 #include "masters/inpTekiyo.h"
@@ -296,7 +297,7 @@ bool Quarvelsho::PickItem(int row, int line)
         try {
             caches_.GetTekiyo(DbPath);
         } catch (const RuntimeError& e) {
-            MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + QStringLiteral("\r\n\r\n") + e.text(), vbCritical,
+            MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical,
                    DbErrorTitle);
         }
     } else {

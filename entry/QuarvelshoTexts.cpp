@@ -12,6 +12,7 @@
 #include "common/Module1.h"
 #include "common/TextWidth.h"
 #include "common/TypedNumber.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "entry/Quarvelsho.h"
 #include "masters/inpBikou.h"
@@ -350,7 +351,7 @@ void Quarvelsho::PickRemark(int row, int slot)
     try {
         caches_.GetBikou(DbPath);
     } catch (const RuntimeError& e) {
-        MsgBox(QStringLiteral("マスタデータを読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+        MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical,
                DbErrorTitle);
     }
     DoEvents();

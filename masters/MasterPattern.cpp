@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "common/Module1.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/DataControl.h"
@@ -137,7 +138,7 @@ void FilterCodeKeyPress(int& KeyAscii)
 
 void ShowWriteFailure(const MasterWriteError& error)
 {
-    MsgBox(QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\n") + error.text(), vbCritical, DbErrorTitle);
+    MsgBox(FailureMessage(QStringLiteral("マスタデータを書き込めませんでした。"), error), vbCritical, DbErrorTitle);
 }
 
 bool WriteSlot(DAO::Database& db, const QString& slotQuery, const std::vector<FieldValue>& values)

@@ -6,7 +6,9 @@
 #include <map>
 
 #include "common/Module1.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
+#include "masters/MasterPattern.h"
 #include "masters/SETKoji.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Ado.h"
@@ -57,7 +59,7 @@ bool ReadSibling(const QString& sql, Row&& row)
     } catch (const RuntimeError& e) {
         if (cn.State() == ADODB::adStateOpen)
             cn.Close();
-        ConnectionFailed(e.text());
+        ConnectionFailed(FailureCause(e));
         return false;
     }
 }
@@ -79,27 +81,33 @@ std::map<long, bool> FreeSlots(DAO::Database& db, const QString& sql, const QStr
 }
 
 // Sets the fields of the rows whose code `values` holds, all in one
-// transaction: one pass over the table's rows.
-void WriteSlots(DAO::Database& db, const QString& sql, const QString& codeField, const std::vector<QString>& fields,
+// transaction: one pass over the table's rows. A write the database refuses
+// is told (ShowWriteFailure) and leaves every row as it was: false then.
+bool WriteSlots(DAO::Database& db, const QString& sql, const QString& codeField, const std::vector<QString>& fields,
                 const std::map<long, std::vector<QString>>& values)
 {
     if (values.empty())
-        return;
-    ++MasterWrites;
-    InTransaction(db, [&] {
-        DAO::Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const Variant code = rs(codeField);
-            const auto it = code.isNull() ? values.end() : values.find(code.toInteger());
-            if (it == values.end())
-                continue;
-            rs.Edit();
-            for (size_t i = 0; i < fields.size(); ++i)
-                rs.Fields(fields[i]).setValue(it->second[i]);
-            rs.Update();
-        }
-        rs.Close();
-    });
+        return true;
+    try {
+        WriteInTransaction(db, [&] {
+            DAO::Recordset rs = db.OpenRecordset(sql, dbOpenDynaset);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const Variant code = rs(codeField);
+                const auto it = code.isNull() ? values.end() : values.find(code.toInteger());
+                if (it == values.end())
+                    continue;
+                rs.Edit();
+                for (size_t i = 0; i < fields.size(); ++i)
+                    rs.Fields(fields[i]).setValue(it->second[i]);
+                rs.Update();
+            }
+            rs.Close();
+        });
+    } catch (const MasterWriteError& e) {
+        ShowWriteFailure(e);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -185,7 +193,7 @@ bool ShowSiblingTable(DataControl& data, const QString& table)
         data.setRecordset(db.OpenRecordset(table, dbOpenSnapshot));
         return true;
     } catch (const RuntimeError& e) {
-        ConnectionFailed(e.text());
+        ConnectionFailed(FailureCause(e));
         return false;
     }
 }
@@ -209,7 +217,8 @@ SiblingImportResult ImportSiblingCustomers(DAO::Database& db, const std::vector<
         taken[slot] = std::vector<QString>(stored.begin(), stored.end());
         result.lastCode = slot;
     }
-    WriteSlots(db, table, code, std::vector<QString>(CustomerFields.begin(), CustomerFields.end()), taken);
+    if (!WriteSlots(db, table, code, std::vector<QString>(CustomerFields.begin(), CustomerFields.end()), taken))
+        taken.clear();
     result.taken = int(taken.size());
     return result;
 }
@@ -244,7 +253,8 @@ SiblingImportResult ImportSiblingJobs(DAO::Database& db, const std::vector<Sibli
         it->second = false;
         taken[slot] = {text};
     }
-    WriteSlots(db, table, number, {name}, taken);
+    if (!WriteSlots(db, table, number, {name}, taken))
+        taken.clear();
     result.taken = int(taken.size());
     return result;
 }

@@ -72,7 +72,8 @@ struct SiblingImportResult {
 // Fills every free slot of 取引先テーブル (a name that trims to nothing)
 // with the sibling customer of its code, in the sibling's order, as 登録
 // stores a slot. A customer without a name, with a code of no slot or of a
-// slot in use is passed over. All of it lands or none; a failed write raises.
+// slot in use is passed over. All of it lands or none: a write the database
+// refuses is told with the master write message and nothing is taken over.
 SiblingImportResult ImportSiblingCustomers(vb::DAO::Database& db, const std::vector<SiblingCustomer>& customers);
 
 // Likewise the job names into 工事テーブル's free slots: a job whose short

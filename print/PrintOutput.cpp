@@ -2,6 +2,8 @@
 // dropping of a failed job.
 #include "print/PrintOutput.h"
 
+#include "db/FailureCause.h"
+
 #include <exception>
 
 #include "platform/base/Variant.h"
@@ -90,9 +92,9 @@ bool RunPrintJob(const QString& title, const std::function<void()>& work)
         work();
         return true;
     } catch (const RuntimeError& e) {
-        failure = e.text();
+        failure = FailureCause(e);
     } catch (const std::exception& e) {
-        failure = QString::fromLocal8Bit(e.what());
+        failure = UnexpectedFailureCause(QString::fromLocal8Bit(e.what()));
     }
     FailPrintJob(title, failure);
     return false;

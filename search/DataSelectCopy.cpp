@@ -10,6 +10,7 @@
 #include "common/Module1.h"
 #include "db/DocumentCopy.h"
 #include "db/DocumentNumbers.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "search/MatomeList.h"
@@ -56,7 +57,7 @@ bool DataSelect::CopyDocument(long sourceNo, const QString& targetKind, long new
     DoEvents();
     if (!copied) {
         ShowHint(QString());
-        MsgBox(QStringLiteral("データをコピーできませんでした。") + QStringLiteral("\r\n\r\n") + failure,
+        MsgBox(FailureMessage(QStringLiteral("データをコピーできませんでした。"), failure),
                vbOKOnly + vbCritical, QStringLiteral("コピー・エラー"));
         return false;
     }
@@ -71,7 +72,7 @@ void DataSelect::scmCOPY_Click()
         CopyChosenDocument();
     } catch (const RuntimeError& e) {
         ShowHint(QString());
-        MsgBox(QStringLiteral("データをコピーできませんでした。") + QStringLiteral("\r\n\r\n") + e.text(),
+        MsgBox(FailureMessage(QStringLiteral("データをコピーできませんでした。"), e),
                vbOKOnly + vbCritical, QStringLiteral("コピー・エラー"));
     }
 }

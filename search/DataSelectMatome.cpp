@@ -12,6 +12,7 @@
 #include "common/Module1.h"
 #include "db/DocumentCopy.h"
 #include "db/DocumentNumbers.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
@@ -167,12 +168,12 @@ bool DataSelect::GenerateMatome(const QString& kind, const std::vector<long>& nu
         // The new header, its lines and its total are written together.
         done = MergeDocuments(DbConnection, kind, numbers, number, today, &merged, &failure);
     } catch (const RuntimeError& e) {
-        failure = e.text();
+        failure = FailureCause(e);
     }
     DoEvents();
     if (!done) {
         ShowHint(QString());
-        MsgBox(QStringLiteral("まとめデータを生成できませんでした。") + Breaks + failure, vbOKOnly + vbCritical,
+        MsgBox(FailureMessage(QStringLiteral("まとめデータを生成できませんでした。"), failure), vbOKOnly + vbCritical,
                MergeErrorTitle);
         return false;
     }

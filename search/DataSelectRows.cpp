@@ -7,6 +7,7 @@
 #include "common/Module1.h"
 #include "common/TypedNumber.h"
 #include "db/DocumentDeletion.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
@@ -141,7 +142,7 @@ void DataSelect::JumpToNumber()
         try {
             stored = IsStoredDocument(DaoDb, DocKind, number);
         } catch (const RuntimeError& e) {
-            NumberError(e.text());
+            NumberError(FailureCause(e));
             jumping_ = false;
             return;
         }
@@ -208,7 +209,7 @@ bool DataSelect::DeleteChosenDocument()
     DbBusy = false;
     DoEvents();
     if (!deleted) {
-        MsgBox(QStringLiteral("データを削除できませんでした。") + QStringLiteral("\n\n") + failure,
+        MsgBox(FailureMessage(QStringLiteral("データを削除できませんでした。"), failure),
                vbOKOnly + vbCritical, QStringLiteral("削除エラー"));
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "common/DocumentDates.h"
 #include "common/Module1.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
@@ -98,7 +99,7 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
             Data5.setRecordset(rs);
             SearchSql = sql;
         } catch (const RuntimeError& e) {
-            MsgBox(QStringLiteral("データの検索ができませんでした。") + QStringLiteral("\n\n") + e.text(),
+            MsgBox(FailureMessage(QStringLiteral("データの検索ができませんでした。"), e),
                    vbOKOnly + vbCritical, QStringLiteral("検索エラー"));
             return;
         }

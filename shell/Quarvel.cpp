@@ -12,6 +12,7 @@
 #include "common/SettingsFiles.h"
 #include "db/Backup.h"
 #include "db/DocumentDeletion.h"
+#include "db/FailureCause.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
@@ -197,7 +198,7 @@ void Quarvel::Form_Load()
     try {
         UpgradeDatabaseFiles(&conversionFailure, [] { DoEvents(); });
     } catch (const RuntimeError& e) {
-        return StartupFailure(e.text());
+        return StartupFailure(FailureCause(e));
     }
 
     QString openFailure;
@@ -211,7 +212,7 @@ void Quarvel::Form_Load()
         DoEvents();
         LookupDb = DAO::DBEngine.Workspaces(0).OpenDatabase(DbPath);
     } catch (const RuntimeError& e) {
-        return StartupFailure(e.text());
+        return StartupFailure(FailureCause(e));
     }
 
     vb::Caption(ui.SSPanel4, QStringLiteral("見積書データベースのチェックが完了しました"));
@@ -222,7 +223,7 @@ void Quarvel::Form_Load()
     try {
         DaoDb = DAO::DBEngine.Workspaces(0).OpenDatabase(DbPath);
     } catch (const RuntimeError& e) {
-        return StartupFailure(e.text());
+        return StartupFailure(FailureCause(e));
     }
     DoEvents();
     if (!conversionFailure.isEmpty())
@@ -461,10 +462,12 @@ void Quarvel::cmdF12_Click()
 
 void Quarvel::DataAllDelete_Qvarl()
 {
+    QString failure;
     DoEvents();
     // Both tables of the kind are emptied together or not at all.
-    if (!EraseAllDocuments(DbConnection, DocKind)) {
-        MsgBox(DocKind + QStringLiteral("データは一括消去できません。"), vbCritical, QStringLiteral("削除エラー"));
+    if (!EraseAllDocuments(DbConnection, DocKind, &failure)) {
+        MsgBox(FailureMessage(DocKind + QStringLiteral("データは一括消去できません。"), failure), vbCritical,
+               QStringLiteral("削除エラー"));
         return;
     }
     DoEvents();

@@ -15,6 +15,7 @@
 #include "common/TypedNumber.h"
 #include "db/DocumentNumbers.h"
 #include "db/DocumentStore.h"
+#include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "ui_DispPrint.h"
@@ -177,7 +178,7 @@ void DispPrint::FillScreen()
     try {
         document = OpenDocument(DbConnection, DocKind, DocumentNumberOf(Text(ui.txtQvarNo)));
     } catch (const RuntimeError& e) {
-        MsgBox(DocKind + QStringLiteral("を読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical, DbErrorTitle);
+        MsgBox(FailureMessage(DocKind + QStringLiteral("を読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
     DetailCount = long(document.lines.size());
     NewDocFlag = DetailCount == 0;
@@ -294,7 +295,7 @@ void DispPrint::ProposeNextNumber()
     try {
         next = NextDocumentNumber(DbConnection, DocKind);
     } catch (const RuntimeError& e) {
-        MsgBox(DocKind + QStringLiteral("の番号を読み込めませんでした。") + CrLf + CrLf + e.text(), vbCritical,
+        MsgBox(FailureMessage(DocKind + QStringLiteral("の番号を読み込めませんでした。"), e), vbCritical,
                DbErrorTitle);
     }
     DoEvents();

@@ -11,6 +11,11 @@ RuntimeError::RuntimeError(int number, const QString& description)
 {
 }
 
+RuntimeError::RuntimeError(int number, const QString& description, const QString& details)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description), details_(details)
+{
+}
+
 QString RuntimeError::text() const { return description_.isEmpty() ? rterr::Message(number_) : description_; }
 
 namespace rterr {

@@ -14,14 +14,19 @@
 class RuntimeError : public std::runtime_error {
 public:
     RuntimeError(int number, const QString& description);
+    // With the words of the layer beneath that the user is not shown (the
+    // database's own message, the statement it refused), kept for the log.
+    RuntimeError(int number, const QString& description, const QString& details);
     int number() const { return number_; }
     QString description() const { return description_; }
     // The description, else the runtime's standard text of the number.
     QString text() const;
+    QString details() const { return details_; }
 
 private:
     int number_;
     QString description_;
+    QString details_;
 };
 
 namespace rterr {

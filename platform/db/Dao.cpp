@@ -1291,8 +1291,16 @@ static WorkspaceLevel popLevel()
 
 void Workspace::CommitTrans()
 {
-    for (const auto& [file, savepoint] : popLevel())
-        file->commit(savepoint);
+    if (workspaceLevels.empty())
+        Fail(jeterr::NoTransaction, QStringLiteral("トランザクションが開始されていません。"));
+    // A file whose commit fails keeps its level, and those after it theirs,
+    // for the caller's rollback.
+    WorkspaceLevel& level = workspaceLevels.back();
+    while (!level.empty()) {
+        level.front().first->commit(level.front().second);
+        level.erase(level.begin());
+    }
+    workspaceLevels.pop_back();
 }
 
 void Workspace::Rollback()

@@ -258,7 +258,10 @@ std::shared_ptr<FileConnection> OpenConnectionOf(const QString& path, bool readO
         // from writing by the handle itself.
         const QByteArray p = path.toUtf8();
         c->onlyRead_ = onlyRead;
-        int rc = sqlite3_open_v2(p.constData(), &c->db_, onlyRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+        // URI names are understood in ATTACH ("file:…?mode=ro" attaches a
+        // file only to read it); the file's own path is absolute, never one.
+        int rc = sqlite3_open_v2(p.constData(), &c->db_,
+                                 (onlyRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK)
             failSqlite(c->db_, rc, QString());
         c->readOnly_ = sqlite3_db_readonly(c->db_, "main") == 1;
@@ -304,7 +307,8 @@ std::shared_ptr<FileConnection> CreateFile(const QString& path)
     if (rc != SQLITE_OK) {
         const RuntimeError e = SqliteError(db, rc, path);
         sqlite3_close_v2(db);
-        Fail(e.number(), QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, e.description()));
+        throw RuntimeError(e.number(), QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, e.description()),
+                           e.details());
     }
     // The file gets its header (and the table of links) at once.
     // A folder that refuses the new file makes it read-only; a full disk or
@@ -318,7 +322,8 @@ std::shared_ptr<FileConnection> CreateFile(const QString& path)
         sqlite3_close_v2(db);
         QFile::remove(path);
         const int number = (wrc & 0xff) == SQLITE_CANTOPEN ? jeterr::NotUpdatable : e.number();
-        Fail(number, QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, e.description()));
+        throw RuntimeError(number, QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, e.description()),
+                           e.details());
     }
     sqlite3_close_v2(db);
     return OpenFile(path, false);

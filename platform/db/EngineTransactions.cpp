@@ -22,7 +22,10 @@ void OwnLevels::commit(FileConnection& file)
 {
     if (levels.isEmpty())
         Fail(jeterr::NoTransaction, QStringLiteral("トランザクションが開始されていません。"));
-    file.commit(levels.takeLast());
+    // The level is this handle's until it has landed: a commit the disk
+    // refuses leaves it for the caller's rollback.
+    file.commit(levels.last());
+    levels.removeLast();
 }
 
 void OwnLevels::rollback(FileConnection& file)
@@ -76,7 +79,15 @@ void FileConnection::commit(const QString& level)
     if (transactionLost())
         Fail(jeterr::NoTransaction,
              QStringLiteral("トランザクションはデータベースエンジンによって取り消されました。変更は保存されていません。"));
-    exec(QStringLiteral("RELEASE ") + level);
+    try {
+        exec(QStringLiteral("RELEASE ") + level);
+    } catch (const RuntimeError&) {
+        // A commit that fails may have ended the transaction (SQLite rolls
+        // back by itself after some failures); otherwise its levels stay
+        // open for the rollback.
+        transactionLost();
+        throw;
+    }
     savepoints_.resize(i);
 }
 

@@ -13,43 +13,47 @@ RuntimeError SqliteError(sqlite3* db, int rc, const QString& what)
     QString text;
     if (TakeFunctionError(&number, &text))
         return RuntimeError(number, text);
-    const QString msg = db ? u8(sqlite3_errmsg(db)) : QString();
+    const QString msg = db ? u8(sqlite3_errmsg(db)) : u8(sqlite3_errstr(rc));
+    // SQLite's own words and the statement are kept for the log, never
+    // shown.
+    const QString details = what.isEmpty() ? msg : msg + QStringLiteral("\n") + what;
+    const auto error = [&](int jet, const QString& description) { return RuntimeError(jet, description, details); };
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     switch (ext) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return RuntimeError(jeterr::DuplicateKey, QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、テーブルを変更できませんでした。(%1)").arg(msg));
+        return error(jeterr::DuplicateKey, QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、テーブルを変更できませんでした。"));
     case SQLITE_CONSTRAINT_NOTNULL:
-        return RuntimeError(jeterr::NullInKey, QStringLiteral("インデックスまたは主キーには Null 値を使用できません。(%1)").arg(msg));
+        return error(jeterr::NullInKey, QStringLiteral("インデックスまたは主キーには Null 値を使用できません。"));
     default:
         break;
     }
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
-        return RuntimeError(jeterr::UnrecognisedFormat, QStringLiteral("データベース形式を認識できません。(%1)").arg(msg));
+        return error(jeterr::UnrecognisedFormat, QStringLiteral("データベース形式を認識できません。"));
     case SQLITE_CORRUPT:
-        return RuntimeError(jeterr::DamagedFile, QStringLiteral("データベースが破損しています。(%1)").arg(msg));
+        return error(jeterr::DamagedFile, QStringLiteral("データベースが破損しています。"));
     case SQLITE_READONLY:
-        return RuntimeError(jeterr::NotUpdatable, QStringLiteral("データベースまたはオブジェクトは読み取り専用なので、更新できません。(%1)").arg(msg));
+        return error(jeterr::NotUpdatable, QStringLiteral("データベースまたはオブジェクトは読み取り専用なので、更新できません。"));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return RuntimeError(jeterr::FileInUse, QStringLiteral("ファイルは既に使用されています。(%1)").arg(msg));
+        return error(jeterr::FileInUse, QStringLiteral("ファイルは既に使用されています。"));
     case SQLITE_CANTOPEN:
-        return RuntimeError(jeterr::FileNotFound, QStringLiteral("ファイルが見つかりません。(%1)").arg(msg));
+        return error(jeterr::FileNotFound, QStringLiteral("ファイルが見つかりません。"));
     case SQLITE_FULL:
-        return RuntimeError(jeterr::DiskFull, QStringLiteral("ディスクの空き領域が不足しています。(%1)").arg(msg));
+        return error(jeterr::DiskFull, QStringLiteral("ディスクの空き領域が不足しています。"));
     case SQLITE_IOERR:
-        return RuntimeError(jeterr::DiskError, QStringLiteral("ディスクまたはネットワークのエラーです。(%1)").arg(msg));
+        return error(jeterr::DiskError, QStringLiteral("ディスクまたはネットワークのエラーです。"));
     case SQLITE_CONSTRAINT:
-        return RuntimeError(jeterr::DuplicateKey, QStringLiteral("制約に違反したため、テーブルを変更できませんでした。(%1)").arg(msg));
+        return error(jeterr::DuplicateKey, QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"));
     default:
         break;
     }
     if (msg.startsWith(QLatin1String("no such table")))
-        return RuntimeError(jeterr::NoSuchTable, QStringLiteral("テーブルまたはクエリ '%1' が見つかりません。").arg(msg.mid(15)));
+        return error(jeterr::NoSuchTable, QStringLiteral("テーブルまたはクエリ '%1' が見つかりません。").arg(msg.mid(15)));
     if (msg.startsWith(QLatin1String("no such column")))
-        return RuntimeError(jeterr::TooFewParameters, QStringLiteral("パラメータが少なすぎます。不明な名前 '%1' があります。(%2)").arg(msg.mid(16), what));
-    return RuntimeError(jeterr::SyntaxError, QStringLiteral("SQL ステートメントを実行できません: %1 (%2)").arg(msg, what));
+        return error(jeterr::TooFewParameters, QStringLiteral("パラメータが少なすぎます。不明な名前 '%1' があります。").arg(msg.mid(16)));
+    return error(jeterr::SyntaxError, QStringLiteral("SQL ステートメントを実行できません。"));
 }
 
 [[noreturn]] void failSqlite(sqlite3* db, int rc, const QString& sql) { throw SqliteError(db, rc, sql); }

@@ -40,7 +40,8 @@ bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9
 
 [[noreturn]] void syntax(const QString& sql, const QString& what)
 {
-    Fail(jeterr::SyntaxError, QStringLiteral("クエリ式 '%1' の構文エラー: %2").arg(sql, what));
+    // The statement is for the log; the text names only what is wrong.
+    throw RuntimeError(jeterr::SyntaxError, QStringLiteral("クエリ式の構文エラー: %1").arg(what), sql);
 }
 
 // One token at s[i]: its kind, where it ends, and for a text whether it has

@@ -32,7 +32,7 @@ void execOrFail(sqlite3* db, const QString& sql)
     const QString msg = err ? QString::fromUtf8(err) : QString();
     sqlite3_free(err);
     if (rc != SQLITE_OK)
-        Fail(jeterr::DamagedFile, QStringLiteral("Jet ファイルの読み込みに失敗しました: %1").arg(msg));
+        throw RuntimeError(jeterr::DamagedFile, QStringLiteral("Jet ファイルの読み込みに失敗しました。"), msg + QLatin1Char('\n') + sql);
 }
 
 int daoTypeOf(int mdbType)
@@ -254,7 +254,9 @@ long long JetFile::copyRows(const QString& name, sqlite3* db, sqlite3_stmt* inse
         }
         const int rc = sqlite3_step(insert);
         if (rc != SQLITE_DONE)
-            damaged(path_, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(sqlite3_errmsg(db))));
+            throw RuntimeError(jeterr::DamagedFile,
+                               QStringLiteral("Jet ファイル '%1' を読み込めません: テーブル '%2'").arg(path_, name),
+                               QString::fromUtf8(sqlite3_errmsg(db)));
         ++rows;
     }
     sqlite3_reset(insert);
@@ -282,7 +284,8 @@ void CopyJetFile(const QString& path, sqlite3* db, const QString& schema)
                                           .toUtf8();
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(db, insert.constData(), insert.size(), &st, nullptr) != SQLITE_OK)
-                Fail(jeterr::DamagedFile, QString::fromUtf8(sqlite3_errmsg(db)));
+                throw RuntimeError(jeterr::DamagedFile, QStringLiteral("Jet ファイルの読み込みに失敗しました。"),
+                                   QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char('\n') + QString::fromUtf8(insert));
             std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
             jet.copyRows(t.name, db, st);
         }

@@ -2,6 +2,7 @@
 // procedures as the runtime's commands.
 #include "platform/forms/Form.h"
 
+#include "platform/base/Log.h"
 #include "platform/base/Variant.h"
 #include "platform/forms/FileLists.h"
 #include "platform/forms/Fiber.h"
@@ -36,6 +37,8 @@ void RaiseEvent(Form* form, std::function<void()> procedure)
         } catch (const fiber::EndCommand&) {
             throw;
         } catch (const RuntimeError& e) {
+            // What the layers beneath said goes to the log, not the box.
+            LogFailure(QStringLiteral("実行時エラー '%1': %2").arg(e.number()).arg(e.description()), e.details());
             Runtime::instance().reportError(e.number(), e.description());
         } catch (const std::exception& e) {
             Runtime::instance().reportError(0, QString::fromLocal8Bit(e.what()));

@@ -100,7 +100,7 @@ TEST_F(BackupTest, AFailedBackupLeavesNoFileAndSaysWhy)
     Raw(refusing, "CREATE TRIGGER full BEFORE INSERT ON 見積明細 WHEN NEW.明細行 = 150 BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
     failure.clear();
     EXPECT_FALSE(MakeBackupFile(DbConnection, refusing, Estimate, 999, 999, folder + "/Delbrane20340601141530.mdb", &failure));
-    EXPECT_TRUE(failure.contains("disk is full")) << failure.toStdString();
+    EXPECT_EQ(failure, QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"));
     EXPECT_EQ(FolderFiles(), QStringList{"plain"});
     EXPECT_EQ(Bytes(working()), before);
 }
@@ -263,8 +263,8 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheWorkingFileByteForByte)
         RestoreMode mode;
         QString cause;
     } cases[] = {
-        {file, RestoreReplaceAll, "disk is full"},
-        {file, RestoreOverwrite, "disk is full"},
+        {file, RestoreReplaceAll, "制約に違反したため"},
+        {file, RestoreOverwrite, "制約に違反したため"},
         {missingColumn, RestoreReplaceAll, "備考５"},
         {damaged, RestoreReplaceAll, ""},
         {notADatabase, RestoreOverwrite, "バックアップファイルではありません"},
@@ -277,6 +277,9 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheWorkingFileByteForByte)
         EXPECT_FALSE(RestoreBackupFile(DbConnection, c.file, AllKinds, 0, 0, c.mode, &failure));
         EXPECT_FALSE(failure.isEmpty());
         EXPECT_TRUE(failure.contains(c.cause)) << failure.toStdString();
+        // Neither SQLite's words nor a statement reach the message.
+        EXPECT_FALSE(failure.contains("disk is full") || failure.contains("INSERT") || failure.contains("SELECT"))
+            << failure.toStdString();
         EXPECT_EQ(Bytes(working()), before);
     }
     EXPECT_EQ(killharness::IntegrityCheck(working()), "ok");

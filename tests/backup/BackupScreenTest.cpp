@@ -3,7 +3,7 @@
 // clicked and the questions answered.
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
-#include "tests/backup/BackupFixture.h"
+#include "tests/backup/BackupScreenFixture.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -16,47 +16,6 @@
 #include "platform/forms/FileLists.h"
 
 using namespace vb;
-
-namespace {
-
-class BackupScreenTest : public BackupTest {
-protected:
-    template <class T>
-    static T* Control(const QWidget& form, const char* name)
-    {
-        T* c = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static void Click(QWidget* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton);
-        ProcessPending();
-    }
-    // Clicks the file of that name in a file list.
-    static void ClickFile(FileListBox* list, const QString& name)
-    {
-        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
-        ProcessPending();
-    }
-    static QStringList Entries(QComboBox* list)
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->itemText(i);
-        return texts;
-    }
-    // Opens the folder in the screen's folder list.
-    static void OpenFolder(const Form& form, const QString& path)
-    {
-        Control<DirListBox>(form, "Dir1")->Path(path);
-        ProcessPending();
-    }
-};
-
-} // namespace
 
 TEST_F(BackupScreenTest, BackupOfARangeChosenInTheLists)
 {

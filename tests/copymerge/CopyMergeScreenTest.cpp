@@ -2,14 +2,17 @@
 // estimate copied into an invoice, the refusals of the copy, three invoices
 // merged into one and the merge's refusals; the copied and the merged
 // document opened on the entry screen and printed.
+#include <cmath>
+
 #include <QGroupBox>
 #include <QListWidget>
-#include <cmath>
 
 #include "entry/EntryPrintSource.h"
 #include "entry/Quarvelsho.h"
+#include "platform/db/Transaction.h"
 #include "print/PrintLayout.h"
 #include "tests/search/SearchFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/KillHarness.h"
 
 using namespace vb;
@@ -112,6 +115,22 @@ protected:
         for (int answer : answers)
             script->answer(answer);
         Press(f, key);
+    }
+
+    // まとめ's frame opened with F4, the list's third row picked with a click
+    // and the second with Up.
+    void PickThirdAndSecondForMerge(DataSelect& f)
+    {
+        PressAnswering(f, Qt::Key_F4, {});
+        Grid* grid = ResultGrid(f);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(2, 1)).center());
+        ProcessPending();
+        Form::SetFocus(grid);
+        ProcessPending();
+        QTest::keyClick(grid, Qt::Key_Up);
+        ProcessPending();
+        ASSERT_EQ(ListCount(Control<QListWidget>(f, "LstMatome")), 2);
     }
 
     static void ExpectButtonsWork(const DataSelect& f)
@@ -412,16 +431,7 @@ TEST_F(CopyMergeScreen, AMergePastTwoHundredLinesIsRefusedAndTheListKept)
     StoreTaxed(Invoice, 10, many);
     StoreTaxed(Invoice, 11, many);
     DataSelect& f = Open(1);
-    PressAnswering(f, Qt::Key_F4, {});
-    Grid* grid = ResultGrid(f);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(2, 1)).center());
-    ProcessPending();
-    Form::SetFocus(grid);
-    ProcessPending();
-    QTest::keyClick(grid, Qt::Key_Up);
-    ProcessPending();
-    ASSERT_EQ(ListCount(Control<QListWidget>(f, "LstMatome")), 2);
+    PickThirdAndSecondForMerge(f);
 
     PressAnswering(f, Qt::Key_F4, {vbOK});
     ASSERT_EQ(script->boxes().size(), 2) << script->prompts().join(u'|').toStdString();
@@ -438,6 +448,57 @@ TEST_F(CopyMergeScreen, AMergePastTwoHundredLinesIsRefusedAndTheListKept)
     PressAnswering(f, Qt::Key_Escape, {});
     EXPECT_FALSE(f.MatomeMode);
     EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+
+// A copy and a merge whose commit a full disk refuses: each says so with the
+// cause, writes nothing, and the screen goes on; with room again the same
+// keys do the work.
+TEST_F(CopyMergeScreen, ACopyAndAMergeOntoAFullDiskAreToldAndTheScreenGoesOn)
+{
+    StoreTaxed(Estimate, 6, {1000, 2500});
+    StoreTaxed(Invoice, 10, {1000});
+    StoreTaxed(Invoice, 11, {500, 700});
+    const auto refused = [this](DataSelect& f, Qt::Key key, const QString& message, const QString& title) {
+        {
+            const FullDisk full(drive->path(QStringLiteral("QTX/QUARVEL")));
+            PressAnswering(f, key, {vbOK});
+            EXPECT_GT(full.refused(), 0);
+        }
+        ASSERT_EQ(script->boxes().size(), 2) << script->prompts().join(u'|').toStdString();
+        EXPECT_EQ(script->boxes()[1].prompt, message + "\r\n\r\nディスクの空き容量が足りません。");
+        EXPECT_EQ(script->boxes()[1].title, title);
+        EXPECT_EQ(script->boxes()[1].icon(), vbCritical);
+        EXPECT_FALSE(Ended());
+        EXPECT_EQ(FileInTransaction(), QString());
+        EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 3);
+        EXPECT_EQ(Rows(QStringLiteral("請求明細")), 6);
+        EXPECT_TRUE(f.Visible());
+        ExpectButtonsWork(f);
+    };
+
+    DataSelect& f = Open();
+    GridTo(f, 6);
+    SetCopy(f, 4, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("1"));
+    refused(f, Qt::Key_F11, QStringLiteral("データをコピーできませんでした。"), QStringLiteral("コピー・エラー"));
+    PressAnswering(f, Qt::Key_F11, {vbOK});
+    EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 4);
+    // The copy took the next invoice number, 12; it goes again.
+    DbConnection.Execute(QStringLiteral("DELETE FROM 請求明細 WHERE 請求書Ｎｏ = 12"));
+    DbConnection.Execute(QStringLiteral("DELETE FROM 請求書テーブル WHERE 請求書Ｎｏ = 12"));
+
+    NewScript();
+    script->answer(vbOK);
+    Click(Button(f, "scmSeikyu"));
+    ASSERT_EQ(Numbers(f), (QStringList{"2", "10", "11"}));
+    PickThirdAndSecondForMerge(f);
+    refused(f, Qt::Key_F4, QStringLiteral("まとめデータを生成できませんでした。"), QStringLiteral("まとめデータ生成エラー"));
+    EXPECT_TRUE(f.MatomeMode);
+    EXPECT_EQ(ListCount(Control<QListWidget>(f, "LstMatome")), 2);
+    PressAnswering(f, Qt::Key_F4, {vbOK});
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("まとめデータ生成完了"));
+    EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 4);
 }
 
 } // namespace

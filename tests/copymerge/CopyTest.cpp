@@ -148,7 +148,7 @@ TEST_F(CopyMerge, ACopyThatFailsHalfWayLeavesTheFileAsItWas)
     const QMap<QString, QStringList> before = AllKinds();
     QString failure;
     EXPECT_FALSE(CopyDocument(cn, QStringLiteral("見積書"), 3, QStringLiteral("請求書"), 1, "2020/01/23", &failure));
-    EXPECT_TRUE(failure.contains(QStringLiteral("disk full"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"))) << failure.toStdString();
     EXPECT_EQ(AllKinds(), before);
     // The connection goes on working.
     Raw("DROP TRIGGER refuse");

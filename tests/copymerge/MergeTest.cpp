@@ -109,7 +109,7 @@ TEST_F(CopyMerge, AMergeThatFailsHalfWayLeavesTheFileAsItWas)
     const QMap<QString, QStringList> before = AllKinds();
     QString failure;
     EXPECT_FALSE(MergeDocuments(cn, Estimate, {1, 2, 3}, 4, "2024/07/01", nullptr, &failure));
-    EXPECT_TRUE(failure.contains(QStringLiteral("disk full"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"))) << failure.toStdString();
     EXPECT_EQ(AllKinds(), before);
 }
 

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
+#include "platform/base/Log.h"
 #include "platform/conv/Conversions.h"
 
 using namespace vb;
@@ -30,7 +32,14 @@ protected:
     }
     void TearDown() override { SetClock({}); }
 
-    QStringList files() const { return QDir(drive.path("QTX/QUARVEL")).entryList(QDir::Files, QDir::Name); }
+    // The program's files beside the database (its log aside: a failure
+    // writes the database's own words there).
+    QStringList files() const
+    {
+        QStringList names = QDir(drive.path("QTX/QUARVEL")).entryList(QDir::Files, QDir::Name);
+        names.removeAll(QFileInfo(vb::LogFilePath()).fileName());
+        return names;
+    }
 };
 
 } // namespace

@@ -6,7 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "platform/conv/Conversions.h"
+#include "tests/support/FullDisk.h"
 
 using namespace vb;
 using dbtest::Connect;
@@ -334,4 +337,49 @@ TEST_F(AdoTest, FullDiskInsideATransactionLeavesTheFileAsItWasAndLaterWorkLands)
     ADODB::Recordset rs;
     rs.Open(QStringLiteral("SELECT 得意先名 FROM 見積書テーブル"), again);
     EXPECT_EQ(rs.Fields(0).Value().toText(), QStringLiteral("C"));
+}
+
+// A full disk refuses the commit itself: every kind of handle's transaction
+// is rolled back, none is left open, the file is as it was, and the same
+// work lands once there is room again.
+TEST_F(AdoTest, ACommitRefusedByAFullDiskRollsBackAndLeavesNoTransactionOpen)
+{
+    ADODB::Connection cn;
+    cn.Open(Connect(file));
+    DAO::Database dao = DAO::OpenDatabase(file);
+    DAO::Workspace ws = DAO::DBEngine.Workspaces(0);
+    const auto insert = [&](int from) {
+        for (int n = from; n < from + 50; ++n)
+            cn.Execute(QStringLiteral("INSERT into 見積書テーブル(見積書Ｎｏ,備考１) values (%1, '%2')")
+                           .arg(n)
+                           .arg(QString(200, QChar(u'長'))));
+    };
+    const auto count = [&] {
+        ADODB::Recordset rs;
+        rs.Open(QStringLiteral("SELECT count(*) FROM 見積書テーブル"), cn);
+        return rs.Fields(0).Value().toInteger();
+    };
+    const std::vector<std::pair<const char*, std::function<void(int)>>> handles = {
+        {"ADO connection", [&](int from) { InTransaction(cn, [&] { insert(from); }); }},
+        {"DAO database", [&](int from) { InTransaction(dao, [&] { insert(from); }); }},
+        {"DAO workspace", [&](int from) { InTransaction(ws, [&] { insert(from); }); }},
+        {"nested", [&](int from) { InTransaction(cn, [&] { InTransaction(dao, [&] { insert(from); }); }); }},
+    };
+    int from = 1;
+    for (const auto& [name, work] : handles) {
+        SCOPED_TRACE(name);
+        const long long before = count();
+        {
+            const FullDisk full(drive.path(QStringLiteral("QTX/QUARVEL")));
+            EXPECT_EQ(ErrorOf([&] { work(from); }), jeterr::DiskFull);
+            EXPECT_GT(full.refused(), 0);
+            EXPECT_EQ(FileInTransaction(), QString());
+            EXPECT_EQ(count(), before);
+        }
+        EXPECT_EQ(ErrorOf([&] { work(from); }), 0);
+        EXPECT_EQ(count(), before + 50);
+        from += 50;
+    }
+    dao.Close();
+    cn.Close();
 }

@@ -65,13 +65,13 @@ TEST_F(Deletion, ARefusedLineDeletionKeepsTheHeaderToo)
     const QMap<QString, QStringList> before = AllKinds();
     QString failure;
     EXPECT_FALSE(DeleteStoredDocument(cn, QStringLiteral("見積書"), 3, &failure));
-    EXPECT_TRUE(failure.contains(QStringLiteral("disk I/O error"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"))) << failure.toStdString();
     EXPECT_EQ(AllKinds(), before);
 
     // The bulk erase alike: the header rows it deleted first come back.
     failure.clear();
     EXPECT_FALSE(EraseAllDocuments(cn, QStringLiteral("見積書"), &failure));
-    EXPECT_TRUE(failure.contains(QStringLiteral("disk I/O error"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"))) << failure.toStdString();
     EXPECT_EQ(AllKinds(), before);
 }
 

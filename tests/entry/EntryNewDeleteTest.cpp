@@ -110,7 +110,7 @@ TEST_F(EntryCommandsTest, DeleteTheDatabaseRefusesLeavesTheWholeDocument)
     OpenNumber(f, 12);
     ClickAnswering(Button(f, "cmdQvarDelete"), {vbOK});
     ASSERT_EQ(script->boxes().size(), 2);
-    EXPECT_TRUE(script->boxes()[1].prompt.contains(QStringLiteral("disk I/O error")));
+    EXPECT_TRUE(script->boxes()[1].prompt.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。")));
     EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 12), 1);
     EXPECT_EQ(LineRows(12), 3);
     EXPECT_EQ(Text(Box(f, "txtTekiyo_2")), QStringLiteral("足場 3"));

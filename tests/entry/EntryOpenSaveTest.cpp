@@ -251,7 +251,7 @@ TEST_F(EntryDocumentTest, SaveThatFailsInTheMiddleLeavesTheStoredVersionAndTheSc
     EXPECT_FALSE(f.SaveHeaderAndDetails());
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("データベース・エラー"));
-    EXPECT_TRUE(script->boxes()[0].prompt.contains(QStringLiteral("disk I/O error"))) << script->boxes()[0].prompt.toStdString();
+    EXPECT_TRUE(script->boxes()[0].prompt.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"))) << script->boxes()[0].prompt.toStdString();
     EXPECT_EQ(script->boxes()[0].icon(), vbCritical);
     // Nothing of the save landed, and the screen is as it was.
     EXPECT_EQ(Header(QStringLiteral("得意先名")), QStringLiteral("山田建設"));

@@ -293,7 +293,7 @@ TEST_F(EntryCommandsTest, WorkCopyThatCannotBeTakenStopsThePrintBeforeAnythingIs
     ASSERT_EQ(script->boxes().size(), 2);
     EXPECT_TRUE(script->boxes()[1].prompt.startsWith(
         QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。")));
-    EXPECT_TRUE(script->boxes()[1].prompt.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(script->boxes()[1].prompt.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。")));
     EXPECT_EQ(script->boxes()[1].title, QStringLiteral("明細退避エラー"));
     EXPECT_EQ(script->boxes()[1].icon(), vbCritical);
     EXPECT_EQ(PrintJobs(), jobs);
@@ -312,7 +312,7 @@ TEST_F(EntryCommandsTest, WriteBackThatFailsIsToldAndTheQuestionSaysTheEditsAreS
     const QStringList prompts = script->prompts();
     ASSERT_EQ(prompts.size(), 4) << prompts.join('|').toStdString();
     EXPECT_TRUE(prompts[1].startsWith(QStringLiteral("印刷前の見積書を元に戻せませんでした。")));
-    EXPECT_TRUE(prompts[1].contains(QStringLiteral("disk I/O error")));
+    EXPECT_TRUE(prompts[1].contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。")));
     EXPECT_TRUE(prompts[1].endsWith(QStringLiteral("印刷した内容が見積書Ｎｏ(12)に登録されています。")));
     EXPECT_EQ(script->boxes()[1].title, QStringLiteral("明細退避エラー"));
     EXPECT_EQ(script->boxes()[1].icon(), vbCritical);

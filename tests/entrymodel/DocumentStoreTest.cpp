@@ -306,7 +306,8 @@ TEST_F(DocumentStore, AFailedSaveLeavesTheStoredVersionWhole)
         SaveDocument(Connection(), changed, lines);
         ADD_FAILURE() << "the refused save reported success";
     } catch (const RuntimeError& e) {
-        EXPECT_TRUE(e.text().contains("disk I/O error")) << e.text().toStdString();
+        // SQLite's own words are kept for the log.
+        EXPECT_TRUE(e.details().contains("disk I/O error")) << e.details().toStdString();
     }
     EXPECT_EQ(Header("得意先名"), QStringLiteral("山田建設"));
     EXPECT_EQ(LineRows(), 4);

@@ -5,6 +5,7 @@
 #include "masters/SETKYK.h"
 #include "tests/masters/MasterFixture.h"
 
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QImage>
 #include <sqlite3.h>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 
 #include "platform/db/Engine.h"
+#include "platform/db/Transaction.h"
+#include "tests/support/FullDisk.h"
 
 using namespace vb;
 
@@ -296,6 +299,30 @@ TEST_F(CustomerMasterTest, AWriteThatFailsPartWayLeavesEveryRowAsItWas)
     script->answer(vbYes);
     Press(f, Qt::Key_F5);
     EXPECT_EQ(Rows(), before);
+}
+
+TEST_F(CustomerMasterTest, AWriteRefusedByAFullDiskAtItsCommitIsToldAndTheScreenGoesOn)
+{
+    SetName(3, QStringLiteral("a"));
+    SETKYK& f = Open();
+    const auto before = Rows();
+    {
+        const FullDisk full(QFileInfo(DaoDb.Name()).absolutePath());
+        script->answer(vbYes);
+        Press(f, Qt::Key_F5);
+        EXPECT_GT(full.refused(), 0);
+    }
+    ASSERT_FALSE(script->boxes().empty());
+    EXPECT_EQ(script->boxes().back().prompt,
+              QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\nディスクの空き容量が足りません。"));
+    EXPECT_EQ(script->boxes().back().title, QStringLiteral("データベース・エラー"));
+    EXPECT_FALSE(vb::Ended());
+    EXPECT_EQ(vb::FileInTransaction(), QString());
+    EXPECT_EQ(Rows(), before);
+    EXPECT_TRUE(f.Visible());
+    script->answer(vbYes);
+    Press(f, Qt::Key_F5);
+    EXPECT_NE(Rows(), before);
 }
 
 TEST_F(CustomerMasterTest, SearchFindsNamesWithQuotesAndWildcardsAndWraps)

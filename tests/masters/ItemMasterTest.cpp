@@ -378,7 +378,7 @@ TEST_F(ItemMasterTest, AWriteTheDatabaseRefusesIsToldWhetherStartedByKeyOrClick)
         ASSERT_EQ(int(script->boxes().size()), shown + c.yes + 1);
         const auto& box = script->boxes().back();
         EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\n"))) << box.prompt.toStdString();
-        EXPECT_TRUE(box.prompt.contains(QStringLiteral("refused"))) << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("制約に違反したため、テーブルを変更できませんでした。"))) << box.prompt.toStdString();
         EXPECT_EQ(box.buttons, vbCritical);
         EXPECT_EQ(box.title, DbErrorTitle);
         EXPECT_EQ(Items(), before);

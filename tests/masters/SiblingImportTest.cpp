@@ -9,6 +9,7 @@
 
 #include "tests/masters/SiblingFixture.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FullDisk.h"
 
 using namespace vb;
 using sibling::Value;
@@ -123,6 +124,25 @@ TEST_F(SiblingImportTest, CustomersFillOnlyFreeSlotsOfTheSameCodeAsRegisteredAnd
     EXPECT_EQ(again.taken, 0);
     EXPECT_EQ(again.lastCode, 0);
     EXPECT_EQ(Customers(), expected);
+}
+
+TEST_F(SiblingImportTest, AnImportRefusedByAFullDiskIsToldAndTakesNothing)
+{
+    sibling::AddCustomer(file, {QStringLiteral("3"), QStringLiteral("梅田鉄筋")});
+    const auto before = Customers();
+    SiblingImportResult result;
+    {
+        const FullDisk full(drive->path(QStringLiteral("QTX/QUARVEL")));
+        result = ImportCustomers();
+        EXPECT_GT(full.refused(), 0);
+    }
+    EXPECT_EQ(result.taken, 0);
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].prompt,
+              QStringLiteral("マスタデータを書き込めませんでした。\r\n\r\nディスクの空き容量が足りません。"));
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(Customers(), before);
+    EXPECT_EQ(ImportCustomers().taken, 1);
 }
 
 TEST_F(SiblingImportTest, JobsTakeTheLongNameSkipABlankShortNameAndLeaveATooWideNameOut)

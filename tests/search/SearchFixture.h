@@ -177,5 +177,15 @@ protected:
         script = std::make_unique<MsgBoxScript>();
     }
 
+    // 削除 of document 2 from the number box, its question answered with OK.
+    void DeleteNumberTwo(DataSelect& f)
+    {
+        NewScript();
+        script->answer(vb::vbOK);
+        Box(f, "TxtNumber")->setText(QStringLiteral("2"));
+        f.scmDELETE_Click();
+        vb::ProcessPending();
+    }
+
     std::unique_ptr<vb::FormRef<Quarvel>> menu;
 };

@@ -3,6 +3,9 @@
 #include "entry/Quarvelsho.h"
 #include "view/DispPrint.h"
 #include "tests/search/SearchFixture.h"
+#include "tests/support/FullDisk.h"
+
+#include "platform/db/Transaction.h"
 
 using namespace vb;
 
@@ -176,11 +179,7 @@ TEST_F(SearchTest, DeleteRemovesExactlyOneDocumentOfTheKind)
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 5);
     EXPECT_TRUE(Button(f, "scmDELETE")->isEnabled());
 
-    NewScript();
-    script->answer(vbOK);
-    Box(f, "TxtNumber")->setText(QStringLiteral("2"));
-    f.scmDELETE_Click();
-    ProcessPending();
+    DeleteNumberTwo(f);
     EXPECT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 4);
     EXPECT_EQ(Rows(QStringLiteral("見積明細 WHERE 見積書Ｎｏ = 2")), 0);
@@ -191,15 +190,49 @@ TEST_F(SearchTest, DeleteRemovesExactlyOneDocumentOfTheKind)
     EXPECT_FALSE(DbBusy);
 
     // A number without a document: the not-found message, nothing deleted.
-    NewScript();
-    script->answer(vbOK);
-    Box(f, "TxtNumber")->setText(QStringLiteral("2"));
-    f.scmDELETE_Click();
-    ProcessPending();
+    DeleteNumberTwo(f);
     ASSERT_EQ(script->boxes().size(), 2);
     EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("このデータNoのデータは見つかりませんので、削除できません。"));
     EXPECT_EQ(script->boxes()[1].title, QStringLiteral("削除エラー"));
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 4);
     EXPECT_FALSE(DbBusy);
     EXPECT_TRUE(Button(f, "scmDELETE")->isEnabled());
+}
+
+// The search writes each row's position, and 削除 deletes: on a disk that is
+// full when they commit each is told, nothing of it lands, and the screen
+// goes on.
+TEST_F(SearchTest, ASearchAndADeleteOntoAFullDiskAreToldAndTheScreenGoesOn)
+{
+    DataSelect& f = Open();
+    DbConnection.Execute(QStringLiteral("UPDATE 見積書テーブル SET 行Ｎｏ = NULL"));
+    {
+        const FullDisk full(drive->path(QStringLiteral("QTX/QUARVEL")));
+        NewScript();
+        Press(f, Qt::Key_F9);
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt,
+                  QStringLiteral("データの検索ができませんでした。\r\n\r\nディスクの空き容量が足りません。"));
+        EXPECT_EQ(script->boxes()[0].title, QStringLiteral("検索エラー"));
+
+        // The delete is told, and the list searched again after it, too.
+        DeleteNumberTwo(f);
+        ASSERT_EQ(script->boxes().size(), 3) << script->prompts().join(u'|').replace("\r\n", "/").toStdString();
+        EXPECT_EQ(script->boxes()[1].prompt,
+                  QStringLiteral("データを削除できませんでした。\r\n\r\nディスクの空き容量が足りません。"));
+        EXPECT_EQ(script->boxes()[1].title, QStringLiteral("削除エラー"));
+        EXPECT_EQ(script->boxes()[2].title, QStringLiteral("検索エラー"));
+        EXPECT_GT(full.refused(), 0);
+    }
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(FileInTransaction(), QString());
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル WHERE 行Ｎｏ IS NULL")), 5);
+    EXPECT_EQ(Rows(QStringLiteral("見積明細 WHERE 見積書Ｎｏ = 2")), 1);
+    EXPECT_FALSE(DbBusy);
+    EXPECT_TRUE(Button(f, "scmDELETE")->isEnabled());
+
+    NewScript();
+    Press(f, Qt::Key_F9);
+    EXPECT_TRUE(script->boxes().isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル WHERE 行Ｎｏ IS NULL")), 0);
 }

@@ -75,6 +75,9 @@ TEST_F(ShellTest, ADamagedJetWorkingFileGivesOneMessageAndIsLeftAsItWas)
     EXPECT_TRUE(menu->StartupFailed());
     EXPECT_TRUE(Ended());
     EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), damaged);
+    // Beside it only the program's own files, the log among them (it holds
+    // what the reading of the file said).
     EXPECT_EQ(QDir(drive->path("QTX/QUARVEL")).entryList(QDir::Files, QDir::Name),
-              (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb", "REKI_KBN.ini", "ZEIRITU.ini"}));
+              (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb", "QUARVEL.log", "REKI_KBN.ini",
+                           "ZEIRITU.ini"}));
 }

@@ -6,6 +6,7 @@
 #include "entry/Quarvelsho.h"
 #include "search/DataSelect.h"
 #include "shell/SetInit.h"
+#include "tests/support/FullDisk.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -300,7 +301,8 @@ TEST_F(MenuTest, BulkEraseThatFailsLeavesTheKindAsItWas)
     Press(*menu, Qt::Key_F12);
 
     ASSERT_EQ(script->boxes().size(), 2);
-    EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("請書データは一括消去できません。"));
+    EXPECT_EQ(script->boxes()[1].prompt,
+              QStringLiteral("請書データは一括消去できません。\r\n\r\nテーブルまたはクエリ '請明細' が見つかりません。"));
     EXPECT_EQ(script->boxes()[1].title, QStringLiteral("削除エラー"));
     EXPECT_EQ(script->boxes()[1].icon(), vbCritical);
     EXPECT_EQ(Rows(QStringLiteral("請書テーブル")), 2);
@@ -313,10 +315,37 @@ TEST_F(MenuTest, BulkEraseThatFailsLeavesTheKindAsItWas)
     const QStringList prompts = script->prompts().mid(2);
     const QString done = QStringLiteral("データ一括消去が、正常に終了しました。");
     EXPECT_EQ(prompts, (QStringList{"すべてデータを一括消去しますか？", done, done, done, done,
-                                    "請書データは一括消去できません。", done}));
+                                    "請書データは一括消去できません。\r\n\r\nテーブルまたはクエリ '請明細' が見つかりません。",
+                                    done}));
     EXPECT_EQ(Rows(QStringLiteral("請書テーブル")), 2);
     for (const char* table : {"見積書テーブル", "請求明細", "支払書テーブル", "契約明細", "納品書テーブル", "納品明細"})
         EXPECT_EQ(Rows(QString::fromUtf8(table)), 0) << table;
+}
+
+TEST_F(MenuTest, BulkEraseRefusedByAFullDiskAtItsCommitIsToldAndTheMenuGoesOn)
+{
+    SeedDocuments();
+    const auto before = TableRows();
+    Click(Option("Option3_1"));
+    script->answer(vbOK);
+    {
+        const FullDisk full(drive->path(QStringLiteral("QTX/QUARVEL")));
+        Press(*menu, Qt::Key_F12);
+        EXPECT_GT(full.refused(), 0);
+    }
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].prompt,
+              QStringLiteral("請求書データは一括消去できません。\r\n\r\nディスクの空き容量が足りません。"));
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("削除エラー"));
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(EmptiedTables(before), QStringList{});
+    EXPECT_TRUE(menu->Visible());
+    EXPECT_TRUE(Control<QPushButton>(*menu, "cmdF12")->isEnabled());
+    // With room again the same key erases the kind.
+    Click(Option("Option3_1"));
+    script->answer(vbOK);
+    Press(*menu, Qt::Key_F12);
+    EXPECT_EQ(EmptiedTables(before), (QStringList{"請求明細", "請求書テーブル"}));
 }
 
 TEST_F(MenuTest, EscEndsTheProgramAndClosesTheDatabase)

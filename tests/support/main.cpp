@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "common/ProgramIdentity.h"
+#include "tests/support/FullDisk.h"
 
 int main(int argc, char** argv)
 {
     vb::SetProgramIdentity(QuarvelIdentity());
+    // SQLite's files go through the tests' file layer, which a FullDisk fills.
+    InstallFullDiskLayer();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TZ"))
