@@ -22,6 +22,7 @@
 #include "common/GridRows.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
+#include "print/PrintEnd.h"
 #include "ui_Quarvelsho.h"
 
 using namespace vb;
@@ -190,8 +191,7 @@ void Quarvelsho::cmdPrint_Click()
         stop();
         return;
     }
-    MsgBox(QStringLiteral("印刷処理が終了しました。") + CrLf + CrLf + QStringLiteral("『ＯＫ』ボタンをクリックして下さい。"),
-           vbInformation, QStringLiteral("印刷終了"));
+    MsgBox(PrintEndedMessage(), vbInformation, PrintEndedTitle);
     Caption(ui.lblMemo, QStringLiteral("終了ボタンまたは、ESCキーで印刷処理を終了します。"));
     PrintDone = true;
     ui.cmdPrint->setEnabled(true);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program. Without a display
-# the program runs on a virtual X server (Xvfb).
+# Installs what building and running the program need and is missing, builds
+# the program alone (no tests, no benchmarks), and starts it. Without a
+# display the program runs on a virtual X server (Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

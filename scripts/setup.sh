@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs every Debian package the program and its tests need, skipping what is there.
+# Installs the Debian packages that are missing, skipping what is there.
+#   bash scripts/setup.sh          what building and running the program need
+#   bash scripts/setup.sh tests    that, and what the tests and benchmarks need
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6svg6
-  libsqlite3-dev sqlite3
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libicu-dev
-  mdbtools-dev mdbtools
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
+  libsqlite3-dev libicu-dev mdbtools-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
-  xvfb xauth poppler-utils
+  xvfb xauth
+)
+TEST_PACKAGES=(
+  qt6-base-private-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  sqlite3 mdbtools poppler-utils desktop-file-utils
   cups printer-driver-cups-pdf
 )
+case "${1:-}" in
+  "") ;;
+  tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [tests]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

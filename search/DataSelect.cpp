@@ -26,6 +26,7 @@
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
 #include "print/DocumentListPrint.h"
+#include "print/PrintEnd.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
 #include "view/DispPrint.h"
@@ -589,6 +590,13 @@ void DataSelect::scmLIST_Click()
     // The list is of the last search: its rows, and its filters for the
     // mode, the title and the customer line. A printer that fails has told
     // the user already; the buttons come back either way.
-    const CommandRun lock(commands_, CommandRun::Nested);
-    DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
+    CommandRun lock(commands_, CommandRun::Nested);
+    const PrintOutcome outcome = DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
+    lock.Release();
+    // A list printed on "PDF" tells on the status line where the file went.
+    if (outcome == PrintOutcome::Printed) {
+        const QString pdf = WrittenPdfLine();
+        if (!pdf.isEmpty())
+            ShowHint(pdf);
+    }
 }

@@ -4,6 +4,7 @@
 #include "common/ProgramIdentity.h"
 #include "platform/forms/Form.h"
 #include "shell/Fonts.h"
+#include "shell/QtJapanese.h"
 #include "shell/Quarvel.h"
 
 int main(int argc, char** argv)
@@ -11,7 +12,10 @@ int main(int argc, char** argv)
     vb::SetProgramIdentity(QuarvelIdentity());
     QApplication app(argc, argv);
     QApplication::setApplicationName(vb::Identity().title);
+    // Its windows belong to the installed desktop entry (quarvel.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
     SubstituteJapaneseFonts();
+    LoadQtJapanese();
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
 
     // The menu's load runs the whole start-up and shows the menu; the

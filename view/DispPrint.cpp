@@ -17,6 +17,7 @@
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
+#include "print/PrintEnd.h"
 #include "print/PrinterFrame.h"
 #include "search/KindMenu.h"
 #include "ui_DispPrint.h"
@@ -210,8 +211,7 @@ void DispPrint::cmdPrint_Click()
         Caption(ui.lblMemo, QString());
         return;
     }
-    MsgBox(QStringLiteral("印刷処理が終了しました。") + CrLf + CrLf + QStringLiteral("『ＯＫ』ボタンをクリックして下さい。"),
-           vbInformation, QStringLiteral("印刷終了"));
+    MsgBox(PrintEndedMessage(), vbInformation, PrintEndedTitle);
     Caption(ui.lblMemo, QStringLiteral("終了ボタンまたは、ESCキーで印刷処理を終了します。"));
 }
 

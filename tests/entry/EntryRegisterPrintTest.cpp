@@ -4,6 +4,7 @@
 #include "tests/entry/EntryCommandsFixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 
@@ -354,4 +355,29 @@ TEST_F(EntryCommandsTest, PrintOfADocumentOpenedByItsNumberKeepsTheStoredVersion
     EXPECT_EQ(Line(2, QStringLiteral("摘要")), QStringLiteral("足場 2"));
     EXPECT_EQ(LineRows(), 3);
     EXPECT_GT(f.Update_Count, 0);
+}
+
+TEST_F(EntryCommandsTest, APrintOnPdfNamesTheFileWrittenInItsEndMessage)
+{
+    Store(12, 2);
+    Quarvelsho& f = OpenForCorrection(12);
+    // The printer frame: 変更, the printer "PDF" chosen, 確定.
+    Click(Button(f, "Command2"));
+    QComboBox* printers = Control<QComboBox>(f, "CmbPrinter");
+    ListIndex(printers, printers->findText(PdfPrinterName));
+    ProcessPending();
+    Click(Button(f, "Command1"));
+    ASSERT_TRUE(Printer().IsPdf());
+
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
+    ASSERT_TRUE(Printer().LastJob().completed);
+    const QFileInfo file(Printer().LastJob().fileName);
+    EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("見積書_00012_"))) << file.fileName().toStdString();
+    EXPECT_EQ(file.absolutePath(), QFileInfo(drive->path(QStringLiteral("QTX/PDF"))).absoluteFilePath());
+    ASSERT_EQ(script->boxes().size(), 3);
+    EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("印刷処理が終了しました。\r\n\r\nQTX/PDF に %1 を作成しました。"
+                                                        "\r\n\r\n『ＯＫ』ボタンをクリックして下さい。")
+                                             .arg(file.fileName()));
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("印刷終了"));
+    EXPECT_EQ(script->boxes()[1].icon(), vbInformation);
 }

@@ -143,6 +143,8 @@ TEST_F(SearchListTest, F10ListsTheLastSearchInTheModeOfItsFilters)
         EXPECT_TRUE(script->boxes().isEmpty());
         EXPECT_FALSE(f.ButtonsLocked());
         EXPECT_TRUE(Button(f, "scmLIST")->isEnabled());
+        // Printed elsewhere than on "PDF": no file to tell of.
+        EXPECT_FALSE(Label(f, "Msg1").contains(QStringLiteral("作成しました")));
     }
     // The button does what the key does.
     Press(f, Qt::Key_F2);
@@ -225,6 +227,9 @@ TEST_F(SearchListTest, APrinterThatFailsLeavesOneMessageNoFileAndTheButtonsWorki
     const QStringList files = QDir(drive->path(QStringLiteral("QTX/PDF"))).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("請求書一覧表(全ページ)"))) << files[0].toStdString();
+    // Still no message: the status line tells where the file went.
+    EXPECT_EQ(Label(f, "Msg1"), QStringLiteral("QTX/PDF に %1 を作成しました。").arg(files[0]));
+    EXPECT_EQ(Label(f, "Msg2"), QString());
     const QString text = RunTool(QStringLiteral("pdftotext"), {Printer().LastJob().fileName, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("001 山田建設"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("7,000"))) << text.toStdString();

@@ -168,6 +168,13 @@ TEST_F(ViewTest, EveryKindPrintsToAPdfFile)
         ASSERT_TRUE(Printer().LastJob().completed) << kind.toStdString();
         const QString file = Printer().LastJob().fileName;
         EXPECT_TRUE(QFileInfo(file).fileName().startsWith(kind + QStringLiteral("_00007_"))) << file.toStdString();
+        // The end message names the file: its folder under the drive and its name.
+        ASSERT_EQ(script->boxes().size(), 2);
+        EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("印刷処理が終了しました。\r\n\r\nQTX/PDF に %1 を作成しました。"
+                                                            "\r\n\r\n『ＯＫ』ボタンをクリックして下さい。")
+                                                 .arg(QFileInfo(file).fileName()));
+        EXPECT_EQ(QFileInfo(file).absoluteFilePath(),
+                  QFileInfo(drive->path(QStringLiteral("QTX/PDF/")) + QFileInfo(file).fileName()).absoluteFilePath());
         QProcess process;
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
         ASSERT_TRUE(process.waitForFinished(30000));
