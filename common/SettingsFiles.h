@@ -4,7 +4,7 @@
 // time) and the tax-rate file "ZEIRITU.ini" in the program's own folder.
 //
 // Reads never fail: a missing or unreadable file gives the defaults (empty
-// texts, "5.00"). A write that cannot be done leaves the file as it was and
+// texts, "10.00", the rate since 2019-10-01). A write that cannot be done leaves the file as it was and
 // returns false.
 #include <QString>
 
@@ -21,7 +21,7 @@ inline const QString OwnCompanySection = QStringLiteral("自社名");
 inline const QString BankSection = QStringLiteral("取引銀行");
 inline const QString TaxRateSection = QStringLiteral("消費税");
 inline const QString TaxRateKey = QStringLiteral("税率");
-inline const QString DefaultTaxRate = QStringLiteral("5.00");
+inline const QString DefaultTaxRate = QStringLiteral("10.00");
 
 // App.Path & "\ZEIRITU.ini".
 QString TaxRateFile();
@@ -34,7 +34,7 @@ bool WriteOwnCompany(const QString& key, const QString& value);
 QString ReadBank(const QString& key, long size);
 bool WriteBank(const QString& key, const QString& value);
 
-// The stored tax-rate text (default "5.00"), read through IniBuffer:
+// The stored tax-rate text (default "10.00"), read through IniBuffer:
 // sets IniBufferSize and IniLength and returns the first IniLength
 // characters of IniBuffer.
 QString ReadTaxRateText();

@@ -12,6 +12,11 @@ int TextByteWidth(const QString& text)
     return cp932::ByteLength(text);
 }
 
+bool UnitFits(const QString& unit)
+{
+    return TextByteWidth(Trim(unit)) <= UnitBytes;
+}
+
 bool SplitTextByWidth(const QString& text, int width, QString& line1, QString& line2)
 {
     line1.clear();

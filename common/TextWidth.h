@@ -7,6 +7,10 @@
 // 932, 1 for any other (a character outside the code page counts 1, as its
 // "?" does). 0 for the empty text.
 int TextByteWidth(const QString& text);
+// A unit holds at most three full-width characters: six columns (six
+// half-width ones fit as well). UnitFits tells whether the trimmed unit does.
+constexpr int UnitBytes = 6;
+bool UnitFits(const QString& unit);
 // Breaks a text too wide for `width` columns into two lines: line 1 the
 // characters up to the width, line 2 the rest padded with blanks to the width
 // (when it fits). A text whose trimmed width fits stays whole in line 1.

@@ -349,6 +349,8 @@ private:
     void txtTanka_KeyUp(int Index, int& KeyCode, int Shift);
     void txtKingaku_KeyUp(int Index, int& KeyCode, int Shift);
     void CmbTani_KeyUp(int Index, int& KeyCode, int Shift);
+    // The unit cell's text, trimmed, into its line (every edit of it).
+    void TakeUnit(int Index);
     void CmbTani_Click(int Index);
     void txtSuryo_LostFocus(int Index);
     void CmbTani_LostFocus(int Index);
@@ -480,6 +482,9 @@ private:
     void DeleteDocument();
     // The print of the stored document; true when its pages went out.
     bool PrintStoredDocument();
+    // Clears the screen for a new document and hides the form (終了, and No to
+    // the new-document question after a print).
+    void LeaveToMenu();
     // The work copy written back after a print; false, with the user told,
     // when the database refused.
     bool PutBackWorkCopy();

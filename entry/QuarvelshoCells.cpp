@@ -60,6 +60,14 @@ void Quarvelsho::WireCells()
             connect(cell, &QLineEdit::textChanged, cell, [cell, normal] { FitFigure(cell, normal); });
         }
     }
+    // A unit is taken whenever the user changes it, however (keys, a paste
+    // with the mouse or the context menu, an input method); one too long is
+    // refused first.
+    for (int row = 0; row < RowsPerPage; ++row) {
+        QLineEdit* edit = CmbTani(row)->lineEdit();
+        RefuseLongUnits(edit);
+        connect(edit, &QLineEdit::textEdited, this, [this, row] { TakeUnit(row); });
+    }
     OnClick(txtSuryo, &Quarvelsho::txtSuryo_Click);
     OnClick(txtTanka, &Quarvelsho::txtTanka_Click);
     OnClick(txtKingaku, &Quarvelsho::txtKingaku_Click);
@@ -373,10 +381,15 @@ void Quarvelsho::CmbTani_KeyUp(int Index, int& KeyCode, int Shift)
 {
     (void)KeyCode;
     (void)Shift;
-    NoteCellEdit(CmbTani(Index));
-    lineBuffer_.SetCell(LineOfRow(Index), ColUnit, Left(Trim(Text(CmbTani(Index))), 3));
+    TakeUnit(Index);
     DoEvents();
     PaintRowColors(Index);
+}
+
+void Quarvelsho::TakeUnit(int Index)
+{
+    NoteCellEdit(CmbTani(Index));
+    lineBuffer_.SetCell(LineOfRow(Index), ColUnit, Trim(Text(CmbTani(Index))));
 }
 
 void Quarvelsho::CmbTani_Click(int Index)

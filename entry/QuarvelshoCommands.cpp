@@ -118,7 +118,7 @@ bool Quarvelsho::RegisterDocument()
     ui.cmdPrint->setEnabled(true);
     if (!SilentSaveActive) {
         LockLines();
-        const QString change = QStringLiteral("登録された内容を変更するには、左上の取消ボタンをクリックし") + DocKind
+        const QString change = QStringLiteral("登録された内容を変更するには、右側の取消ボタンをクリックし") + DocKind
                                + QStringLiteral("NO(") + Text(ui.txtQvarNo) + QStringLiteral(")を入力して下さい。")
                                + CrLf + CrLf;
         const QString done = QStringLiteral("登録は正常に終わりました。") + CrLf + CrLf;
@@ -220,9 +220,17 @@ void Quarvelsho::cmdPrint_Click()
         == vbYes) {
         cmdCancel_Click();
     } else {
-        Text(ui.txtQvarNo, QString());
-        Hide();
+        LeaveToMenu();
     }
+}
+
+void Quarvelsho::LeaveToMenu()
+{
+    // The next showing starts a new document on an empty screen.
+    EraSaveEnabled = false;
+    cmdCancel_Click();
+    Text(ui.txtQvarNo, QString());
+    Hide();
 }
 
 bool Quarvelsho::PrintStoredDocument()
@@ -375,12 +383,8 @@ void Quarvelsho::cmdEsc_Click()
 {
     if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
                DocKind + QStringLiteral("終了の確認"))
-        == vbOK) {
-        EraSaveEnabled = false;
-        cmdCancel_Click();
-        Text(ui.txtQvarNo, QString());
-        Hide();
-    }
+        == vbOK)
+        LeaveToMenu();
     DoEvents();
 }
 

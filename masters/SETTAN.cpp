@@ -1,5 +1,6 @@
 #include "masters/SETTAN.h"
 
+#include "masters/UnitList.h"
 #include "platform/forms/Grid.h"
 #include "ui_SETTAN.h"
 
@@ -13,7 +14,8 @@ const SlotTextMasterTexts UnitTexts{
     QStringLiteral("単位コード１～４００を入力して下さい。"),
     QStringLiteral("単位No"),
     QStringLiteral("単位を一括削除してもよろしいですか？"),
-    3,
+    0, // no cut: a unit too long is refused with its message
+
     vb::dbgVertical,
     false,
     true,
@@ -28,6 +30,18 @@ SETTAN::SETTAN()
     Attach({ui.dbgTan, ui.txtKykCd, ui.lblKakCd, ui.btnRejist, ui.btnReturn, ui.btnSerch, ui.btnDelete, ui.btnAllDelete,
             ui.btnExit},
            ui.txtKykNa, QStringLiteral("NO"), QStringLiteral("単　　　位"));
+    RefuseLongUnits(ui.txtKykNa);
 }
 
 SETTAN::~SETTAN() = default;
+
+bool SETTAN::AcceptText()
+{
+    // A unit that came in longer than a unit may be (a stored one of an
+    // earlier version) is not stored cut.
+    if (UnitFits(vb::Text(ui.txtKykNa)))
+        return true;
+    ShowUnitTooLong();
+    vb::Form::SetFocus(ui.txtKykNa);
+    return false;
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The unit master: the 400 slots of 単位テーブル, each one unit of at most
-// 3 bytes.
+// three full-width characters.
 #include "masters/SlotTextMaster.h"
 
 #include <memory>
@@ -14,6 +14,9 @@ class SETTAN : public SlotTextMaster {
 public:
     SETTAN();
     ~SETTAN() override;
+
+protected:
+    bool AcceptText() override;
 
 private:
     // The controls of SETTAN.ui, owned by controls_ and reached through ui.

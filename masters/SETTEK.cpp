@@ -75,6 +75,7 @@ SETTEK::SETTEK()
     OnKeyDown(ui.txtKykCd, &SETTEK::txtKykCd_KeyDown);
     OnKeyDown(ui.txtKykNa, &SETTEK::txtKykNa_KeyDown);
     OnGotFocus(ui.txtKykNa, &SETTEK::Box_GotFocus);
+    RefuseLongUnits(ui.CmbTani->lineEdit());
     OnKeyDown(ui.CmbTani, &SETTEK::CmbTani_KeyDown);
     OnGotFocus(ui.CmbTani, &SETTEK::Box_GotFocus);
     OnLostFocus(ui.CmbTani, &SETTEK::CmbTani_LostFocus);

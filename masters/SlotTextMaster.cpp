@@ -155,6 +155,12 @@ void SlotTextMaster::btnRejist_Click()
     ReopenList();
     RefreshList(true);
     btnReturn_Click();
+    // The next number typed goes into NO=, never over the name just stored
+    // (the job master's row change has put the focus in the name box).
+    if (c_.codeBox->isEnabled() && Visible(c_.codeBox) && ActiveControl() != c_.codeBox) {
+        SetFocus(c_.codeBox);
+        DoEvents();
+    }
 }
 
 void SlotTextMaster::btnReturn_Click()

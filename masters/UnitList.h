@@ -3,7 +3,20 @@
 // form in which unit combos show a unit.
 #include <QString>
 
+#include "common/TextWidth.h"
+
 class QComboBox;
+class QLineEdit;
+
+// The message that refuses a unit too long.
+void ShowUnitTooLong();
+
+// Makes the box refuse an edit (a key, a paste with the keys, the mouse or the
+// context menu, an input method's text) that leaves its text, trimmed, longer
+// than a unit may be: the message is shown and the text before the edit comes
+// back. Texts set by the program are left as they are, and an edit that
+// shortens a longer text is taken.
+void RefuseLongUnits(QLineEdit* box);
 
 // A unit shorter than four characters preceded by half-width spaces up to
 // four characters ("ｍ" as "   ｍ"); a longer one unchanged.

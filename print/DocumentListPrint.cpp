@@ -320,21 +320,24 @@ void DocumentListPrint::PrintListLine(const ListRow& row)
     const QString date =
         ShownDate(row.issueDate, westernYears_ ? QStringLiteral("yy年mm月dd日") : QStringLiteral("ee年mm月dd日"));
     if (!date.isEmpty()) PrintAt(l.ColumnX(2) + 100 + P, y, date);
+    // Every text ends before the rule of its column, every figure (its sign
+    // too) stays inside its column, in a smaller size when it must.
+    const double jobRight = (byCustomer ? l.ColumnX(4) : l.ColumnX(5)) - P;
     if (byCustomer) {
-        PrintAt(jobX, y, job);
-        PrintRightField(l.ColumnX(4) + 100 + P + 300, y, Figure(row.net), 12);
-        PrintRightField(l.ColumnX(5) + 100 + P + 300, y, Figure(row.amount), 12);
+        PrintCutAt(jobX, y, job, jobRight);
+        PrintFieldWithin(l.ColumnX(4) + 100 + P + 300, y, Figure(row.net), 12);
+        PrintFieldWithin(l.ColumnX(5) + 100 + P + 300, y, Figure(row.amount), 12);
     } else {
-        PrintAt(l.ColumnX(3) + 50 + P, y, row.customerText);
-        PrintAt(jobX, y, job);
-        PrintRightField(l.ColumnX(5) + 100 + P, y, Figure(row.amount), 12);
+        PrintCutAt(l.ColumnX(3) + 50 + P, y, row.customerText, l.ColumnX(4) - P);
+        PrintCutAt(jobX, y, job, jobRight);
+        PrintFieldWithin(l.ColumnX(5) + 100 + P, y, Figure(row.amount), 12);
     }
     ++pageLineCount_;
     PrintListRowRules();
 
     if (twoRows) {
         rowOffset_ += l.RowHeight;
-        PrintAt(jobX, RowY(), QString(4, QLatin1Char(' ')) + line2);
+        PrintCutAt(jobX, RowY(), QString(4, QLatin1Char(' ')) + line2, jobRight);
         ++pageLineCount_;
         PrintListRowRules();
     }
@@ -356,10 +359,10 @@ void DocumentListPrint::PrintListTotals()
     UsePrintFont(l.PrintFontNames[0], double(l.LayoutUnit));
     const double P = double(l.CellPadX);
     if (ListMode == ListByCustomer) {
-        PrintRightField(l.ColumnX(4) + 100 + P + 300, RowY(), Figure(ListNetTotal), 12);
-        PrintRightField(l.ColumnX(5) + 100 + P + 300, RowY(), Figure(GrandTotal), 12);
+        PrintFieldWithin(l.ColumnX(4) + 100 + P + 300, RowY(), Figure(ListNetTotal), 12);
+        PrintFieldWithin(l.ColumnX(5) + 100 + P + 300, RowY(), Figure(GrandTotal), 12);
     } else {
-        PrintRightField(l.ColumnX(5) + 100 + P, RowY(), Figure(GrandTotal), 12);
+        PrintFieldWithin(l.ColumnX(5) + 100 + P, RowY(), Figure(GrandTotal), 12);
     }
     ++pageLineCount_;
     PrintListRowRules();

@@ -85,7 +85,9 @@ QString WideText(const QString& text)
 }
 
 // The unit cell: one character between ideographic spaces, two after a
-// half-width blank, three or more cut to three; nothing for "空白".
+// half-width blank, three in full width; a unit of four to six half-width
+// characters as it is, in the width of three full-width ones; nothing for
+// "空白". Only a longer unit (stored before units were limited) is cut.
 QString UnitCellText(const QString& unit)
 {
     const QString t = Trim(unit);
@@ -93,6 +95,8 @@ QString UnitCellText(const QString& unit)
     const QString wide = WideText(t);
     if (Len(t) == 1) return Ideographic + wide + Ideographic;
     if (Len(t) == 2) return QLatin1Char(' ') + wide;
+    if (Len(wide) <= 3) return wide;
+    if (UnitFits(t)) return t;
     return Left(wide, 3);
 }
 

@@ -20,6 +20,17 @@ void PrintAt(double x, double y, const QString& text)
     printer.Print(text);
 }
 
+void PrintCutAt(double x, double y, const QString& text, double right)
+{
+    PrinterObject& printer = Printer();
+    QString shown = text;
+    while (!shown.isEmpty() && x + printer.TextWidth(shown) > right) {
+        const qsizetype last = shown.size() - 1;
+        shown.chop(last > 0 && shown[last].isLowSurrogate() && shown[last - 1].isHighSurrogate() ? 2 : 1);
+    }
+    PrintAt(x, y, shown);
+}
+
 void PrintRightField(double x, double y, const QString& figure, int n)
 {
     if (Trim(figure).isEmpty()) return;

@@ -20,6 +20,10 @@ inline const QString PrintFailedMessage = QStringLiteral("印刷中にエラー�
 // The text at (x, y) in the printer's current font.
 void PrintAt(double x, double y, const QString& text);
 
+// The text at (x, y), cut between whole characters so that it ends before
+// `right` (the next column's rule) and never runs into the next column.
+void PrintCutAt(double x, double y, const QString& text, double right);
+
 // A figure right-aligned in a field of n characters from x (RightField); a
 // figure wider than the field keeps every character and ends where the field
 // ends. An empty or blank figure prints nothing.

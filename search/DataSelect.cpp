@@ -263,14 +263,24 @@ void DataSelect::ActivateForKind()
     for (QLabel* label : {ui.Label2, ui.Label13})
         Caption(label, western ? QStringLiteral("西暦") : QStringLiteral("令和"));
     ++filling_;
+    // A range row whose date stays typed keeps the era chosen for it; an
+    // empty one starts at the era of today, as the copy row does.
+    const int todaysEra = Date().toDate() >= JapaneseEra().back().firstDay ? 1 : 0;
+    std::array<int, 2> rangeEras{todaysEra, todaysEra};
+    for (int row = 0; row < 2; ++row) {
+        const bool typed = !Text(txtYear(row)).isEmpty() || !Text(txtMonth(row)).isEmpty()
+                           || !Text(txtDay(row)).isEmpty();
+        if (typed && ListIndex(EraCombo(row)) >= 0)
+            rangeEras[size_t(row)] = ListIndex(EraCombo(row));
+    }
     for (QComboBox* era : {ui.CmbGenS, ui.CmbGenE, ui.cmbGenC}) {
         Visible(era, !western);
         Clear(era);
         AddItem(era, QStringLiteral("平成"));
         AddItem(era, NewEraName);
     }
-    ListIndex(ui.CmbGenS, 0);
-    ListIndex(ui.CmbGenE, 0);
+    ListIndex(ui.CmbGenS, rangeEras[0]);
+    ListIndex(ui.CmbGenE, rangeEras[1]);
     ListIndex(ui.cmbGenC, 1);
     --filling_;
 

@@ -64,7 +64,7 @@ QString MergeDoneMessage(const QString& kind, long number, const Currency& total
     return QStringLiteral("まとめデータは、") + kind + QStringLiteral("番号(") + QString::number(number)
            + QStringLiteral(")で、") + breaks + QStringLiteral("合計金額は ") + CurrencyText(total)
            + QStringLiteral(" で登録しました。") + breaks
-           + QStringLiteral("ただし、合計金額は消費税の関係により完全に一致しない場合がありまので、") + breaks
+           + QStringLiteral("ただし、合計金額は消費税の関係により完全に一致しない場合がありますので、") + breaks
            + QStringLiteral("必ず 『個別修正(F1)』 によって確認・登録処理を行って下さい。 ");
 }
 

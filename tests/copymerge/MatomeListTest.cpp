@@ -39,7 +39,7 @@ TEST(MatomeList, TheQuestionsAndTheReport)
               QStringLiteral("見積書データを 「請求書ＮＯ」： 15，「発行日」： 令和02年01月23日 で請求書にコピーしますか？"));
     EXPECT_EQ(matome::MergeDoneMessage(QStringLiteral("見積書"), 57, Yen(980)),
               QStringLiteral("まとめデータは、見積書番号(57)で、\r\n\r\n合計金額は ¥980 で登録しました。\r\n\r\n"
-                             "ただし、合計金額は消費税の関係により完全に一致しない場合がありまので、\r\n\r\n"
+                             "ただし、合計金額は消費税の関係により完全に一致しない場合がありますので、\r\n\r\n"
                              "必ず 『個別修正(F1)』 によって確認・登録処理を行って下さい。 "));
 }
 

@@ -4,7 +4,55 @@
 // and totalling.
 #include "tests/entry/EntryLinesFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+
 using namespace vb;
+
+namespace {
+
+// Pastes the clipboard into the box through its context menu, as a
+// right-click and 貼り付け do.
+void PasteByContextMenu(QLineEdit* box, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
+    QApplication::sendEvent(box, &event);
+    ProcessPending();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text().remove(QLatin1Char('&'));
+        if (text.startsWith(QLatin1String("Paste")) || text.startsWith(QStringLiteral("貼り付け")))
+            paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    menu->close();
+    ProcessPending();
+}
+
+// Pastes the selection into the box with a middle click where the platform
+// has a selection; elsewhere puts the text in as that click does, without a
+// key.
+void PasteByMiddleClick(QLineEdit* box, const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection()) {
+        clipboard->setText(text, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
+    } else {
+        box->deselect();
+        box->insert(text);
+    }
+    ProcessPending();
+}
+
+} // namespace
 
 TEST_F(EntryLinesTest, AmountAndTotalsFollowQuantityAndPrice)
 {
@@ -106,6 +154,68 @@ TEST_F(EntryLinesTest, UnitLeftEmptyOnACodedLineIsStoredAsBlankUnit)
     EXPECT_EQ(Text(Unit(f, 0)), QStringLiteral("  空白"));
     EXPECT_EQ(f.Lines().Text(1, ColUnit), QStringLiteral("空白"));
     EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+TEST_F(EntryLinesTest, AUnitPastedWithTheMouseIsTakenIntoTheLine)
+{
+    Quarvelsho& f = Open();
+    EnterCode(f, 0, QStringLiteral("999"));
+    EnterCode(f, 1, QStringLiteral("999"));
+    ASSERT_EQ(f.Lines().Code(2), 999);
+    struct Case {
+        const char* how;
+        void (*paste)(QLineEdit*, const QString&);
+        int row;
+    } cases[] = {{"context menu", PasteByContextMenu, 0}, {"middle click", PasteByMiddleClick, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QLineEdit* unit = Unit(f, c.row)->lineEdit();
+        Focus(Unit(f, c.row));
+        unit->clear();
+        c.paste(unit, QStringLiteral("人工"));
+        EXPECT_EQ(Text(Unit(f, c.row)), QStringLiteral("人工"));
+        EXPECT_EQ(f.Lines().Text(c.row + 1, ColUnit), QStringLiteral("人工"));
+        // Leaving the cell keeps it.
+        Focus(Cell(f, "txtTanka", c.row));
+        EXPECT_EQ(f.Lines().Text(c.row + 1, ColUnit), QStringLiteral("人工"));
+    }
+    EXPECT_GT(f.Update_Count, 0);
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+TEST_F(EntryLinesTest, AUnitTakesThreeFullWidthCharactersAndALongerOneIsRefusedWithAMessage)
+{
+    const QString tooLong = QStringLiteral("単位は全角３文字（半角６文字）以内で入力して下さい。");
+    Quarvelsho& f = Open();
+    EnterCode(f, 0, QStringLiteral("999"));
+    QLineEdit* unit = Unit(f, 0)->lineEdit();
+    for (const char* fits : {"人工", "ヶ所", "平米分", "ｾｯﾄﾒｰﾀ", "ｍ２"}) {
+        SCOPED_TRACE(fits);
+        Focus(Unit(f, 0));
+        unit->selectAll();
+        Type(unit, QString::fromUtf8(fits));
+        EXPECT_EQ(f.Lines().Text(1, ColUnit), QString::fromUtf8(fits));
+    }
+    EXPECT_TRUE(script->boxes().isEmpty());
+
+    // A fourth full-width character typed: told, and the three stay.
+    unit->selectAll();
+    Type(unit, QStringLiteral("ＡＢＣＤ"));
+    ASSERT_EQ(script->prompts(), QStringList{tooLong});
+    EXPECT_EQ(script->boxes()[0].icon(), vbExclamation);
+    EXPECT_EQ(Text(Unit(f, 0)), QStringLiteral("ＡＢＣ"));
+    EXPECT_EQ(f.Lines().Text(1, ColUnit), QStringLiteral("ＡＢＣ"));
+
+    // A long unit pasted: told, and the unit before stays whole.
+    NewScript();
+    unit->selectAll();
+    PasteByContextMenu(unit, QStringLiteral("人工ヶ所"));
+    ASSERT_EQ(script->prompts(), QStringList{tooLong});
+    EXPECT_EQ(Text(Unit(f, 0)), QStringLiteral("ＡＢＣ"));
+    EXPECT_EQ(f.Lines().Text(1, ColUnit), QStringLiteral("ＡＢＣ"));
+    Focus(Cell(f, "txtTanka", 0));
+    EXPECT_EQ(f.Lines().Text(1, ColUnit), QStringLiteral("ＡＢＣ"));
+    EXPECT_EQ(script->prompts().size(), 1);
 }
 
 TEST_F(EntryLinesTest, TwentyFiveLinesPageAndTotal)

@@ -6,6 +6,7 @@
 
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
+#include "platform/base/Cp932.h"
 #include "masters/SETKoji.h"
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
@@ -179,6 +180,25 @@ TEST_F(EntryHeaderTest, LeavingTheNumberBoxLoadsAnotherNumberAndNeverLeavesItEmp
 }
 
 // ---- Tax class and rate ------------------------------------------------------------
+
+TEST_F(EntryHeaderTest, ANewInstallationStartsAtTenPercentAndAnExistingRateFileIsReadAsItIs)
+{
+    // No rate file: the rate in force since 2019-10-01, kept in a new file.
+    Quarvelsho& f = OpenFromMenu();
+    ASSERT_TRUE(QFile::remove(drive->path(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"))));
+    f.cmdCancel_Click();
+    ProcessPending();
+    EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("10.00"));
+    EXPECT_EQ(drive->readFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini")),
+              cp932::Encode(QStringLiteral("[消費税]\r\n税率=10.00\r\n")));
+
+    // A file that holds 5 keeps its 5.
+    WriteTaxRate(QStringLiteral("5"));
+    f.cmdCancel_Click();
+    ProcessPending();
+    EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("5.00"));
+    EXPECT_EQ(ReadTaxRateText(), QStringLiteral("5.00"));
+}
 
 TEST_F(EntryHeaderTest, RateBoxFormatsThePositiveRateAndKeepsItForNewDocuments)
 {

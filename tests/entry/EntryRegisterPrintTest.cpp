@@ -73,7 +73,7 @@ TEST_F(EntryCommandsTest, RegisterStoresTheLinesUpToTheLastCodedOneAndLocksThem)
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_EQ(script->boxes()[0].prompt,
               QStringLiteral("登録は正常に終わりました。\r\n\r\n印刷処理が可能です。　　（印刷ボタンをクリック）\r\n\r\n\r\n"
-                             "登録された内容を変更するには、左上の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
+                             "登録された内容を変更するには、右側の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
     EXPECT_EQ(script->boxes()[0].title, QStringLiteral("登録確認"));
     EXPECT_EQ(script->boxes()[0].icon(), vbInformation);
     EXPECT_EQ(LineRows(), 7);
@@ -157,6 +157,40 @@ TEST_F(EntryCommandsTest, MakeRegisterAndPrintAnEstimate)
     EXPECT_EQ(f.ActiveControl(), Button(f, "cmdPrint"));
 }
 
+TEST_F(EntryCommandsTest, AfterAPrintAnsweredNoTheMenusNextDocumentStartsOnAnEmptyScreen)
+{
+    Quarvelsho& f = OpenFromMenu();
+    Text(Box(f, "txtTokuMei"), QStringLiteral("山田建設"));
+    Text(Box(f, "txtKenNM"), QStringLiteral("倉庫改修"));
+    EnterCode(f, 0, QStringLiteral("5"));
+    Price(f, 0, QStringLiteral("3"), QStringLiteral("1500"));
+    ClickAnswering(Button(f, "cmdSet"), {});
+    ASSERT_EQ(LineRows(1), 1);
+    const QString customer = Header(QStringLiteral("得意先名"), 1);
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
+    ASSERT_EQ(script->prompts().size(), 3);
+    ASSERT_FALSE(f.Visible());
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        Quarvelsho& g = OpenFromMenu();
+        EXPECT_EQ(Text(Box(g, "txtQvarNo")), QStringLiteral("2"));
+        EXPECT_TRUE(Box(g, "txtQvarNo")->isEnabled());
+        EXPECT_EQ(g.ActiveControl(), Box(g, "txtQvarNo"));
+        EXPECT_EQ(Text(Box(g, "txtTokuMei")), QString());
+        EXPECT_EQ(Text(Box(g, "txtKenNM")), QString());
+        EXPECT_EQ(Text(Cell(g, "txtTekCD", 0)), QString());
+        EXPECT_EQ(Text(Cell(g, "txtKingaku", 0)), QString());
+        EXPECT_FALSE(g.LinesLocked());
+        EXPECT_TRUE(Button(g, "cmdSet")->isEnabled());
+        EXPECT_EQ(g.DocumentMode(), Quarvelsho::Mode::NewDocument);
+        ClickAnswering(Button(g, "cmdEsc"), {vbOK});
+    }
+    // The document printed stays as it was stored.
+    EXPECT_EQ(LineRows(1), 1);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), customer);
+}
+
 TEST_F(EntryCommandsTest, PrintWithoutEditsAnsweredNoEmptiesTheNumberAndHides)
 {
     Store(12, 2);
@@ -208,7 +242,7 @@ TEST_F(EntryCommandsTest, PrintOfACorrectedDocumentPrintsTheEditsAndKeepsTheStor
     ASSERT_EQ(script->prompts().size(), 4);
     EXPECT_EQ(script->boxes()[3].prompt,
               QStringLiteral("登録は正常に終わりました。\r\n\r\n"
-                             "登録された内容を変更するには、左上の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
+                             "登録された内容を変更するには、右側の取消ボタンをクリックし見積書NO(12)を入力して下さい。\r\n\r\n"));
     EXPECT_EQ(Line(2, QStringLiteral("摘要")), QStringLiteral("諸経費"));
     EXPECT_EQ(f.Update_Count, 0);
     EXPECT_TRUE(f.LinesLocked());

@@ -34,9 +34,10 @@ TEST(SettingsFiles, NoFileReadsEmptyTextsAndTheDefaultRate)
     TempDrive drive;
     for (const KeySize& k : OwnCompanyKeys) EXPECT_EQ(ReadOwnCompany(k.key, k.size), QString()) << k.key;
     for (const QString& k : BankKeys()) EXPECT_EQ(ReadBank(k, 20), QString()) << k.toStdString();
-    EXPECT_EQ(ReadTaxRateText(), QString("5.00"));
+    // A new installation taxes at the rate in force since 2019-10-01.
+    EXPECT_EQ(ReadTaxRateText(), QString("10.00"));
     EXPECT_EQ(IniBufferSize, IniBufferLength);
-    EXPECT_EQ(IniLength, 4);
+    EXPECT_EQ(IniLength, 5);
 
     // Without the data folder nothing is written and nothing is created.
     WriteOwnCompany("会社名", "山田建設");

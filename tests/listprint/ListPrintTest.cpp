@@ -325,11 +325,13 @@ TEST_F(ListPrinting, TheCellsOfARow)
         EXPECT_FALSE(Printed(page, "005 山田建設")->underline);
 
         // Rows 2 and 3: one document with a long job name; the customer
-        // whole, whatever its width; five digits ending where four end.
+        // cut where its column ends; five digits ending where four end.
         const double fifth = Printer().TextWidth("9");
         EXPECT_EQ(TextAt(page, NumberX - fifth, RowY(2)), "12345");
         EXPECT_EQ(TextAt(page, DateX, RowY(2)), western ? "19年04月30日" : "31年04月30日");
-        EXPECT_EQ(TextAt(page, CustomerX, RowY(2)), "005 株式会社　とても長い名前の取引先でございます建設工業");
+        const QString customer = TextAt(page, CustomerX, RowY(2));
+        EXPECT_TRUE(QStringLiteral("005 株式会社　とても長い名前の取引先でございます建設工業").startsWith(customer));
+        EXPECT_GE(customer.size(), 20);
         EXPECT_EQ(TextAt(page, JobX, RowY(2)), "012 " + QString(20, QChar(0x5DE5)));
         EXPECT_EQ(TextAt(page, JobX, RowY(3)), "    ab" + QString(38, ' '));
         EXPECT_EQ(TextAt(page, AmountX, RowY(2)), Field12("-1,000"));
@@ -346,6 +348,91 @@ TEST_F(ListPrinting, TheCellsOfARow)
         EXPECT_EQ(TextAt(page, JobX, RowY(5)), "<none>");
         // The totals row.
         EXPECT_EQ(TextAt(page, AmountX, RowY(5)), Field12("1,233,567"));
+    }
+}
+
+// The width of a printed text in the font it was printed in.
+double PrintedWidth(const PrintedText& t)
+{
+    PrinterObject& printer = Printer();
+    const QString name = printer.FontName();
+    const double size = printer.FontSize();
+    printer.SetFontName(t.fontName);
+    printer.SetFontSize(t.fontSize);
+    const double width = printer.TextWidth(t.text);
+    printer.SetFontName(name);
+    printer.SetFontSize(size);
+    return width;
+}
+
+TEST_F(ListPrinting, EveryFigureStaysInsideItsColumnSignIncludedUpToTheMoneyRangesEnds)
+{
+    const char* totals[] = {"999",         "1000000000",  "-1000000000",     "10000000000",
+                            "-2500000000", "99999999999", "919999999999999", "-919999999999999"};
+    struct Mode {
+        const char* what;
+        DocumentListRequest request;
+        std::vector<std::pair<double, double>> columns; // the figures' columns, left to right
+    } modes[] = {
+        {"all", Search("請求書"), {{13600, 15300}}},
+        {"period", Search("請求書", 0, "", 0, "2020/01/01", "2020/01/31"), {{13600, 15300}}},
+        {"by customer", Search("請求書", 5, "山田建設"), {{10700, 13000}, {13000, 15300}}},
+    };
+    for (const char* total : totals) {
+        db.Execute("DELETE FROM 請求書テーブル");
+        Doc d;
+        d.taxClass = TaxInclusive; // the net is the total itself
+        d.total = QString::fromUtf8(total);
+        Store("請求書", d);
+        const QString figure = FormatAmount(Variant(Val(d.total)));
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(testing::Message() << total << ", " << m.what);
+            ASSERT_EQ(Print(m.request), PrintOutcome::Printed);
+            const PrintedPage& page = Pages()[0];
+            // The document's row and the totals row.
+            for (const int row : {1, 2}) {
+                std::vector<const PrintedText*> figures;
+                for (const PrintedText& t : page.texts)
+                    if (t.y == RowY(row) && t.x >= m.columns.front().first) figures.push_back(&t);
+                ASSERT_EQ(figures.size(), m.columns.size()) << "row " << row;
+                std::sort(figures.begin(), figures.end(), [](auto* a, auto* b) { return a->x < b->x; });
+                for (size_t c = 0; c < figures.size(); ++c) {
+                    const PrintedText& t = *figures[c];
+                    EXPECT_EQ(Trim(t.text), figure) << "row " << row;
+                    EXPECT_GT(t.x, m.columns[c].first) << "row " << row;
+                    EXPECT_LT(t.x + PrintedWidth(t), m.columns[c].second) << "row " << row;
+                    EXPECT_LE(t.fontSize, 11.0);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ListPrinting, ALongCustomerNameIsCutAtItsColumnsEdgeAndTheJobNameStaysReadable)
+{
+    Doc d;
+    d.customerName = QString(60, QChar(0x5C71)) + "ab"; // 山 × 60
+    d.jobName = "倉庫改修工事";
+    Store("請求書", d);
+    d.number = 2;
+    d.customerName = "ｱｲｳ" + QString(70, 'W');
+    Store("請求書", d);
+    for (const auto& request : {Search("請求書"), Search("請求書", 0, "", 0, "2020/01/01", "2020/01/31")}) {
+        SCOPED_TRACE(request.periodStart.toStdString());
+        ASSERT_EQ(Print(request), PrintOutcome::Printed);
+        const PrintedPage& page = Pages()[0];
+        UsePrintFont(Mincho, 11);
+        for (const int row : {1, 2}) {
+            SCOPED_TRACE(row);
+            const QString whole = row == 1 ? "005 " + QString(60, QChar(0x5C71)) + "ab" : "005 ｱｲｳ" + QString(70, 'W');
+            const QString printed = TextAt(page, CustomerX, RowY(row));
+            ASSERT_TRUE(whole.startsWith(printed)) << printed.toStdString();
+            ASSERT_LT(printed.size(), whole.size());
+            // Cut at the edge: one character more would cross the job column's rule.
+            EXPECT_LT(CustomerX + Printer().TextWidth(printed), 8500.0);
+            EXPECT_GT(CustomerX + Printer().TextWidth(whole.left(printed.size() + 1)), 8500.0 - 33);
+            EXPECT_EQ(TextAt(page, JobX, RowY(row)), "012 倉庫改修工事");
+        }
     }
 }
 

@@ -152,7 +152,7 @@ TEST_F(ItemMasterTest, RegisterStoresTheTrimmedFieldsAndThePriceTyped)
         {" 鉄筋 ", "ｍ", "2500", {QStringLiteral("鉄筋"), QStringLiteral("ｍ"), QStringLiteral("2500")}},
         // The commas that group thousands are no end of the number.
         {"加工", "Ｋｇ", "1,200", {QStringLiteral("加工"), QStringLiteral("Ｋｇ"), QStringLiteral("1200")}},
-        {"組立", "一式以上", "", {QStringLiteral("組立"), QStringLiteral("一式以上"), QStringLiteral("0")}},
+        {"組立", "一式分", "", {QStringLiteral("組立"), QStringLiteral("一式分"), QStringLiteral("0")}},
         {"O'Neil \"A\" *[#]?", "", "abc", {QStringLiteral("O'Neil \"A\" *[#]?"), QString(), QStringLiteral("0")}},
     };
     for (const Case& c : cases) {
@@ -170,6 +170,12 @@ TEST_F(ItemMasterTest, RegisterStoresTheTrimmedFieldsAndThePriceTyped)
         EXPECT_EQ(f.ActiveControl(), CodeBox(f));
     }
     EXPECT_TRUE(script->boxes().isEmpty());
+
+    // A default unit longer than a unit may be is refused with its message,
+    // its first three characters kept.
+    Register(f, QStringLiteral("6"), QStringLiteral("組立"), QStringLiteral("一式以上"), QString());
+    EXPECT_EQ(script->prompts(), QStringList{QStringLiteral("単位は全角３文字（半角６文字）以内で入力して下さい。")});
+    EXPECT_EQ(Stored(6).unit, QStringLiteral("一式以"));
 }
 
 TEST_F(ItemMasterTest, FieldKeysMoveBetweenTheBoxesAndTheUnitIsRightAlignedOnLeaving)

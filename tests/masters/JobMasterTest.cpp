@@ -63,7 +63,7 @@ TEST_F(JobMasterTest, OpensFromF8OnTheFirstFreeSlotWithItsCaptions)
     for (long code = 1; code <= 3; ++code)
         SetJob(code, QStringLiteral("工事名 = '現場%1'").arg(code));
     SETKoji& f = Open();
-    EXPECT_EQ(f.Caption(), QStringLiteral("取引先登録"));
+    EXPECT_EQ(f.Caption(), QStringLiteral("件名登録"));
     EXPECT_EQ(Control<QLabel>(f, "SSPanel1")->text(), QStringLiteral("件 名 登 録"));
     EXPECT_EQ(Control<QLabel>(f, "Label27")->text(), QStringLiteral("全角40文字まで"));
     EXPECT_EQ(Control<QPushButton>(f, "btnRejist")->text(), QStringLiteral("登        録 （F9）"));
@@ -110,6 +110,29 @@ TEST_F(JobMasterTest, EveryRowChangeOfTheListEndsWithTheFocusInTheNameBox)
 
     // キャンセル puts the focus in the code box, and its row change moves it on.
     Press(f, Qt::Key_F10);
+    EXPECT_EQ(f.ActiveControl(), TextBox(f));
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+TEST_F(JobMasterTest, AfterRegisterTheNextNumberTypedGoesIntoTheCodeBoxNotOverTheName)
+{
+    SETKoji& f = Open();
+    const QStringList slot3 = Job(3);
+    EnterCode(f, QStringLiteral("1"));
+    Type(TextBox(f), QStringLiteral("足場工事"));
+    Press(f, Qt::Key_F9);
+    ASSERT_EQ(Job(1).first(), QStringLiteral("足場工事"));
+    EXPECT_EQ(f.ActiveControl(), CodeBox(f));
+
+    // The user goes on to the next slot: the typed number replaces the
+    // selected code, and the name of slot 1 stays.
+    Type(f.ActiveControl(), QStringLiteral("3"));
+    EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("3"));
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(Job(1).first(), QStringLiteral("足場工事"));
+    EXPECT_EQ(Job(3), slot3);
+    Press(f, Qt::Key_Return);
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("003"));
     EXPECT_EQ(f.ActiveControl(), TextBox(f));
     EXPECT_TRUE(script->boxes().isEmpty());
 }

@@ -120,7 +120,8 @@ TEST_F(NumberBoxTest, ATextPastedPastItsBoxIsCutBetweenCharactersInEveryMaster)
         {"SETKYK", &NumberBoxTest::Shown<SETKYK>, Qt::Key_F3, "取引先テーブル", "会社コード", "会社名", 20},
         {"SETKoji", &NumberBoxTest::Shown<SETKoji>, Qt::Key_F8, "工事テーブル", "番号", "工事名", 0},
         {"SETTEK", &NumberBoxTest::Shown<SETTEK>, Qt::Key_F4, "摘要テーブル", "コード", "摘要", 0},
-        {"SETTAN", &NumberBoxTest::Shown<SETTAN>, Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", 0},
+        // (The unit master refuses a unit too long rather than cut it: its
+        // own test.)
         {"SETBIK", &NumberBoxTest::Shown<SETBIK>, Qt::Key_F6, "備考テーブル", "Ｎｏ", "備考内容", 0},
     };
     // A rare kanji and an emoji (each one character of two UTF-16 units,

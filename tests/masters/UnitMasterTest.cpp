@@ -1,9 +1,11 @@
 // The unit master where it differs from the remark master: its captions,
-// the three-byte unit box, its questions and messages, and キャンセル
+// the unit box of three full-width characters, its questions and messages, and キャンセル
 // emptying the box before the stored unit is shown again.
 #include "masters/SETTAN.h"
 #include "tests/masters/MasterFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 
 using namespace vb;
@@ -15,9 +17,15 @@ protected:
     UnitMasterTest() : MasterTest("単位テーブル", "単位") {}
 
     SETTAN& Open() { return MasterTest::Open<SETTAN>(Qt::Key_F5); }
+    // A fresh record of message boxes.
+    void NewScript()
+    {
+        script.reset();
+        script = std::make_unique<MsgBoxScript>();
+    }
 };
 
-TEST_F(UnitMasterTest, OpensFromF5WithItsCaptionsAndAThreeByteUnitBox)
+TEST_F(UnitMasterTest, OpensFromF5WithItsCaptionsAndAUnitBoxOfThreeFullWidthCharacters)
 {
     SETTAN& f = Open();
     EXPECT_EQ(f.Caption(), QStringLiteral("単位登録"));
@@ -30,22 +38,59 @@ TEST_F(UnitMasterTest, OpensFromF5WithItsCaptionsAndAThreeByteUnitBox)
     EXPECT_EQ(Control<QPushButton>(f, "btnReturn")->text(), QStringLiteral("キャンセル（F10）"));
     EXPECT_EQ(CodeLabel(f), QString());
 
+    // Three full-width characters, or six half-width ones, are stored whole.
+    for (const char* unit : {"人工", "ヶ所", "平米分", "ＫＧ", "KGMTON", "ｾｯﾄﾒｰﾀ", "ｍ"}) {
+        SCOPED_TRACE(unit);
+        EnterCode(f, QStringLiteral("1"));
+        TextBox(f)->clear();
+        Type(TextBox(f), QString::fromUtf8(unit));
+        EXPECT_EQ(Text(TextBox(f)), QString::fromUtf8(unit));
+        Press(f, Qt::Key_Return);
+        EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "btnRejist"));
+        Press(f, Qt::Key_Return);
+        EXPECT_EQ(Slot(1), Variant(QString::fromUtf8(unit)));
+    }
+    EXPECT_TRUE(script->boxes().isEmpty());
+
+    // One character more is refused with the message, never cut silently.
     struct Case {
         const char* typed;
         const char* kept;
     };
-    for (const Case c : {Case{"KGMX", "KGM"}, Case{"ｍab", "ｍa"}, Case{"ＫＧ", "Ｋ"}}) {
+    for (const Case c : {Case{"ＫＧＭＸ", "ＫＧＭ"}, Case{"KGMTONX", "KGMTON"}, Case{"人工ab", "人工ab"}}) {
         SCOPED_TRACE(c.typed);
-        EnterCode(f, QStringLiteral("1"));
+        NewScript();
+        EnterCode(f, QStringLiteral("2"));
         TextBox(f)->clear();
         Type(TextBox(f), QString::fromUtf8(c.typed));
         EXPECT_EQ(Text(TextBox(f)), QString::fromUtf8(c.kept));
-        Press(f, Qt::Key_Return);
-        EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "btnRejist"));
-        Press(f, Qt::Key_Return);
-        EXPECT_EQ(Slot(1), Variant(QString::fromUtf8(c.kept)));
+        const bool refused = QString::fromUtf8(c.typed) != QString::fromUtf8(c.kept);
+        EXPECT_EQ(script->prompts(),
+                  refused ? QStringList{QStringLiteral("単位は全角３文字（半角６文字）以内で入力して下さい。")} : QStringList{});
+        Press(f, Qt::Key_F9);
+        EXPECT_EQ(Slot(2), Variant(QString::fromUtf8(c.kept)));
     }
-    EXPECT_TRUE(script->boxes().isEmpty());
+
+    // A long text pasted: refused whole, the unit before stays.
+    NewScript();
+    EnterCode(f, QStringLiteral("2"));
+    Form::SetFocus(TextBox(f));
+    ProcessPending();
+    TextBox(f)->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("山𠮷😀山𠮷😀"));
+    TextBox(f)->paste();
+    ProcessPending();
+    EXPECT_EQ(script->prompts(), QStringList{QStringLiteral("単位は全角３文字（半角６文字）以内で入力して下さい。")});
+    EXPECT_EQ(Text(TextBox(f)), QStringLiteral("人工ab"));
+
+    // A longer unit stored by an earlier version is not stored again cut.
+    SetSlot(3, QStringLiteral("ＡＢＣＤＥ"));
+    NewScript();
+    EnterCode(f, QStringLiteral("3"));
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(script->prompts(), QStringList{QStringLiteral("単位は全角３文字（半角６文字）以内で入力して下さい。")});
+    EXPECT_EQ(Slot(3), Variant(QStringLiteral("ＡＢＣＤＥ")));
+    EXPECT_EQ(f.ActiveControl(), TextBox(f));
 }
 
 TEST_F(UnitMasterTest, CancelShowsTheStoredUnitAgain)

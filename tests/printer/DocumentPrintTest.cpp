@@ -292,7 +292,12 @@ TEST_F(DocumentPrinting, CellsOfALine)
         {{5, "", 0, "空白", 0, 2147483647.0}, PrintingScreen::Entry, "<none>", "<none>", "<none>", "2,147,483,647"},
         {{5, "", 1234567, " ｹｰｽ ", 0, 0}, PrintingScreen::Entry, "1,234,567    ", "ケース", "<none>", "<none>"},
         {{5, "", 1, "", 1500, 1500}, PrintingScreen::View, "       1    ", "<none>", "     1,500", "        1,500", 7833},
-        {{5, "", 1, "ﾎﾞｯｸｽ", 12.5, 13}, PrintingScreen::View, "       1    ", "ボック", "    12.50", "           13"},
+        // A unit of up to six half-width characters is printed whole, in
+        // the width of three full-width ones.
+        {{5, "", 1, "ﾎﾞｯｸｽ", 12.5, 13}, PrintingScreen::View, "       1    ", "ﾎﾞｯｸｽ", "    12.50", "           13"},
+        {{5, "", 1, "ｾｯﾄﾒｰﾀ", 0, 0}, PrintingScreen::Entry, "       1    ", "ｾｯﾄﾒｰﾀ", "<none>", "<none>"},
+        {{5, "", 2, "人工", 0, 0}, PrintingScreen::Entry, "       2    ", " 人工", "<none>", "<none>"},
+        {{5, "", 1, "平米分", 0, 0}, PrintingScreen::Entry, "       1    ", "平米分", "<none>", "<none>"},
     };
     long number = 0;
     for (const Case& c : cases) {

@@ -130,6 +130,49 @@ TEST_F(SearchTest, DateRangeInEraAndWesternYears)
     EXPECT_EQ(f.ActiveControl(), DateBox(f, "txtYear", 0));
 }
 
+TEST_F(SearchTest, RangeEraListsStartAtTodaysEraAndKeepTheEraOfATypedDate)
+{
+    SetNow(QDateTime(QDate(2024, 6, 30), QTime(9, 0)));
+    DataSelect& f = Open();
+    for (const char* era : {"CmbGenS", "CmbGenE", "cmbGenC"})
+        EXPECT_EQ(Text(Combo(f, era)), QStringLiteral("令和")) << era;
+
+    // "06年05月10日" typed as it stands is this era's year 6.
+    TypeDateRow(f, 0, "6", "5", "10");
+    Click(Button(f, "scmSELECT"));
+    EXPECT_EQ(f.SearchDates[0], QStringLiteral("2024/05/10"));
+    EXPECT_EQ(Numbers(f), (QStringList{"2", "4"}));
+
+    // Another kind and back: the dates stay typed and keep their era, so F9
+    // finds the same; 平成 chosen for a typed end stays too.
+    ListIndex(Combo(f, "CmbGenE"), 0);
+    TypeDateRow(f, 1, "31", "4", "30");
+    for (const char* kind : {"scmSeikyu", "scmQuarvel"}) {
+        NewScript();
+        script->answer(vbOK);
+        Click(Button(f, kind));
+        EXPECT_EQ(Text(Combo(f, "CmbGenS")), QStringLiteral("令和")) << kind;
+        EXPECT_EQ(Text(Combo(f, "CmbGenE")), QStringLiteral("平成")) << kind;
+    }
+    ListIndex(Combo(f, "CmbGenE"), 1);
+    TypeDateRow(f, 1, "", "", "");
+    Click(Button(f, "scmSELECT"));
+    EXPECT_EQ(f.SearchDates[0], QStringLiteral("2024/05/10"));
+    EXPECT_EQ(Numbers(f), (QStringList{"2", "4"}));
+
+    // Rows left empty start at today's era again at the next showing: 平成
+    // on a day of 平成.
+    TypeDateRow(f, 0, "", "", "");
+    TypeDateRow(f, 1, "", "", "");
+    ListIndex(Combo(f, "CmbGenS"), 0);
+    SetNow(QDateTime(QDate(2019, 4, 30), QTime(9, 0)));
+    NewScript();
+    script->answer(vbOK);
+    Click(Button(f, "scmSeikyu"));
+    EXPECT_EQ(Text(Combo(f, "CmbGenS")), QStringLiteral("平成"));
+    EXPECT_EQ(Text(Combo(f, "CmbGenE")), QStringLiteral("平成"));
+}
+
 TEST_F(SearchTest, WesternYearsOfTwoAndFourDigits)
 {
     UseWesternYear = true;
@@ -154,6 +197,8 @@ TEST_F(SearchTest, WesternYearsOfTwoAndFourDigits)
 TEST_F(SearchTest, DateBoxesKeepTheEraLimitsOnEnter)
 {
     DataSelect& f = Open();
+    // 平成 ended in its 31st year.
+    ListIndex(Combo(f, "CmbGenS"), 0);
     QLineEdit* year = DateBox(f, "txtYear", 0);
     Form::SetFocus(year);
     ProcessPending();

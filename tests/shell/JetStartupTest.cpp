@@ -76,5 +76,5 @@ TEST_F(ShellTest, ADamagedJetWorkingFileGivesOneMessageAndIsLeftAsItWas)
     EXPECT_TRUE(Ended());
     EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), damaged);
     EXPECT_EQ(QDir(drive->path("QTX/QUARVEL")).entryList(QDir::Files, QDir::Name),
-              (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb", "REKI_KBN.ini"}));
+              (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb", "REKI_KBN.ini", "ZEIRITU.ini"}));
 }

@@ -152,7 +152,8 @@ TEST_F(SetInitTest, TaxRateIsShownAndRegisteredInThePattern)
         const char* registered;
     };
     const Case cases[] = {
-        {nullptr, "5.00", "8", "8.00"},
+        {nullptr, "10.00", "8", "8.00"},
+        {"5", "5.00", "8", "8.00"},
         {"10", "10.00", "", "0.00"},
         {"abc", "0.00", "-3.5", "-3.50"},
         {" 7.5%", "7.50", "  12.345", "12.35"},

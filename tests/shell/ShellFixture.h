@@ -66,6 +66,10 @@ protected:
     {
         drive->mkdir(QStringLiteral("QTX/DATA"));
         WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("山田建設"));
+        drive->mkdir(QStringLiteral("QTX/QUARVEL"));
+        // An installation registered while the rate was 5 %: the figures of
+        // the tests are worked out at that rate.
+        WriteTaxRate(QStringLiteral("5.00"));
     }
 
     // Starts the program: loading the menu runs the start-up.
