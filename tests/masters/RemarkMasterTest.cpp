@@ -286,30 +286,12 @@ TEST_F(RemarkMasterTest, TheCodeBoxTakesDigitsOnly)
 
 TEST_F(RemarkMasterTest, ClearAfterMovingTheListToItsTopShowsTheListAgain)
 {
-    // A click on row 12, Ctrl+Home in the list, 消去 clicked, Yes: the
-    // remark is blanked and the list is shown again with its slot.
     SetSlot(1, QStringLiteral("一番"));
     SetSlot(12, QStringLiteral("十二番"));
     SETBIK& f = Open();
-    Grid* list = List(f);
-    list->scrollToTop();
-    const QRect cell = list->visualRect(list->model()->index(11, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    ProcessPending();
-    ASSERT_EQ(CodeLabel(f), QStringLiteral("012"));
-    Press(f, Qt::Key_Home, Qt::ControlModifier);
-    const QString shown = CodeLabel(f);
-    script->answer(vbYes);
-    Click(Control<QPushButton>(f, "btnDelete"));
-    EXPECT_FALSE(Ended());
-    for (const auto& b : script->boxes())
-        EXPECT_FALSE(b.prompt.contains(QStringLiteral("実行時エラー"))) << b.prompt.toStdString();
-    EXPECT_TRUE(f.Visible());
-    const long cleared = Text(CodeBox(f)).toLong();
-    EXPECT_EQ(Slot(cleared == 1 ? 1 : 12).toText(), QStringLiteral(" "));
-    EXPECT_EQ(CodeLabel(f), shown);
-    EXPECT_EQ(list->SelBookmarks().Count(), 1);
-    // The list goes on taking clicks and keys.
+    ClearAfterMovingToTheTop(f, List(f));
+    // The slot of the code box is blanked; the list goes on taking keys.
+    EXPECT_EQ(Slot(Text(CodeBox(f)).toLong() == 1 ? 1 : 12).toText(), QStringLiteral(" "));
     Press(f, Qt::Key_F3);
     EXPECT_FALSE(Ended());
 }

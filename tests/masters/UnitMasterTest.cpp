@@ -133,24 +133,8 @@ TEST_F(UnitMasterTest, DeleteAndBulkDeleteAskAboutUnits)
 
 TEST_F(UnitMasterTest, ClearAfterMovingTheListToItsTopShowsTheListAgain)
 {
-    // The remark master's code: a click on row 12, Ctrl+Home in the list,
-    // 消去 clicked and Yes blank the unit and show the list again.
+    // The remark master's code, the same clicks and keys.
     SetSlot(12, QStringLiteral("ｍ"));
     SETTAN& f = Open();
-    Grid* list = Control<Grid>(f, "dbgTan");
-    list->scrollToTop();
-    const QRect cell = list->visualRect(list->model()->index(11, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    ProcessPending();
-    ASSERT_EQ(CodeLabel(f), QStringLiteral("012"));
-    Press(f, Qt::Key_Home, Qt::ControlModifier);
-    const QString shown = CodeLabel(f);
-    script->answer(vbYes);
-    Click(Control<QPushButton>(f, "btnDelete"));
-    EXPECT_FALSE(Ended());
-    for (const auto& b : script->boxes())
-        EXPECT_FALSE(b.prompt.contains(QStringLiteral("実行時エラー"))) << b.prompt.toStdString();
-    EXPECT_TRUE(f.Visible());
-    EXPECT_EQ(CodeLabel(f), shown);
-    EXPECT_EQ(list->SelBookmarks().Count(), 1);
+    ClearAfterMovingToTheTop(f, Control<Grid>(f, "dbgTan"));
 }
