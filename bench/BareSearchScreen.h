@@ -69,6 +69,13 @@ public:
         sqlite3_reset(st);
         endResetModel();
     }
+    // No rows held.
+    void clear()
+    {
+        beginResetModel();
+        std::vector<std::vector<QVariant>>().swap(rows_);
+        endResetModel();
+    }
     // The row's 行Ｎｏ and its document number.
     const QVariant& rowNumber(size_t r) const { return rows_[r][size_t(shown_[0])]; }
     qlonglong documentNumber(size_t r) const { return rows_[r][size_t(shown_[1])].toLongLong(); }

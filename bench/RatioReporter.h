@@ -2,11 +2,13 @@
 // The console reporter of the benchmarks that run beside a bare twin: after
 // the usual output, each "<work><suffix>" time beside its twin's
 // ("<work>_Bare" unless the side names another) and their ratio, a table for
-// each measured side.
+// each measured side; where both report the counter "peak_MB" (the memory
+// their work took at its highest, bench/PeakMemory.h), a table of it too.
 #include <QMap>
 #include <QString>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -30,10 +32,14 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const QString name = QString::fromStdString(run.benchmark_name()).section('/', 0, 0);
                 // In milliseconds, whatever unit the benchmark reports in.
-                times_[QString::fromStdString(run.benchmark_name()).section('/', 0, 0)] =
-                    run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                times_[name] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                const auto peak = run.counters.find("peak_MB");
+                if (peak != run.counters.end())
+                    peaks_[name] = peak->second.value;
+            }
     }
     void Finalize() override
     {
@@ -49,6 +55,17 @@ public:
                     continue;
                 std::printf("%-20s %12.4g %16.4g %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
             }
+            std::printf("\n%-20s %12s %16s %8s\n", "work", "peak MB", "twin peak MB", "ratio");
+            for (auto it = peaks_.cbegin(); it != peaks_.cend(); ++it) {
+                if (!it.key().endsWith(side.suffix))
+                    continue;
+                const QString name = it.key().chopped(side.suffix.size());
+                const auto bare = peaks_.constFind(name + side.twin);
+                if (bare == peaks_.cend())
+                    continue;
+                std::printf("%-20s %12.1f %16.1f %7.2fx\n", qPrintable(name), it.value(), *bare,
+                            it.value() / std::max(*bare, 0.1));
+            }
         }
     }
 
@@ -61,4 +78,5 @@ private:
     };
     std::vector<Side> sides_;
     QMap<QString, double> times_;
+    QMap<QString, double> peaks_;
 };

@@ -20,13 +20,50 @@ function(quarvel_folder_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# quarvel_library(NAME [LINKS targets...])
+# Stops configuring when one of `sources` includes a header of Qt Widgets (a
+# header of the QtWidgets folder, by its bare name or under QtWidgets/), a
+# generated ui_*.h or a header of a screen folder.
+function(quarvel_check_no_widgets sources)
+  get_target_property(qtIncludes Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  set(widgetHeaders "")
+  foreach(dir ${qtIncludes})
+    if(dir MATCHES "QtWidgets$" AND IS_DIRECTORY "${dir}")
+      file(GLOB names RELATIVE "${dir}" "${dir}/Q*")
+      list(FILTER names EXCLUDE REGEX "\\.")
+      list(APPEND widgetHeaders ${names})
+    endif()
+  endforeach()
+  foreach(file ${sources})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
+      set(widget OFF)
+      if(header MATCHES "^QtWidgets/" OR header MATCHES "^ui_"
+         OR header MATCHES "^(shell|masters|entry|view|search|backup)/")
+        set(widget ON)
+      elseif(header IN_LIST widgetHeaders)
+        set(widget ON)
+      endif()
+      if(widget)
+        message(FATAL_ERROR "${file} includes ${header}: this folder holds no window and no screen; "
+                            "the screens' side holds what needs one (see docs/maintaining.md)")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# quarvel_library(NAME [NO_WIDGETS] [LINKS targets...])
 # A static library of the calling folder's files, with the project root on the
 # include path. For code that needs no screen: it never includes a screen's
 # header, so the screens, the tests and the benchmarks can all stand on it.
+# NO_WIDGETS: configuring stops when a file of the folder includes a widget
+# header or a screen's header.
 function(quarvel_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_WIDGETS" "" "LINKS" ${ARGN})
   quarvel_folder_sources(sources)
+  if(ARG_NO_WIDGETS)
+    quarvel_check_no_widgets("${sources}")
+  endif()
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(compiled)

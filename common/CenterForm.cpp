@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPoint>
 
+#include <algorithm>
+
 namespace {
 
 // The frame of a window is known once its frame geometry is larger than its
@@ -13,9 +15,17 @@ bool FrameKnown(const QWidget& form)
     return form.frameGeometry() != form.geometry();
 }
 
-void Centre(vb::Form& form)
+// A form never stands left of or above the screen: its title bar and its
+// left edge stay in reach. A form fitted to the screen is first made no
+// larger than the screen, its frame included.
+void Centre(vb::Form& form, bool fit)
 {
-    form.Move((vb::Screen.Width() - form.Width()) / 2, (vb::Screen.Height() - form.Height()) / 2);
+    if (fit && form.Width() > vb::Screen.Width())
+        form.Width(vb::Screen.Width());
+    if (fit && form.Height() > vb::Screen.Height())
+        form.Height(vb::Screen.Height());
+    form.Move(std::max(0.0, (vb::Screen.Width() - form.Width()) / 2),
+              std::max(0.0, (vb::Screen.Height() - form.Height()) / 2));
 }
 
 // Centres a form again when the window manager has given it its frame, as
@@ -23,15 +33,19 @@ void Centre(vb::Form& form)
 // hiding or its centring.
 class FrameWatch : public QObject {
 public:
-    explicit FrameWatch(vb::Form& form)
-        : QObject(&form), form_(form), placed_(form.frameGeometry().topLeft())
+    FrameWatch(vb::Form& form, bool fit)
+        : QObject(&form), form_(form), placed_(form.frameGeometry().topLeft()), fit_(fit)
     {
         setObjectName(QStringLiteral("CenterFormFrameWatch"));
         form.installEventFilter(this);
     }
 
     // Takes the place the form was centred to anew.
-    void placed() { placed_ = form_.frameGeometry().topLeft(); }
+    void placed(bool fit)
+    {
+        placed_ = form_.frameGeometry().topLeft();
+        fit_ = fit;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -46,7 +60,7 @@ protected:
             const bool unmoved = form_.frameGeometry().topLeft() == placed_ || form_.geometry().topLeft() == placed_;
             end();
             if (unmoved)
-                Centre(form_);
+                Centre(form_, fit_);
         }
         return false;
     }
@@ -60,17 +74,18 @@ private:
 
     vb::Form& form_;
     QPoint placed_;
+    bool fit_;
 };
 
 } // namespace
 
-void CenterForm(vb::Form& form)
+void CenterForm(vb::Form& form, bool fitToScreen)
 {
-    Centre(form);
+    Centre(form, fitToScreen);
     if (FrameKnown(form))
         return;
     if (QObject* watch = form.findChild<QObject*>(QStringLiteral("CenterFormFrameWatch"), Qt::FindDirectChildrenOnly))
-        static_cast<FrameWatch*>(watch)->placed();
+        static_cast<FrameWatch*>(watch)->placed(fitToScreen);
     else
-        new FrameWatch(form);
+        new FrameWatch(form, fitToScreen);
 }

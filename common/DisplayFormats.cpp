@@ -137,18 +137,6 @@ double CellValue(const QString& text)
     }
 }
 
-long WholeValue(double value)
-{
-    constexpr double limit = 2147483647.0;
-    if (std::isnan(value))
-        return 0;
-    if (value >= limit)
-        return static_cast<long>(limit);
-    if (value <= -limit)
-        return -static_cast<long>(limit);
-    return static_cast<long>(value);
-}
-
 QString FormatAmount(const Variant& value) { return FormatNumber(value, "###,###", 0, true, 0); }
 QString FormatQuantity(const Variant& value) { return FormatNumber(value, "###,##0.000", 3, true, 1); }
 QString FormatDecimalPrice(const Variant& value) { return FormatNumber(value, "###,##0.00", 2, true, 1); }

@@ -1,9 +1,9 @@
 #pragma once
 // The display formats of a document's cells, totals and header numbers, over
 // the runtime's Format, and the value a cell's text stands for.
-#include "platform/base/Variant.h"
-
 #include <QString>
+
+#include "platform/base/Variant.h"
 
 // The value of a cell: a number as it is; a text read as the number it begins
 // with once every "," is removed ("1,234.5" is 1234.5); 0 for an empty cell or
@@ -11,9 +11,6 @@
 // past a double's range ("1e400").
 double CellValue(const Variant& cell);
 double CellValue(const QString& text);
-// A value as a whole number of the runtime's Long, its fraction dropped;
-// beyond the Long range the nearest end of it.
-long WholeValue(double value);
 
 // "###,###": the nearest whole number (a half away from zero) with a comma
 // every three digits; "" for 0. Amounts and totals.

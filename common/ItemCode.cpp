@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/DisplayFormats.h"
-#include "common/Module1.h"
 #include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 
@@ -15,18 +14,13 @@ ItemCodeText ReadItemCode(const QString& cellText)
         return {};
     if (!IsNumeric(Variant(cellText)))
         return {ItemCodeText::Invalid, 0};
-    return {ItemCodeText::Number, WholeValue(TypedNumber(cellText))};
+    return {ItemCodeText::Number, WholeNumber(TypedNumber(cellText), Rounding::DropFraction)};
 }
 
 bool CodeUnchanged(const QString& focusText, const QString& cellText)
 {
     const double before = TypedNumber(focusText);
     return before != 0 && before == TypedNumber(cellText);
-}
-
-ItemCacheLists ModuleItemCache()
-{
-    return {TekiyoCodeList, TekiyoTextList, TekiyoUnitList, TekiyoPriceList, TekiyoListCount};
 }
 
 int FindCachedItem(const ItemCacheLists& cache, long code)
@@ -40,11 +34,6 @@ int FindCachedItem(const ItemCacheLists& cache, long code)
     return -1;
 }
 
-int FindCachedItem(long code)
-{
-    return FindCachedItem(ModuleItemCache(), code);
-}
-
 CachedItem CachedItemAt(const ItemCacheLists& cache, int index)
 {
     if (index <= 0 || index >= static_cast<int>(cache.codes.size()))
@@ -53,11 +42,6 @@ CachedItem CachedItemAt(const ItemCacheLists& cache, int index)
         return index < static_cast<int>(list.size()) ? list[index] : fallback;
     };
     return {cache.codes[index], at(cache.texts, QString()), at(cache.units, QString()), at(cache.prices, Currency())};
-}
-
-CachedItem CachedItemAt(int index)
-{
-    return CachedItemAt(ModuleItemCache(), index);
 }
 
 ItemCells EnterItem(LineBuffer& lines, int line, const CachedItem& item)

@@ -36,17 +36,12 @@ struct ItemCacheLists {
     const std::vector<Currency>& prices;
     long count;
 };
-// The item cache of the module variables (TekiyoCodeList, …).
-ItemCacheLists ModuleItemCache();
-
 // The index of the first entry of the item cache with the code, searching
 // entries 0 to its count; entry 0 (code 0) is there even when the cache
 // never yielded a row. -1 when the code is not there.
 int FindCachedItem(const ItemCacheLists& cache, long code);
-int FindCachedItem(long code);
 // Entry `index` of the item cache; entry 0 is the empty item.
 CachedItem CachedItemAt(const ItemCacheLists& cache, int index);
-CachedItem CachedItemAt(int index);
 
 // The texts the code, text, unit and price cells get for an item.
 struct ItemCells {

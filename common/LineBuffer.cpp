@@ -7,6 +7,7 @@
 
 #include "common/DisplayFormats.h"
 #include "common/TaxRule.h"
+#include "common/TypedNumber.h"
 
 LineBuffer::LineBuffer()
 {
@@ -75,12 +76,12 @@ double LineBuffer::Value(int line, int column) const
 
 long LineBuffer::Code(int line) const
 {
-    return WholeValue(Value(line, ColCode));
+    return WholeNumber(Value(line, ColCode), Rounding::DropFraction);
 }
 
 long LineBuffer::Group(int line) const
 {
-    return WholeValue(Value(line, ColGroup));
+    return WholeNumber(Value(line, ColGroup), Rounding::DropFraction);
 }
 
 Currency LineBuffer::Amount(int line) const
@@ -354,7 +355,7 @@ void LineBuffer::RenumberGroups()
         const double group = Value(line, ColGroup);
         if (group != previous)
             ++counter;
-        previous = WholeValue(group);
+        previous = WholeNumber(group, Rounding::DropFraction);
         SetCell(line, ColGroup, QString::number(counter));
     }
 }

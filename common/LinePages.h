@@ -37,15 +37,4 @@ Step PreviousPage(int page);
 // moves nothing.
 Step KeyMove(int page, int row, int keyCode);
 
-// The line grid's marks: the page shown, the current row (its row-number
-// cell drawn light blue; -1 for none) and whether the grid is locked after a
-// save. The captions and colours of the grid are drawn from it.
-struct GridState {
-    int page = 1;
-    int currentRow = -1;
-    bool locked = false;
-    // A line row (0 to 19) is the current row.
-    bool lineRowCurrent() const { return currentRow >= 0 && currentRow < FirstRemarkRow; }
-};
-
 } // namespace linepages

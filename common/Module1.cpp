@@ -11,7 +11,6 @@ struct ModuleVariables {
     QString NewEraName;
 
     QString CreateKind;
-    QString PrintKind;
     QString BackupKind;
     QString DocKind;
     long DocNo = 0;
@@ -32,24 +31,6 @@ struct ModuleVariables {
     QString IssueDateEra;
     QString ValidDate;
     QString ValidDateEra;
-
-    std::vector<long> TokuiCodeList = std::vector<long>(1, 0);
-    std::vector<QString> TokuiNameList = std::vector<QString>(1);
-    long TokuiListCount = 0;
-    std::vector<long> KojiCodeList = std::vector<long>(1, 0);
-    std::vector<long> KojiTokuiList = std::vector<long>(1, 0);
-    std::vector<QString> KojiNameList = std::vector<QString>(1);
-    long KojiCount = 0;
-    long KojiListCount = 0;
-
-    std::vector<long> BikouCodeList;
-    std::vector<QString> BikouTextList;
-    long BikouListCount = 0;
-    std::vector<long> TekiyoCodeList = std::vector<long>(1, 0);
-    std::vector<QString> TekiyoTextList = std::vector<QString>(1);
-    std::vector<QString> TekiyoUnitList = std::vector<QString>(1);
-    std::vector<Currency> TekiyoPriceList = std::vector<Currency>(1);
-    long TekiyoListCount = 0;
 
     bool NewDocFlag = false;
     long NextDocNo = 0;
@@ -89,7 +70,6 @@ QString& DbPath = moduleVariables.DbPath;
 bool& UseWesternYear = moduleVariables.UseWesternYear;
 QString& NewEraName = moduleVariables.NewEraName;
 QString& CreateKind = moduleVariables.CreateKind;
-QString& PrintKind = moduleVariables.PrintKind;
 QString& BackupKind = moduleVariables.BackupKind;
 QString& DocKind = moduleVariables.DocKind;
 long& DocNo = moduleVariables.DocNo;
@@ -108,22 +88,6 @@ QString& IssueDate = moduleVariables.IssueDate;
 QString& IssueDateEra = moduleVariables.IssueDateEra;
 QString& ValidDate = moduleVariables.ValidDate;
 QString& ValidDateEra = moduleVariables.ValidDateEra;
-std::vector<long>& TokuiCodeList = moduleVariables.TokuiCodeList;
-std::vector<QString>& TokuiNameList = moduleVariables.TokuiNameList;
-long& TokuiListCount = moduleVariables.TokuiListCount;
-std::vector<long>& KojiCodeList = moduleVariables.KojiCodeList;
-std::vector<long>& KojiTokuiList = moduleVariables.KojiTokuiList;
-std::vector<QString>& KojiNameList = moduleVariables.KojiNameList;
-long& KojiCount = moduleVariables.KojiCount;
-long& KojiListCount = moduleVariables.KojiListCount;
-std::vector<long>& BikouCodeList = moduleVariables.BikouCodeList;
-std::vector<QString>& BikouTextList = moduleVariables.BikouTextList;
-long& BikouListCount = moduleVariables.BikouListCount;
-std::vector<long>& TekiyoCodeList = moduleVariables.TekiyoCodeList;
-std::vector<QString>& TekiyoTextList = moduleVariables.TekiyoTextList;
-std::vector<QString>& TekiyoUnitList = moduleVariables.TekiyoUnitList;
-std::vector<Currency>& TekiyoPriceList = moduleVariables.TekiyoPriceList;
-long& TekiyoListCount = moduleVariables.TekiyoListCount;
 bool& NewDocFlag = moduleVariables.NewDocFlag;
 long& NextDocNo = moduleVariables.NextDocNo;
 long& DetailCount = moduleVariables.DetailCount;

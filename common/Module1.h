@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <array>
-#include <vector>
 
 // --- program drive and files ------------------------------------------------
 // The program's drive: the first two characters of the program's folder.
@@ -27,8 +26,6 @@ extern QString& NewEraName;
 // --- kinds and the document handed between screens -------------------------
 // The kind of the main menu's create-and-search group.
 extern QString& CreateKind;
-// The kind of the main menu's print group (kept for the screens that read it).
-extern QString& PrintKind;
 // The kind of the main menu's backup group, or "すべて".
 extern QString& BackupKind;
 // The kind handed to the screen about to be shown.
@@ -59,29 +56,6 @@ extern QString& IssueDate;
 extern QString& IssueDateEra;
 extern QString& ValidDate;
 extern QString& ValidDateEra;
-
-// --- customer and job lists of the entry and search screens -----------------
-extern std::vector<long>& TokuiCodeList;
-extern std::vector<QString>& TokuiNameList;
-extern long& TokuiListCount;
-extern std::vector<long>& KojiCodeList;
-extern std::vector<long>& KojiTokuiList;
-extern std::vector<QString>& KojiNameList;
-extern long& KojiCount;
-extern long& KojiListCount;
-
-// Remark cache: numbers and texts at indexes 1 to BikouListCount; no
-// elements at all until a load has found a row.
-extern std::vector<long>& BikouCodeList;
-extern std::vector<QString>& BikouTextList;
-extern long& BikouListCount;
-// Item cache: code, text, default unit and base price at indexes 1 to
-// TekiyoListCount; entry 0 holds code 0, no text and no price.
-extern std::vector<long>& TekiyoCodeList;
-extern std::vector<QString>& TekiyoTextList;
-extern std::vector<QString>& TekiyoUnitList;
-extern std::vector<Currency>& TekiyoPriceList;
-extern long& TekiyoListCount;
 
 // --- the document and its lines on the entry screen --------------------------
 // True while the entry screen holds a document not stored yet.

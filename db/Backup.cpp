@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+
 #include <sqlite3.h>
 
 #include "common/TextWidth.h"
@@ -45,8 +46,6 @@ struct CopiedTable {
     QString name;
     QList<CopiedColumn> columns;
 };
-
-const QStringList RemarkDigits = {"１", "２", "３", "４", "５"};
 
 const QString JobTable = QStringLiteral("工事テーブル");
 const QString CustomerTable = QStringLiteral("取引先テーブル");
@@ -104,8 +103,9 @@ CopiedTable HeaderTable(const QString& kind)
                    {"消費税区分", Form::Text, Form::Text},
                    {"消費税率", Form::Text, Form::Number},
                    {"合計金額", Form::Text, Form::Number}}};
-    for (const QString& k : RemarkDigits)
-        t.columns << CopiedColumn{"備考Ｎｏ" + k, Form::Text, Form::Number} << CopiedColumn{"備考" + k, Form::Raw, Form::Text};
+    for (int k = 0; k < 5; ++k)
+        t.columns << CopiedColumn{schema::RemarkNumberColumn(k), Form::Text, Form::Number}
+                  << CopiedColumn{schema::RemarkTextColumn(k), Form::Raw, Form::Text};
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "db/DocumentCopy.h"
 
+#include <QDate>
+
 #include "common/EraDate.h"
 #include "common/LineBuffer.h"
 #include "db/DocumentNumbers.h"
@@ -9,8 +11,6 @@
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 
-#include <QDate>
-
 using namespace vb;
 
 namespace {
@@ -19,18 +19,19 @@ namespace {
 // validity dates in their places.
 QString HeaderSelect(const QString& issueLiteral, const QString& validLiteral)
 {
-    QString select = issueLiteral + ", 得意先Ｎｏ,得意先名,工事Ｎｏ,工事名, " + validLiteral + ", 消費税区分,消費税率,合計金額";
-    for (const char* digit : {"１", "２", "３", "４", "５"})
-        select += QStringLiteral(",備考Ｎｏ") + QString::fromUtf8(digit) + QStringLiteral(",備考") + QString::fromUtf8(digit);
-    return select;
+    QStringList select = schema::HeaderColumns();
+    select.replace(select.indexOf(QStringLiteral("日付")), issueLiteral);
+    select.replace(select.indexOf(QStringLiteral("有効期限")), validLiteral);
+    return select.join(',');
 }
 
 QString HeaderColumns()
 {
-    return HeaderSelect(QStringLiteral("日付"), QStringLiteral("有効期限")).remove(' ');
+    return schema::HeaderColumns().join(',');
 }
 
-const QString DetailColumns = QStringLiteral("摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ");
+// The columns of a detail row after its line number.
+const QString DetailColumns = schema::DetailColumns().mid(1).join(',');
 
 // The date a date text ("yyyy/mm/dd", "yyyy-mm-dd", a date column's text)
 // names; a null date for none.

@@ -16,8 +16,6 @@ using namespace vb;
 
 namespace {
 
-const QStringList RemarkDigits = {"１", "２", "３", "４", "５"};
-
 void RequireKind(const QString& kind)
 {
     if (!schema::DocumentKinds().contains(kind))
@@ -73,7 +71,7 @@ struct DetailColumns {
     {
         return FieldText(text).isEmpty() && CellValue(quantity.Value()) == 0 && CellValue(amount.Value()) == 0;
     }
-    long lineNumber() const { return WholeValue(CellValue(number.Value())); }
+    long lineNumber() const { return WholeNumber(CellValue(number.Value()), Rounding::DropFraction); }
     DocumentLine line() const
     {
         return {FieldText(number), FieldText(code),  FieldText(text),   FieldText(quantity),
@@ -86,7 +84,9 @@ struct DetailColumns {
 DocumentHeader ReadHeader(const ADODB::Recordset& rs)
 {
     const auto text = [&rs](const QString& column) { return FieldText(rs.Fields(column)); };
-    const auto number = [&](const QString& column) { return WholeValue(CellValue(text(column))); };
+    const auto number = [&](const QString& column) {
+        return WholeNumber(CellValue(text(column)), Rounding::DropFraction);
+    };
 
     DocumentHeader header;
     header.issueDate = ShownDate(text(QStringLiteral("日付")), QStringLiteral("yyyy/mm/dd"));
@@ -102,8 +102,8 @@ DocumentHeader ReadHeader(const ADODB::Recordset& rs)
     header.taxRate = rate.isEmpty() ? QString() : FormatRate(CellValue(rate));
     header.total = Currency::FromDouble(CellValue(text(QStringLiteral("合計金額"))));
     for (int k = 0; k < 5; ++k) {
-        header.remarkNo[k] = number(QStringLiteral("備考Ｎｏ") + RemarkDigits[k]);
-        header.remarkText[k] = text(QStringLiteral("備考") + RemarkDigits[k]);
+        header.remarkNo[k] = number(schema::RemarkNumberColumn(k));
+        header.remarkText[k] = text(schema::RemarkTextColumn(k));
     }
     if (Trim(header.remarkText[4]).isEmpty())
         header.remarkNo[4] = 0;
@@ -114,7 +114,7 @@ DocumentHeader ReadHeader(const ADODB::Recordset& rs)
 
 long DocumentNumberOf(const QString& numberText)
 {
-    return WholeValue(TypedNumber(numberText));
+    return WholeNumber(TypedNumber(numberText), Rounding::DropFraction);
 }
 
 StoredDocument OpenDocument(ADODB::Connection& connection, const QString& kind, long number)
@@ -172,12 +172,7 @@ bool SaveDocument(ADODB::Connection& connection, const DocumentToSave& document,
     const int taxClass = document.taxClass >= 0 && document.taxClass <= 2 ? document.taxClass : TaxNone;
     const Currency total = WholeYen(ApplyTax(lines.Total(1, lineCount), taxClass, document.taxRate).withTax);
 
-    const QStringList headerColumns = [] {
-        QStringList columns = {"日付", "得意先Ｎｏ", "得意先名", "工事Ｎｏ", "工事名", "有効期限", "消費税区分", "消費税率", "合計金額"};
-        for (const QString& digit : RemarkDigits)
-            columns << QStringLiteral("備考Ｎｏ") + digit << QStringLiteral("備考") + digit;
-        return columns;
-    }();
+    const QStringList headerColumns = schema::HeaderColumns();
     QStringList headerValues = {issueDate,
                                 QString::number(document.customerNo),
                                 SqlText(document.customerName),
@@ -192,8 +187,8 @@ bool SaveDocument(ADODB::Connection& connection, const DocumentToSave& document,
 
     QStringList lineStatements;
     lineStatements.reserve(lineCount);
-    const QString lineInsert = "INSERT into " + detailTable + "(" + numberColumn
-                               + ",明細行,摘要Ｃｄ,摘要,数量,単位,単価,金額,合計フラグ) values ( " + n + ", ";
+    const QString lineInsert = "INSERT into " + detailTable + "(" + numberColumn + ","
+                               + schema::DetailColumns().join(',') + ") values ( " + n + ", ";
     for (int line = 1; line <= lineCount; ++line) {
         lineStatements << lineInsert + QString::number(line) + " , " + PlainNumber(lines.Value(line, ColCode)) + ", "
                               + SqlText(lines.Text(line, ColText)) + " , " + PlainNumber(lines.Value(line, ColQuantity))

@@ -18,18 +18,14 @@ const QString WorkHeader = QStringLiteral("テーブル退避");
 const QString WorkDetails = QStringLiteral("明細退避");
 const QString WorkNumber = QStringLiteral("見積書Ｎｏ");
 
-// The columns both header tables share after the number, in the work table's order.
+// The columns both header tables share after the number.
 QString HeaderColumns()
 {
-    QStringList columns = {"日付", "得意先Ｎｏ", "得意先名", "工事Ｎｏ", "工事名", "有効期限", "消費税区分", "消費税率", "合計金額"};
-    for (const char* digit : {"１", "２", "３", "４", "５"})
-        columns << QStringLiteral("備考Ｎｏ") + QString::fromUtf8(digit) << QStringLiteral("備考") + QString::fromUtf8(digit);
-    columns << QStringLiteral("行Ｎｏ");
-    return columns.join(',');
+    return schema::HeaderColumns(true).join(',');
 }
 
 // The columns of a detail row after the number, in the work table's order.
-const QString DetailColumns = QStringLiteral("明細行,摘要Ｃｄ,摘要,数量,単位,金額,単価,合計フラグ");
+const QString DetailColumns = schema::DetailColumns(true).join(',');
 
 long CountOf(ADODB::Connection& connection, const QString& sql)
 {

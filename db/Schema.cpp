@@ -1,16 +1,17 @@
 #include "db/Schema.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
 #include "common/Module1.h"
 #include "db/SqliteFile.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Transaction.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <sqlite3.h>
 
 namespace schema {
 
@@ -34,11 +35,8 @@ Table HeaderTableDef(const QString& table, const QString& numberColumn, bool key
     t.columns = {Long(numberColumn), Dat("日付"), Long("得意先Ｎｏ"), Txt("得意先名"),
                  Long("工事Ｎｏ"), Txt("工事名", 80), Dat("有効期限"), Long("消費税区分"),
                  Dbl("消費税率"), Cur("合計金額")};
-    static const char* digits[] = {"１", "２", "３", "４", "５"};
-    for (const char* d : digits) {
-        t.columns << Long(QStringLiteral("備考Ｎｏ") + QString::fromUtf8(d))
-                  << Txt(QStringLiteral("備考") + QString::fromUtf8(d));
-    }
+    for (int k = 0; k < 5; ++k)
+        t.columns << Long(RemarkNumberColumn(k)) << Txt(RemarkTextColumn(k));
     t.columns << Long("行Ｎｏ");
     if (keyed)
         t.indexes << PrimaryOn(numberColumn);
@@ -133,6 +131,38 @@ const QStringList& DocumentKinds()
 QString HeaderTable(const QString& kind) { return kind + "テーブル"; }
 QString DetailTable(const QString& kind) { return kind.left(kind.size() - 1) + "明細"; }
 QString NumberColumn(const QString& kind) { return kind + "Ｎｏ"; }
+
+QString RemarkNumberColumn(int k)
+{
+    return QStringLiteral("備考Ｎｏ") + QChar(u'１' + k);
+}
+
+QString RemarkTextColumn(int k)
+{
+    return QStringLiteral("備考") + QChar(u'１' + k);
+}
+
+namespace {
+
+QStringList NamesAfterNumber(const Table& table, int dropLast)
+{
+    QStringList names;
+    for (int i = 1; i < table.columns.size() - dropLast; ++i)
+        names << table.columns[i].name;
+    return names;
+}
+
+} // namespace
+
+QStringList HeaderColumns(bool withRowCount)
+{
+    return NamesAfterNumber(HeaderTableDef(QString(), QString(), false), withRowCount ? 0 : 1);
+}
+
+QStringList DetailColumns(bool workCopy)
+{
+    return NamesAfterNumber(DetailTableDef(QString(), QString(), false, workCopy), 0);
+}
 
 const QList<Table>& WorkingTables()
 {

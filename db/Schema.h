@@ -49,6 +49,18 @@ QString HeaderTable(const QString& kind);
 QString DetailTable(const QString& kind);
 QString NumberColumn(const QString& kind);
 
+// The columns of a document's header table after its number, in the table's
+// order: 日付 … 合計金額 and the five remarks (備考Ｎｏ１, 備考１, … 備考５);
+// withRowCount: 行Ｎｏ, the last column, too.
+QStringList HeaderColumns(bool withRowCount = false);
+// The columns of a document's detail table after its number, in the table's
+// order (明細行, 摘要Ｃｄ, … 合計フラグ); workCopy: in the work table's order,
+// 金額 before 単価.
+QStringList DetailColumns(bool workCopy = false);
+// The number and the text column of remark k (0 to 4): 備考Ｎｏ１, 備考１, …
+QString RemarkNumberColumn(int k);
+QString RemarkTextColumn(int k);
+
 // Every table of the working database and of its template.
 const QList<Table>& WorkingTables();
 // The tables of the backup template (documents and masters, no work tables).

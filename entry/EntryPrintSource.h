@@ -3,7 +3,7 @@
 // of its controls, the stored lines of the number in its number box and the
 // dates of its date boxes, with the honorific of its one option, the era
 // letters of its era combos and the tax class of its tax combo.
-#include "print/ScreenPrintSource.h"
+#include "entry/ScreenPrintSource.h"
 
 class Quarvelsho;
 
@@ -11,7 +11,9 @@ class EntryPrintSource : public ScreenPrintSource {
 public:
     explicit EntryPrintSource(Quarvelsho& form);
 
-    PrintingScreen Screen() const override { return PrintingScreen::Entry; }
+    // The entry screen prints in the engine's first style.
+    static PrintStyle ScreenStyle() { return PrintStyle(); }
+    PrintStyle Style() const override { return ScreenStyle(); }
     bool Sama() const override;
     QString IssueEraLetter() const override;
     QString ValidEraLetter() const override;

@@ -10,10 +10,11 @@
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
 #include "common/EraDate.h"
+#include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
+#include "entry/PrinterFrame.h"
 #include "masters/SETBIK.h"
 #include "masters/SETKYK.h"
 #include "masters/SETTAN.h"
@@ -22,7 +23,6 @@
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/ini/Profile.h"
-#include "print/PrinterFrame.h"
 #include "search/KindMenu.h"
 #include "ui_Quarvelsho.h"
 
@@ -37,8 +37,9 @@ const QString CorrectionCaption = QStringLiteral("修正プログラム");
 
 constexpr int LastRemarkRow = 24;
 
-// The smallest size of the form, in twips.
-constexpr double MinWidth = 15480;
+// The smallest size of the form, in twips: as wide as a screen of 1024
+// pixels leaves room for, with the window's border.
+constexpr double MinWidth = 15240;
 constexpr double MinHeight = 10680;
 
 // The first day of 令和: an earlier date is a 平成 date.
@@ -378,8 +379,3 @@ void Quarvelsho::Restore_Click()
     Forms::Get<FrmRestore>().Show(vbModal);
     cmdCancel_Click();
 }
-
-// ---- The document on screen ------------------------------------------------------
-
-// ---- Event procedures -----------------------------------------------------------
-

@@ -50,8 +50,6 @@ public:
     // buttons are disabled; the pages still turn.
     bool LinesLocked() const { return linesLocked_; }
     void LockLines();
-    // The total, tax and total with tax shown under the grid.
-    const TaxedTotal& Totals() const { return totals_; }
 
     // What the customer and job pick lists ask of the screen.
     QString KanaText() const override;

@@ -1,20 +1,18 @@
 // The entry screen's quantity, unit, unit price and amount cells: the keys
 // they take, where Enter leads, the amount following quantity and price with
 // the group and the totals, and the checks made when a cell is left.
-#include "entry/Quarvelsho.h"
-
-#include <algorithm>
-
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "common/DisplayFormats.h"
 #include "common/LineAmount.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/TypedNumber.h"
+#include "entry/Quarvelsho.h"
 #include "masters/UnitList.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
@@ -236,7 +234,7 @@ void Quarvelsho::txtSuryo_GotFocus(int Index)
     PaintRowColors(Index);
     editedCell_ = txtSuryo(Index);
     editedText_ = Text(txtSuryo(Index));
-    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
+    if (WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction) != SubtotalItemCode) {
         SelectAll(txtSuryo(Index));
         Caption(ui.lblMemo, QStringLiteral("数量を入力して下さい。"));
     }
@@ -246,7 +244,7 @@ void Quarvelsho::CmbTani_GotFocus(int Index)
 {
     PageRow = Index + 1;
     PaintRowColors(Index);
-    const long code = WholeValue(TypedNumber(Text(txtTekCD(Index))));
+    const long code = WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction);
     if (code != SubtotalItemCode) {
         if (code != FreeEntryCode)
             PresetUnit(Index);
@@ -263,7 +261,7 @@ void Quarvelsho::txtTanka_GotFocus(int Index)
     DoEvents();
     editedCell_ = txtTanka(Index);
     editedText_ = Text(txtTanka(Index));
-    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) != SubtotalItemCode) {
+    if (WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction) != SubtotalItemCode) {
         SelectAll(txtTanka(Index));
         Caption(ui.lblMemo, QStringLiteral("単価を入力して下さい。"));
     } else {
@@ -483,7 +481,7 @@ void Quarvelsho::txtSuryo_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction) == SubtotalItemCode)
         Text(txtSuryo(Index), QString());
 }
 
@@ -493,7 +491,7 @@ void Quarvelsho::txtTanka_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction) == SubtotalItemCode)
         Text(txtTanka(Index), QString());
 }
 
@@ -503,6 +501,6 @@ void Quarvelsho::txtKingaku_MouseUp(int Index, int Button, int Shift, float X, f
     (void)Shift;
     (void)X;
     (void)Y;
-    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction) == SubtotalItemCode)
         Text(txtKingaku(Index), SavedAmountText);
 }

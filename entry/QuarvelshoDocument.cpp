@@ -1,8 +1,6 @@
 // The entry screen's document: emptying the screen for a new document,
 // opening a stored one by the number in the number box and showing it, and
 // storing the document on screen through the document store.
-#include "entry/Quarvelsho.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,13 +9,14 @@
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
+#include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
+#include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
@@ -176,9 +175,9 @@ bool Quarvelsho::SaveHeaderAndDetails()
     document.number = DocumentNumberOf(Text(ui.txtQvarNo));
     document.issueDate = dates[0].reading.western();
     document.validDate = dates[1].reading.western();
-    document.customerNo = WholeValue(TypedNumber(Text(ui.txtTokuNo)));
+    document.customerNo = WholeNumber(TypedNumber(Text(ui.txtTokuNo)), Rounding::DropFraction);
     document.customerName = Text(ui.txtTokuMei);
-    document.jobNo = WholeValue(TypedNumber(Text(ui.txtKenNO)));
+    document.jobNo = WholeNumber(TypedNumber(Text(ui.txtKenNO)), Rounding::DropFraction);
     document.jobName = Text(ui.txtKenNM);
     document.taxClass = ListIndex(ui.cmbTax);
     document.taxRate = TaxRateOf(Text(ui.txtTax));

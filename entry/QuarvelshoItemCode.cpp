@@ -2,8 +2,6 @@
 // the item cache as its code is entered, the item pick list for a blank
 // code, free text (999) and subtotal lines (998), and the focus logic of a
 // row.
-#include "entry/Quarvelsho.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +9,13 @@
 #include <QRadioButton>
 
 #include "common/DisplayFormats.h"
+#include "common/GridRows.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/ReservedCodes.h"
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
+#include "entry/Quarvelsho.h"
 #include "masters/inpTekiyo.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
@@ -347,7 +346,7 @@ void Quarvelsho::txtTekCD_MouseUp(int Index, int Button, int Shift, float X, flo
     (void)Shift;
     (void)X;
     (void)Y;
-    if (WholeValue(TypedNumber(SavedCodeText)) == SubtotalItemCode)
+    if (WholeNumber(TypedNumber(SavedCodeText), Rounding::DropFraction) == SubtotalItemCode)
         Text(txtTekCD(Index), QStringLiteral("998"));
 }
 

@@ -1,12 +1,11 @@
 // The entry screen's printer frame: the print subsystem's PrinterFrame placed
 // in PrinterPlace, with the form's three event procedures of its controls.
-#include "entry/Quarvelsho.h"
-
 #include <QComboBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "print/PrinterFrame.h"
+#include "entry/PrinterFrame.h"
+#include "entry/Quarvelsho.h"
 #include "ui_Quarvelsho.h"
 
 void Quarvelsho::PlacePrinterFrame()

@@ -2,19 +2,18 @@
 // within their widths, the five remarks by number, as free remarks (999) or
 // from the remark pick list, the moves between remark rows, 備考入力終了 and
 // the print offer once the fifth remark is picked.
-#include "entry/Quarvelsho.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/GridRows.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/TextWidth.h"
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
-#include "common/GridRows.h"
+#include "entry/Quarvelsho.h"
 #include "masters/inpBikou.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
@@ -140,7 +139,7 @@ void Quarvelsho::txtTekiyo_GotFocus(int Index)
         return;
     }
     PaintRowColors(Index);
-    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode) {
+    if (WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction) == SubtotalItemCode) {
         // A subtotal line's text is not edited.
         passedTextCell_ = Index;
         SetFocus(txtTekCD(Index));
@@ -176,7 +175,7 @@ void Quarvelsho::txtTekiyo_MouseUp(int Index, int Button, int Shift, float X, fl
     (void)Shift;
     (void)X;
     (void)Y;
-    if (WholeValue(TypedNumber(Text(txtTekCD(Index)))) == SubtotalItemCode)
+    if (WholeNumber(TypedNumber(Text(txtTekCD(Index))), Rounding::DropFraction) == SubtotalItemCode)
         Text(txtTekiyo(Index), QStringLiteral("小計"));
     else
         StoreRowText(Index);
@@ -290,7 +289,7 @@ void Quarvelsho::EnterRemarkCode(int row, int& KeyAscii)
         }
         Text(codeCell, FormatCode(Variant(typed)));
         Text(textCell, caches_.BikouTextList.at(size_t(found)));
-        BikouNo[size_t(slot)] = WholeValue(TypedNumber(Text(codeCell)));
+        BikouNo[size_t(slot)] = WholeNumber(TypedNumber(Text(codeCell)), Rounding::DropFraction);
         BikouText[size_t(slot)] = Text(textCell);
         // A registered number goes on to its text; 0 leaves the row empty.
         if (caches_.BikouCodeList.at(size_t(found)) >= 0 && Text(codeCell) >= QLatin1String("000"))
@@ -364,7 +363,7 @@ void Quarvelsho::NextRemarkRow(int row)
     const int slot = RemarkSlotOf(row);
     if (slot >= LastRemarkRow - FirstRemarkRow || row >= LastRemarkRow)
         return;
-    BikouNo[size_t(slot)] = WholeValue(TypedNumber(Text(txtTekCD(row))));
+    BikouNo[size_t(slot)] = WholeNumber(TypedNumber(Text(txtTekCD(row))), Rounding::DropFraction);
     BikouText[size_t(slot)] = Text(txtTekiyo(row));
     SetFocus(txtTekCD(row + 1));
 }
@@ -374,7 +373,7 @@ void Quarvelsho::PrevRemarkRow(int row)
     const int slot = RemarkSlotOf(row);
     if (slot <= 0 || row <= FirstRemarkRow)
         return;
-    BikouNo[size_t(slot)] = WholeValue(TypedNumber(Text(txtTekCD(row))));
+    BikouNo[size_t(slot)] = WholeNumber(TypedNumber(Text(txtTekCD(row))), Rounding::DropFraction);
     BikouText[size_t(slot)] = Text(txtTekiyo(row));
     SetFocus(txtTekCD(row - 1));
 }

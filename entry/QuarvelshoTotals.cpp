@@ -1,8 +1,6 @@
 // The entry screen's subtotal groups and totals: a line's group as its code
 // is entered, where a subtotal line may stand, a group's sum shown on its
 // subtotal line, and the total, tax and total with tax under the grid.
-#include "entry/Quarvelsho.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +9,7 @@
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/TypedNumber.h"
+#include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
@@ -20,7 +19,7 @@ using namespace linepages;
 void Quarvelsho::AssignSubtotalGroup(int row)
 {
     const int line = LineOfRow(row);
-    const bool subtotal = WholeValue(TypedNumber(Text(txtTekCD(row)))) == SubtotalItemCode;
+    const bool subtotal = WholeNumber(TypedNumber(Text(txtTekCD(row))), Rounding::DropFraction) == SubtotalItemCode;
     lineBuffer_.AssignGroup(line, subtotal);
     Text(txtShokei(row), lineBuffer_.Text(line, ColGroup));
 }

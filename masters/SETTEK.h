@@ -21,7 +21,6 @@ public:
     void btnAllDelete_Click() override;
     void ShowCodeRecord() override;
 
-    vb::DataControl& datTek() { return Data(); }
     bool CarryOver() const { return carryOver_; }
 
 protected:

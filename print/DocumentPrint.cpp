@@ -113,23 +113,24 @@ bool IsSubtotal(const DocumentLine& line)
 
 } // namespace
 
-DocumentPrint::DocumentPrint(DocumentPrintSource& source) : source_(source)
+DocumentPrint::DocumentPrint(DocumentPrintSource& source) : source_(source), style_(source.Style())
 {
-    layout_ = DocumentLayout(source.Caption(), source.Screen());
+    layout_ = DocumentLayout(source.Caption(), style_);
     kind_ = KindOfCaption(source.Caption());
 }
 
 QString DocumentPrint::JobTitle() const
 {
     const QString kind = kind_.isEmpty() ? QStringLiteral("印刷") : kind_;
-    return kind + QLatin1Char('_') + Format(Variant(double(WholeValue(TypedNumber(source_.DocumentNumberText())))),
-                                            QStringLiteral("00000"));
+    return kind + QLatin1Char('_') +
+           Format(Variant(double(WholeNumber(TypedNumber(source_.DocumentNumberText()), Rounding::DropFraction))),
+                  QStringLiteral("00000"));
 }
 
 void DocumentPrint::SetPrintLayout()
 {
     layoutError_.clear();
-    layout_ = DocumentLayout(source_.Caption(), source_.Screen());
+    layout_ = DocumentLayout(source_.Caption(), style_);
     kind_ = KindOfCaption(source_.Caption());
     try {
         PrinterObject& printer = Printer();
@@ -205,7 +206,7 @@ void DocumentPrint::PrintPages(const std::vector<DocumentLine>& lines)
 
 void DocumentPrint::Pending(bool newPage)
 {
-    if (source_.Screen() == PrintingScreen::Entry || newPage) DoEvents();
+    if (style_.eventsEveryStep || newPage) DoEvents();
 }
 
 // ---- page header ------------------------------------------------------------
@@ -226,7 +227,7 @@ void DocumentPrint::PrintPageHeader()
 
     // Document number.
     if (source_.PrintsNumber()) {
-        const long number = WholeValue(TypedNumber(source_.DocumentNumberText()));
+        const long number = WholeNumber(TypedNumber(source_.DocumentNumberText()), Rounding::DropFraction);
         const double y = l.HeaderRightY - l.HeaderLineStep;
         if (number < 10000)
             PrintAt(l.HeaderRightX + 2800, y, QStringLiteral("NO. ") + Format(Variant(number), QStringLiteral("0000")));
@@ -304,8 +305,7 @@ void DocumentPrint::PrintHeaderDates()
     const PrintLayout& l = layout_;
     const PrintDates dates = source_.ReadDates();
     const bool eraYears = source_.EraYears();
-    const bool entry = source_.Screen() == PrintingScreen::Entry;
-    const QString blank = eraYears && entry ? EraBlankDate() : PlainBlankDate();
+    const QString blank = eraYears && style_.eraBlankDates ? EraBlankDate() : PlainBlankDate();
     const QString date = PrintedDate(dates.issue, dates.issueEra, source_.IssueEraLetter(), source_.EraDatesShown(),
                                      eraYears, blank);
     Printer().SetFontSize(double(l.LayoutUnit));
@@ -364,12 +364,11 @@ void DocumentPrint::PrintHeadingRow()
     UsePrintFont(l.PrintFontNames[1], double(l.LayoutUnit));
     const double y = l.RowTextY(0);
     const double c = double(l.TableLeft + l.CellPadX);
-    const bool view = source_.Screen() == PrintingScreen::View;
     PrintAt(l.TableLeft + 2 * l.CellPadX, y,
             QString(4, Ideographic) + QStringLiteral(" 摘") + QString(9, Ideographic) + QStringLiteral("要"));
     PrintAt(c + l.ColWidthItem, y, QStringLiteral("　 数　　量"));
-    PrintAt(c + l.ColWidthItem + l.ColWidthQty - (view ? 50 : 0), y, QStringLiteral(" 単位"));
-    PrintAt(c + l.ColWidthItem + l.ColWidthQty + l.ColWidthUnit - (view ? 0 : 50), y, QStringLiteral("　単　価"));
+    PrintAt(c + l.ColWidthItem + l.ColWidthQty - style_.unitHeadingNudge, y, QStringLiteral(" 単位"));
+    PrintAt(c + l.ColWidthItem + l.ColWidthQty + l.ColWidthUnit - style_.priceHeadingNudge, y, QStringLiteral("　単　価"));
     PrintAt(c + l.ColWidthItem + l.ColWidthQty + l.ColWidthUnit + l.ColWidthPrice, y, QStringLiteral("　金　　　額"));
     printer.SetFontName(l.PrintFontNames[0]);
 }
@@ -490,7 +489,7 @@ void DocumentPrint::PrintDetailLine(int row, const DocumentLine& line, const Cur
     const Currency price = Money(line.price);
     if (price.raw % 10000 != 0)
         PrintFieldWithin(l.PriceX(), y, Format(Variant(price), QStringLiteral("###,##0.00")), int(l.PriceFieldWidth));
-    else if (source_.Screen() == PrintingScreen::View)
+    else if (style_.widePlainPrices)
         PrintFieldWithin(l.PriceX() - 50, y, FormatAmount(Variant(price)), int(l.PriceFieldWidth) + 1);
     else
         PrintFieldWithin(l.PriceX(), y, FormatAmount(Variant(price)), int(l.PriceFieldWidth));

@@ -70,6 +70,7 @@ private:
     void Pending(bool newPage = false);
 
     DocumentPrintSource& source_;
+    const PrintStyle style_;
     PrintLayout layout_;
     QString kind_;
     QString layoutError_;

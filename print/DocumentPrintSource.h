@@ -1,6 +1,6 @@
 #pragma once
-// What a screen that prints a document hands the print engine: which of the
-// two printing screens it is, the header values as that screen shows them,
+// What a screen that prints a document hands the print engine: the style of
+// its print, the header values as that screen shows them,
 // and the document's stored lines and dates. The entry screen and the view
 // screen each implement it over their own controls; the engine only reads
 // through it and never writes into a screen (nor into its line buffer).
@@ -20,17 +20,31 @@ struct PrintDates {
     QString valid, validEra;
 };
 
-// The two printing screens; where their prints differ the engine asks this.
-enum class PrintingScreen {
-    Entry, // Quarvelsho
-    View,  // DispPrint
+// Where the prints of the two printing screens differ; each source fills it
+// in. A default-made style is the entry screen's.
+struct PrintStyle {
+    // The title of 支払書 has a blank at each end.
+    bool paddedTitles = false;
+    // Twips the heading " 単位" stands left of its column, and "　単　価"
+    // left of its column.
+    long unitHeadingNudge = 0;
+    long priceHeadingNudge = 50;
+    // A unit price of whole yen prints 50 twips further left in a field one
+    // character wider.
+    bool widePlainPrices = false;
+    // An empty date box in era years prints as the era's blank form
+    // ("令和　　年　　月　　日") rather than the plain one.
+    bool eraBlankDates = true;
+    // Pending window events run after every printed step; otherwise only
+    // when a page begins.
+    bool eventsEveryStep = true;
 };
 
 class DocumentPrintSource {
 public:
     virtual ~DocumentPrintSource() = default;
 
-    virtual PrintingScreen Screen() const = 0;
+    virtual PrintStyle Style() const = 0;
     // The form's caption; it begins with the document kind ("見積書作成プログラム",
     // "請書印刷"), from which the title, the phrase, the validity line and
     // the bank block follow.

@@ -13,7 +13,7 @@ QString Spaced(const QStringList& characters, const QString& gap)
     return characters.join(gap);
 }
 
-QString TitleOfKind(const QString& kind, PrintingScreen screen)
+QString TitleOfKind(const QString& kind, const PrintStyle& style)
 {
     const QString two(2, Ideographic);
     const QString wide = QString(3, Ideographic) + QLatin1Char(' ');
@@ -23,7 +23,7 @@ QString TitleOfKind(const QString& kind, PrintingScreen screen)
         return Spaced({"請", "求", "書"}, wide);
     if (kind == QStringLiteral("支払書")) {
         const QString title = Spaced({"支", "払", "明", "細", "書"}, QString(Ideographic));
-        return screen == PrintingScreen::View ? QLatin1Char(' ') + title + QLatin1Char(' ') : title;
+        return style.paddedTitles ? QLatin1Char(' ') + title + QLatin1Char(' ') : title;
     }
     if (kind == QStringLiteral("契約書"))
         return Spaced({"契", "約", "書"}, wide);
@@ -46,10 +46,10 @@ QString KindOfCaption(const QString& caption)
     return QString();
 }
 
-PrintLayout DocumentLayout(const QString& caption, PrintingScreen screen)
+PrintLayout DocumentLayout(const QString& caption, const PrintStyle& style)
 {
     PrintLayout layout;
-    layout.PrintTitle = TitleOfKind(KindOfCaption(caption), screen);
+    layout.PrintTitle = TitleOfKind(KindOfCaption(caption), style);
     layout.TableWidth = layout.ColWidthItem + layout.ColWidthQty + layout.ColWidthUnit + layout.ColWidthPrice +
                         layout.ColWidthAmount;
     SetRowMetrics(layout);

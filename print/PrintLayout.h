@@ -59,9 +59,9 @@ QString KindOfCaption(const QString& caption);
 void SetRowMetrics(PrintLayout& layout);
 
 // The layout of a document page: the values above and the title of the kind
-// the caption begins with (支払書 from the view screen with a blank at each
-// end, any other caption nine ideographic spaces).
-PrintLayout DocumentLayout(const QString& caption, PrintingScreen screen);
+// the caption begins with (支払書 with a blank at each end in a style of
+// padded titles, any other caption nine ideographic spaces).
+PrintLayout DocumentLayout(const QString& caption, const PrintStyle& style);
 
 // The text right-aligned in a field of n characters: n half-width blanks
 // followed by the text, of which the last n are taken. A text longer than the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include "common/CenterForm.h"
 #include "common/EraDate.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "entry/Quarvelsho.h"
 #include "platform/conv/Conversions.h"
@@ -29,8 +31,8 @@
 #include "print/PrintEnd.h"
 #include "search/SearchRules.h"
 #include "shell/Quarvel.h"
-#include "view/DispPrint.h"
 #include "ui_DataSelect.h"
+#include "view/DispPrint.h"
 
 using namespace vb;
 
@@ -88,7 +90,33 @@ double AmountColumnWidth(const QWidget& grid)
 // resize rule moves them right by the width gained, up to 3640 twips.
 constexpr double NarrowWidth = 15360;
 constexpr double WideWidth = 19000;
-constexpr double GridWidth = 15100;
+// The grid ends where the buttons at its right edge (△, ▽) begin.
+constexpr double GridWidth = 14845;
+// The consolidation frame's left edge, and the room between it and the
+// grid above it.
+constexpr double MatomeFrameLeft = 5700;
+constexpr double MatomeFrameGap = 30;
+
+// Runs a procedure whenever a control is shown or hidden.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* control, std::function<void()> changed) : QObject(control), changed_(std::move(changed))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        (void)watched;
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 } // namespace
 
@@ -114,6 +142,9 @@ DataSelect::DataSelect()
     grid->MultiSelect(dbgMultiSelectSimple);
     grid->MarqueeStyle(dbgHighlightRow);
     grid->FormatText([this](int ColIndex, Variant& Value) { tdgQuarvel_FormatText(ColIndex, Value); });
+    gridHeight_ = Height(grid);
+    lastRowButtonAbove_ = Top(grid) + gridHeight_ - Top(Command1(0));
+    new ShowWatch(ui.FrmMatome, [this] { PlaceMatomeFrame(); });
 
     // Commands: their clicks, their hints and their keys.
     OnClick(ui.scmSELECT, &DataSelect::scmSELECT_Click);
@@ -214,7 +245,8 @@ void DataSelect::Form_Load()
     ShowHint(SearchHint);
     ui.tdgQuarvel->MarqueeStyle(dbgHighlightRow);
     Width(Screen.Width() >= WideWidth ? WideWidth : NarrowWidth);
-    CenterForm(*this);
+    // On a screen just 15360 wide the window's frame fits too.
+    CenterForm(*this, true);
     MatomePickPending = false;
     MatomeMode = false;
     MatomeTotal = Currency();
@@ -260,8 +292,11 @@ void DataSelect::ActivateForKind()
     Caption(ui.LblTotalKingaku, QString());
 
     const bool western = UseWesternYear;
-    for (QLabel* label : {ui.Label2, ui.Label13})
+    for (QLabel* label : {ui.Label2, ui.Label13}) {
         Caption(label, western ? QStringLiteral("西暦") : QStringLiteral("令和"));
+        // The caption stands where the era lists stand, in their place.
+        Visible(label, western);
+    }
     ++filling_;
     // A range row whose date stays typed keeps the era chosen for it; an
     // empty one starts at the era of today, as the copy row does.
@@ -311,7 +346,7 @@ void DataSelect::ActivateForKind()
     DocNo = InputDocNo;
     if (DocNo != 0)
         PositionOnNumber(DocNo);
-    DocNo = WholeNumberOf(GridColumnText(1));
+    DocNo = WholeNumber(GridColumnText(1), Rounding::HalfToEven);
     if (ui.tdgQuarvel->isEnabled())
         SetFocus(ui.tdgQuarvel);
 }
@@ -325,6 +360,9 @@ void DataSelect::Form_Resize()
         return;   // the size change raises the rule again
     }
     const double d = Width() >= WideWidth ? WideWidth - NarrowWidth : Width() - NarrowWidth;
+    // The title and hint bars span the form.
+    Width(ui.SSPanel1, ScaleWidth());
+    Width(ui.SSPanel3, ScaleWidth());
     Left(ui.Date4, 13700 + d);
     Left(ui.scmQuarvel, 11000 + d);
     Left(ui.scmKeiyaku, 12060 + d);
@@ -336,9 +374,20 @@ void DataSelect::Form_Resize()
     Left(Command1(1), 14905 + d);
     Left(Command2(0), 11250 + d);
     Left(Command2(1), 13095 + d);
-    // The consolidation frame stands right of the command buttons.
-    Left(ui.FrmMatome, 8600 + d);
     Width(ui.tdgQuarvel, GridWidth + d);
+}
+
+// The consolidation frame stands beneath the grid, which gives up the frame's
+// height while the frame shows, so that the frame covers neither the list nor
+// the command buttons below it; ▽ keeps its place near the grid's bottom.
+void DataSelect::PlaceMatomeFrame()
+{
+    Grid* grid = ui.tdgQuarvel;
+    const bool shown = !ui.FrmMatome->isHidden();
+    const double height = shown ? gridHeight_ - Height(ui.FrmMatome) - MatomeFrameGap : gridHeight_;
+    Height(grid, height);
+    Top(Command1(0), Top(grid) + height - lastRowButtonAbove_);
+    Move(ui.FrmMatome, MatomeFrameLeft, Top(grid) + height + MatomeFrameGap);
 }
 
 // ---- Button lock, function keys, hints -----------------------------------
@@ -554,9 +603,9 @@ QString DataSelect::GridColumnText(int index) const
 
 void DataSelect::HandOverChosenRow()
 {
-    SelDocTokuiNo = Format(WholeNumberOf(GridColumnText(3)), QStringLiteral("000"));
+    SelDocTokuiNo = Format(WholeNumber(GridColumnText(3), Rounding::HalfToEven), QStringLiteral("000"));
     SelDocTokuiName = GridColumnText(4);
-    SelDocKojiNo = Format(WholeNumberOf(GridColumnText(5)), QStringLiteral("000"));
+    SelDocKojiNo = Format(WholeNumber(GridColumnText(5), Rounding::HalfToEven), QStringLiteral("000"));
     SelDocKojiName = GridColumnText(7);
     AutoLoad = true;
 }
@@ -595,7 +644,7 @@ void DataSelect::scmPRINT_Click()
 
 void DataSelect::scmLIST_Click()
 {
-    InputDocNo = WholeNumberOf(Text(ui.TxtNumber));
+    InputDocNo = WholeNumber(Text(ui.TxtNumber), Rounding::HalfToEven);
     DocNo = InputDocNo;
     // The list is of the last search: its rows, and its filters for the
     // mode, the title and the customer line. A printer that fails has told

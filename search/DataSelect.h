@@ -113,6 +113,9 @@ protected:
 
 private:
     void ActivateForKind();
+    // The grid's height and the consolidation frame's place, by whether the
+    // frame shows.
+    void PlaceMatomeFrame();
     void ReloadCustomerList();
     void LoadJobs();
     void FillJobList(long customerCode);
@@ -225,4 +228,8 @@ private:
     int filling_ = 0;
     // Set while the number jump runs: leaving the box then is no new jump.
     bool jumping_ = false;
+    // The grid's height without the consolidation frame, and how far ▽
+    // stands above the grid's bottom (twips).
+    double gridHeight_ = 0;
+    double lastRowButtonAbove_ = 0;
 };

@@ -1,13 +1,13 @@
 // The customer and job filter lists of the search screen, their four
 // customer orders and the searches a choice in them runs.
-#include "search/DataSelect.h"
-
 #include <QComboBox>
 #include <QRadioButton>
 
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
+#include "search/DataSelect.h"
 #include "search/SearchRules.h"
 #include "ui_DataSelect.h"
 
@@ -36,13 +36,6 @@ bool Named(const QString& name)
     return !name.isEmpty() && !Trim(name).isEmpty();
 }
 
-template <class T>
-void Grow(std::vector<T>& list, long index)
-{
-    if (long(list.size()) <= index)
-        list.resize(size_t(index) + 1);
-}
-
 } // namespace
 
 void DataSelect::GetTokui()
@@ -58,34 +51,22 @@ void DataSelect::GetTokui()
     AddItem(ui.CmbTokui, QString());
     customerCodes_.assign(1, 0);
     customerNames_.assign(1, QString());
-    long t = 0;
     if (rs.RecordCount() > 0) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString name = FieldText(rs.Fields(QStringLiteral("会社名")));
             if (!Named(name))
                 continue;
-            ++t;
-            const long code = WholeNumberOf(FieldText(rs.Fields(QStringLiteral("会社コード"))));
-            Grow(TokuiCodeList, t);
-            Grow(TokuiNameList, t);
-            TokuiCodeList[size_t(t)] = code;
-            TokuiNameList[size_t(t)] = name;
+            const long code = WholeNumber(FieldText(rs.Fields(QStringLiteral("会社コード"))), Rounding::HalfToEven);
             customerCodes_.push_back(code);
             customerNames_.push_back(name);
             AddItem(ui.CmbTokui, ListEntryText(code, name));
         }
-        ++t;
-        Grow(TokuiCodeList, t);
-        Grow(TokuiNameList, t);
-        TokuiCodeList[size_t(t)] = 999;
-        TokuiNameList[size_t(t)] = QString();
         customerCodes_.push_back(999);
         customerNames_.push_back(QString());
         AddItem(ui.CmbTokui, QStringLiteral("999:"));
     }
     rs.Close();
     --filling_;
-    TokuiListCount = t;
 }
 
 void DataSelect::ReloadCustomerList()
@@ -104,34 +85,21 @@ void DataSelect::LoadJobs()
     jobCodes_.assign(1, 0);
     jobNames_.assign(1, QString());
     jobCustomers_.assign(1, 0);
-    long t = 0;
     if (rs.RecordCount() > 0) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString name = FieldText(rs.Fields(QStringLiteral("工事名")));
             if (!Named(name))
                 continue;
-            ++t;
-            jobCodes_.push_back(WholeNumberOf(FieldText(rs.Fields(QStringLiteral("番号")))));
+            jobCodes_.push_back(WholeNumber(FieldText(rs.Fields(QStringLiteral("番号"))), Rounding::HalfToEven));
             jobNames_.push_back(name);
-            jobCustomers_.push_back(WholeNumberOf(FieldText(rs.Fields(QStringLiteral("取引先コード")))));
+            jobCustomers_.push_back(
+                WholeNumber(FieldText(rs.Fields(QStringLiteral("取引先コード"))), Rounding::HalfToEven));
         }
-        ++t;
         jobCodes_.push_back(999);
         jobNames_.push_back(QString());
         jobCustomers_.push_back(0);
     }
     rs.Close();
-    // The module lists hold this load too, as the entry screen's loads do.
-    for (long i = 1; i <= t; ++i) {
-        Grow(KojiCodeList, i);
-        Grow(KojiNameList, i);
-        Grow(KojiTokuiList, i);
-        KojiCodeList[size_t(i)] = jobCodes_[size_t(i)];
-        KojiNameList[size_t(i)] = jobNames_[size_t(i)];
-        KojiTokuiList[size_t(i)] = jobCustomers_[size_t(i)];
-    }
-    KojiCount = t;
-    KojiListCount = t;
 }
 
 void DataSelect::FillJobList(long customerCode)
@@ -156,7 +124,7 @@ long DataSelect::ChosenCustomerCode() const
 
 long DataSelect::ChosenJobCode() const
 {
-    return WholeNumberOf(Text(ui.CmbKoji).left(3));
+    return WholeNumber(Text(ui.CmbKoji).left(3), Rounding::HalfToEven);
 }
 
 QString DataSelect::CustomerNameOf(long code) const
@@ -201,7 +169,7 @@ void DataSelect::CmbTokui_KeyPress(int& KeyAscii)
     KeyAscii = 0;
     const QString text = Text(ui.CmbTokui);
     if (!Trim(text).isEmpty()) {
-        SearchDocuments(WholeNumberOf(text), 0, QString(), QString());
+        SearchDocuments(WholeNumber(text, Rounding::HalfToEven), 0, QString(), QString());
         DoEvents();
         ResetConditions(true);
         DoEvents();
@@ -228,7 +196,7 @@ void DataSelect::CmbKoji_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    SearchDocuments(WholeNumberOf(Text(ui.CmbTokui)), ChosenJobCode(), QString(), QString());
+    SearchDocuments(WholeNumber(Text(ui.CmbTokui), Rounding::HalfToEven), ChosenJobCode(), QString(), QString());
     ResetConditions(true);
     SetFocus(txtYear(0));
 }

@@ -1,8 +1,6 @@
 // Choosing a document on the search screen: the grid's row changes and keys,
 // the number box and its jump to a typed number, and 削除 of the chosen
 // document.
-#include "search/DataSelect.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,6 +10,7 @@
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
+#include "search/DataSelect.h"
 #include "search/SearchRules.h"
 #include "ui_DataSelect.h"
 
@@ -70,7 +69,7 @@ void DataSelect::TakeGridRow()
     const Variant bookmark = grid->Bookmark();
     if (!bookmark.isNull() && !grid->IsSelected(bookmark))
         grid->SelBookmarks().Add(bookmark);
-    DocNo = WholeNumberOf(GridColumnText(1));
+    DocNo = WholeNumber(GridColumnText(1), Rounding::HalfToEven);
     Text(ui.TxtNumber, GridColumnText(1));
     DoEvents();
     if (MatomeMode)
@@ -164,7 +163,7 @@ void DataSelect::JumpToNumber()
     PositionOnNumber(number);
     Text(ui.TxtNumber, QString::number(number));
     DoEvents();
-    const bool onIt = WholeNumberOf(GridColumnText(1)) == number;
+    const bool onIt = WholeNumber(GridColumnText(1), Rounding::HalfToEven) == number;
     ui.TxtNumber->setEnabled(true);
     if (onIt)
         SetFocus(ui.scmREPAIR);

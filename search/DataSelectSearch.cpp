@@ -65,6 +65,9 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
     long count = 0;
     {
         const CommandRun busy(commands_, CommandRun::Nested);
+        // The screen holds one result at a time: the grid lets the previous
+        // one go before the new one is read.
+        Data5.setRecordset(DAO::Recordset());
         try {
             DAO::Recordset rs = DaoDb.OpenRecordset(sql, dbOpenDynaset);
             DoEvents();

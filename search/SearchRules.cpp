@@ -1,8 +1,5 @@
 #include "search/SearchRules.h"
 
-#include <cmath>
-#include <limits>
-
 #include "common/EraDate.h"
 #include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
@@ -17,17 +14,6 @@ QString BlankNoDate(const QString& date)
 long NonNegative(long n)
 {
     return n > 0 ? n : 0;
-}
-
-long WholeNumberOf(const QString& text)
-{
-    // The default rounding, a half to even; a number past any range is none.
-    const double value = std::nearbyint(TypedNumber(text));
-    if (!(value > double(std::numeric_limits<int>::min())))
-        return value < 0 ? std::numeric_limits<int>::min() : 0;
-    if (value > double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return long(value);
 }
 
 long PositiveWholeNumber(const QString& text)

@@ -2,17 +2,14 @@
 // The rules of the search screen that need no window: the statement of a
 // search, the reading of its number box and date texts, the entry texts of
 // its customer and job lists.
-#include "platform/db/Dao.h"
-
 #include <QString>
+
+#include "platform/db/Dao.h"
 
 // The empty text for the no-date text "0000/00/00", else the text itself.
 QString BlankNoDate(const QString& date);
 // n when above 0, else 0: a list position (−1 for none) as an index.
 long NonNegative(long n);
-// The number a text begins with, to the nearest whole number (a half to the
-// even neighbour); 0 for none; beyond the Long range its nearest end.
-long WholeNumberOf(const QString& text);
 // A document number typed into the number box: the text without its blanks
 // must be half-width digits only and name a number from 1 to 999999999;
 // anything else (a sign, a point, letters, full-width digits, nothing) gives 0.

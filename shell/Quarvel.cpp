@@ -1,5 +1,9 @@
 #include "shell/Quarvel.h"
 
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
 #include "common/CenterForm.h"
@@ -7,6 +11,7 @@
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
 #include "db/Backup.h"
+#include "db/DocumentDeletion.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
@@ -21,17 +26,12 @@
 #include "platform/base/Paths.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
-#include "platform/db/Transaction.h"
 #include "platform/ini/Profile.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
 #include "search/DataSelect.h"
 #include "shell/SetInit.h"
 #include "ui_Quarvel.h"
-
-#include <QFileInfo>
-#include <QPushButton>
-#include <QRadioButton>
 
 using namespace vb;
 
@@ -230,8 +230,6 @@ void Quarvel::Form_Load()
                    + QStringLiteral("データは変換前のまま使います。"),
                vbExclamation, QStringLiteral("データベース・エラー"));
 
-    TokuiCodeList.assign(1, 0);
-
     Value(Option1(0), true);
     Value(Option3(99), true);
 
@@ -343,6 +341,20 @@ void Quarvel::EnableMenuButtons()
     SetMenuButtonsEnabled(true);
 }
 
+// The hand-overs between the screens begin here, and there are four of them:
+//  1. the menu to the entry screen or the search screen (ShowDocumentForm),
+//     the kind in DocKind;
+//  2. the search screen to the entry screen (DataSelect::scmREPAIR_Click): the
+//     chosen number in DocNo, its customer and job in SelDoc…, AutoLoad,
+//     RepairFlag and OpenedForRepair; the search screen shows again when the
+//     entry screen hides;
+//  3. the search screen to the view screen (DataSelect::scmPRINT_Click): the
+//     number in DocNo, and back likewise;
+//  4. the kind menu of the entry or view screen to the search screen for
+//     another kind (ShowKindSearch, search/KindMenu.h), which shows the menu
+//     itself when it ends.
+// What they hand over lies in the module variables of common/Module1.h; the
+// other screens the menu opens (ShowToolForm) hand nothing back.
 void Quarvel::ShowDocumentForm(const FormHandle& form)
 {
     DisableMenuButtons();
@@ -449,26 +461,14 @@ void Quarvel::cmdF12_Click()
 
 void Quarvel::DataAllDelete_Qvarl()
 {
-    const QString detail = vb::Left(DocKind, Len(DocKind) - 1) + QStringLiteral("明細 ");
-    try {
-        WorkRecordset = ADODB::Recordset();
-        WorkRecordset.Open(QStringLiteral("SELECT * from ") + DocKind + QStringLiteral("テーブル "), DbConnection,
-                           ADODB::adOpenStatic);
-        DoEvents();
-        // Both tables of the kind are emptied together or not at all, with
-        // no events run in between.
-        InTransaction(DbConnection, [&] {
-            DbConnection.Execute(QStringLiteral("DELETE FROM ") + DocKind + QStringLiteral("テーブル "));
-            ADODB::Recordset details;
-            details.Open(QStringLiteral("SELECT * from ") + detail, DbConnection, ADODB::adOpenStatic);
-            DbConnection.Execute(QStringLiteral("DELETE from ") + detail);
-        });
-        DoEvents();
-        MsgBox(QStringLiteral("データ一括消去が、正常に終了しました。"), vbOKOnly,
-               DocKind + QStringLiteral("一括消去の終了"));
-    } catch (const RuntimeError&) {
+    DoEvents();
+    // Both tables of the kind are emptied together or not at all.
+    if (!EraseAllDocuments(DbConnection, DocKind)) {
         MsgBox(DocKind + QStringLiteral("データは一括消去できません。"), vbCritical, QStringLiteral("削除エラー"));
+        return;
     }
+    DoEvents();
+    MsgBox(QStringLiteral("データ一括消去が、正常に終了しました。"), vbOKOnly, DocKind + QStringLiteral("一括消去の終了"));
 }
 
 // ---- Clock ---------------------------------------------------------------------

@@ -14,19 +14,18 @@
 #include "common/DocumentDates.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/Hannbai.h"
+#include "entry/PrinterFrame.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
 #include "print/PrintEnd.h"
-#include "print/PrinterFrame.h"
 #include "search/KindMenu.h"
 #include "ui_DispPrint.h"
-#include "view/DispPrintRules.h"
 #include "view/ViewPrintSource.h"
 
 using namespace vb;
 using namespace gridrows;
-using namespace dispprint;
 
 namespace {
 
@@ -106,21 +105,6 @@ DispPrint::DispPrint()
 }
 
 DispPrint::~DispPrint() = default;
-
-QString DispPrint::KanaText() const
-{
-    return Text(ui.txtKana);
-}
-
-void DispPrint::EmptyTokuNo()
-{
-    Text(ui.txtTokuNo, QString());
-}
-
-void DispPrint::EmptyKenNO()
-{
-    Text(ui.txtKenNO, QString());
-}
 
 int DispPrint::PageShown() const
 {
@@ -369,7 +353,7 @@ void DispPrint::PrevRemarkRow(int row)
     const int slot = RemarkSlotOf(row);
     if (slot <= 0)
         return;
-    BikouNo[slot] = NearestWhole(Text(txtTekCD(row)));
+    BikouNo[slot] = WholeNumber(Text(txtTekCD(row)), Rounding::HalfToEven);
     BikouText[slot] = Text(txtTekiyo(row));
     SetFocus(txtTekCD(row - 1));
 }

@@ -7,7 +7,6 @@
 // remark frame.
 #include "common/DocumentDateBoxes.h"
 #include "common/LineBuffer.h"
-#include "masters/PickListHost.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
@@ -22,7 +21,7 @@ namespace Ui {
 class DispPrint;
 }
 
-class DispPrint : public vb::Form, public PickListHost {
+class DispPrint : public vb::Form {
     Q_OBJECT
 public:
     DispPrint();
@@ -40,11 +39,6 @@ public:
     bool EraDatesShown() const;
     // The printer frame in PrinterPlace.
     PrinterFrame* Printers() const { return printerFrame; }
-
-    // What a pick list asks of the screen (none is opened from here).
-    QString KanaText() const override;
-    void EmptyTokuNo() override;
-    void EmptyKenNO() override;
 
     // ---- commands ---------------------------------------------------------
     // 印刷: prints the stored document of the number shown, with the header

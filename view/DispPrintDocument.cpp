@@ -1,14 +1,10 @@
 // The view screen's document: the number box, emptying the screen, and
 // bringing a stored document onto it through the document store. Nothing
 // here writes to the database.
-#include "view/DispPrint.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <cmath>
-#include <limits>
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
@@ -22,11 +18,10 @@
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
 #include "ui_DispPrint.h"
-#include "view/DispPrintRules.h"
+#include "view/DispPrint.h"
 
 using namespace vb;
 using namespace gridrows;
-using namespace dispprint;
 
 namespace {
 
@@ -45,23 +40,6 @@ QString EraLetterOfText(const QString& text)
 }
 
 } // namespace
-
-long dispprint::NearestWhole(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double limit = double(std::numeric_limits<int32_t>::max());
-    if (value >= limit)
-        return long(limit);
-    if (value <= -limit - 1)
-        return long(-limit - 1);
-    return long(std::nearbyint(value));
-}
-
-long dispprint::NearestWhole(const QString& text)
-{
-    return NearestWhole(TypedNumber(text));
-}
 
 // ---- The number box --------------------------------------------------------------
 

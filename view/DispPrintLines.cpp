@@ -2,8 +2,6 @@
 // buffer, the current row's mark, the arrow keys, the cells' keys and focus,
 // the amounts that follow an edited quantity, price or amount, and the five
 // remark rows whose texts the print prints. Nothing here is stored.
-#include "view/DispPrint.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,13 +10,13 @@
 #include "common/GridRows.h"
 #include "common/LineAmount.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 #include "ui_DispPrint.h"
-#include "view/DispPrintRules.h"
+#include "view/DispPrint.h"
 
 using namespace vb;
 using namespace gridrows;
-using namespace dispprint;
 
 namespace {
 
@@ -123,13 +121,13 @@ void DispPrint::WireGrid()
 
 int DispPrint::LineOfRow(int row) const
 {
-    const long line = NearestWhole(Text(txtMsgNO(row)));
+    const long line = WholeNumber(Text(txtMsgNO(row)), Rounding::HalfToEven);
     return line >= 1 && line <= LineBuffer::MaxLines ? int(line) : 0;
 }
 
 int DispPrint::RemarkSlotOf(int row) const
 {
-    const long number = NearestWhole(Text(txtMsgNO(row)));
+    const long number = WholeNumber(Text(txtMsgNO(row)), Rounding::HalfToEven);
     return number >= 1 && number <= RemarkRows ? int(number) - 1 : -1;
 }
 
@@ -225,7 +223,7 @@ void DispPrint::NextRemarkRow(int row)
     const int slot = RemarkSlotOf(row);
     if (slot < 0 || slot == RemarkRows - 1 || row >= linepages::LastRemarkRow)
         return;
-    BikouNo[slot] = NearestWhole(Text(txtTekCD(row)));
+    BikouNo[slot] = WholeNumber(Text(txtTekCD(row)), Rounding::HalfToEven);
     BikouText[slot] = Text(txtTekiyo(row));
     SetFocus(txtTekCD(row + 1));
 }
@@ -255,7 +253,7 @@ void DispPrint::txtTekCD_GotFocus(int Index)
     PageRow = Index + 1;
     PaintRowColors(Index);
     if (Index < LineRows) {
-        if (!GoToBikou && NearestWhole(Text(txtTekCD(Index))) == SubtotalItemCode)
+        if (!GoToBikou && WholeNumber(Text(txtTekCD(Index)), Rounding::HalfToEven) == SubtotalItemCode)
             SetFocus(txtKingaku(Index));
     } else {
         Caption(ui.lblMemo, RemarkCodeHint);
@@ -269,7 +267,7 @@ void DispPrint::txtTekiyo_GotFocus(int Index)
         return;
     }
     PaintRowColors(Index);
-    if (NearestWhole(Text(txtTekCD(Index))) == SubtotalItemCode)
+    if (WholeNumber(Text(txtTekCD(Index)), Rounding::HalfToEven) == SubtotalItemCode)
         SetFocus(txtTekCD(Index));
     else if (Index >= LineRows)
         Caption(ui.lblMemo, RemarkTextHint);
@@ -286,7 +284,7 @@ void DispPrint::NumberCell_GotFocus(int Index)
         return;
     }
     PaintRowColors(Index);
-    if (NearestWhole(Text(txtTekCD(Index))) == SubtotalItemCode)
+    if (WholeNumber(Text(txtTekCD(Index)), Rounding::HalfToEven) == SubtotalItemCode)
         Locked(cell, true);
 }
 
@@ -439,7 +437,7 @@ void DispPrint::StoreRowText(int Index)
 
 void DispPrint::CheckCodeRequired(int row, const QString& tested)
 {
-    if (NearestWhole(Text(txtTekCD(row))) != 0 || tested.isEmpty())
+    if (WholeNumber(Text(txtTekCD(row)), Rounding::HalfToEven) != 0 || tested.isEmpty())
         return;
     MsgBox(QStringLiteral("摘要ｺｰﾄﾞは必ず入力して下さい。"), vbCritical, QStringLiteral("入力チェック"));
     SetFocus(txtTekCD(row));
@@ -492,7 +490,7 @@ void DispPrint::Cell_MouseUp(int Index, int Button, int Shift, float X, float Y)
     (void)Shift;
     (void)X;
     (void)Y;
-    if (Index >= LineRows || NearestWhole(Text(txtTekCD(Index))) != SubtotalItemCode)
+    if (Index >= LineRows || WholeNumber(Text(txtTekCD(Index)), Rounding::HalfToEven) != SubtotalItemCode)
         return;
     Text(txtSuryo(Index), QString());
     Text(txtTanka(Index), QString());
@@ -506,6 +504,6 @@ void DispPrint::txtTekCD_MouseUp(int Index, int Button, int Shift, float X, floa
     (void)Shift;
     (void)X;
     (void)Y;
-    if (NearestWhole(SavedCodeText) == SubtotalItemCode)
+    if (WholeNumber(SavedCodeText, Rounding::HalfToEven) == SubtotalItemCode)
         Text(txtTekCD(Index), QString::number(SubtotalItemCode));
 }

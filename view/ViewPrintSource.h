@@ -4,7 +4,7 @@
 // remark rows and the stored lines of the number in its number box, with the
 // honorific of its 様 option, the era letters of the loaded dates and the tax
 // class of its tax label.
-#include "print/ScreenPrintSource.h"
+#include "entry/ScreenPrintSource.h"
 
 class DispPrint;
 
@@ -12,7 +12,22 @@ class ViewPrintSource : public ScreenPrintSource {
 public:
     explicit ViewPrintSource(DispPrint& form);
 
-    PrintingScreen Screen() const override { return PrintingScreen::View; }
+    // The view screen's print: 支払書's title padded, the unit heading nudged
+    // left instead of the price heading, whole-yen prices in a wider field,
+    // empty era dates in the plain blank form, and window events let run
+    // only where a page begins.
+    static PrintStyle ScreenStyle()
+    {
+        PrintStyle style;
+        style.paddedTitles = true;
+        style.unitHeadingNudge = 50;
+        style.priceHeadingNudge = 0;
+        style.widePlainPrices = true;
+        style.eraBlankDates = false;
+        style.eventsEveryStep = false;
+        return style;
+    }
+    PrintStyle Style() const override { return ScreenStyle(); }
     bool Sama() const override;
     QString IssueEraLetter() const override;
     QString ValidEraLetter() const override;

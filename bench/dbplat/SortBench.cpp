@@ -1,14 +1,17 @@
 // 100,000 document headers sorted by customer name, as the search screen
-// orders them: through the layer's ADO recordset beside bare SQLite stepping
-// one prepared statement with the same Japanese collation registered.
+// orders them: through the layer's ADO recordset (every row read and held
+// until it closes) beside its twin, bare SQLite stepping one prepared
+// statement with the same Japanese collation registered and keeping every
+// row's values in a vector.
 #include "platform/db/Ado.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Dao.h"
+#include "TwinBench.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <vector>
 #include <sqlite3.h>
 
 using namespace vb;
@@ -80,7 +83,15 @@ HeaderFile& headerFile()
 }
 
 // The bare twin: one prepared statement, every row's columns read into the
-// values a program keeps (numbers as numbers, texts as QString).
+// values a program keeps (numbers as numbers, texts as QString) and kept,
+// all rows at once, as the layer's recordset keeps them until it closes.
+struct BareRow {
+    long long number;
+    QString date;
+    QString name;
+    double total;
+};
+
 struct BareSort {
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
@@ -98,15 +109,14 @@ struct BareSort {
     }
     long long run()
     {
-        long long sum = 0;
+        std::vector<BareRow> rows;
         sqlite3_reset(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(st, 0) + static_cast<long long>(sqlite3_column_double(st, 3));
-            for (int i : {1, 2})
-                sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                         sqlite3_column_bytes(st, i)).size();
-        }
-        return sum;
+        const auto text = [this](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(st, 0), text(1), text(2), sqlite3_column_double(st, 3)});
+        return static_cast<long long>(rows.size());
     }
 };
 
@@ -119,44 +129,28 @@ long long layerSort(ADODB::Connection& cn)
     return rows;
 }
 
-// Seconds of the fastest of a few bare sorts, measured once a run.
-double bareSeconds()
-{
-    static const double seconds = [] {
-        BareSort bare;
-        double best = 1e9;
-        for (int i = 0; i < 4; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(bare.run());
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
-    }();
-    return seconds;
-}
-
-void BM_SortHeadersByCustomerName_Bare(benchmark::State& state)
+// Both sides measured the same way: the mean of their iterations, the
+// ratio in the table after the run.
+void SortHeadersByCustomerName_Bare(benchmark::State& state)
 {
     BareSort bare;
     for (auto _ : state)
         benchmark::DoNotOptimize(bare.run());
 }
-BENCHMARK(BM_SortHeadersByCustomerName_Bare)->Unit(benchmark::kMillisecond);
 
-// The layer's sort, with its time as a multiple of the bare one (x_bare).
-void BM_SortHeadersByCustomerName_Layer(benchmark::State& state)
+void SortHeadersByCustomerName_Layer(benchmark::State& state)
 {
-    const double bare = bareSeconds();
     ADODB::Connection cn;
     cn.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + headerFile().path + ";Persist Security Info=False");
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(layerSort(cn));
-    const double layer = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-        / static_cast<double>(state.iterations());
-    state.counters["x_bare"] = layer / bare;
     cn.Close();
 }
-BENCHMARK(BM_SortHeadersByCustomerName_Layer)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+void RegisterSortBenchmarks()
+{
+    benchmark::RegisterBenchmark("SortHeadersByCustomerName/layer", SortHeadersByCustomerName_Layer)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SortHeadersByCustomerName/bare", SortHeadersByCustomerName_Bare)->Unit(benchmark::kMillisecond);
+}

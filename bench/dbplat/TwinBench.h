@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 void RegisterTwinBenchmarks();
+void RegisterSortBenchmarks();
 
 class TwinReporter : public benchmark::ConsoleReporter {
 public:

@@ -33,7 +33,7 @@ public:
             lines_.push_back(line);
         }
     }
-    PrintingScreen Screen() const override { return PrintingScreen::Entry; }
+    PrintStyle Style() const override { return PrintStyle(); }
     QString Caption() const override { return QStringLiteral("見積書修正プログラム"); }
     QString DocumentNumberText() const override { return QStringLiteral("12"); }
     bool PrintsNumber() const override { return true; }

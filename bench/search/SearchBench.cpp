@@ -1,4 +1,15 @@
-// The search screen on 100,000 estimates, beside its bare twin: a search with
+// The search screen on 100,000 estimates, beside its bare twin.
+//
+// F2 on the menu until the search screen takes keys (its load, its first
+// activation with the searches it runs, the grid painted), the screen
+// loaded anew each time; beside it the twin reads the same SELECT row by
+// row through the SQLite C API into a model of every row, writes each row's
+// 行Ｎｏ where it differs from its place and shows the rows in a plain table
+// view. "F2" finds the rows numbered as the last F2 left them; "F2_Renumber"
+// finds every 行Ｎｏ empty, so that both sides write all of them. Both
+// report the memory their work took at its highest (peak_MB).
+//
+// Then a search with
 // no filter, with a customer, with an issue-date range and with both, in the
 // number order, the customer-name order and the date order (descending),
 // each to the first rows shown and five pages down the grid. The twin runs
@@ -8,6 +19,7 @@
 // ratio follows. A last pair changes the order of a date-range result back
 // and forth, so that each search writes every row's 行Ｎｏ anew.
 #include "bench/BareSearchScreen.h"
+#include "bench/PeakMemory.h"
 #include "bench/ScreenProgram.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Grid.h"
@@ -78,6 +90,32 @@ struct Program : docbench::StartedProgram {
                     .arg(Documents));
     }
 
+    // The search screen closed by its exit and unloaded, so that the next F2
+    // loads it again; 行Ｎｏ as the last F2 left it, or empty.
+    void closeSearch(bool emptyRowNumbers)
+    {
+        if (DataSelect* f = form()) {
+            press(*f, Qt::Key_Escape);
+            vb::Unload(*f);
+            vb::ProcessPending();
+        }
+        if (form() || !(*menu)->Visible())
+            Fatal("the search screen did not close");
+        bare::Db db(working());
+        db.exec(emptyRowNumbers ? QStringLiteral("UPDATE \"見積書テーブル\" SET \"行Ｎｏ\" = NULL")
+                                : QStringLiteral("UPDATE \"見積書テーブル\" SET \"行Ｎｏ\" = \"見積書Ｎｏ\""));
+    }
+
+    // The search screen, shown by F2 when it is not.
+    DataSelect& shown()
+    {
+        if (!form())
+            press(**menu, Qt::Key_F2);
+        if (!form())
+            Fatal("the search screen is not shown");
+        return *form();
+    }
+
     static DataSelect* form()
     {
         const QPointer<DataSelect> f = vb::Forms::Find<DataSelect>();
@@ -106,6 +144,30 @@ long ShowAndPage(DataSelect& f)
     return f.ResultCount;
 }
 
+// F2 on the menu, timed until the search screen takes keys.
+void F2Form(benchmark::State& state, bool emptyRowNumbers)
+{
+    Program& program = TheProgram();
+    benchmem::PeakMemory memory;
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.closeSearch(emptyRowNumbers);
+        memory.start();
+        state.ResumeTiming();
+        program.press(**program.menu, Qt::Key_F2);
+        state.PauseTiming();
+        memory.stop();
+        DataSelect* f = Program::form();
+        rows = f && f->ActiveControl() == f->findChild<vb::Grid*>(QStringLiteral("tdgQuarvel")) ? f->ResultCount : 0;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["peak_MB"] = memory.stop();
+    if (rows != Documents)
+        state.SkipWithError("the search screen does not list every document");
+}
+
 // The range of the date rows as typed in era years (平成30年 is 2018): start
 // year, month, day, end year, month, day; empty boxes for none.
 const QStringList RangeBoxes{QStringLiteral("30"), QStringLiteral("01"), QStringLiteral("01"),
@@ -122,7 +184,7 @@ void SetRangeBoxes(DataSelect& f, const QStringList& texts)
 
 void SearchForm(benchmark::State& state, const Search& s)
 {
-    DataSelect& f = *Program::form();
+    DataSelect& f = TheProgram().shown();
     QRadioButton* order = f.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(s.order));
     vb::Value(order, true);   // searches once in that order
     vb::ProcessPending();
@@ -144,7 +206,7 @@ void SearchForm(benchmark::State& state, const Search& s)
 // row of the result a new 行Ｎｏ.
 void RenumberForm(benchmark::State& state)
 {
-    DataSelect& f = *Program::form();
+    DataSelect& f = TheProgram().shown();
     SetRangeBoxes(f, RangeBoxes);
     QRadioButton* orders[] = {f.findChild<QRadioButton*>(QStringLiteral("Option1_0")),
                               f.findChild<QRadioButton*>(QStringLiteral("Option1_1"))};
@@ -186,7 +248,7 @@ QString BareSql(const Search& s)
 // The bare screen beside the search screen's grid.
 BareScreen ScreenBesideGrid()
 {
-    return BareScreen(TheProgram().working(), Program::form()->findChild<vb::Grid*>(QStringLiteral("tdgQuarvel"))->size());
+    return BareScreen(TheProgram().working(), TheProgram().shown().findChild<vb::Grid*>(QStringLiteral("tdgQuarvel"))->size());
 }
 
 // The search's statement with its values bound.
@@ -216,6 +278,32 @@ void SearchBare(benchmark::State& state, const Search& s)
         state.SkipWithError("the bare search found nothing");
 }
 
+// The twin of F2: the same SELECT read and numbered, the rows shown.
+void F2Bare(benchmark::State& state, bool emptyRowNumbers)
+{
+    Program& program = TheProgram();
+    BareScreen screen = ScreenBesideGrid();
+    sqlite3_stmt* select = Prepare(screen, {"", NoFilter, 0});
+    benchmem::PeakMemory memory;
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program.closeSearch(emptyRowNumbers);
+        screen.model.clear();
+        memory.start();
+        state.ResumeTiming();
+        rows = screen.round(select);
+        state.PauseTiming();
+        memory.stop();
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(select);
+    state.counters["rows"] = double(rows);
+    state.counters["peak_MB"] = memory.stop();
+    if (rows != Documents)
+        state.SkipWithError("the bare search does not list every document");
+}
+
 void RenumberBare(benchmark::State& state)
 {
     BareScreen screen = ScreenBesideGrid();
@@ -235,6 +323,11 @@ void RenumberBare(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    for (const bool empty : {false, true}) {
+        const std::string name = empty ? "F2_Renumber" : "F2";
+        benchmark::RegisterBenchmark((name + "_Form").c_str(), F2Form, empty)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark((name + "_Bare").c_str(), F2Bare, empty)->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
     for (const Search& s : Searches) {
         const std::string name = s.name;
         benchmark::RegisterBenchmark((name + "_Form").c_str(), SearchForm, s)->Unit(benchmark::kMillisecond);

@@ -38,8 +38,6 @@ struct CalendarEra {
 };
 // The era of a date; nullptr before the first era.
 const CalendarEra* EraOf(const QDate& date);
-// The era of a name, one-character form or letter (either case); nullptr if none.
-const CalendarEra* EraByText(const QString& text);
 
 // Digits of |value| rounded half away from zero at `decimals` places, on its
 // 15-significant-digit decimal form: the whole part (without leading zeros,

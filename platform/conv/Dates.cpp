@@ -1,8 +1,8 @@
-#include "platform/conv/Conversions.h"
-#include "platform/conv/ConvInternal.h"
-
 #include <cmath>
 #include <vector>
+
+#include "platform/conv/ConvInternal.h"
+#include "platform/conv/Conversions.h"
 
 namespace vb {
 namespace detail {
@@ -25,15 +25,6 @@ const CalendarEra* EraOf(const QDate& date)
     for (const auto& e : kEras)
         if (date >= e.first) found = &e;
     return found;
-}
-
-const CalendarEra* EraByText(const QString& text)
-{
-    for (const auto& e : kEras) {
-        if (text == QString::fromUtf8(e.name) || text == QString::fromUtf8(e.kanji)) return &e;
-        if (text.size() == 1 && text[0].toUpper() == QChar(e.letter)) return &e;
-    }
-    return nullptr;
 }
 
 int WindowYear(int year, int digits)

@@ -1,6 +1,8 @@
 #include "platform/db/Dao.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <optional>
 
 #include <QMap>
@@ -42,8 +44,30 @@ struct FieldImpl : dbcore::Counted {
     int index = 0;
 };
 
+// The rows of a large dynaset that it holds read at a time; the others it
+// holds by their rowid and key alone and reads when they are wanted.
+constexpr long kHeldRows = 512;
+
+// The rows that open recordsets hold read, now and at most.
+std::atomic<long> rowsHeld{0};
+std::atomic<long> peakRowsHeld{0};
+
 struct RecordsetImpl : dbcore::RowSet {
     RecordsetImpl() : RowSet(dbcore::Api::Dao) {}
+    ~RecordsetImpl() { account(0); }
+    RecordsetImpl(const RecordsetImpl&) = delete;
+    RecordsetImpl& operator=(const RecordsetImpl&) = delete;
+
+    long counted = 0;                  // this recordset's part of rowsHeld
+    void account(long n)
+    {
+        const long now = rowsHeld += n - counted;
+        counted = n;
+        long peak = peakRowsHeld.load();
+        while (now > peak && !peakRowsHeld.compare_exchange_weak(peak, now)) {
+        }
+    }
+    void recount() { account(result.keyset ? static_cast<long>(held.size()) : count()); }
 
     std::shared_ptr<DatabaseImpl> db;
     std::shared_ptr<dbcore::FileConnection> file;
@@ -76,14 +100,22 @@ struct RecordsetImpl : dbcore::RowSet {
     void load()
     {
         ++loads;
-        take(file->query(source, dbcore::LikeFlavour::Dao, type != dbOpenSnapshot));
+        const bool dynaset = type != dbOpenSnapshot && type != dbOpenForwardOnly;
+        take(file->query(source, dbcore::LikeFlavour::Dao, type != dbOpenSnapshot, dynaset ? kHeldRows : -1));
         keys.clear();
+        keys.reserve(result.rows.size());
         for (size_t i = 0; i < result.rows.size(); ++i)
             keys.push_back(nextKey++);
         seen.assign(result.rows.size(), file->dataVersion());
+        held.clear();
+        if (result.keyset)
+            for (size_t i = 0; i < result.rows.size() && !result.rows[i].empty(); ++i)
+                held.push_back(i);
+        recount();
         ownWritesFrom = ownWritesTo = -1;
         rowsDistinct.reset();
         keyKnown = false;
+        tableColumnsKnown = false;
         noMatch = false;
         editMode = dbEditNone;
         for (int i = static_cast<int>(columnFields.size()); i < fieldCount(); ++i) {
@@ -98,6 +130,8 @@ struct RecordsetImpl : dbcore::RowSet {
     {
         release();
         keys.clear();
+        held.clear();
+        account(0);
         editMode = dbEditNone;
         file.reset();
         db.reset();
@@ -121,8 +155,47 @@ struct RecordsetImpl : dbcore::RowSet {
         if (!live() || row < 0 || row >= count())
             return;
         const auto i = static_cast<size_t>(row);
-        if (!seenNow(i))
+        if (!readIfUnread(i) && !seenNow(i))
             reread(i);
+    }
+    // A row of a keyset not read yet (or let go) is read now, and held in
+    // place of the row held longest; true when it was read here. A row gone
+    // meanwhile shows its key and Nulls.
+    bool readIfUnread(size_t i)
+    {
+        if (!result.keyset || !result.rows[i].empty())
+            return false;
+        std::vector<Variant>& row = result.rows[i];
+        row.assign(static_cast<size_t>(result.names.size()), Variant::Null());
+        const size_t nk = result.keyColumns.size();
+        for (size_t k = 0; k < nk; ++k)
+            row[result.keyColumns[k]] = result.keys[i * nk + k];
+        seen[i] = -1;
+        reread(i);
+        held.push_back(i);
+        while (static_cast<long>(held.size()) > kHeldRows) {
+            const size_t oldest = held.front();
+            held.pop_front();
+            if (static_cast<long>(oldest) == pos)
+                held.push_back(oldest);   // the current row stays
+            else
+                std::vector<Variant>().swap(result.rows[oldest]);
+        }
+        recount();
+        return true;
+    }
+    // A row's removal from a keyset's held rows and keys.
+    void dropHeld(size_t i)
+    {
+        if (!result.keyset)
+            return;
+        const size_t nk = result.keyColumns.size();
+        result.keys.erase(result.keys.begin() + static_cast<long>(i * nk), result.keys.begin() + static_cast<long>((i + 1) * nk));
+        std::deque<size_t> kept;
+        for (size_t h : held)
+            if (h != i)
+                kept.push_back(h > i ? h - 1 : h);
+        held.swap(kept);
     }
     // Reads the row's columns of its table as they now stand; expressions
     // keep what they were. A row deleted meanwhile, or whose primary key
@@ -130,23 +203,30 @@ struct RecordsetImpl : dbcore::RowSet {
     // was read and the answer is false.
     bool reread(size_t i, bool sameKey = true)
     {
-        QStringList columns;
-        std::vector<size_t> at;
-        for (size_t j = 0; j < result.originColumns.size(); ++j) {
-            if (!result.originColumns[j].isEmpty()) {
-                columns << result.originColumns[j];
-                at.push_back(j);
+        if (!tableColumnsKnown) {
+            tableColumns.clear();
+            tableColumnAt.clear();
+            for (size_t j = 0; j < result.originColumns.size(); ++j) {
+                if (!result.originColumns[j].isEmpty()) {
+                    tableColumns << result.originColumns[j];
+                    tableColumnAt.push_back(j);
+                }
             }
+            if (tableColumns.isEmpty())
+                tableColumns << QString();
+            tableColumnsKnown = true;
         }
+        const std::vector<size_t>& at = tableColumnAt;
         bool found = false;
-        const std::vector<Variant> now = file->readRow(result.baseTable, result.rowids[i],
-                                                       columns.isEmpty() ? QStringList{QString()} : columns, &found);
+        const std::vector<Variant> now = file->readRow(result.baseTable, result.rowids[i], tableColumns, &found);
         if (!found)
             return false;
-        for (size_t j : sameKey ? primaryKey() : std::vector<size_t>()) {
-            const auto k = static_cast<size_t>(std::find(at.begin(), at.end(), j) - at.begin());
-            if (k < at.size() && !(now[k] == result.rows[i][j]))
-                return false;
+        if (sameKey) {
+            for (size_t j : primaryKey()) {
+                const auto k = static_cast<size_t>(std::find(at.begin(), at.end(), j) - at.begin());
+                if (k < at.size() && !(now[k] == result.rows[i][j]))
+                    return false;
+            }
         }
         for (size_t k = 0; k < at.size(); ++k)
             result.rows[i][at[k]] = now[k];
@@ -207,6 +287,11 @@ struct RecordsetImpl : dbcore::RowSet {
     }
 
     std::vector<long long> seen;       // the file's data version each row was read at
+    std::deque<size_t> held;           // a keyset's rows held read, the longest held first
+    // The table's columns that the result reads, and their result columns.
+    QStringList tableColumns;
+    std::vector<size_t> tableColumnAt;
+    bool tableColumnsKnown = false;
     // The run of this dynaset's own single-row writes: the file's data
     // version before the first and after the last.
     long long ownWritesFrom = -1;
@@ -242,6 +327,10 @@ struct TableDefImpl : dbcore::Counted {
 } // namespace detail
 
 using namespace detail;
+
+long RowsHeld() { return rowsHeld.load(); }
+long PeakRowsHeld() { return peakRowsHeld.load(); }
+void ResetPeakRowsHeld() { peakRowsHeld = rowsHeld.load(); }
 
 static dbcore::ColumnDef columnOf(const std::shared_ptr<FieldImpl>& f)
 {
@@ -847,8 +936,9 @@ long Recordset::RowOfBookmark(const QString& bookmark) const
     d_->needOpen();
     bool ok = false;
     const long key = bookmark.toLong(&ok);
-    const auto it = std::find(d_->keys.begin(), d_->keys.end(), key);
-    return ok && it != d_->keys.end() ? static_cast<long>(it - d_->keys.begin()) : -1;
+    // The keys grow with the rows' order: read, then added.
+    const auto it = std::lower_bound(d_->keys.begin(), d_->keys.end(), key);
+    return ok && it != d_->keys.end() && *it == key ? static_cast<long>(it - d_->keys.begin()) : -1;
 }
 
 void Recordset::setBookmark(const QString& bookmark)
@@ -878,6 +968,7 @@ namespace {
 void NeedRowStillThere(RecordsetImpl& rs)
 {
     const auto i = static_cast<size_t>(rs.pos);
+    rs.readIfUnread(i);
     if (!rs.seenNow(i) && !rs.reread(i))
         Fail(jeterr::RecordDeleted, QStringLiteral("レコードは削除されています。"));
 }
@@ -940,6 +1031,12 @@ void Recordset::Update(int)
         rs.keepSeenAfterOwnWrite(before);
         rs.result.rows.push_back(rs.file->readRow(rs.result.baseTable, rowid, all));
         rs.result.rowids.push_back(rowid);
+        if (rs.result.keyset) {
+            for (size_t k : rs.result.keyColumns)
+                rs.result.keys.push_back(rs.result.rows.back()[k]);
+            rs.held.push_back(rs.result.rows.size() - 1);
+        }
+        rs.recount();
         rs.keys.push_back(rs.nextKey++);
         rs.seen.push_back(rs.file->dataVersion());
     }
@@ -956,10 +1053,12 @@ void Recordset::Delete()
     NeedRowStillThere(*d_);
     const auto i = static_cast<size_t>(d_->pos);
     d_->file->deleteRow(d_->result.baseTable, d_->result.rowids[i]);
+    d_->dropHeld(i);
     d_->result.rows.erase(d_->result.rows.begin() + static_cast<long>(i));
     d_->result.rowids.erase(d_->result.rowids.begin() + static_cast<long>(i));
     d_->keys.erase(d_->keys.begin() + static_cast<long>(i));
     d_->seen.erase(d_->seen.begin() + static_cast<long>(i));
+    d_->recount();
     d_->editMode = dbEditNone;
     d_->changed();
 }

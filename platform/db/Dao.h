@@ -310,6 +310,14 @@ public:
     void CompactDatabase(const QString& source, const QString& target);
 };
 
+// The rows that open recordsets hold read now, and the most they held at
+// once since the last ResetPeakRowsHeld. A dynaset of one table holds a
+// few hundred of its rows read at a time and reads the others by their key
+// when they are wanted; other recordsets hold every row.
+long RowsHeld();
+long PeakRowsHeld();
+void ResetPeakRowsHeld();
+
 // The engine object (DBEngine.Workspaces(0).OpenDatabase(...)).
 extern DBEngineClass DBEngine;
 

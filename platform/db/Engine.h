@@ -66,6 +66,15 @@ struct Result {
     std::vector<std::vector<Variant>> rows;
     std::vector<long long> rowids;     // when the query reads one local table
     QString baseTable;                 // that table, else ""
+    // A keyset (a query asked for one, of one local table whose every column
+    // it reads from that table): the rows past the first few hold no values
+    // (an empty row), to be read by rowid when wanted; `keys` holds the
+    // values of the table's primary-key columns (`keyColumns`, result
+    // columns) for every row, so that a row read later is known to be the
+    // row found.
+    bool keyset = false;
+    std::vector<size_t> keyColumns;
+    std::vector<Variant> keys;         // keyColumns.size() a row, in row order
 };
 
 class FileConnection {
@@ -79,7 +88,10 @@ public:
     bool onlyRead() const { return onlyRead_; }
 
     // Statements in Jet SQL.
-    Result query(const QString& jetSql, LikeFlavour flavour, bool wantRowids = false);
+    // With `wholeRows` at 0 or more and rowids wanted, a query that can be
+    // a keyset (see Result) is one: only its first `wholeRows` rows are read
+    // whole.
+    Result query(const QString& jetSql, LikeFlavour flavour, bool wantRowids = false, long wholeRows = -1);
     // Returns the rows changed. Without failOnError, rows that a key or a
     // NOT NULL rule refuses are skipped (INSERT/UPDATE OR IGNORE).
     long execute(const QString& jetSql, LikeFlavour flavour, bool failOnError);
@@ -142,6 +154,7 @@ private:
     bool transactionLost();
     bool crossFile(const QString& sql, LikeFlavour flavour, bool failOnError, long* changed);
     void loadSchema();
+    void keysetOf(Result* r);
     void reloadLocalTable(const QString& name);
     void attachLinks();
     void attachLink(const QString& name, const QString& file, const QString& sourceTable);

@@ -147,7 +147,7 @@ std::shared_ptr<FileConnection::PreparedStatement> FileConnection::prepareStatem
     return p;
 }
 
-Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids)
+Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids, long wholeRows)
 {
     ClearFunctionError();
     StatementShape shape;
@@ -158,17 +158,31 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
     Result r = p->columns;
     const int n = sqlite3_column_count(st);
     const int first = r.baseTable.isEmpty() ? 0 : 1;
-    for (;;) {
+    if (wholeRows >= 0 && first)
+        keysetOf(&r);
+    const auto readRow = [&] {
+        std::vector<Variant> row;
+        row.reserve(static_cast<size_t>(n - first));
+        for (int i = first; i < n; ++i)
+            row.push_back(FromStorage(ReadColumn(st, i), r.columns[static_cast<size_t>(i - first)].type));
+        return row;
+    };
+    for (long at = 0;; ++at) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             failSqlite(db_, rc, jetSql);
-        std::vector<Variant> row;
-        row.reserve(static_cast<size_t>(n - first));
-        for (int i = first; i < n; ++i)
-            row.push_back(FromStorage(ReadColumn(st, i), r.columns[static_cast<size_t>(i - first)].type));
-        r.rows.push_back(std::move(row));
+        if (!r.keyset || at < wholeRows) {
+            r.rows.push_back(readRow());
+        } else {
+            r.rows.emplace_back();
+        }
+        if (r.keyset)
+            for (size_t k : r.keyColumns)
+                r.keys.push_back(r.rows.back().empty()
+                                     ? FromStorage(ReadColumn(st, static_cast<int>(k) + first), r.columns[k].type)
+                                     : r.rows.back()[k]);
         if (first)
             r.rowids.push_back(sqlite3_column_int64(st, 0));
     }
@@ -182,6 +196,34 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
     if (r.rowids.empty() && !r.rows.empty())
         r.baseTable.clear();
     return r;
+}
+
+// A result of one local table whose every column comes from it becomes a
+// keyset, keyed by the table's primary key (by the rowid alone without one).
+void FileConnection::keysetOf(Result* r)
+{
+    for (const QString& origin : r->originColumns)
+        if (origin.isEmpty())
+            return;
+    TableInfo info;
+    if (!tableInfo(r->baseTable, &info))
+        return;
+    std::vector<size_t> keyColumns;
+    for (const IndexDef& index : info.indexes) {
+        if (!index.primary)
+            continue;
+        for (const QString& key : index.fields) {
+            size_t j = 0;
+            while (j < r->originColumns.size() && !SameName(r->originColumns[j], key))
+                ++j;
+            if (j == r->originColumns.size())
+                return;   // a key column the result does not read
+            keyColumns.push_back(j);
+        }
+        break;
+    }
+    r->keyColumns = std::move(keyColumns);
+    r->keyset = true;
 }
 
 static QRegularExpressionMatch matchDdl(const QString& sql, const char* pattern)

@@ -2,15 +2,15 @@
 // estimate copied into an invoice, the refusals of the copy, three invoices
 // merged into one and the merge's refusals; the copied and the merged
 // document opened on the entry screen and printed.
+#include <QGroupBox>
+#include <QListWidget>
+#include <cmath>
+
+#include "entry/EntryPrintSource.h"
 #include "entry/Quarvelsho.h"
 #include "print/PrintLayout.h"
 #include "tests/search/SearchFixture.h"
 #include "tests/support/KillHarness.h"
-
-#include <QGroupBox>
-#include <QListWidget>
-
-#include <cmath>
 
 using namespace vb;
 
@@ -147,7 +147,7 @@ protected:
         ProcessPending();
         const PrintJobRecord& job = Printer().LastJob();
         ASSERT_TRUE(job.completed);
-        const PrintLayout layout = DocumentLayout(kind, PrintingScreen::Entry);
+        const PrintLayout layout = DocumentLayout(kind, EntryPrintSource::ScreenStyle());
         const PrintedPage& last = job.pages.back();
         QString row29;
         for (const PrintedText& t : last.texts)

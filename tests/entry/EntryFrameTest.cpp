@@ -400,7 +400,7 @@ TEST_F(EntryFrameTest, ResizingBelowTheSmallestSizeSnapsBack)
     Quarvelsho& f = OpenFromMenu();
     f.resize(400, 300);
     ProcessPending();
-    EXPECT_GE(f.Width(), 15480 - 15);
+    EXPECT_GE(f.Width(), 15240 - 15);
     EXPECT_GE(f.Height(), 10680 - 15);
     f.resize(1200, 800);
     ProcessPending();

@@ -1,18 +1,16 @@
 // Opening a stored document on the entry screen by its number and storing it
 // back: what the screen shows of header, lines, pages, remarks and totals,
 // the save → open round trip, and a database that refuses either.
-#include "tests/entry/EntryDocumentFixture.h"
+#include <QGroupBox>
+#include <QPushButton>
+#include <functional>
 
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
-#include "search/DataSelect.h"
-#include "print/PrinterFrame.h"
+#include "entry/PrinterFrame.h"
 #include "print/PrinterSetting.h"
-
-#include <QGroupBox>
-#include <QPushButton>
-
-#include <functional>
+#include "search/DataSelect.h"
+#include "tests/entry/EntryDocumentFixture.h"
 
 using namespace vb;
 

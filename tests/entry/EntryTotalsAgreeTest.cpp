@@ -2,13 +2,13 @@
 // 合計金額, the printed rows 27 to 29 and the amount on page 1 agree, also
 // for an amount on an uncoded line below the last coded one and for a rate
 // box that leaving it rounds or cuts.
-#include "print/PrintLayout.h"
-#include "tests/entry/EntryCommandsFixture.h"
-
 #include <QTest>
-
 #include <cmath>
 #include <functional>
+
+#include "entry/EntryPrintSource.h"
+#include "print/PrintLayout.h"
+#include "tests/entry/EntryCommandsFixture.h"
 
 using namespace vb;
 
@@ -100,7 +100,7 @@ TEST_F(EntryCommandsTest, ScreenFileAndPaperShowOneTotal)
          },
          "4,625", "", "4,625", ""},
     };
-    const PrintLayout layout = DocumentLayout(QStringLiteral("見積書"), PrintingScreen::Entry);
+    const PrintLayout layout = DocumentLayout(QStringLiteral("見積書"), EntryPrintSource::ScreenStyle());
     Quarvelsho& f = OpenFromMenu();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,11 @@
 // The line buffer: its pages and the grid's moves, the subtotal groups and
 // the total, and the item code rules that need no screen.
+#include <gtest/gtest.h>
+
 #include "common/ItemCode.h"
 #include "common/LineBuffer.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -242,20 +242,29 @@ class ItemCodes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TekiyoCodeList = {0, 5, 7, 998, 999};
-        TekiyoTextList = {"", "足場", "養生", "小計", ""};
-        TekiyoUnitList = {"", "   個", "   式", "    ", "    "};
-        TekiyoPriceList = {Currency(), Currency::FromDouble(1200), Currency::FromDouble(1200.5), Currency(), Currency()};
-        TekiyoListCount = 4;
+        codes = {0, 5, 7, 998, 999};
+        texts = {"", "足場", "養生", "小計", ""};
+        units = {"", "   個", "   式", "    ", "    "};
+        prices = {Currency(), Currency::FromDouble(1200), Currency::FromDouble(1200.5), Currency(), Currency()};
+        count = 4;
     }
     void TearDown() override
     {
-        TekiyoCodeList.clear();
-        TekiyoTextList.clear();
-        TekiyoUnitList.clear();
-        TekiyoPriceList.clear();
-        TekiyoListCount = 0;
+        codes.clear();
+        texts.clear();
+        units.clear();
+        prices.clear();
+        count = 0;
     }
+    ItemCacheLists Cache() const { return {codes, texts, units, prices, count}; }
+    int FindCachedItem(long code) const { return ::FindCachedItem(Cache(), code); }
+    CachedItem CachedItemAt(int index) const { return ::CachedItemAt(Cache(), index); }
+
+    std::vector<long> codes;
+    std::vector<QString> texts;
+    std::vector<QString> units;
+    std::vector<Currency> prices;
+    long count = 0;
     LineBuffer lines;
 };
 
@@ -329,7 +338,7 @@ TEST_F(ItemCodes, ACacheThatNeverYieldedARowHoldsOnlyEntryZero)
     EXPECT_EQ(empty.code, 0);
     EXPECT_TRUE(empty.text.isEmpty());
     // A count left above the lists' size reads no element beyond them.
-    TekiyoListCount = 12;
+    count = 12;
     EXPECT_EQ(FindCachedItem(5), -1);
 }
 

@@ -551,6 +551,36 @@ TEST_F(LifeCycle, CenterFormCentresInTwips)
     EXPECT_EQ(Screen.Width(), QGuiApplication::primaryScreen()->geometry().width() * 15.0);
 }
 
+// A form larger than the screen never stands off the screen's left or top
+// edge; fitted to the screen, it is brought down to the screen's size, its
+// frame included once the window has one.
+TEST_F(LifeCycle, CenterFormBringsAFormLargerThanTheScreenOntoIt)
+{
+    const auto a = Forms::Get<FormA>();
+    a->Width(Screen.Width() + 3000);
+    a->Height(Screen.Height() + 600);
+    CenterForm(*a);
+    EXPECT_DOUBLE_EQ(a->Width(), Screen.Width() + 3000);
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(a->Top(), 0);
+    CenterForm(*a, true);
+    EXPECT_DOUBLE_EQ(a->Width(), Screen.Width());
+    EXPECT_DOUBLE_EQ(a->Height(), Screen.Height());
+    EXPECT_EQ(a->Left(), 0);
+    EXPECT_EQ(a->Top(), 0);
+
+    // As wide and high as the screen before the frame comes: the frame fits.
+    const auto b = Forms::Get<FormB>();
+    b->Width(Screen.Width());
+    b->Height(Screen.Height());
+    CenterForm(*b, true);
+    b->Show();
+    ProcessPending();
+    ASSERT_GT(b->frameGeometry().height(), b->height());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(b->frameGeometry()));
+    EXPECT_DOUBLE_EQ(b->Width(), Screen.Width());
+}
+
 // A form centred before its window has a frame (a window manager gives the
 // frame only once the window appears) is centred again with its frame then,
 // unless it was moved in the meantime.

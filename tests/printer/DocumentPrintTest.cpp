@@ -5,11 +5,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "common/DisplayFormats.h"
 #include "common/Module1.h"
@@ -17,12 +16,14 @@
 #include "common/TaxRule.h"
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
+#include "entry/EntryPrintSource.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
 #include "print/DocumentPrint.h"
 #include "tests/db/DbFixture.h"
 #include "tests/support/PrintedPages.h"
+#include "view/ViewPrintSource.h"
 
 using namespace vb;
 
@@ -30,6 +31,14 @@ namespace {
 
 const QString Mincho = QStringLiteral("ＭＳ 明朝");
 const QString Gothic = QStringLiteral("ＭＳ ゴシック");
+
+// The prints of the two printing screens.
+const PrintStyle EntryStyle = EntryPrintSource::ScreenStyle();
+const PrintStyle ViewStyle = ViewPrintSource::ScreenStyle();
+bool FromView(const PrintStyle& style)
+{
+    return style.paddedTitles;
+}
 
 // A stored line: item code, text, quantity, unit, unit price, amount.
 struct Row {
@@ -55,7 +64,7 @@ class ScreenSource : public DocumentPrintSource {
 public:
     explicit ScreenSource(ADODB::Connection& cn) : cn_(cn) {}
 
-    PrintingScreen Screen() const override { return screen; }
+    PrintStyle Style() const override { return style; }
     QString Caption() const override { return caption; }
     QString DocumentNumberText() const override { return number; }
     bool PrintsNumber() const override { return printsNumber; }
@@ -81,7 +90,7 @@ public:
         return dates;
     }
 
-    PrintingScreen screen = PrintingScreen::Entry;
+    PrintStyle style = EntryStyle;
     QString caption = QStringLiteral("見積書修正プログラム");
     QString number = QStringLiteral("12");
     bool printsNumber = true;
@@ -169,7 +178,7 @@ public:
     ADODB::Connection cn;
 };
 
-const PrintLayout Layout = DocumentLayout(QStringLiteral("見積書"), PrintingScreen::Entry);
+const PrintLayout Layout = DocumentLayout(QStringLiteral("見積書"), EntryStyle);
 double RowY(int row) { return Layout.RowTextY(row); }
 
 // A figure wider than its field of n characters from x: printed whole, in a
@@ -280,32 +289,32 @@ TEST_F(DocumentPrinting, CellsOfALine)
 {
     struct Case {
         Row row;
-        PrintingScreen screen;
+        PrintStyle style;
         QString quantity, unit, price, amount;
         double priceX = 7883;
     } cases[] = {
-        {{5, "", 3, "個", 1500, 4500}, PrintingScreen::Entry, "       3    ", "　個　", "    1,500", "        4,500"},
-        {{5, "", 2.5, "kg", 12.5, 31.25}, PrintingScreen::Entry, "       2.5  ", " ｋｇ", "    12.50", "           31"},
-        {{5, "", 1.25, "ケース", 0, 0}, PrintingScreen::Entry, "       1.25 ", "ケース", "<none>", "<none>"},
-        {{5, "", 1.125, "セット数", 0, -1234}, PrintingScreen::Entry, "       1.125", "セット", "<none>", "       -1,234"},
-        {{5, "", 2, "t", 0, 0}, PrintingScreen::Entry, "       2.000", "　ｔ　", "<none>", "<none>"},
-        {{5, "", 0, "空白", 0, 2147483647.0}, PrintingScreen::Entry, "<none>", "<none>", "<none>", "2,147,483,647"},
-        {{5, "", 1234567, " ｹｰｽ ", 0, 0}, PrintingScreen::Entry, "1,234,567    ", "ケース", "<none>", "<none>"},
-        {{5, "", 1, "", 1500, 1500}, PrintingScreen::View, "       1    ", "<none>", "     1,500", "        1,500", 7833},
+        {{5, "", 3, "個", 1500, 4500}, EntryStyle, "       3    ", "　個　", "    1,500", "        4,500"},
+        {{5, "", 2.5, "kg", 12.5, 31.25}, EntryStyle, "       2.5  ", " ｋｇ", "    12.50", "           31"},
+        {{5, "", 1.25, "ケース", 0, 0}, EntryStyle, "       1.25 ", "ケース", "<none>", "<none>"},
+        {{5, "", 1.125, "セット数", 0, -1234}, EntryStyle, "       1.125", "セット", "<none>", "       -1,234"},
+        {{5, "", 2, "t", 0, 0}, EntryStyle, "       2.000", "　ｔ　", "<none>", "<none>"},
+        {{5, "", 0, "空白", 0, 2147483647.0}, EntryStyle, "<none>", "<none>", "<none>", "2,147,483,647"},
+        {{5, "", 1234567, " ｹｰｽ ", 0, 0}, EntryStyle, "1,234,567    ", "ケース", "<none>", "<none>"},
+        {{5, "", 1, "", 1500, 1500}, ViewStyle, "       1    ", "<none>", "     1,500", "        1,500", 7833},
         // A unit of up to six half-width characters is printed whole, in
         // the width of three full-width ones.
-        {{5, "", 1, "ﾎﾞｯｸｽ", 12.5, 13}, PrintingScreen::View, "       1    ", "ﾎﾞｯｸｽ", "    12.50", "           13"},
-        {{5, "", 1, "ｾｯﾄﾒｰﾀ", 0, 0}, PrintingScreen::Entry, "       1    ", "ｾｯﾄﾒｰﾀ", "<none>", "<none>"},
-        {{5, "", 2, "人工", 0, 0}, PrintingScreen::Entry, "       2    ", " 人工", "<none>", "<none>"},
-        {{5, "", 1, "平米分", 0, 0}, PrintingScreen::Entry, "       1    ", "平米分", "<none>", "<none>"},
+        {{5, "", 1, "ﾎﾞｯｸｽ", 12.5, 13}, ViewStyle, "       1    ", "ﾎﾞｯｸｽ", "    12.50", "           13"},
+        {{5, "", 1, "ｾｯﾄﾒｰﾀ", 0, 0}, EntryStyle, "       1    ", "ｾｯﾄﾒｰﾀ", "<none>", "<none>"},
+        {{5, "", 2, "人工", 0, 0}, EntryStyle, "       2    ", " 人工", "<none>", "<none>"},
+        {{5, "", 1, "平米分", 0, 0}, EntryStyle, "       1    ", "平米分", "<none>", "<none>"},
     };
     long number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row.unit.toStdString() + " " + std::to_string(c.row.amount));
         Store(QStringLiteral("見積書"), ++number, {c.row});
         ScreenSource source(cn);
-        source.screen = c.screen;
-        source.caption = c.screen == PrintingScreen::View ? QStringLiteral("見積書印刷") : source.caption;
+        source.style = c.style;
+        source.caption = FromView(c.style) ? QStringLiteral("見積書印刷") : source.caption;
         source.number = QString::number(number);
         ASSERT_EQ(Print(source), PrintOutcome::Printed);
         const PrintedPage& page = Pages().at(0);
@@ -347,18 +356,18 @@ TEST_F(DocumentPrinting, TitlePhraseValidityAndBankBlockPerKind)
     WriteBank(QStringLiteral("口座番号1"), QStringLiteral("1234567"));
     struct Case {
         QString caption;
-        PrintingScreen screen;
+        PrintStyle style;
         QString title;
         double titleX;
         QString phrase;
     } cases[] = {
-        {"見積書修正プログラム", PrintingScreen::Entry, "御　　見　　積　　書", 3650, "下記のとおり御見積申し上げます。"},
-        {"請求書作成プログラム", PrintingScreen::Entry, "請　　　 求　　　 書", 3650, "下記のとおり御請求申し上げます。"},
-        {"支払書作成プログラム", PrintingScreen::Entry, "支　払　明　細　書", 3650, "下記のとおり支払い致します。"},
-        {"支払書印刷", PrintingScreen::View, " 支　払　明　細　書 ", 3650, "下記のとおり支払い致します。"},
-        {"契約書作成プログラム", PrintingScreen::Entry, "契　　　 約　　　 書", 3650, "下記のとおり、契約致します。"},
-        {"請書印刷", PrintingScreen::View, "請　　　 書", 4650, "下記のとおり御請け申し上げます。"},
-        {"納品書作成プログラム", PrintingScreen::Entry, "納　　　 品　　　 書", 3650, "下記のとおり、納品致します。"},
+        {"見積書修正プログラム", EntryStyle, "御　　見　　積　　書", 3650, "下記のとおり御見積申し上げます。"},
+        {"請求書作成プログラム", EntryStyle, "請　　　 求　　　 書", 3650, "下記のとおり御請求申し上げます。"},
+        {"支払書作成プログラム", EntryStyle, "支　払　明　細　書", 3650, "下記のとおり支払い致します。"},
+        {"支払書印刷", ViewStyle, " 支　払　明　細　書 ", 3650, "下記のとおり支払い致します。"},
+        {"契約書作成プログラム", EntryStyle, "契　　　 約　　　 書", 3650, "下記のとおり、契約致します。"},
+        {"請書印刷", ViewStyle, "請　　　 書", 4650, "下記のとおり御請け申し上げます。"},
+        {"納品書作成プログラム", EntryStyle, "納　　　 品　　　 書", 3650, "下記のとおり、納品致します。"},
     };
     long number = 0;
     for (const Case& c : cases) {
@@ -367,7 +376,7 @@ TEST_F(DocumentPrinting, TitlePhraseValidityAndBankBlockPerKind)
         Store(kind, ++number, Numbered(21));
         ScreenSource source(cn);
         source.caption = c.caption;
-        source.screen = c.screen;
+        source.style = c.style;
         source.number = QString::number(number);
         ASSERT_EQ(Print(source), PrintOutcome::Printed);
         EXPECT_EQ(Printer().LastJob().title, kind + QStringLiteral("_0000%1").arg(number));
@@ -385,7 +394,7 @@ TEST_F(DocumentPrinting, TitlePhraseValidityAndBankBlockPerKind)
             EXPECT_EQ(Printed(page, "取引銀行") != nullptr, invoice);
             EXPECT_EQ(Printed(page, "みずほ銀行      1234567") != nullptr, invoice);
             // The heading labels of 単位 and 単価 differ by screen.
-            const bool view = c.screen == PrintingScreen::View;
+            const bool view = FromView(c.style);
             EXPECT_EQ(TextAt(page, view ? 6933 : 6983, 5082), " 単位");
             EXPECT_EQ(TextAt(page, view ? 7783 : 7733, 5082), "　単　価");
         }
@@ -400,40 +409,40 @@ TEST_F(DocumentPrinting, DatesPrintTheirFormOrTheBlankDate)
     const QString reiwa = QStringLiteral("令和  年  月  日");
     struct Case {
         const char* what;
-        PrintingScreen screen;
+        PrintStyle style;
         bool eraShown, eraYears;
         QString western, era, letter;
         QString issue, validity;
     } cases[] = {
-        {"western", PrintingScreen::Entry, false, false, "2024/05/06", "", "", "2024年5月6日", "2024年5月6日"},
-        {"era years", PrintingScreen::Entry, false, true, "2019/05/01", "", "", "令和1年5月1日", "令和1年5月1日"},
-        {"before the new era", PrintingScreen::Entry, false, true, "2019/04/30", "", "", "平成31年4月30日",
+        {"western", EntryStyle, false, false, "2024/05/06", "", "", "2024年5月6日", "2024年5月6日"},
+        {"era years", EntryStyle, false, true, "2019/05/01", "", "", "令和1年5月1日", "令和1年5月1日"},
+        {"before the new era", EntryStyle, false, true, "2019/04/30", "", "", "平成31年4月30日",
          "平成31年4月30日"},
-        {"era boxes with their letter", PrintingScreen::Entry, true, true, "", "31/04/30", "H", "平成31年4月30日",
+        {"era boxes with their letter", EntryStyle, true, true, "", "31/04/30", "H", "平成31年4月30日",
          "平成31年4月30日"},
-        {"the letter decides, not the digits", PrintingScreen::Entry, true, true, "", "30/01/05", "R",
+        {"the letter decides, not the digits", EntryStyle, true, true, "", "30/01/05", "R",
          "令和30年1月5日", "令和30年1月5日"},
-        {"a day outside its era", PrintingScreen::Entry, true, true, "", "31/05/01", "H", reiwa, reiwa},
-        {"era boxes, western years", PrintingScreen::Entry, true, false, "", "01/05/01", "R", "2019年5月1日",
+        {"a day outside its era", EntryStyle, true, true, "", "31/05/01", "H", reiwa, reiwa},
+        {"era boxes, western years", EntryStyle, true, false, "", "01/05/01", "R", "2019年5月1日",
          "2019年5月1日"},
-        {"empty boxes, era years", PrintingScreen::Entry, false, true, "0000/00/00", "00/00/00", "", reiwa, reiwa},
-        {"empty boxes, western", PrintingScreen::Entry, false, false, "0000/00/00", "00/00/00", "", plain, plain},
-        {"no date", PrintingScreen::Entry, false, false, "1001/01/01", "", "", plain, plain},
-        {"empty text", PrintingScreen::Entry, false, true, "", "", "", reiwa, reiwa},
-        {"no day of the calendar", PrintingScreen::Entry, false, false, "2024/02/30", "", "", plain, plain},
-        {"no date at all", PrintingScreen::Entry, false, true, "abc", "", "", reiwa, reiwa},
-        {"view, era by its year", PrintingScreen::View, true, true, "", "30/01/05", "", "平成30年1月5日",
+        {"empty boxes, era years", EntryStyle, false, true, "0000/00/00", "00/00/00", "", reiwa, reiwa},
+        {"empty boxes, western", EntryStyle, false, false, "0000/00/00", "00/00/00", "", plain, plain},
+        {"no date", EntryStyle, false, false, "1001/01/01", "", "", plain, plain},
+        {"empty text", EntryStyle, false, true, "", "", "", reiwa, reiwa},
+        {"no day of the calendar", EntryStyle, false, false, "2024/02/30", "", "", plain, plain},
+        {"no date at all", EntryStyle, false, true, "abc", "", "", reiwa, reiwa},
+        {"view, era by its year", ViewStyle, true, true, "", "30/01/05", "", "平成30年1月5日",
          "平成30年1月5日"},
-        {"view, a later year", PrintingScreen::View, true, true, "", "02/01/05", "", "令和2年1月5日",
+        {"view, a later year", ViewStyle, true, true, "", "02/01/05", "", "令和2年1月5日",
          "令和2年1月5日"},
-        {"view, empty era boxes", PrintingScreen::View, true, true, "", "00/00/00", "", plain, reiwa},
-        {"view, western no date", PrintingScreen::View, false, false, "0000/00/00", "", "", plain, plain},
+        {"view, empty era boxes", ViewStyle, true, true, "", "00/00/00", "", plain, reiwa},
+        {"view, western no date", ViewStyle, false, false, "0000/00/00", "", "", plain, plain},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScreenSource source(cn);
-        source.screen = c.screen;
-        source.caption = c.screen == PrintingScreen::View ? QStringLiteral("見積書印刷") : source.caption;
+        source.style = c.style;
+        source.caption = FromView(c.style) ? QStringLiteral("見積書印刷") : source.caption;
         source.eraShown = c.eraShown;
         source.eraYears = c.eraYears;
         source.dates = {c.western, c.era, c.western, c.era};

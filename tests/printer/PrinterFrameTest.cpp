@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "entry/PrinterFrame.h"
 #include "platform/forms/Form.h"
 #include "platform/printer/Printer.h"
-#include "print/PrinterFrame.h"
 #include "print/PrinterSetting.h"
 #include "tests/support/TempDrive.h"
 
@@ -217,25 +217,4 @@ TEST_F(PrinterFrameTest, EmptiedBeforeAnyChoiceKeepsTheCurrentPrinter)
     EXPECT_EQ(frame.Label22->text(), QString("EPSON PX"));
     EXPECT_EQ(Printer().DeviceName(), QString("EPSON PX"));
     EXPECT_TRUE(frame.ChosenPrinterName.isEmpty());
-}
-
-TEST_F(PrinterFrameTest, TheFramePlacedApartShowsAndHidesWithItsHost)
-{
-    auto screen = vb::Forms::Get<PrintingScreen>();
-    auto* host = new QWidget(&*screen);
-    vb::Move(host, 4500, 300, 3900, 1100);
-    screen->printerFrame->PlaceFrame3(host);
-    screen->Show();
-    vb::ProcessPending();
-    PrinterFrame& frame = *screen->printerFrame;
-    EXPECT_EQ(frame.Frame3->parentWidget(), host);
-    EXPECT_FALSE(vb::Visible(host));
-
-    Click(frame.Command2);
-    EXPECT_TRUE(vb::Visible(host));
-    EXPECT_TRUE(frame.Frame3->isVisible());
-    Pick(frame.CmbPrinter, 0);
-    Click(frame.Command1);
-    EXPECT_FALSE(vb::Visible(host));
-    EXPECT_EQ(Printer().DeviceName(), QString("Canon LBP"));
 }

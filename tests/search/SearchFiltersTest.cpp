@@ -23,7 +23,6 @@ TEST_F(SearchTest, CustomerListInFourOrdersAndItsCodes)
     DataSelect& f = Open();
     QComboBox* customers = Combo(f, "CmbTokui");
     EXPECT_EQ(Entries(customers), (QStringList{"", "  1:山田建設", "  3:アオキ工務店", "  5:ｶﾄｳ建設", "  7:ABC商会", "999:"}));
-    EXPECT_EQ(TokuiListCount, 5);
     Click(Control<QRadioButton>(f, "Option2_1"));
     EXPECT_EQ(Entries(customers), (QStringList{"", "  7:ABC商会", "  5:ｶﾄｳ建設", "  3:アオキ工務店", "  1:山田建設", "999:"}));
     // By kana: アオキ, エービーシー, カトウ, ヤマダケンセツ.

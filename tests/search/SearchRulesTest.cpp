@@ -1,8 +1,9 @@
 // The statement of a search for every filter combination and the sort
 // clauses, and the readings of the number box and the list entries.
-#include "search/SearchRules.h"
-
 #include <gtest/gtest.h>
+
+#include "common/TypedNumber.h"
+#include "search/SearchRules.h"
 
 TEST(SearchRulesTest, StatementOfEachFilterCombination)
 {
@@ -67,12 +68,12 @@ TEST(SearchRulesTest, NumberBoxTakesOnlyPositiveWholeNumbers)
 
 TEST(SearchRulesTest, WholeNumberOfATextNeverOverflows)
 {
-    EXPECT_EQ(WholeNumberOf(QStringLiteral("  5:山田")), 5);
-    EXPECT_EQ(WholeNumberOf(QStringLiteral("2.5")), 2);
-    EXPECT_EQ(WholeNumberOf(QStringLiteral("3.5")), 4);
-    EXPECT_EQ(WholeNumberOf(QStringLiteral("abc")), 0);
-    EXPECT_GT(WholeNumberOf(QStringLiteral("99999999999999999999")), 0);
-    EXPECT_LT(WholeNumberOf(QStringLiteral("-99999999999999999999")), 0);
+    EXPECT_EQ(WholeNumber(QStringLiteral("  5:山田"), Rounding::HalfToEven), 5);
+    EXPECT_EQ(WholeNumber(QStringLiteral("2.5"), Rounding::HalfToEven), 2);
+    EXPECT_EQ(WholeNumber(QStringLiteral("3.5"), Rounding::HalfToEven), 4);
+    EXPECT_EQ(WholeNumber(QStringLiteral("abc"), Rounding::HalfToEven), 0);
+    EXPECT_GT(WholeNumber(QStringLiteral("99999999999999999999"), Rounding::HalfToEven), 0);
+    EXPECT_LT(WholeNumber(QStringLiteral("-99999999999999999999"), Rounding::HalfToEven), 0);
 }
 
 TEST(SearchRulesTest, ListEntriesShowTheCodeInThreeCharacters)

@@ -155,7 +155,9 @@ TEST_F(SearchTest, ResizeMovesTheRightHandGroup)
     f.Width(20000);
     ProcessPending();
     EXPECT_NEAR(vb::Left(Button(f, "scmQuarvel")), 11000 + 3640, 30);
-    EXPECT_NEAR(vb::Width(ResultGrid(f)), 18740, 30);
+    // The grid ends where △ and ▽ begin.
+    EXPECT_NEAR(vb::Width(ResultGrid(f)), 14845 + 3640, 30);
+    EXPECT_NEAR(vb::Left(ResultGrid(f)) + vb::Width(ResultGrid(f)), vb::Left(f.findChild<QWidget*>(QStringLiteral("Command1_0"))), 15);
 }
 
 TEST_F(SearchTest, TheAmountColumnShowsAmountsUpToTheMoneyRangesEndsWhole)

@@ -1,21 +1,19 @@
 // The start-up of the main menu on a program drive, the era choice, the
 // clock, the printer taken at start and given back at the end, and a
 // database that cannot be used.
-#include "ShellFixture.h"
-
-#include "db/SqliteFile.h"
-#include "platform/base/Cp932.h"
-#include "platform/ini/Profile.h"
-#include "print/PrinterSetting.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
 #include <functional>
+
+#include "ShellFixture.h"
+#include "db/SqliteFile.h"
+#include "platform/base/Cp932.h"
+#include "platform/ini/Profile.h"
+#include "print/PrinterSetting.h"
 
 using namespace vb;
 
@@ -49,8 +47,6 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
             status << now;
     });
     sampler.start();
-    // The customer list of a previous run is dropped.
-    TokuiCodeList = {0, 12, 15};
     const auto menu = Start();
     sampler.stop();
     EXPECT_EQ(status, (QStringList{"見積書データベースの準備中です 不可", "見積書データベースのチェック中です 不可",
@@ -97,7 +93,6 @@ TEST_F(ShellTest, FirstStartPreparesTheDriveAndRemindsOfTheRegistration)
     EXPECT_EQ(DocKind, QStringLiteral("見積書"));
     EXPECT_EQ(BackupKind, QStringLiteral("すべて"));
     EXPECT_EQ(DocNo, 0);
-    EXPECT_EQ(TokuiCodeList, std::vector<long>{0});
     EXPECT_TRUE(Value(Control<QRadioButton>(*menu, "Option1_0")));
     EXPECT_TRUE(Value(Control<QRadioButton>(*menu, "Option3_99")));
     EXPECT_EQ(Caption(Control<QPushButton>(*menu, "cmdF1")), QStringLiteral("見 積 書 作 成　（F1）"));

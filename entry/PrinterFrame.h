@@ -4,8 +4,7 @@
 // printer, which is stored and made current at once.
 //
 // A screen owns one PrinterFrame and places it into a container of its
-// layout (PlaceFrame3 puts the frame itself elsewhere when the screen wants
-// it there). The frame's event procedures are the screen's: it wires them to
+// layout. The frame's event procedures are the screen's: it wires them to
 // the frame's controls and lets them call the frame's procedures, e.g.
 //
 //   OnClick(printerFrame->Command2, &Quarvelsho::Command2_Click);
@@ -29,10 +28,6 @@ public:
     // on the entry screen, "Label7" on the view screen).
     explicit PrinterFrame(const QString& captionName, QWidget* parent = nullptr);
     ~PrinterFrame() override;
-
-    // Moves Frame3 into `host` (which it fills); the host is shown and
-    // hidden with the frame.
-    void PlaceFrame3(QWidget* host);
 
     // The screen's load step: the combo's text and Label22 become the stored
     // printer name (default the current printer's), and the combo lists every
@@ -60,5 +55,4 @@ public:
 
 private:
     void ShowFrame3(bool visible);
-    QWidget* frameHost_ = nullptr;
 };

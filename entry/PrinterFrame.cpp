@@ -1,10 +1,9 @@
-#include "print/PrinterFrame.h"
+#include "entry/PrinterFrame.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Controls.h"
@@ -63,16 +62,6 @@ PrinterFrame::PrinterFrame(const QString& captionName, QWidget* parent)
 
 PrinterFrame::~PrinterFrame() = default;
 
-void PrinterFrame::PlaceFrame3(QWidget* host)
-{
-    auto* layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Frame3);
-    frameHost_ = host;
-    vb::Move(this, vb::Left(this), vb::Top(this), FrameWidth, FrameTop);
-    ShowFrame3(vb::Visible(Frame3));
-}
-
 void PrinterFrame::FillPrinterFrame()
 {
     vb::Text(CmbPrinter, GetPrinterSetting(vb::Printer().DeviceName()));
@@ -108,5 +97,4 @@ void PrinterFrame::Command1_Click()
 void PrinterFrame::ShowFrame3(bool visible)
 {
     vb::Visible(Frame3, visible);
-    if (frameHost_) vb::Visible(frameHost_, visible);
 }

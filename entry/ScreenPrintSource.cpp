@@ -1,4 +1,4 @@
-#include "print/ScreenPrintSource.h"
+#include "entry/ScreenPrintSource.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
