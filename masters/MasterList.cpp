@@ -156,7 +156,7 @@ void MasterListForm::ActivateShowing()
     // Each row passed on the way was marked by its row change: the slot
     // shown is marked alone.
     UnmarkRows(*c_.list, false);
-    c_.list->SelBookmarks().Add(c_.list->Bookmark());
+    MarkCurrentRow(*c_.list);
     Text(c_.codeBox, Trim(c_.list->Columns(0).Text()));
 }
 
@@ -203,7 +203,7 @@ void MasterListForm::List_RowColChange(const Variant& LastRow, int LastCol)
         return;
     // Only the column changed: no new row to show.
     if (LastRow.isEmpty() || LastRow != c_.list->Bookmark()) {
-        c_.list->SelBookmarks().Add(c_.list->Bookmark());
+        MarkCurrentRow(*c_.list);
         if (MasterSaveCode == 0)
             Text(c_.codeBox, c_.list->Columns(0).Text());
         SelectAll(c_.codeBox);

@@ -75,6 +75,15 @@ bool FindLike(DataControl& data, const QString& field, const QString& pattern)
     return !rs.NoMatch();
 }
 
+void MarkCurrentRow(Grid& grid)
+{
+    // A list read again may stand on no row yet (before its first or after
+    // its last): there is nothing to mark then.
+    const Variant bookmark = grid.Bookmark();
+    if (!bookmark.isNull())
+        grid.SelBookmarks().Add(bookmark);
+}
+
 void UnmarkRows(Grid& grid, bool letEventsRun)
 {
     while (grid.SelBookmarks().Count() > 0) {
@@ -107,7 +116,7 @@ bool PageList(Grid& grid, DataControl& data, int& KeyCode, QLineEdit* codeBox, c
         rs.MoveLast();
     if (rows < 0 && rs.Bof())
         rs.MoveFirst();
-    grid.SelBookmarks().Add(grid.Bookmark());
+    MarkCurrentRow(grid);
     Text(codeBox, ThreeDigitCode(NzText(rs(codeField))));
     KeyCode = 0;
     return true;

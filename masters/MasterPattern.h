@@ -42,6 +42,8 @@ QString ContainsPattern(const QString& text);
 // matched and was made current.
 bool FindLike(vb::DataControl& data, const QString& field, const QString& pattern);
 
+// Marks the list's current row, when it stands on one.
+void MarkCurrentRow(vb::Grid& grid);
 // Removes the marks of the list, oldest first; with `letEventsRun` pending
 // events run after each removal.
 void UnmarkRows(vb::Grid& grid, bool letEventsRun);

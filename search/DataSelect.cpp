@@ -4,7 +4,9 @@
 #include "search/DataSelect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "common/CenterForm.h"
 #include "common/EraDate.h"
@@ -64,10 +67,24 @@ const QStringList GridCaptions{QStringLiteral("行Ｎｏ"), QStringLiteral("NO")
                                QStringLiteral("No"), QStringLiteral("得 意 先"), QStringLiteral("No"),
                                QStringLiteral("金　　額"),
                                QStringLiteral("　　　　　　　　　　　件　　　名")};
-// The date and the amount take what their longest text needs in the grid's
-// font ("06年04月01日", "¥99,999,999"), from the room the code columns
-// leave (three digits).
+// The date takes what its longest text needs in the grid's font
+// ("06年04月01日"), from the room the code columns leave (three digits); the
+// amount takes what the longest amount needs (AmountColumnWidth), from the
+// job name's room.
 constexpr std::array<double, 8> GridWidths{900, 1125, 1800, 800, 1950, 800, 1560, 5850};
+constexpr int AmountColumn = 6;
+constexpr int JobColumn = 7;
+
+// Twips the amount column needs for the longest text of the money range,
+// its most negative amount, with the cell's margins.
+double AmountColumnWidth(const QWidget& grid)
+{
+    constexpr std::int64_t yen = 10000;
+    const QString longest = Format(Variant(Currency::FromRaw(std::numeric_limits<std::int64_t>::min() / yen * yen)),
+                                   QStringLiteral("Currency"));
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 6;
+    return ToTwips(grid.fontMetrics().horizontalAdvance(longest) + margins);
+}
 
 // Left positions of the right-hand group at the narrowest width; the
 // resize rule moves them right by the width gained, up to 3640 twips.
@@ -103,7 +120,10 @@ private:
 
 } // namespace
 
-DataSelect::DataSelect() : controls_(std::make_unique<Ui::DataSelect>()), ui(*controls_)
+DataSelect::DataSelect()
+    : controls_(std::make_unique<Ui::DataSelect>()),
+      ui(*controls_),
+      commands_(this, CommandLatch::Input::Dropped, [this](bool held) { ShowButtons(!held); })
 {
     ui.setupUi(this);
     Option1 = Array<QRadioButton>(QStringLiteral("Option1"));
@@ -241,6 +261,9 @@ void DataSelect::Form_Load()
         grid->Columns(i).Caption(GridCaptions[i]);
         grid->Columns(i).Width(GridWidths[size_t(i)]);
     }
+    const double amountWidth = std::max(GridWidths[AmountColumn], AmountColumnWidth(*grid));
+    grid->Columns(AmountColumn).Width(amountWidth);
+    grid->Columns(JobColumn).Width(GridWidths[JobColumn] - (amountWidth - GridWidths[AmountColumn]));
     grid->Columns(4).Alignment(dbgLeft);
     grid->Columns(7).Alignment(dbgLeft);
     DoEvents();
@@ -256,7 +279,7 @@ void DataSelect::ActivateForKind()
 {
     // The activation's search holds the lock as the commands do, so that no
     // key starts a command while it runs.
-    EnableButtons(false);
+    const CommandRun lock(commands_, CommandRun::Nested);
     LastFormName = QStringLiteral("DataSelect");
     SelDocTokuiNo.clear();
     SelDocTokuiName.clear();
@@ -326,7 +349,6 @@ void DataSelect::ActivateForKind()
     DocNo = WholeNumber(GridColumnText(1), Rounding::HalfToEven);
     if (ui.tdgQuarvel->isEnabled())
         SetFocus(ui.tdgQuarvel);
-    EnableButtons(true);
 }
 
 void DataSelect::Form_Resize()
@@ -372,15 +394,15 @@ void DataSelect::PlaceMatomeFrame()
 
 void DataSelect::EnableButtons(bool enabled)
 {
-    if (enabled) {
-        if (buttonLocks_ > 0)
-            --buttonLocks_;
-        if (buttonLocks_ > 0)
-            return;
-    } else {
-        ++buttonLocks_;
-    }
-    const bool on = buttonLocks_ == 0;
+    if (enabled)
+        commands_.Give();
+    else
+        commands_.Take();
+}
+
+void DataSelect::ShowButtons(bool on)
+{
+    DbBusy = !on;
     const std::initializer_list<QWidget*> buttons{ui.scmQuarvel, ui.scmKeiyaku, ui.scmUke,  ui.scmNohin,
                                                   ui.scmSeikyu,  ui.scmSiharai, ui.scmSELECT, ui.scmALL,
                                                   ui.scmREPAIR,  ui.scmPRINT,   ui.scmLIST,   ui.scmCOPY,
@@ -501,7 +523,7 @@ void DataSelect::scmSiharai_Click() { KindButton_Click(5); }
 
 void DataSelect::scmCANCEL_Click()
 {
-    EnableButtons(false);
+    const CommandRun lock(commands_, CommandRun::Nested);
     const QString kind = DocKind;
     if (MsgBox(kind + QStringLiteral("データ検索を終了しますか？"), vbOKCancel + vbInformation,
                kind + QStringLiteral("終了の確認")) == vbOK) {
@@ -509,7 +531,6 @@ void DataSelect::scmCANCEL_Click()
         Form_Unload(cancel);
         Forms::Get<Quarvel>().Show();
     }
-    EnableButtons(true);
 }
 
 void DataSelect::Form_QueryUnload(int& Cancel, int UnloadMode)
@@ -628,7 +649,7 @@ void DataSelect::scmLIST_Click()
     // The list is of the last search: its rows, and its filters for the
     // mode, the title and the customer line. A printer that fails has told
     // the user already; the buttons come back either way.
-    ButtonLock lock(*this);
+    CommandRun lock(commands_, CommandRun::Nested);
     const PrintOutcome outcome = DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
     lock.Release();
     // A list printed on "PDF" tells on the status line where the file went.

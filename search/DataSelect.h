@@ -5,6 +5,7 @@
 // kind, or merged with others into a new document.
 #include "platform/base/Variant.h"
 #include "platform/db/DataControl.h"
+#include "platform/forms/CommandGuard.h"
 #include "platform/forms/Form.h"
 #include "print/DocumentListRequest.h"
 
@@ -63,9 +64,9 @@ public:
     void DispatchFunctionKey(int& KeyCode, int Shift);
     // The button lock of the long commands: False takes it (the buttons are
     // disabled), True gives it back; the buttons come back when every taker
-    // has given it back.
+    // has given it back. The commands hold it as a run of `commands_`.
     void EnableButtons(bool enabled);
-    bool ButtonsLocked() const { return buttonLocks_ > 0; }
+    bool ButtonsLocked() const { return commands_.Running(); }
 
     // ---- What other commands read -------------------------------------------
     // The search that produced the rows on screen: its statement and the
@@ -111,32 +112,6 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
-    // The button lock of a command from its start to every way out of it.
-    class ButtonLock {
-    public:
-        explicit ButtonLock(DataSelect& form) : form_(&form) { form.EnableButtons(false); }
-        ~ButtonLock() { Release(); }
-        void Release()
-        {
-            if (form_)
-                form_->EnableButtons(true);
-            form_ = nullptr;
-        }
-        ButtonLock(const ButtonLock&) = delete;
-        ButtonLock& operator=(const ButtonLock&) = delete;
-
-    private:
-        DataSelect* form_;
-    };
-    // DbBusy for the length of a database job, cleared on every way out.
-    class BusyFlag {
-    public:
-        BusyFlag();
-        ~BusyFlag();
-        BusyFlag(const BusyFlag&) = delete;
-        BusyFlag& operator=(const BusyFlag&) = delete;
-    };
-
     void ActivateForKind();
     // The grid's height and the consolidation frame's place, by whether the
     // frame shows.
@@ -161,7 +136,7 @@ private:
     Currency MatomeListTotal() const;
     void ShowMatomeTotal();
     // True when the new document was written and reported.
-    bool GenerateMatome(const QString& kind, const std::vector<long>& numbers, ButtonLock& lock);
+    bool GenerateMatome(const QString& kind, const std::vector<long>& numbers, vb::CommandRun& lock);
     void EndMatome();
     void MoveGridToLastRow();
     bool DeleteChosenDocument();
@@ -220,6 +195,7 @@ private:
     void TxtNumber_LostFocus();
 
     void ShowHint(const QString& hint);
+    void ShowButtons(bool enabled);
     QComboBox* EraCombo(int row) const;
 
 
@@ -243,7 +219,10 @@ private:
     std::vector<long> jobCodes_;
     std::vector<long> jobCustomers_;
     std::vector<QString> jobNames_;
-    int buttonLocks_ = 0;
+    // The lock of the long commands, from the start of each to every way out
+    // of it: the command buttons are disabled and DbBusy is set while it is
+    // held, and the keys and clicks made meanwhile are dropped.
+    vb::CommandLatch commands_;
     // Set while the code fills a list or selects an option: the click it
     // raises is no choice of the user.
     int filling_ = 0;

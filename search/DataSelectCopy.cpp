@@ -49,7 +49,7 @@ bool DataSelect::CopyDocument(long sourceNo, const QString& targetKind, long new
     QString failure;
     bool copied = false;
     {
-        const BusyFlag busy;
+        const CommandRun busy(commands_, CommandRun::Nested);
         ShowHint(QStringLiteral("データのコピー中・・・"));
         DoEvents();
         copied = ::CopyDocument(DbConnection, DocKind, sourceNo, targetKind, newNo, issueDate, &failure);
@@ -67,7 +67,7 @@ bool DataSelect::CopyDocument(long sourceNo, const QString& targetKind, long new
 
 void DataSelect::scmCOPY_Click()
 {
-    const ButtonLock lock(*this);
+    const CommandRun lock(commands_, CommandRun::Nested);
     try {
         CopyChosenDocument();
     } catch (const RuntimeError& e) {

@@ -122,7 +122,7 @@ void DataSelect::SSCmdCancel_Click()
 
 void DataSelect::SSCmdMatome2_Click()
 {
-    ButtonLock lock(*this);
+    CommandRun lock(commands_, CommandRun::Nested);
     const std::vector<long> numbers = matome::ItemNumbers(ui.LstMatome);
     if (numbers.empty()) {
         MsgBox(QStringLiteral("まとめデータを生成するための、元のデータが選択されていません。"), vbOKOnly + vbCritical,
@@ -148,7 +148,7 @@ void DataSelect::SSCmdMatome2_Click()
         EndMatome();
 }
 
-bool DataSelect::GenerateMatome(const QString& kind, const std::vector<long>& numbers, ButtonLock& lock)
+bool DataSelect::GenerateMatome(const QString& kind, const std::vector<long>& numbers, CommandRun& lock)
 {
     DocNo = numbers.front();
     MergedDocument merged;
@@ -162,7 +162,7 @@ bool DataSelect::GenerateMatome(const QString& kind, const std::vector<long>& nu
             return false;
         }
         const QString today = FormatDateEra(Date(), QStringLiteral("yyyy/MM/dd")).toText();
-        const BusyFlag busy;
+        const CommandRun busy(commands_, CommandRun::Nested);
         ShowHint(QStringLiteral("明細のコピー中・・・"));
         DoEvents();
         // The new header, its lines and its total are written together.

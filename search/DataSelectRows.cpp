@@ -118,7 +118,10 @@ void DataSelect::TxtNumber_KeyPress(int& KeyAscii)
 
 void DataSelect::TxtNumber_LostFocus()
 {
-    if (!jumping_ && isVisible())
+    // Only the user leaving the box jumps: a focus move of a running
+    // command (the activation putting the focus on the customer list when
+    // the screen is shown again, a search putting it on the grid) is none.
+    if (!jumping_ && isVisible() && !ButtonsLocked())
         JumpToNumber();
 }
 
@@ -172,7 +175,7 @@ void DataSelect::JumpToNumber()
 
 void DataSelect::scmDELETE_Click()
 {
-    EnableButtons(false);
+    const CommandRun lock(commands_, CommandRun::Nested);
     if (MsgBox(DocKind + QStringLiteral("No : ") + Text(ui.TxtNumber) + QStringLiteral(" のデータを削除しますか？"),
                vbOKCancel + vbInformation, Caption().left(3) + QStringLiteral("削除の確認"))
         == vbOK) {
@@ -180,7 +183,6 @@ void DataSelect::scmDELETE_Click()
         DoEvents();
         scmSELECT_Click();
     }
-    EnableButtons(true);
 }
 
 bool DataSelect::DeleteChosenDocument()
@@ -188,7 +190,6 @@ bool DataSelect::DeleteChosenDocument()
     const long number = ChosenNumber();
     const QString notFound = QStringLiteral("この") + Caption().left(3)
                              + QStringLiteral("Noのデータは見つかりませんので、削除できません。");
-    DbBusy = true;
     bool stored = false;
     if (number > 0) {
         try {
@@ -199,14 +200,12 @@ bool DataSelect::DeleteChosenDocument()
     }
     DoEvents();
     if (!stored) {
-        DbBusy = false;
         MsgBox(notFound, vbOKOnly + vbCritical, QStringLiteral("削除エラー"));
         return false;
     }
     // Header and lines go together, or neither does.
     QString failure;
     const bool deleted = DeleteStoredDocument(DbConnection, DocKind, number, &failure);
-    DbBusy = false;
     DoEvents();
     if (!deleted) {
         MsgBox(FailureMessage(QStringLiteral("データを削除できませんでした。"), failure),

@@ -19,12 +19,9 @@
 
 using namespace vb;
 
-DataSelect::BusyFlag::BusyFlag() { DbBusy = true; }
-DataSelect::BusyFlag::~BusyFlag() { DbBusy = false; }
-
 void DataSelect::scmSELECT_Click()
 {
-    EnableButtons(false);
+    const CommandRun lock(commands_, CommandRun::Nested);
     if (!CheckDateRange()) {
         SearchDocuments(ChosenCustomerCode(), ChosenJobCode(), BlankNoDate(SearchDates[0]),
                         BlankNoDate(SearchDates[1]));
@@ -32,7 +29,6 @@ void DataSelect::scmSELECT_Click()
             SetFocus(ui.tdgQuarvel);
         DoEvents();
     }
-    EnableButtons(true);
 }
 
 void DataSelect::scmSELECT_GotFocus()
@@ -42,10 +38,9 @@ void DataSelect::scmSELECT_GotFocus()
 
 void DataSelect::scmALL_Click()
 {
-    EnableButtons(false);
+    const CommandRun lock(commands_, CommandRun::Nested);
     ResetConditions(false);
     SearchDocuments(0, 0, QString(), QString());
-    EnableButtons(true);
 }
 
 void DataSelect::Option1_Click(int Index)
@@ -70,7 +65,7 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
     const QString sql = SearchStatement(kind, SortIndex(), filter);
     long count = 0;
     {
-        const BusyFlag busy;
+        const CommandRun busy(commands_, CommandRun::Nested);
         // The screen holds one result at a time: the grid lets the previous
         // one go before the new one is read.
         Data5.setRecordset(DAO::Recordset());

@@ -3,6 +3,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/base/Variant.h"
+#include "platform/forms/Fiber.h"
 #include "platform/forms/Runtime.h"
 
 #include <QApplication>
@@ -46,16 +47,34 @@ void Runtime::focusMoved(QWidget* now)
     ShowSelection(prev, false);
     ShowSelection(ctl, true);
     // The focus events run after the move has finished.
-    QPointer<Form> form(f);
-    QPointer<QWidget> next(ctl);
-    QMetaObject::invokeMethod(this, [form, prev, next] {
-        if (!form || form->unloaded_)
-            return;
-        if (prev)
-            form->Raise(prev, Form::Ev::LostFocus);
-        if (next)
-            form->Raise(next, Form::Ev::GotFocus);
-    }, Qt::QueuedConnection);
+    focusMoves.append({QPointer<Form>(f), prev, QPointer<QWidget>(ctl)});
+    if (focusPosted_)
+        return;
+    focusPosted_ = true;
+    QMetaObject::invokeMethod(this, [this] { runFocusEvents(); }, Qt::QueuedConnection);
+}
+
+void Runtime::runFocusEvents()
+{
+    focusPosted_ = false;
+    while (!focusMoves.isEmpty() && !ended) {
+        const FocusMove move = focusMoves.takeFirst();
+        if (!move.form || move.form->unloaded_)
+            continue;
+        if (move.prev)
+            move.form->Raise(move.prev, Form::Ev::LostFocus);
+        if (move.form && move.next && !move.form->unloaded_)
+            move.form->Raise(move.next, Form::Ev::GotFocus);
+    }
+}
+
+bool Runtime::focusEventsBeforeInput()
+{
+    if (focusMoves.isEmpty() || fiber::InCommand())
+        return true;
+    const int alive = fiber::Alive();
+    runFocusEvents();
+    return fiber::Alive() <= alive;
 }
 
 QWidget* Form::ActiveControl() const { return focusControl_; }
@@ -71,8 +90,13 @@ void Form::SetFocus()
 void Form::SetFocus(QWidget* control)
 {
     Form* f = Runtime::formOf(control);
-    if (!control || !f || !f->isVisible() || !control->isVisible() || !control->isEnabled())
+    if (!control || !f || !f->isVisible())
         throw RuntimeError(5, rterr::Message(5));
+    // A control that cannot take the focus now (disabled by a running
+    // command's lock, or hidden) keeps the focus where it is: a focus move
+    // is never an error that ends the program.
+    if (!control->isVisible() || !control->isEnabled())
+        return;
     control->setFocus(Qt::OtherFocusReason);
     // In a window that is not active Qt only notes the focus; the move
     // counts all the same.

@@ -12,6 +12,9 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
+
+#include <limits>
 
 namespace vb {
 
@@ -219,6 +222,25 @@ bool Runtime::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     switch (type) {
     case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::InputMethod:
+        if (event == resending)
+            break;
+        // A window gets the input first: input made while a lock that drops
+        // its input was held goes no further.
+        if (watched->isWindowType())
+            return !inputTaken(watched, event);
+        if (watched->isWidgetType() && formOf(static_cast<QWidget*>(watched)) && !focusEventsBeforeInput())
+            return true;
+        break;
+    default:
+        break;
+    }
+    switch (type) {
+    case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         if (event == resending || !watched->isWidgetType())
             return false;
@@ -299,6 +321,84 @@ bool Runtime::eventFilter(QObject* watched, QEvent* event)
     }
     default:
         return false;
+    }
+}
+
+bool Runtime::inputTaken(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    auto spanOf = [watched](const InputSpan& span) {
+        return span.window && static_cast<QObject*>(span.window->windowHandle()) == watched;
+    };
+    if (type == QEvent::InputMethod)
+        return droppedSpans.isEmpty() || !spanOf(droppedSpans.last()) || inputClock() > droppedSpans.last().to;
+    auto* input = static_cast<QInputEvent*>(event);
+    const quint64 t = input->timestamp();
+    if (type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease) {
+        // The release of a press that was dropped goes with it.
+        if (type == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (droppedKeys.contains(key)) {
+                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                    droppedKeys.removeAll(key);
+                return false;
+            }
+        } else {
+            const int button = int(static_cast<QMouseEvent*>(event)->button());
+            if (droppedButtons & button) {
+                droppedButtons &= ~button;
+                return false;
+            }
+        }
+        noteInput(t);
+        return true;
+    }
+    for (const InputSpan& span : droppedSpans) {
+        if (spanOf(span) && t >= span.from && t <= span.to) {
+            if (type == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (!droppedKeys.contains(key))
+                    droppedKeys.append(key);
+            } else {
+                droppedButtons |= int(static_cast<QMouseEvent*>(event)->button());
+            }
+            return false;
+        }
+    }
+    noteInput(t);
+    return true;
+}
+
+void Runtime::noteInput(quint64 timestamp)
+{
+    if (timestamp >= inputTime) {
+        inputTime = timestamp;
+        inputSeen.start();
+    }
+}
+
+quint64 Runtime::inputClock() const
+{
+    // The input events' clock runs in milliseconds from an origin of its
+    // own (the window system's): now is the newest input's time and what
+    // has passed since it was seen.
+    return inputTime + quint64(inputSeen.isValid() ? inputSeen.elapsed() : 0);
+}
+
+void Runtime::beginDroppingInput(QWidget* window)
+{
+    droppedSpans.append({QPointer<QWidget>(window), inputClock(), std::numeric_limits<quint64>::max()});
+    while (droppedSpans.size() > 8)
+        droppedSpans.removeFirst();
+}
+
+void Runtime::endDroppingInput(QWidget* window)
+{
+    for (auto it = droppedSpans.rbegin(); it != droppedSpans.rend(); ++it) {
+        if (it->window == window && it->to == std::numeric_limits<quint64>::max()) {
+            it->to = inputClock();
+            return;
+        }
     }
 }
 

@@ -378,8 +378,13 @@ void Grid::recordsetChanged()
         ReBind();
         return;
     }
-    if (StampOf(rs) != shownStamp_)
+    if (StampOf(rs) != shownStamp_) {
         repaintRows();
+        // Rows read again (a requery) carry bookmarks of their own: the row
+        // the grid stands on is known by its new one.
+        if (row_ >= 0)
+            rowBookmark_ = bookmarkOfRow(row_);
+    }
     followRecordset();
 }
 

@@ -2,7 +2,10 @@
 // Internals of the forms runtime shared by its source files.
 #include "platform/forms/Form.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QEvent;
 
@@ -35,8 +38,25 @@ public:
     void forget(Form* f);
     void scheduleDelete(Form* f);
     void flushDeletes();
-    // The runtime's focus bookkeeping for a focus move to `now`.
+    // The runtime's focus bookkeeping for a focus move to `now`: the form's
+    // LostFocus and GotFocus are queued, and run once the move has finished.
     void focusMoved(QWidget* now);
+    // Runs the queued LostFocus and GotFocus events, oldest first.
+    void runFocusEvents();
+    // Before user input is taken: the focus events of the moves made so far
+    // run first (the box left for a button runs its own checks before the
+    // button's click). False when one of them now waits (a message box):
+    // the input is then dropped.
+    bool focusEventsBeforeInput();
+    // Input that reaches a window: false when it was made while a command
+    // lock that drops its input was held (CommandGuard.h).
+    bool inputTaken(QObject* watched, QEvent* event);
+    // The span of a lock that drops its input: from its first take to its
+    // last give.
+    void beginDroppingInput(QWidget* window);
+    void endDroppingInput(QWidget* window);
+    void noteInput(quint64 timestamp);
+    quint64 inputClock() const;
 
     void reportError(int number, const QString& description);
     // Hands an input event the runtime took on to its receiver, past the filter.
@@ -51,12 +71,34 @@ public:
     std::map<std::type_index, Form*> registry;
     const QEvent* resending = nullptr;
 
+    struct FocusMove {
+        QPointer<Form> form;
+        QPointer<QWidget> prev, next;
+    };
+    QList<FocusMove> focusMoves;
+    // Spans of the input clock (the input events' own timestamps) during
+    // which a lock that drops the input of its window was held; the newest
+    // last.
+    struct InputSpan {
+        QPointer<QWidget> window;
+        quint64 from, to;
+    };
+    QList<InputSpan> droppedSpans;
+    // The newest timestamp of input the program took, the time of the lock
+    // taken after it, and the keys and buttons whose press was dropped (so
+    // their release is dropped too).
+    quint64 inputTime = 0;
+    QElapsedTimer inputSeen;
+    QList<int> droppedKeys;
+    int droppedButtons = 0;
+
 private:
     Runtime();
     void onFocusChanged(QWidget* old, QWidget* now);
     bool keyEvent(QWidget* receiver, Form* f, class QKeyEvent* e);
     bool composedText(QWidget* receiver, Form* f, class QInputMethodEvent* e);
     bool activatePosted_ = false;
+    bool focusPosted_ = false;
 };
 
 // Brings a window to the front and activates it (the offscreen platform of

@@ -508,7 +508,7 @@ TEST_F(Input, LockedDisabledAndHiddenControls)
     EXPECT_EQ(form->ui.txtA->text(), QStringLiteral("固定a"));
 
     // A disabled or hidden control is passed over by Tab, and giving it the
-    // focus is the runtime's error 5.
+    // focus leaves the focus where it is (no error that ends the program).
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hidden" : "disabled");
         form->ui.txtB->setEnabled(hide);
@@ -518,12 +518,10 @@ TEST_F(Input, LockedDisabledAndHiddenControls)
         Type(form->ui.txtA, Qt::Key_Tab);
         EXPECT_NE(form->ActiveControl(), form->ui.txtB);
         EXPECT_NE(form->ActiveControl(), form->ui.txtA);
-        try {
-            Form::SetFocus(form->ui.txtB);
-            ADD_FAILURE() << "no error";
-        } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.number(), 5);
-        }
+        QWidget* had = form->ActiveControl();
+        EXPECT_NO_THROW(Form::SetFocus(form->ui.txtB));
+        ProcessPending();
+        EXPECT_EQ(form->ActiveControl(), had);
     }
     EXPECT_FALSE(Visible(form->ui.txtB));
     // A control keeps its own Visible while its form is hidden.

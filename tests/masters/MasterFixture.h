@@ -112,6 +112,28 @@ protected:
         Press(*dialog, Qt::Key_F1);
     }
 
+    // A click on list row 12, Ctrl+Home in the list, 消去 clicked and Yes:
+    // the program goes on, the list is shown again with the slot the label
+    // showed and that row alone marked.
+    void ClearAfterMovingToTheTop(vb::Form& f, vb::Grid* list)
+    {
+        list->scrollToTop();
+        const QRect cell = list->visualRect(list->model()->index(11, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        vb::ProcessPending();
+        ASSERT_EQ(CodeLabel(f), QStringLiteral("012"));
+        Press(f, Qt::Key_Home, Qt::ControlModifier);
+        const QString shown = CodeLabel(f);
+        script->answer(vb::vbYes);
+        Click(Control<QAbstractButton>(f, "btnDelete"));
+        EXPECT_FALSE(vb::Ended());
+        for (const auto& b : script->boxes())
+            EXPECT_FALSE(b.prompt.contains(QStringLiteral("実行時エラー"))) << b.prompt.toStdString();
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(CodeLabel(f), shown);
+        EXPECT_EQ(list->SelBookmarks().Count(), 1);
+    }
+
     std::unique_ptr<vb::FormRef<Quarvel>> menu;
 
 private:

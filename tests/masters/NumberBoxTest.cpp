@@ -85,7 +85,9 @@ TEST_F(NumberBoxTest, ACodePastTheRangeIsNoSlotAndGetsTheRangeMessageAlone)
 {
     SETBIK& f = Open<SETBIK>(Qt::Key_F6);
     const auto before = Slots();
-    const QString label = CodeLabel(f);
+    // The list stands on the first free slot; after the refused 消去 it is
+    // shown again with that slot.
+    const QString label = QStringLiteral("%1").arg(Control<Grid>(f, "dbgBik")->Columns(0).Text().toInt(), 3, 10, QLatin1Char('0'));
     for (const QString code : {QString(320, QLatin1Char('9')), QStringLiteral("1e400"), QStringLiteral("-1e400")}) {
         SCOPED_TRACE(code.left(10).toStdString());
         const auto shown = script->boxes().size();

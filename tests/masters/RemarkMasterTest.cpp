@@ -6,6 +6,7 @@
 #include "tests/masters/MasterFixture.h"
 
 #include <QClipboard>
+#include <QPushButton>
 
 using namespace vb;
 
@@ -282,3 +283,15 @@ TEST_F(RemarkMasterTest, TheCodeBoxTakesDigitsOnly)
 }
 
 } // namespace
+
+TEST_F(RemarkMasterTest, ClearAfterMovingTheListToItsTopShowsTheListAgain)
+{
+    SetSlot(1, QStringLiteral("一番"));
+    SetSlot(12, QStringLiteral("十二番"));
+    SETBIK& f = Open();
+    ClearAfterMovingToTheTop(f, List(f));
+    // The slot of the code box is blanked; the list goes on taking keys.
+    EXPECT_EQ(Slot(Text(CodeBox(f)).toLong() == 1 ? 1 : 12).toText(), QStringLiteral(" "));
+    Press(f, Qt::Key_F3);
+    EXPECT_FALSE(Ended());
+}

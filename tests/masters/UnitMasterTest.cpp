@@ -130,3 +130,11 @@ TEST_F(UnitMasterTest, DeleteAndBulkDeleteAskAboutUnits)
 }
 
 } // namespace
+
+TEST_F(UnitMasterTest, ClearAfterMovingTheListToItsTopShowsTheListAgain)
+{
+    // The remark master's code, the same clicks and keys.
+    SetSlot(12, QStringLiteral("ｍ"));
+    SETTAN& f = Open();
+    ClearAfterMovingToTheTop(f, Control<Grid>(f, "dbgTan"));
+}

@@ -159,3 +159,25 @@ TEST_F(SearchTest, ResizeMovesTheRightHandGroup)
     EXPECT_NEAR(vb::Width(ResultGrid(f)), 14845 + 3640, 30);
     EXPECT_NEAR(vb::Left(ResultGrid(f)) + vb::Width(ResultGrid(f)), vb::Left(f.findChild<QWidget*>(QStringLiteral("Command1_0"))), 15);
 }
+
+TEST_F(SearchTest, TheAmountColumnShowsAmountsUpToTheMoneyRangesEndsWhole)
+{
+    StoreDoc(QStringLiteral("見積書"), 6, QStringLiteral("2024/06/21"), 1, 1, 143407000);
+    StoreDoc(QStringLiteral("見積書"), 7, QStringLiteral("2024/06/22"), 1, 1, 0);
+    StoreDoc(QStringLiteral("見積書"), 8, QStringLiteral("2024/06/23"), 1, 1, 0);
+    DbConnection.Execute(QStringLiteral("UPDATE 見積書テーブル SET 合計金額 = 900000000000000 WHERE 見積書Ｎｏ = 7"));
+    DbConnection.Execute(QStringLiteral("UPDATE 見積書テーブル SET 合計金額 = -900000000000000 WHERE 見積書Ｎｏ = 8"));
+    DataSelect& f = Open();
+    const vb::Grid* grid = ResultGrid(f);
+    const QStringList amounts = Column(f, 6);
+    ASSERT_EQ(amounts.size(), 8);
+    EXPECT_EQ(amounts[5], QStringLiteral("¥143,407,000"));
+    EXPECT_EQ(amounts[6], QStringLiteral("¥900,000,000,000,000"));
+    for (const QString& amount : amounts)
+        EXPECT_LT(grid->fontMetrics().horizontalAdvance(amount), grid->columnWidth(6)) << amount.toStdString();
+    // The columns together keep the grid's width.
+    int total = 0;
+    for (int c = 0; c < 8; ++c)
+        total += grid->columnWidth(c);
+    EXPECT_LE(total, grid->viewport()->width());
+}
