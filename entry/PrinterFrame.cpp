@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
@@ -84,7 +85,7 @@ void PrinterFrame::CmbPrinter_Click()
     }
     SavePrinterSetting(vb::Trim(text));
     vb::DoEvents();
-    SelectPrinter(ChosenPrinterName);
+    SelectPrinter(ChosenPrinterName, ScreenPrintUser());
     vb::DoEvents();
 }
 

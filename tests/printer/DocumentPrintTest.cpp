@@ -17,6 +17,7 @@
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
 #include "entry/EntryPrintSource.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
@@ -161,7 +162,7 @@ public:
     // Prints through the engine as a screen's print command does.
     PrintOutcome Print(ScreenSource& source)
     {
-        DocumentPrint print(source);
+        DocumentPrint print(source, ScreenPrintUser());
         print.SetPrintLayout();
         const PrintOutcome outcome = print.PrintDocument();
         last = {print.PageCount, print.GrandTotal, print.TaxAmount};
