@@ -141,9 +141,6 @@ void Quarvelsho::Form_Load()
         MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
     MaxLines = 200;
-    BufRows = MaxLines;
-    LineBufferRows = BufRows;
-    BufCols = 8;
     ClearScreen();
     DoEvents();
     FocusCodeText.clear();

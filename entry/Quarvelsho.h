@@ -459,8 +459,6 @@ private:
     int currentRow_ = -1;
     // While set, a click on the era options is stored as the era choice.
     bool EraSaveEnabled = false;
-    long BufRows = 200;
-    long BufCols = 8;
     QString FocusCodeText;
     bool RemarkRowActive = false;
     bool SilentSaveActive = false;

@@ -102,7 +102,6 @@ bool Quarvelsho::LoadByNumber()
 
 void Quarvelsho::FillScreen(const StoredDocument& document)
 {
-    BufRows = MaxLines;
     ClearLineBuffer();
     GrandTotal = Currency();
     DetailCount = long(document.lines.size());

@@ -121,9 +121,6 @@ QString DispPrint::CaptionStem() const
 void DispPrint::Form_Load()
 {
     MaxLines = 200;
-    BufRows = MaxLines;
-    LineBufferRows = BufRows;
-    BufCols = 8;
     ClearScreen();
     DoEvents();
     KeyPreview(true);

@@ -206,8 +206,6 @@ private:
     // focus (quantity, price, amount): only those recompute an amount.
     QWidget* editedCell_ = nullptr;
     QString SavedAmountText;
-    long BufRows = 200;
-    long BufCols = 8;
     bool printing_ = false;
     PrinterFrame* printerFrame = nullptr;
 

@@ -94,7 +94,6 @@ void DispPrint::LoadByNumber()
 {
     if (IsNumeric(Text(ui.txtQvarNo))) {
         ClearScreen();
-        LineBufferRows = MaxLines;
         FillScreen();
         DoEvents();
         ui.txtQvarNo->setEnabled(false);
@@ -151,7 +150,6 @@ void DispPrint::ClearScreen()
         Text(txtTekiyo(FirstRemarkRow + k), QString());
     }
     ClearLineBuffer();
-    LineBufferRows = MaxLines;
     DoEvents();
 }
 
@@ -183,8 +181,6 @@ void DispPrint::FillScreen()
     DetailCount = long(document.lines.size());
     NewDocFlag = DetailCount == 0;
 
-    BufRows = MaxLines;
-    LineBufferRows = BufRows;
     ClearLineBuffer();
     GrandTotal = Currency();
 
