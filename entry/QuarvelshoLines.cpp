@@ -12,7 +12,6 @@
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/GridRows.h"
-#include "masters/UnitList.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 

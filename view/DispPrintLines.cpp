@@ -25,12 +25,6 @@ const QString RemarkCodeHint = QStringLiteral("↑前行・↓次行で移動し
 const QString RemarkTextHint = QStringLiteral("前行・次行で移動し、備考の１から５まで設定できます。");
 const QString SubtotalText = QStringLiteral("小計");
 
-// A unit right-aligned in four characters: blanks in front of a shorter one.
-QString AlignedUnit(const QString& unit)
-{
-    return unit.size() < 4 ? Space(4 - int(unit.size())) + unit : unit;
-}
-
 bool IsDigit(int KeyAscii)
 {
     return KeyAscii >= '0' && KeyAscii <= '9';
@@ -143,7 +137,7 @@ void DispPrint::ShowLinePage()
         Text(txtTekCD(j), cells.code);
         Text(txtTekiyo(j), cells.text);
         Text(txtSuryo(j), cells.quantity);
-        Caption(lblTani(j), AlignedUnit(cells.unit));
+        Caption(lblTani(j), RightAlignUnit(cells.unit));
         Text(txtTanka(j), cells.price);
         Text(txtKingaku(j), cells.amount);
         Text(txtShokei(j), cells.group);
