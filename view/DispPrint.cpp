@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "common/CenterForm.h"
 #include "common/DocumentDates.h"
@@ -95,10 +94,7 @@ DispPrint::DispPrint()
     WireHeader();
     WireGrid();
 
-    printerFrame = new PrinterFrame(QStringLiteral("Label7"), ui.PrinterPlace);
-    auto* layout = new QVBoxLayout(ui.PrinterPlace);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(printerFrame);
+    printerFrame = PrinterFrame::PlaceIn(ui.PrinterPlace, QStringLiteral("Label7"));
     OnClick(printerFrame->Command2, &DispPrint::Command2_Click);
     OnClick(printerFrame->CmbPrinter, &DispPrint::CmbPrinter_Click);
     OnClick(printerFrame->Command1, &DispPrint::Command1_Click);
