@@ -471,6 +471,7 @@ private:
     // Today's dates, the next free number and 外税 for the new document;
     // run by the activation when the number box is empty.
     void NewDocumentDefaults();
+    friend class ScreenPrintSource;
     // The dates of a new document made today, shown in the date boxes.
     void ShowNewDocumentDates();
     // The next free number of the kind into the number box and NextDocNo;

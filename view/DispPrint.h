@@ -78,6 +78,7 @@ private:
     friend class ViewPrintSource;
 
     // ---- frame ------------------------------------------------------------
+    friend class ScreenPrintSource;
     void ShowKindSwitch(const QString& kind);
     // The first three characters of the caption: the kind, 請書印 for 請書.
     QString CaptionStem() const;
