@@ -9,6 +9,7 @@
 
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
+#include "common/DocumentTexts.h"
 #include "common/EraDate.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
@@ -262,7 +263,7 @@ void Quarvelsho::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void Quarvelsho::ShowCaptions()
 {
-    Caption(ui.lblQvarlNO, QStringLiteral(" ") + DocKind + QStringLiteral("Ｎｏ"));
+    Caption(ui.lblQvarlNO, DocumentNumberLabel(DocKind));
     Caption(DocKind + (mode_ == Mode::NewDocument ? NewCaption : CorrectionCaption));
     Caption(ui.cmdQvarDelete, Left(DocKind, int(DocKind.size()) - 1) + QStringLiteral("No削除"));
     Caption(ui.chkNO, DocKind + QStringLiteral("Noの印刷"));

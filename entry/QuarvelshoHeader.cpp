@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/PartyNumber.h"
@@ -99,7 +100,7 @@ void Quarvelsho::txtQvarNo_Change()
 
 void Quarvelsho::txtQvarNo_GotFocus()
 {
-    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを変更できます。"));
+    Caption(ui.lblMemo, DocumentNumberHint(DocKind));
     SelectAll(ui.txtQvarNo);
     DoEvents();
     Value(optREKI(UseWesternYear ? 1 : 0), true);
@@ -176,7 +177,7 @@ void Quarvelsho::txtQvarNo_LostFocus()
     }
     if (!Visible(ui.txtQvarNo))
         return;
-    MsgBox(DocKind + QStringLiteral("NOが正しくありません。"), vbCritical, DocKind + QStringLiteral("NOエラー"));
+    MsgBox(NumberRefused(DocKind), vbCritical, NumberRefusedTitle(DocKind));
     Text(ui.txtQvarNo, QString::number(NextDocNo));
     FocusIfShown(ui.txtQvarNo);
 }
@@ -539,7 +540,7 @@ void Quarvelsho::EnterJobNumber()
 
 void Quarvelsho::txtKenNM_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("件名を入力してください。"));
+    Caption(ui.lblMemo, JobNameHint);
 }
 
 void Quarvelsho::txtKenNM_KeyPress(int& KeyAscii)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentTexts.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/GridRows.h"
@@ -281,10 +282,10 @@ void Quarvelsho::cmdMaeGyo_GotFocus()
 
 void Quarvelsho::cmdAtoPage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("次の２０件を表示するには、次頁ボタンを押してください。"));
+    Caption(ui.lblMemo, NextPageHint);
 }
 
 void Quarvelsho::cmdMaePage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("前の２０件を表示するには、前頁ボタンを押してください。"));
+    Caption(ui.lblMemo, PreviousPageHint);
 }

@@ -11,6 +11,7 @@
 
 #include "common/CenterForm.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/TypedNumber.h"
@@ -129,7 +130,7 @@ void DispPrint::Form_Activate()
     LastFormName = FormName;
     if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
         SetFocus(ui.txtQvarNo);
-    Caption(ui.lblQvarlNO, QStringLiteral(" ") + DocKind + QStringLiteral("Ｎｏ"));
+    Caption(ui.lblQvarlNO, DocumentNumberLabel(DocKind));
     Caption(DocKind + QStringLiteral("印刷"));
     if (DocNo != 0) {
         // A number handed over by the search screen: loaded at once.
@@ -216,7 +217,7 @@ void DispPrint::cmdCancel_Click()
     ClearScreen();
     ProposeNextNumber();
     ShowTodaysDates();
-    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Ｎｏを入力してください。"));
+    Caption(ui.lblMemo, NewNumberHint(CaptionStem()));
     ui.txtQvarNo->setEnabled(true);
     NewDocFlag = true;
     LineCount = 0;
@@ -377,17 +378,17 @@ void DispPrint::cmdPrint_GotFocus()
 
 void DispPrint::cmdCancel_GotFocus()
 {
-    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("NOを選択しなおすには、取消ボタンを押してください。"));
+    Caption(ui.lblMemo, CancelButtonHint(CaptionStem()));
 }
 
 void DispPrint::cmdAtoPage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("次の２０件を表示するには、次頁ボタンを押してください。"));
+    Caption(ui.lblMemo, NextPageHint);
 }
 
 void DispPrint::cmdMaePage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("前の２０件を表示するには、前頁ボタンを押してください。"));
+    Caption(ui.lblMemo, PreviousPageHint);
 }
 
 // ---- The printer frame ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
@@ -48,7 +49,7 @@ void DispPrint::txtQvarNo_GotFocus()
 {
     SelStart(ui.txtQvarNo, 0);
     SelLength(ui.txtQvarNo, int(Text(ui.txtQvarNo).size()));
-    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Noを変更できます。"));
+    Caption(ui.lblMemo, DocumentNumberHint(CaptionStem()));
     DoEvents();
 }
 
@@ -71,8 +72,7 @@ void DispPrint::txtQvarNo_LostFocus()
         return;
     }
     if (!(n > 0) && DocNo == 0) {
-        MsgBox(CaptionStem() + QStringLiteral("NOが正しくありません。"), vbCritical,
-               CaptionStem() + QStringLiteral("NOエラー"));
+        MsgBox(NumberRefused(CaptionStem()), vbCritical, NumberRefusedTitle(CaptionStem()));
         Text(ui.txtQvarNo, QString::number(NextDocNo));
         SetFocus(ui.txtQvarNo);
     }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/LineAmount.h"
 #include "common/Module1.h"
@@ -433,7 +434,7 @@ void DispPrint::CheckCodeRequired(int row, const QString& tested)
 {
     if (WholeNumber(Text(txtTekCD(row)), Rounding::HalfToEven) != 0 || tested.isEmpty())
         return;
-    MsgBox(QStringLiteral("摘要ｺｰﾄﾞは必ず入力して下さい。"), vbCritical, QStringLiteral("入力チェック"));
+    MsgBox(CodeRequired, vbCritical, CodeRequiredTitle);
     SetFocus(txtTekCD(row));
 }
 
