@@ -90,11 +90,10 @@ Quarvelsho::Quarvelsho()
     txtKigenD = Array<QLineEdit>(QStringLiteral("txtKigenD"));
     Label27 = Array<QLabel>(QStringLiteral("Label27"));
 
-    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTokuNo, ui.txtKenNO, ui.txtTax})
+    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTax})
         IMEMode(box, vbIMEDisable);
-    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
-        for (QLineEdit* box : boxes->Items())
-            IMEMode(box, vbIMEDisable);
+    SetPartyInputModes(Party());
+    DisableDateBoxInputMethod(DateBoxArrays());
     for (int j = 0; j <= LastRemarkRow; ++j)
         IMEMode(txtTekCD(j), vbIMEDisable);
     for (int j = 0; j < LineRows; ++j)

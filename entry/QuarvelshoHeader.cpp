@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentGrid.h"
 #include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
@@ -46,8 +47,6 @@ void Quarvelsho::WireHeader()
 {
     for (QLineEdit* box : {ui.txtTokuNo, ui.txtKenNO})
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    IMEMode(ui.txtTokuMei, vbIMEHiragana);
-    IMEMode(ui.txtKenNM, vbIMEHiragana);
     IMEMode(ui.txtKana, vbIMEKatakanaHalf);
 
     OnChange(ui.txtQvarNo, &Quarvelsho::txtQvarNo_Change);
@@ -127,10 +126,8 @@ bool Quarvelsho::LoadTypedNumber()
     if (!LoadByNumber())
         return false;
     ui.cmdSet->setEnabled(true);
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number(j + 1));
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberLineRows(LineGrid(), 1);
+    NumberRemarkRows(LineGrid());
     PageRow = 1;
     return true;
 }
@@ -298,12 +295,12 @@ void Quarvelsho::txtTax_LostFocus()
 
 // ---- Customer --------------------------------------------------------------------
 
-Quarvelsho::PartyBoxes Quarvelsho::PartyShown() const
+Quarvelsho::PartyTexts Quarvelsho::PartyShown() const
 {
     return {Text(ui.txtTokuNo), Text(ui.txtTokuMei), Text(ui.txtKenNO), Text(ui.txtKenNM)};
 }
 
-void Quarvelsho::CountPartyChange(const PartyBoxes& before)
+void Quarvelsho::CountPartyChange(const PartyTexts& before)
 {
     if (PartyShown() != before)
         ++Update_Count;
@@ -332,7 +329,7 @@ void Quarvelsho::txtTokuNo_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     EnterCustomerNumber();
     CountPartyChange(before);
 }
@@ -424,7 +421,7 @@ void Quarvelsho::txtTokuMei_KeyPress(int& KeyAscii)
         return;
     }
     // A free customer is followed by a free job.
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     Text(ui.txtKenNO, QString::number(FreePartyNumber));
     CountPartyChange(before);
     FocusIfShown(ui.txtKenNM);
@@ -453,7 +450,7 @@ void Quarvelsho::txtKana_KeyPress(int& KeyAscii)
         FocusIfShown(ui.txtTokuNo);
         return;
     }
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     if (Trim(Text(ui.txtKana)).isEmpty())
         Forms::Get<inpTokui>()->Pick(this);
     else
@@ -482,7 +479,7 @@ void Quarvelsho::txtKenNO_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     EnterJobNumber();
     CountPartyChange(before);
 }

@@ -11,6 +11,7 @@
 
 #include "common/CenterForm.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentGrid.h"
 #include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
@@ -64,13 +65,10 @@ DispPrint::DispPrint()
     txtKigenM = Array<QLineEdit>(QStringLiteral("txtKigenM"));
     txtKigenD = Array<QLineEdit>(QStringLiteral("txtKigenD"));
 
-    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTokuNo, ui.txtKenNO, ui.txtTax})
+    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTax})
         IMEMode(box, vbIMEDisable);
-    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
-        for (QLineEdit* box : boxes->Items())
-            IMEMode(box, vbIMEDisable);
-    IMEMode(ui.txtTokuMei, vbIMEHiragana);
-    IMEMode(ui.txtKenNM, vbIMEHiragana);
+    SetPartyInputModes(Party());
+    DisableDateBoxInputMethod(DateBoxArrays());
 
     OnClick(ui.Quarvel, &DispPrint::Quarvel_Click);
     OnClick(ui.Keiyaku, &DispPrint::Keiyaku_Click);
@@ -296,9 +294,7 @@ void DispPrint::TurnToPage(int page)
 
 void DispPrint::NumberRows()
 {
-    const int page = PageShown();
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number(linepages::LineOf(page, j)));
+    NumberLineRows(LineGrid(), PageShown());
 }
 
 void DispPrint::cmdAtoPage_Click()

@@ -6,7 +6,9 @@
 // 印刷, 取消, 終了, the kind menu, the page buttons, the row moves and the
 // remark frame.
 #include "common/DocumentDateBoxes.h"
+#include "common/DocumentGrid.h"
 #include "common/LineBuffer.h"
+#include "common/PartyBoxes.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
@@ -76,9 +78,9 @@ protected:
 
 private:
     friend class ViewPrintSource;
+    friend class ScreenPrintSource;
 
     // ---- frame ------------------------------------------------------------
-    friend class ScreenPrintSource;
     void ShowKindSwitch(const QString& kind);
     // The first three characters of the caption: the kind, 請書印 for 請書.
     QString CaptionStem() const;
@@ -107,6 +109,7 @@ private:
     void ClearScreen();
     void ClearLineBuffer();
     void FillScreen();
+    PartyBoxes Party() const;
     void NewDocumentDefaults();
     // Today and a month later as the document's dates, in both frames.
     void ShowTodaysDates();
@@ -159,7 +162,8 @@ private:
     // ---- line and remark grid ------------------------------------------------
     void WireGrid();
     void ShowLinePage();
-    void ShowRemarkRows();
+    // The grid's cell arrays but the units.
+    DocumentGrid LineGrid() const;
     void UnlockLines();
     void PaintRowColors(int row);
     void GridKeyDown(int row, int& KeyCode, int Shift);

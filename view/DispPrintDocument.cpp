@@ -8,9 +8,11 @@
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentGrid.h"
 #include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
+#include "common/PartyBoxes.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
@@ -82,10 +84,8 @@ void DispPrint::LoadNumberShown(bool setPageRow)
 {
     UnlockLines();
     LoadByNumber();
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number(j + 1));
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberLineRows(LineGrid(), 1);
+    NumberRemarkRows(LineGrid());
     if (setPageRow)
         PageRow = 1;
 }
@@ -98,12 +98,7 @@ void DispPrint::LoadByNumber()
         DoEvents();
         ui.txtQvarNo->setEnabled(false);
         DoEvents();
-        if (DetailCount != 0) {
-            LineCount = DetailCount;
-        } else {
-            for (int j = 0; j < LineRows; ++j)
-                Text(txtMsgNO(j), QString::number(j + 1));
-        }
+        CountLoadedLines(LineGrid());
     }
     if (DetailCount != 0) {
         // The hint of the button that takes the focus gives way to this one.
@@ -113,8 +108,7 @@ void DispPrint::LoadByNumber()
     } else {
         Caption(ui.lblMemo, QStringLiteral("データが存在しません。"));
     }
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberRemarkRows(LineGrid());
 }
 
 // ---- Emptying the screen -------------------------------------------------------------
@@ -122,16 +116,10 @@ void DispPrint::LoadByNumber()
 void DispPrint::ClearScreen()
 {
     Caption(ui.lblPage, QStringLiteral("  1"));
-    for (QLineEdit* box : {ui.txtKenNO, ui.txtKenNM})
-        Text(box, QString());
+    ClearPartyBoxes(Party());
     for (const auto* boxes : {&txtDateY, &txtKigenY, &txtDateM, &txtKigenM, &txtDateD, &txtKigenD})
         for (QLineEdit* box : boxes->Items())
             Text(box, QString());
-    for (QLineEdit* box : {ui.txtTokuMei, ui.txtTokuNo, ui.txtKana})
-        Text(box, QString());
-    Visible(ui.txtKana, false);
-    Visible(ui.txtTokuNo, true);
-    Visible(ui.txtTokuMei, true);
 
     // The installation's rate; a rate file already in order is left
     // untouched.
@@ -141,14 +129,7 @@ void DispPrint::ClearScreen()
     Caption(ui.lblTAX, QString());
     Caption(ui.lblTotal, QString());
 
-    for (int k = 0; k < RemarkRows; ++k) {
-        BikouNo[k] = 0;
-        BikouText[k].clear();
-    }
-    for (int k = 0; k < RemarkRows; ++k) {
-        Text(txtTekCD(FirstRemarkRow + k), QString());
-        Text(txtTekiyo(FirstRemarkRow + k), QString());
-    }
+    ClearRemarkRows(LineGrid());
     ClearLineBuffer();
     DoEvents();
 }
@@ -157,10 +138,7 @@ void DispPrint::ClearLineBuffer()
 {
     lineBuffer_.Clear();
     for (int j = 0; j < LineRows; ++j) {
-        Text(txtMsgNO(j), QString());
-        BackColor(txtMsgNO(j), RowColor);
-        for (QLineEdit* cell : {txtTekCD(j), txtTekiyo(j), txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
-            Text(cell, QString());
+        ClearLineRow(LineGrid(), j);
         Caption(lblTani(j), QString());
     }
     LineIndex = 0;
@@ -169,6 +147,11 @@ void DispPrint::ClearLineBuffer()
 }
 
 // ---- Showing a stored document ---------------------------------------------------------
+
+PartyBoxes DispPrint::Party() const
+{
+    return {ui.txtTokuNo, ui.txtTokuMei, ui.txtKenNO, ui.txtKenNM, ui.txtKana};
+}
 
 void DispPrint::FillScreen()
 {
@@ -221,20 +204,14 @@ void DispPrint::FillScreen()
                    validEra.letter.isEmpty() ? EraLetterOfText(QString()) : validEra.letter);
     ShowDates();
     if (document.hasHeader) {
-        Text(ui.txtKenNO, FormatPartyNumber(header.jobNo));
-        Text(ui.txtKenNM, header.jobName);
-        Text(ui.txtTokuMei, header.customerName);
-        Text(ui.txtTokuNo, FormatPartyNumber(header.customerNo));
+        ShowParty(Party(), header.customerNo, header.customerName, header.jobNo, header.jobName);
         const bool known = header.taxClass >= TaxNone && header.taxClass <= TaxInclusive;
         Caption(ui.lblTAX, known ? TaxWords[header.taxClass] : QString());
         Text(ui.txtTax, header.taxRate);
         rateEdited_ = false;
-        for (int k = 0; k < RemarkRows; ++k) {
-            BikouNo[k] = header.remarkNo[k];
-            BikouText[k] = header.remarkText[k];
-        }
+        TakeRemarks(header.remarkNo, header.remarkText);
     }
-    ShowRemarkRows();
+    ShowRemarkRows(LineGrid());
     ShowTotal();
 }
 
@@ -269,8 +246,7 @@ void DispPrint::NewDocumentDefaults()
     ProposeNextNumber();
     NewDocFlag = true;
     NumberRows();
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberRemarkRows(LineGrid());
     Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Noを入力してください。"));
 }
 

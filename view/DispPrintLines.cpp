@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentGrid.h"
 #include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/LineAmount.h"
@@ -134,14 +135,8 @@ void DispPrint::ShowLinePage()
         if (line > LineBuffer::MaxLines)
             break;
         const LineCells cells = lineBuffer_.Shown(line);
-        Text(txtMsgNO(j), cells.number);
-        Text(txtTekCD(j), cells.code);
-        Text(txtTekiyo(j), cells.text);
-        Text(txtSuryo(j), cells.quantity);
+        ShowLineRow(LineGrid(), j, cells);
         Caption(lblTani(j), RightAlignUnit(cells.unit));
-        Text(txtTanka(j), cells.price);
-        Text(txtKingaku(j), cells.amount);
-        Text(txtShokei(j), cells.group);
         // A cell that locked itself for a subtotal line is open again for
         // an ordinary line turned into its row.
         const bool subtotal = lineBuffer_.Code(line) == SubtotalItemCode;
@@ -153,13 +148,9 @@ void DispPrint::ShowLinePage()
     LineIndex = MaxLines + 1;
 }
 
-void DispPrint::ShowRemarkRows()
+DocumentGrid DispPrint::LineGrid() const
 {
-    for (int k = 0; k < RemarkRows; ++k) {
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
-        Text(txtTekCD(FirstRemarkRow + k), FormatCode(BikouNo[k]));
-        Text(txtTekiyo(FirstRemarkRow + k), BikouText[k]);
-    }
+    return {txtMsgNO, txtTekCD, txtTekiyo, txtSuryo, txtTanka, txtKingaku, txtShokei};
 }
 
 void DispPrint::UnlockLines()
