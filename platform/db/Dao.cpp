@@ -117,6 +117,7 @@ struct RecordsetImpl : dbcore::RowSet {
         keyKnown = false;
         tableColumnsKnown = false;
         readAccess.reset();
+        readManyAccess.reset();
         writable.reset();
         writes.clear();
         noMatch = false;
@@ -161,21 +162,29 @@ struct RecordsetImpl : dbcore::RowSet {
         if (!readIfUnread(i) && !seenNow(i))
             reread(i);
     }
-    // A row of a keyset not read yet (or let go) is read now, and held in
-    // place of the row held longest; true when it was read here. A row gone
-    // meanwhile shows its key and Nulls.
+    // A row of a keyset not read yet (or let go) is read now, with the
+    // unread rows that follow it (a few dozen, read at once), and held in
+    // place of the rows held longest; true when it was read here. A row
+    // gone meanwhile shows its key and Nulls.
     bool readIfUnread(size_t i)
     {
         if (!result.keyset || !result.rows[i].empty())
             return false;
-        std::vector<Variant>& row = result.rows[i];
-        row.assign(static_cast<size_t>(result.names.size()), Variant::Null());
         const size_t nk = result.keyColumns.size();
-        for (size_t k = 0; k < nk; ++k)
-            row[result.keyColumns[k]] = result.keys[i * nk + k];
-        seen[i] = -1;
-        reread(i);
-        held.push_back(i);
+        size_t end = i;
+        for (; end < result.rows.size() && end - i < size_t(dbcore::FileConnection::kRowsReadAtOnce) && result.rows[end].empty();
+             ++end) {
+            std::vector<Variant>& row = result.rows[end];
+            row.assign(static_cast<size_t>(result.names.size()), Variant::Null());
+            for (size_t k = 0; k < nk; ++k)
+                row[result.keyColumns[k]] = result.keys[end * nk + k];
+            seen[end] = -1;
+            held.push_back(end);
+        }
+        if (end - i == 1)
+            reread(i);
+        else
+            rereadSome(i, end);
         while (static_cast<long>(held.size()) > kHeldRows) {
             const size_t oldest = held.front();
             held.pop_front();
@@ -206,6 +215,15 @@ struct RecordsetImpl : dbcore::RowSet {
     // was read and the answer is false.
     bool reread(size_t i, bool sameKey = true)
     {
+        knowTableColumns();
+        std::vector<Variant>& now = scratch;
+        auto& access = file->keptRowAccess(readAccess, dbcore::FileConnection::RowWork::Read, result.baseTable, tableColumns);
+        if (!file->readRow(access, result.rowids[i], &now))
+            return false;
+        return takeRead(i, now, sameKey, file->dataVersion());
+    }
+    void knowTableColumns()
+    {
         if (!tableColumnsKnown) {
             tableColumns.clear();
             tableColumnAt.clear();
@@ -219,11 +237,12 @@ struct RecordsetImpl : dbcore::RowSet {
                 tableColumns << QString();
             tableColumnsKnown = true;
         }
+    }
+    // Takes the table columns read of row i (read at the file's `version`);
+    // with sameKey, only when its primary key is the one the row had.
+    bool takeRead(size_t i, std::vector<Variant>& now, bool sameKey, long long version)
+    {
         const std::vector<size_t>& at = tableColumnAt;
-        std::vector<Variant>& now = scratch;
-        auto& access = file->keptRowAccess(readAccess, dbcore::FileConnection::RowWork::Read, result.baseTable, tableColumns);
-        if (!file->readRow(access, result.rowids[i], &now))
-            return false;
         if (sameKey) {
             for (size_t j : primaryKey()) {
                 const auto k = static_cast<size_t>(std::find(at.begin(), at.end(), j) - at.begin());
@@ -233,8 +252,23 @@ struct RecordsetImpl : dbcore::RowSet {
         }
         for (size_t k = 0; k < at.size(); ++k)
             result.rows[i][at[k]] = std::move(now[k]);
-        seen[i] = file->dataVersion();
+        seen[i] = version;
         return true;
+    }
+    // Rows first to end (before it) read as reread reads each, at once.
+    void rereadSome(size_t first, size_t end)
+    {
+        knowTableColumns();
+        using dbcore::FileConnection;
+        auto& access = file->keptRowAccess(readManyAccess, FileConnection::RowWork::ReadMany, result.baseTable, tableColumns);
+        std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first), result.rowids.begin() + static_cast<long>(end));
+        const long long version = file->dataVersion();
+        file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
+            const size_t i = first + static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin());
+            if (i >= end)
+                return;
+            takeRead(i, now, true, version);
+        });
     }
     // After this dynaset wrote one table row by its own Update (and read
     // that row again), the rows read since the start of a run of such
@@ -303,7 +337,7 @@ struct RecordsetImpl : dbcore::RowSet {
     std::vector<size_t> keyAt;
     bool keyKnown = false;
     // The read of tableColumns by rowid, kept prepared.
-    std::shared_ptr<dbcore::FileConnection::RowAccess> readAccess;
+    std::shared_ptr<dbcore::FileConnection::RowAccess> readAccess, readManyAccess;
     std::vector<Variant> scratch;      // a row read, before it is taken
     // The result columns an edit may write: the first of each table column.
     std::optional<std::vector<int>> writable;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,11 +115,17 @@ public:
     // dynaset reading or numbering row after row): `kept` is made when it
     // is empty, made again when the schema changed since or it is running,
     // and handed to the calls below. `row` is resized to the columns read.
-    enum class RowWork { Read, Update };
+    // ReadMany reads up to kRowsReadAtOnce rows of their rowids at once.
+    enum class RowWork { Read, Update, ReadMany };
+    static constexpr int kRowsReadAtOnce = 32;
     struct RowAccess;
     RowAccess& keptRowAccess(std::shared_ptr<RowAccess>& kept, RowWork work, const QString& table,
                              const QStringList& columns);
     bool readRow(RowAccess& access, long long rowid, std::vector<Variant>* row);
+    // The rows of these rowids that are there, in no given order: `each`
+    // gets the rowid and the row read.
+    void readRows(RowAccess& access, const std::vector<long long>& rowids,
+                  const std::function<void(long long, std::vector<Variant>&)>& each);
     void updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values);
 
     // The schema as DAO sees it.

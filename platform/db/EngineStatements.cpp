@@ -626,11 +626,17 @@ std::shared_ptr<FileConnection::RowAccess> FileConnection::rowAccess(RowWork wor
     QStringList names;
     for (const QString& c : columns) {
         access->types.push_back(columnTypeOf(t, c));
-        names << (work == RowWork::Read && c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
+        names << (work != RowWork::Update && c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
     }
     QString sql;
     if (work == RowWork::Read) {
         sql = QStringLiteral("SELECT %1 FROM main.%2 WHERE _rowid_ = ?1").arg(names.join(QStringLiteral(", ")), QuoteName(t.name));
+    } else if (work == RowWork::ReadMany) {
+        QStringList params;
+        for (int i = 1; i <= kRowsReadAtOnce; ++i)
+            params << QStringLiteral("?%1").arg(i);
+        sql = QStringLiteral("SELECT _rowid_, %1 FROM main.%2 WHERE _rowid_ IN (%3)")
+                  .arg(names.join(QStringLiteral(", ")), QuoteName(t.name), params.join(QStringLiteral(", ")));
     } else {
         QStringList sets;
         for (int i = 0; i < names.size(); ++i)
@@ -744,6 +750,25 @@ bool FileConnection::readRow(RowAccess& access, long long rowid, std::vector<Var
     for (size_t i = 0; i < n; ++i)
         (*row)[i] = present ? FromStorage(ReadColumn(st, static_cast<int>(i)), access.types[i]) : Variant::Null();
     return present;
+}
+
+void FileConnection::readRows(RowAccess& access, const std::vector<long long>& rowids,
+                              const std::function<void(long long, std::vector<Variant>&)>& each)
+{
+    sqlite3_stmt* st = access.stmt;
+    const Reset reset(st);
+    for (size_t i = 0; i < rowids.size() && i < size_t(kRowsReadAtOnce); ++i)
+        sqlite3_bind_int64(st, static_cast<int>(i) + 1, rowids[i]);
+    const size_t n = access.types.size();
+    std::vector<Variant> row(n);
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)   // done; a row that cannot be read is read alone later
+            break;
+        for (size_t i = 0; i < n; ++i)
+            row[i] = FromStorage(ReadColumn(st, static_cast<int>(i) + 1), access.types[i]);
+        each(sqlite3_column_int64(st, 0), row);
+    }
 }
 
 std::vector<Variant> FileConnection::readRow(const QString& table, long long rowid, const QStringList& columns,

@@ -402,3 +402,37 @@ TEST_F(DaoTest, AnEditLoopReadsBackWhatTheFileHolds)
     EXPECT_EQ(rs.CellValue(0, 2).toText(), QStringLiteral("x"));
     EXPECT_EQ(rs.CellValue(1, 1).toText(), QStringLiteral("8"));
 }
+
+// A long dynaset reads its rows past the first few hundred when they are
+// wanted, several at a time: rows another handle deleted or renumbered in
+// the meantime show their key and Nulls and refuse an edit, a row it
+// changed shows the change, and their neighbours read as stored.
+TEST_F(DaoTest, RowsReadLateShowWhatIsStoredThenAndRowsGoneMeanwhile)
+{
+    db.BeginTrans();
+    for (int n = 1; n <= 600; ++n)
+        db.Execute(QStringLiteral("INSERT into 見積書テーブル(見積書Ｎｏ,得意先名) values (%1, '客%1')").arg(n));
+    db.CommitTrans();
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * from 見積書テーブル order by 見積書Ｎｏ"), dbOpenDynaset);
+    ASSERT_TRUE(ExecBehind("DELETE from 見積書テーブル where 見積書Ｎｏ=550; "
+                           "UPDATE 見積書テーブル set 見積書Ｎｏ=9999 where 見積書Ｎｏ=560; "
+                           "UPDATE 見積書テーブル set 得意先名='変更' where 見積書Ｎｏ=570"));
+    QStringList wrong;
+    long n = 1;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++n) {
+        const QString expected = n == 550 || n == 560 ? QString() : n == 570 ? QStringLiteral("変更") : QStringLiteral("客%1").arg(n);
+        if (rs(QStringLiteral("見積書Ｎｏ")).toText() != QString::number(n) || rs(QStringLiteral("得意先名")).toText() != expected)
+            wrong << QString::number(n);
+    }
+    EXPECT_EQ(n, 601);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char(' ')).toStdString();
+    for (const long gone : {549, 559}) {
+        rs.setAbsolutePosition(gone);
+        EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), jeterr::RecordDeleted) << gone;
+    }
+    rs.setAbsolutePosition(580);
+    rs.Edit();
+    rs.Fields(QStringLiteral("得意先名")).setValue(Variant(QStringLiteral("客五八一")));
+    rs.Update();
+    EXPECT_EQ(rs.CellValue(580, rs.Fields(QStringLiteral("得意先名")).OrdinalPosition()).toText(), QStringLiteral("客五八一"));
+}
