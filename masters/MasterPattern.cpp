@@ -124,12 +124,29 @@ bool PageList(Grid& grid, DataControl& data, int& KeyCode, QLineEdit* codeBox, c
 
 void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn)
 {
-    while (!IsFreeSlot(grid.Columns(textColumn).Value())) {
-        // Every slot below is taken: stay on the last one.
-        if (grid.GetBookmark(1).isNull())
-            break;
-        data.Recordset().MoveNext();
+    // The rows below are read where they stand. Each row the list passes
+    // shows its slot over the one before, and only the item table's two
+    // rows without a slot (998, 999) show none: the list jumps to the last
+    // rows of the way and steps through them, one row change each, as far
+    // as the slot found.
+    constexpr long SteppedRows = 3;
+    const long from = grid.RowOfBookmark(grid.Bookmark());
+    if (from < 0)
+        return;
+    const GridColumn text = grid.Columns(textColumn);
+    const long last = grid.RowCount() - 1;
+    long found = from;
+    // Every slot below is taken: stay on the last one.
+    while (found < last && !IsFreeSlot(text.ValueAt(found)))
+        ++found;
+    DAO::Recordset rs = data.Recordset();
+    long row = from;
+    if (found - row > SteppedRows) {
+        rs.Move(found - SteppedRows - row);
+        row = found - SteppedRows;
     }
+    for (; row < found; ++row)
+        rs.MoveNext();
 }
 
 void FilterCodeKeyDown(int& KeyCode, int Shift)
