@@ -122,7 +122,7 @@ bool PageList(Grid& grid, DataControl& data, int& KeyCode, QLineEdit* codeBox, c
     return true;
 }
 
-void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn)
+void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn, DAO::Database& db)
 {
     // The rows below are read where they stand. Each row the list passes
     // shows its slot over the one before, and only the item table's two
@@ -135,10 +135,15 @@ void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn)
         return;
     const GridColumn text = grid.Columns(textColumn);
     const long last = grid.RowCount() - 1;
-    long found = from;
-    // Every slot below is taken: stay on the last one.
-    while (found < last && !IsFreeSlot(text.ValueAt(found)))
-        ++found;
+    // The rows are read in one reading of the file, not one each; the
+    // moves come after it, as a row change may ask the user.
+    const long found = InTransaction(db, [&] {
+        long row = from;
+        // Every slot below is taken: stay on the last one.
+        while (row < last && !IsFreeSlot(text.ValueAt(row)))
+            ++row;
+        return row;
+    });
     DAO::Recordset rs = data.Recordset();
     long row = from;
     if (found - row > SteppedRows) {
