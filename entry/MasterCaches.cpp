@@ -52,7 +52,7 @@ void MasterCaches::GetTokui(const QString& DBFileNme)
 {
     std::vector<long> codes(1, 0);
     std::vector<QString> names(1);
-    ReadTable(DBFileNme, QStringLiteral("SELECT * from 取引先テーブル order by 会社コード "), [&](const ADODB::Recordset& rs) {
+    ReadTable(DBFileNme, QStringLiteral("SELECT 会社コード, 会社名 from 取引先テーブル order by 会社コード "), [&](const ADODB::Recordset& rs) {
         const QString name = FieldText(rs(QStringLiteral("会社名")));
         // A cleared slot holds one blank.
         if (Trim(name).isEmpty())
@@ -70,7 +70,7 @@ void MasterCaches::GetKoji(const QString& DBFileNme)
     std::vector<long> codes(1, 0);
     std::vector<QString> names(1);
     std::vector<long> customers(1, 0);
-    ReadTable(DBFileNme, QStringLiteral("SELECT * from 工事テーブル order by 番号 "), [&](const ADODB::Recordset& rs) {
+    ReadTable(DBFileNme, QStringLiteral("SELECT 番号, 工事名, 取引先コード from 工事テーブル order by 番号 "), [&](const ADODB::Recordset& rs) {
         codes.push_back(CodeOf(rs(QStringLiteral("番号"))));
         names.push_back(FieldText(rs(QStringLiteral("工事名"))));
         customers.push_back(CodeOf(rs(QStringLiteral("取引先コード"))));
@@ -86,7 +86,7 @@ void MasterCaches::GetBikou(const QString& DBFileNme)
 {
     std::vector<long> codes(1, 0);
     std::vector<QString> texts(1);
-    ReadTable(DBFileNme, QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ "), [&](const ADODB::Recordset& rs) {
+    ReadTable(DBFileNme, QStringLiteral("SELECT Ｎｏ, 備考内容 from 備考テーブル order by Ｎｏ "), [&](const ADODB::Recordset& rs) {
         codes.push_back(CodeOf(rs(QStringLiteral("Ｎｏ"))));
         texts.push_back(FieldText(rs(QStringLiteral("備考内容"))));
     });
@@ -101,7 +101,7 @@ void MasterCaches::GetTekiyo(const QString& DBFileNme)
     std::vector<QString> texts(1);
     std::vector<QString> units(1);
     std::vector<Currency> prices(1);
-    ReadTable(DBFileNme, QStringLiteral("SELECT * from 摘要テーブル order by コード "), [&](const ADODB::Recordset& rs) {
+    ReadTable(DBFileNme, QStringLiteral("SELECT コード, 摘要, 初期単位, 基本単価 from 摘要テーブル order by コード "), [&](const ADODB::Recordset& rs) {
         codes.push_back(CodeOf(rs(QStringLiteral("コード"))));
         texts.push_back(FieldText(rs(QStringLiteral("摘要"))));
         // A Null unit stays empty; an empty one shows as four blanks.

@@ -152,7 +152,7 @@ void MasterListForm::Form_Activate()
 
 void MasterListForm::ActivateShowing()
 {
-    MoveToFirstFreeSlot(*c_.list, data_, 1);
+    MoveToFirstFreeSlot(*c_.list, data_, 1, Db());
     // Each row passed on the way was marked by its row change: the slot
     // shown is marked alone.
     UnmarkRows(*c_.list, false);

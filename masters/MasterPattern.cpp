@@ -122,14 +122,36 @@ bool PageList(Grid& grid, DataControl& data, int& KeyCode, QLineEdit* codeBox, c
     return true;
 }
 
-void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn)
+void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn, DAO::Database& db)
 {
-    while (!IsFreeSlot(grid.Columns(textColumn).Value())) {
+    // The rows below are read where they stand. Each row the list passes
+    // shows its slot over the one before, and only the item table's two
+    // rows without a slot (998, 999) show none: the list jumps to the last
+    // rows of the way and steps through them, one row change each, as far
+    // as the slot found.
+    constexpr long SteppedRows = 3;
+    const long from = grid.RowOfBookmark(grid.Bookmark());
+    if (from < 0)
+        return;
+    const GridColumn text = grid.Columns(textColumn);
+    const long last = grid.RowCount() - 1;
+    // The rows are read in one reading of the file, not one each; the
+    // moves come after it, as a row change may ask the user.
+    const long found = InTransaction(db, [&] {
+        long row = from;
         // Every slot below is taken: stay on the last one.
-        if (grid.GetBookmark(1).isNull())
-            break;
-        data.Recordset().MoveNext();
+        while (row < last && !IsFreeSlot(text.ValueAt(row)))
+            ++row;
+        return row;
+    });
+    DAO::Recordset rs = data.Recordset();
+    long row = from;
+    if (found - row > SteppedRows) {
+        rs.Move(found - SteppedRows - row);
+        row = found - SteppedRows;
     }
+    for (; row < found; ++row)
+        rs.MoveNext();
 }
 
 void FilterCodeKeyDown(int& KeyCode, int Shift)

@@ -53,8 +53,9 @@ void UnmarkRows(vb::Grid& grid, bool letEventsRun);
 // key was one of them.
 bool PageList(vb::Grid& grid, vb::DataControl& data, int& KeyCode, QLineEdit* codeBox, const QString& codeField);
 // Moves the list down from its current row while the row's slot in column
-// `textColumn` is taken; it stops on the last row when every slot is.
-void MoveToFirstFreeSlot(vb::Grid& grid, vb::DataControl& data, int textColumn);
+// `textColumn` is taken; it stops on the last row when every slot is. `db`
+// is the handle the list's rows were read through.
+void MoveToFirstFreeSlot(vb::Grid& grid, vb::DataControl& data, int textColumn, vb::DAO::Database& db);
 
 // The code box takes digits and control characters only: Ctrl+V and
 // Shift+Insert are dropped, other characters without a beep.

@@ -1,9 +1,15 @@
 // The entry screen's document work through the form itself, as a user does
 // it, each beside its bare twin: the stored 200-line estimate opened by its
 // typed number and shown, stored by the save procedure, and the quantity of
-// line 150 retyped with keys after paging there. The twins run the same
-// SQLite reads and writes as prepared statements and set the same texts on
-// plain line edits laid out as the form's grid.
+// line 150 retyped with keys after paging there, and the screen shown again
+// by F1 from the menu with master tables of 10,000 entries each. The twins
+// run the same SQLite reads and writes as prepared statements and set the
+// same texts on plain line edits laid out as the form's grid; the twin of
+// the showing reads the customers (those with a name), jobs, items and
+// remarks it looks codes up in into vectors, fills a combo box of units in
+// each of the 20 unit cells from the unit table, shows its screen emptied
+// and gives the number box the focus.
+#include "bench/PeakMemory.h"
 #include "bench/ScreenProgram.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
@@ -671,5 +677,162 @@ void RetypeOnScreen_Bare(benchmark::State& state)
         state.SkipWithError("the bare screen's total did not follow the keys");
 }
 BENCHMARK(RetypeOnScreen_Bare)->Unit(benchmark::kMillisecond);
+
+// --- shown again from the menu ----------------------------------------------------
+
+constexpr int MasterEntries = 10000;
+
+// The master tables grown to 10,000 entries each while it lives, every new
+// entry with its texts, and shrunk back to the drive's own rows after.
+class GrownMasters {
+public:
+    GrownMasters()
+    {
+        const Bare db(TheDrive().working);
+        db.exec("BEGIN");
+        for (const Table& t : Tables) {
+            const long long last = db.number(QStringLiteral("SELECT max(%1) FROM %2").arg(t.code, t.table));
+            lasts_.push_back(last);
+            const long long rows = db.number(QStringLiteral("SELECT count(*) FROM %1").arg(t.table));
+            Statement insert(db.db(), QStringLiteral("INSERT INTO %1 %2").arg(t.table, t.values));
+            for (long long n = last + 1; n <= last + MasterEntries - rows; ++n) {
+                insert.number(1, n);
+                insert.run();
+            }
+        }
+        db.exec("COMMIT");
+    }
+    ~GrownMasters()
+    {
+        const Bare db(TheDrive().working);
+        for (size_t i = 0; i < std::size(Tables); ++i)
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 > %3").arg(Tables[i].table, Tables[i].code).arg(lasts_[i]));
+    }
+
+private:
+    struct Table {
+        const char* table;
+        const char* code;
+        const char* values; // the new row's columns and values from its code ?1
+    };
+    static constexpr Table Tables[] = {
+        {"取引先テーブル", "会社コード", "(会社コード, 会社名) VALUES (?1, '山田建設 第' || ?1 || '支店')"},
+        {"工事テーブル", "番号", "(番号, 工事名, 取引先コード) VALUES (?1, '駅前ビル新築工事 第' || ?1 || '期', ?1 % 400)"},
+        {"摘要テーブル", "コード", "(コード, 摘要, 初期単位, 基本単価) VALUES (?1, '型枠工事 第' || ?1 || '工区', 'ｍ', ?1 * 100000)"},
+        {"単位テーブル", "Ｎｏ", "(Ｎｏ, 単位) VALUES (?1, 'ｍ' || (?1 % 100))"},
+        {"備考テーブル", "Ｎｏ", "(Ｎｏ, 備考内容) VALUES (?1, '足場の組立と解体 第' || ?1 || '工区')"},
+    };
+    std::vector<long long> lasts_;
+};
+
+// Esc answered OK back to the menu untimed, then F1 until the entry screen
+// of a new estimate takes keys, its master copies read anew.
+void ShowFromMenu_Form(benchmark::State& state)
+{
+    Program& p = TheProgram();
+    const GrownMasters grown;
+    benchmem::PeakMemory memory;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.script->answer(vb::vbOK);
+        Program::press(*p.entry, Qt::Key_Escape);
+        if (p.entry->Visible() || !(*p.menu)->Visible()) {
+            state.SkipWithError("Esc did not go back to the menu");
+            break;
+        }
+        state.ResumeTiming();
+        memory.start();
+        Program::press(**p.menu, Qt::Key_F1);
+        state.counters["peak_MB"] = memory.stop();
+    }
+    const MasterCaches& caches = p.form().Caches();
+    if (!p.entry->Visible() || p.form().ActiveControl() == nullptr || caches.KojiListCount < MasterEntries
+        || caches.TekiyoListCount < MasterEntries || caches.BikouListCount < MasterEntries
+        || caches.TokuiListCount < MasterEntries - 400)
+        state.SkipWithError("F1 did not show the screen with every master entry");
+    p.boxes();
+}
+BENCHMARK(ShowFromMenu_Form)->Unit(benchmark::kMillisecond);
+
+void ShowFromMenu_Bare(benchmark::State& state)
+{
+    const GrownMasters grown;
+    BareSide bare;
+    BareScreen& screen = bare.screen;
+    std::vector<QComboBox*> units;
+    for (int row = 0; row < RowsPerPage; ++row) {
+        QLineEdit* cell = screen.cell("CmbTani", row);
+        auto* combo = new QComboBox(&screen);
+        combo->setEditable(true);
+        combo->setGeometry(cell->geometry());
+        cell->hide();
+        units.push_back(combo);
+    }
+    Statement customers(bare.db.db(), "SELECT 会社コード, 会社名 FROM 取引先テーブル ORDER BY 会社コード");
+    Statement jobs(bare.db.db(), "SELECT 番号, 工事名, 取引先コード FROM 工事テーブル ORDER BY 番号");
+    Statement items(bare.db.db(), "SELECT コード, 摘要, 初期単位, 基本単価 FROM 摘要テーブル ORDER BY コード");
+    Statement remarks(bare.db.db(), "SELECT Ｎｏ, 備考内容 FROM 備考テーブル ORDER BY Ｎｏ");
+    Statement unitRows(bare.db.db(), "SELECT 単位 FROM 単位テーブル ORDER BY Ｎｏ");
+    struct Copies {
+        std::vector<long> customerCodes, jobCodes, jobCustomers, itemCodes, remarkCodes;
+        std::vector<QString> customerNames, jobNames, itemTexts, itemUnits, remarkTexts;
+        std::vector<double> itemPrices;
+    };
+    benchmem::PeakMemory memory;
+    long entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen.hide();
+        Settle();
+        state.ResumeTiming();
+        memory.start();
+        {
+            Copies c;
+            while (customers.step()) {
+                const QString name = customers.column(1);
+                if (name.trimmed().isEmpty())
+                    continue;
+                c.customerCodes.push_back(sqlite3_column_int(customers.get(), 0));
+                c.customerNames.push_back(name);
+            }
+            while (jobs.step()) {
+                c.jobCodes.push_back(sqlite3_column_int(jobs.get(), 0));
+                c.jobNames.push_back(jobs.column(1));
+                c.jobCustomers.push_back(sqlite3_column_int(jobs.get(), 2));
+            }
+            while (items.step()) {
+                c.itemCodes.push_back(sqlite3_column_int(items.get(), 0));
+                c.itemTexts.push_back(items.column(1));
+                c.itemUnits.push_back(items.column(2).rightJustified(4));
+                c.itemPrices.push_back(items.money(3));
+            }
+            while (remarks.step()) {
+                c.remarkCodes.push_back(sqlite3_column_int(remarks.get(), 0));
+                c.remarkTexts.push_back(remarks.column(1));
+            }
+            QStringList list{QStringLiteral("　　　　")};
+            while (unitRows.step())
+                if (const QString unit = unitRows.column(0); !unit.isEmpty())
+                    list << unit.rightJustified(4);
+            for (QComboBox* combo : units) {
+                combo->clear();
+                combo->addItems(list);
+                combo->setEditText(QString());
+            }
+            screen.clear();
+            screen.show();
+            screen.activateWindow();
+            screen.box("txtQvarNo")->setFocus();
+            Settle();
+            entries = long(c.jobCodes.size());
+            state.counters["peak_MB"] = memory.stop();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    if (entries < MasterEntries)
+        state.SkipWithError("the bare side did not read every master entry");
+}
+BENCHMARK(ShowFromMenu_Bare)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,19 @@
-// The master forms on full tables, each beside its bare twin: opened from the
-// menu and paged with PgUp and PgDn from the first row to the last (the job
-// master's current row clicked before each key), 一括消去 answered Yes, and
-// the job master's reference grid filled from the sibling's 500 jobs. A table of form time, bare time and their ratio follows.
+// The master forms on full tables of 10,000 entries each, each beside its
+// bare twin: opened from the menu until the list takes keys, paged with PgUp
+// and PgDn from the first row to the last (the job master's current row
+// clicked before each key), 一括消去 answered Yes, and the job master's
+// reference grid filled from the sibling's 500 jobs. A table of form time,
+// bare time and their ratio follows, and one of the peak memory of opening.
+//
+// The twins read the same table through one prepared SQLite query into a
+// plain QTableView (code and text of every row); on opening, and before
+// paging, the twin walks from the first row to the first free slot reading
+// each row's text, as the form's list does, and selects the slot found; its
+// paging keys move 20 rows as the list's
+// do, and for the job master each key is preceded by a click on the current
+// row, whose change puts the code into a line edit that takes the focus.
 #include "bench/BareSqlite.h"
+#include "bench/PeakMemory.h"
 #include "bench/ScreenProgram.h"
 #include "common/Module1.h"
 #include "db/Hannbai.h"
@@ -15,6 +26,7 @@
 #include "platform/forms/Grid.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -68,6 +80,11 @@ const Master Masters[] = {
 
 using docbench::Fatal;
 
+// The entries of every master table in these benchmarks.
+constexpr int Entries = 10000;
+// More paging keys than a walk up and down the whole list takes.
+constexpr int MaxPresses = 4 * Entries / 20;
+
 QString Quoted(const char* name)
 {
     return '"' + QString::fromUtf8(name) + '"';
@@ -80,8 +97,22 @@ QString Quoted(const char* name)
 struct Program : docbench::StartedProgram {
     Program()
     {
-        for (const Master& m : Masters)
+        for (const Master& m : Masters) {
+            grow(m);
             fill(m);
+        }
+    }
+
+    // Adds slot rows after the table's last one until it holds `Entries`.
+    void grow(const Master& m) const
+    {
+        const bare::Db db(working());
+        const QString table = Quoted(m.table), code = Quoted(m.codeField);
+        long long next = db.number("SELECT max(" + code + ") FROM " + table) + 1;
+        db.exec("BEGIN");
+        for (long long n = db.number("SELECT count(*) FROM " + table); n < Entries; ++n)
+            db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, code).arg(next++));
+        db.exec("COMMIT");
     }
 
     void fill(const Master& m) const
@@ -165,14 +196,7 @@ public:
         const auto& row = rows_[size_t(index.row())];
         return index.column() == 0 ? row.first : row.second;
     }
-    // The first row whose text is blank, else the last.
-    int firstFree() const
-    {
-        for (size_t r = 0; r < rows_.size(); ++r)
-            if (rows_[r].second.trimmed().isEmpty())
-                return int(r);
-        return rowCount() - 1;
-    }
+    bool freeAt(int row) const { return rows_[size_t(row)].second.trimmed().isEmpty(); }
 
 private:
     sqlite3_stmt* st_;
@@ -191,6 +215,27 @@ protected:
         return model()->index(row, currentIndex().column());
     }
 };
+
+// A plain view set up as the form's list: no row headers, rows of a fixed
+// height, whole rows selected, no highlighted column header.
+void LikeTheList(QTableView& view)
+{
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.horizontalHeader()->setHighlightSections(false);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+// The walk of the list to its first free slot, else its last row: the text
+// of each row from the first read in turn, then the slot reached made the
+// view's current row, selected.
+void WalkToFirstFree(QTableView& view, const BareModel& model)
+{
+    int row = 0;
+    while (row + 1 < model.rowCount() && !model.freeAt(row))
+        ++row;
+    view.selectRow(row);
+}
 
 // The form's list (the job master holds a second grid, its reference panel).
 vb::Grid* List(vb::Form& form, const Master& m)
@@ -213,6 +258,63 @@ QSize ListSize(const Master& m)
     return sizes[name];
 }
 
+// --- Opening -----------------------------------------------------------------------------
+
+// The menu key pressed until the form's list takes keys, the list walked to
+// its first free slot; Esc back to the menu and the form unloaded untimed,
+// so that every showing loads the form and reads its list (Esc only hides
+// it: a later showing in a day is quicker).
+void OpenForm(benchmark::State& state, const Master& m)
+{
+    Program& p = TheProgram();
+    benchmem::PeakMemory memory;
+    for (auto _ : state) {
+        memory.start();
+        vb::Form& form = p.open(m);
+        const bool takesKeys = form.ActiveControl() != nullptr;
+        state.counters["peak_MB"] = memory.stop();
+        state.PauseTiming();
+        p.close(form);
+        vb::Unload(form);
+        vb::ProcessPending();
+        state.ResumeTiming();
+        if (!takesKeys) {
+            state.SkipWithError("the form does not take keys");
+            break;
+        }
+    }
+}
+
+// The table read into a plain view of the list's size, shown, walked to its
+// first free slot and given the focus; closed untimed.
+void OpenBare(benchmark::State& state, const Master& m)
+{
+    const QSize size = ListSize(m);
+    const BareDb db(BareFile());
+    benchmem::PeakMemory memory;
+    for (auto _ : state) {
+        memory.start();
+        {
+            BareModel model(db, m);
+            QTableView view;
+            view.resize(size);
+            LikeTheList(view);
+            view.setModel(&model);
+            view.show();
+            WalkToFirstFree(view, model);
+            view.activateWindow();
+            view.setFocus();
+            Settle();
+            state.counters["peak_MB"] = memory.stop();
+            state.PauseTiming();
+            if (model.rowCount() != Entries)
+                state.SkipWithError("the bare view does not hold every entry");
+        }
+        Settle();
+        state.ResumeTiming();
+    }
+}
+
 // --- Paging ------------------------------------------------------------------------------
 
 // A click on the list's current cell, which gives it the focus without a
@@ -230,12 +332,12 @@ bool ClickAndPage(QAbstractItemView& list, long rows, Key key, Row row, benchmar
 {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(list.viewport()->width() / 2, 4));
     int presses = 0;
-    for (; row() > 0 && presses < 1000; ++presses)
+    for (; row() > 0 && presses < MaxPresses; ++presses)
         key(Qt::Key_PageUp);
-    for (; row() < rows - 1 && presses < 1000; ++presses)
+    for (; row() < rows - 1 && presses < MaxPresses; ++presses)
         key(Qt::Key_PageDown);
     state.counters["keys"] = presses;
-    return row() == rows - 1 && presses < 1000;
+    return row() == rows - 1 && presses < MaxPresses;
 }
 
 void PagingForm(benchmark::State& state, const Master& m)
@@ -286,6 +388,7 @@ void PagingBare(benchmark::State& state, const Master& m)
         PagedView view;
         view.setParent(&window);
         view.resize(size);
+        LikeTheList(view);
         view.setModel(&model);
         QLineEdit name(&window);
         name.move(size.width(), 0);
@@ -296,7 +399,7 @@ void PagingBare(benchmark::State& state, const Master& m)
                                  name.setFocus();
                              });
         window.show();
-        view.setCurrentIndex(model.index(model.firstFree(), 0));
+        WalkToFirstFree(view, model);
         Settle();
         const auto row = [&view] { return view.currentIndex().row(); };
         const bool reached = ClickAndPage(view, model.rowCount(), [&](Qt::Key k) {
@@ -387,6 +490,7 @@ void BulkClearBare(benchmark::State& state, const Master& m)
     BareModel model(db, m);
     QTableView view;
     view.resize(ListSize(m));
+    LikeTheList(view);
     view.setModel(&model);
     view.show();
     Settle();
@@ -526,6 +630,8 @@ int main(int argc, char** argv)
 {
     for (const Master& m : Masters) {
         const std::string name = m.name;
+        benchmark::RegisterBenchmark((name + "_Open_Form").c_str(), OpenForm, m)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Open_Bare").c_str(), OpenBare, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PagingForm, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BulkClear_Form").c_str(), BulkClearForm, m)->Unit(benchmark::kMillisecond);

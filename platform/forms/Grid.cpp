@@ -588,6 +588,8 @@ void Grid::SetColumns(const QStringList& dataFields)
 
 Variant GridColumn::Value() const { return grid_->model_->cell(grid_->row_, index_); }
 
+Variant GridColumn::ValueAt(long row) const { return grid_->model_->cell(row, index_); }
+
 QString GridColumn::Text() const { return grid_->model_->shown(grid_->row_, index_).toText(); }
 
 QString GridColumn::Caption() const { return grid_->columns_[index_].caption; }

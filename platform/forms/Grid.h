@@ -51,6 +51,9 @@ public:
     // without a current row) and its text (Null shown as "").
     Variant Value() const;
     QString Text() const;
+    // The value of the cell in the view row `row` (0-based), without a move;
+    // Null beyond the rows.
+    Variant ValueAt(long row) const;
     QString Caption() const;
     void Caption(const QString& caption);
     int Alignment() const;

@@ -7,7 +7,7 @@
 #include "masters/SETKoji.h"
 #include "masters/SETTAN.h"
 #include "masters/SETTEK.h"
-#include "tests/masters/MasterFixture.h"
+#include "tests/masters/EveryMaster.h"
 
 using namespace vb;
 
@@ -41,34 +41,25 @@ protected:
 };
 
 struct FullMaster {
-    const char* form;
-    vb::Form& (*open)(MasterTest&, Qt::Key);
-    Qt::Key key;
-    const char* list;
-    const char* table;
-    const char* code;
-    const char* text;
+    ListedMaster master;
     size_t rows;
     const char* kept;  // the rows 一括消去 keeps, or ""
 };
 
 TEST_F(BulkClearListTest, TheListShowsTheClearedTableOnTheLabelsSlotMarkedAlone)
 {
+    const std::vector<ListedMaster>& m = EveryMaster();
     const FullMaster cases[] = {
-        {"SETBIK", &BulkClearListTest::Shown<SETBIK>, Qt::Key_F6, "dbgBik", "備考テーブル", "Ｎｏ", "備考内容", 400, ""},
-        {"SETTAN", &BulkClearListTest::Shown<SETTAN>, Qt::Key_F5, "dbgTan", "単位テーブル", "Ｎｏ", "単位", 400, ""},
-        {"SETTEK", &BulkClearListTest::Shown<SETTEK>, Qt::Key_F4, "dbgTek", "摘要テーブル", "コード", "摘要", 402, "コード >= 998"},
-        {"SETKYK", &BulkClearListTest::Shown<SETKYK>, Qt::Key_F3, "dbgKyk", "取引先テーブル", "会社コード", "会社名", 400, ""},
-        {"SETKoji", &BulkClearListTest::Shown<SETKoji>, Qt::Key_F8, "dbgKyk", "工事テーブル", "番号", "工事名", 500, ""},
+        {m[0], 400, ""}, {m[1], 400, ""}, {m[2], 402, "コード >= 998"}, {m[3], 400, ""}, {m[4], 500, ""},
     };
     for (const FullMaster& c : cases) {
-        SCOPED_TRACE(c.form);
-        const QString table = QString::fromUtf8(c.table), code = QString::fromUtf8(c.code),
-                      text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.master.form);
+        const QString table = QString::fromUtf8(c.master.table), code = QString::fromUtf8(c.master.code),
+                      text = QString::fromUtf8(c.master.text);
         DaoDb.Execute(QStringLiteral("UPDATE %1 SET %2 = '第' & %3 & '工区'").arg(table, text, code)
                       + (*c.kept ? QStringLiteral(" WHERE NOT (%1)").arg(QString::fromUtf8(c.kept)) : QString()));
-        vb::Form& f = c.open(*this, c.key);
-        auto* list = Control<Grid>(f, c.list);
+        vb::Form& f = c.master.open(*this, c.master.key);
+        auto* list = Control<Grid>(f, c.master.list);
         ASSERT_EQ(ListedTexts(*list), StoredTexts(table, code, text));
         const QString shownBefore = CodeLabel(f);
 

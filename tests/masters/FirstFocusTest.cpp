@@ -5,7 +5,7 @@
 #include "masters/SETKoji.h"
 #include "masters/SETTAN.h"
 #include "masters/SETTEK.h"
-#include "tests/masters/MasterFixture.h"
+#include "tests/masters/EveryMaster.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -65,26 +65,9 @@ TEST_F(FirstFocusTest, EachMasterStartsInItsCodeBoxAndTabWalksItsFieldsInOrder)
 
 } // namespace
 
-struct ListedMaster {
-    const char* form;
-    vb::Form& (*open)(MasterTest&, Qt::Key);
-    Qt::Key key;
-    const char* list;
-    const char* table;
-    const char* code;
-    const char* text;
-};
-
 TEST_F(FirstFocusTest, EachMasterOpensOnItsFirstFreeSlotMarkedAloneWithItsColumnsInView)
 {
-    const ListedMaster cases[] = {
-        {"SETBIK", &FirstFocusTest::Shown<SETBIK>, Qt::Key_F6, "dbgBik", "備考テーブル", "Ｎｏ", "備考内容"},
-        {"SETTAN", &FirstFocusTest::Shown<SETTAN>, Qt::Key_F5, "dbgTan", "単位テーブル", "Ｎｏ", "単位"},
-        {"SETTEK", &FirstFocusTest::Shown<SETTEK>, Qt::Key_F4, "dbgTek", "摘要テーブル", "コード", "摘要"},
-        {"SETKYK", &FirstFocusTest::Shown<SETKYK>, Qt::Key_F3, "dbgKyk", "取引先テーブル", "会社コード", "会社名"},
-        {"SETKoji", &FirstFocusTest::Shown<SETKoji>, Qt::Key_F8, "dbgKyk", "工事テーブル", "番号", "工事名"},
-    };
-    for (const ListedMaster& c : cases) {
+    for (const ListedMaster& c : EveryMaster()) {
         SCOPED_TRACE(c.form);
         DaoDb.Execute(QStringLiteral("UPDATE ") + QString::fromUtf8(c.table) + QStringLiteral(" SET ")
                       + QString::fromUtf8(c.text) + QStringLiteral(" = 'あ' WHERE ") + QString::fromUtf8(c.code)
@@ -99,5 +82,32 @@ TEST_F(FirstFocusTest, EachMasterOpensOnItsFirstFreeSlotMarkedAloneWithItsColumn
         EXPECT_LE(list->horizontalHeader()->sectionViewportPosition(1) + list->horizontalHeader()->sectionSize(1),
                   list->viewport()->width());
         Press(f, Qt::Key_Escape);
+    }
+}
+
+// Far down the list, and with every slot taken: the list stands on the slot
+// (the last row when none is free), marked alone and in view, and the code
+// box shows its code.
+TEST_F(FirstFocusTest, EachMasterFindsAFreeSlotFarDownAndStaysOnTheLastWhenNoneIsFree)
+{
+    for (const ListedMaster& c : EveryMaster()) {
+        SCOPED_TRACE(c.form);
+        const QString table = QString::fromUtf8(c.table), code = QString::fromUtf8(c.code);
+        const QString last = DaoDb.OpenRecordset("SELECT max(" + code + ") AS m FROM " + table, dbOpenSnapshot)("m").toText();
+        for (const QString& taken : {QStringLiteral("< 250"), QStringLiteral("> 0")}) {
+            SCOPED_TRACE(qPrintable(taken));
+            DaoDb.Execute("UPDATE " + table + " SET " + QString::fromUtf8(c.text) + " = 'あ' WHERE " + code + " " + taken);
+            vb::Form& f = c.open(*this, c.key);
+            auto* list = Control<Grid>(f, c.list);
+            const QString slot = taken.startsWith('<') ? QStringLiteral("250") : last;
+            EXPECT_EQ(Text(CodeBox(f)), slot);
+            EXPECT_EQ(Trim(list->Columns(0).Text()), slot);
+            ASSERT_EQ(list->SelBookmarks().Count(), 1);
+            EXPECT_EQ(list->SelBookmarks().Item(0), list->Bookmark());
+            const QRect row = list->visualRect(list->currentIndex());
+            EXPECT_TRUE(list->viewport()->rect().contains(row)) << row.y();
+            Press(f, Qt::Key_Escape);
+        }
+        DaoDb.Execute("UPDATE " + table + " SET " + QString::fromUtf8(c.text) + " = ' '");
     }
 }

@@ -16,6 +16,14 @@
 #include <stdexcept>
 
 class MasterTest : public ShellTest {
+public:
+    // The master form T as the menu's key shows it, for tables of masters.
+    template <class T>
+    static vb::Form& Shown(MasterTest& test, Qt::Key key)
+    {
+        return test.Open<T>(key);
+    }
+
 protected:
     // The master table of the form under test and its text column.
     MasterTest(const char* table, const char* field)
@@ -48,12 +56,6 @@ protected:
         return *form;
     }
 
-    // The master form T as the menu's key shows it, for tables of masters.
-    template <class T>
-    static vb::Form& Shown(MasterTest& test, Qt::Key key)
-    {
-        return test.Open<T>(key);
-    }
 
     void SetSlot(long code, const QString& text) const
     {
