@@ -40,13 +40,15 @@ void FillUnitList(QComboBox* combo)
     const QString shown = Text(combo);
     Clear(combo);
     DAO::Recordset rs = DaoDb.OpenRecordset(QStringLiteral("SELECT 単位 FROM 単位テーブル ORDER BY Ｎｏ"), dbOpenSnapshot);
+    QStringList units;
     if (!rs.Eof())
-        AddItem(combo, QStringLiteral("　　　　"));
+        units.append(QStringLiteral("　　　　"));
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString unit = NzText(rs(QStringLiteral("単位")));
         if (!unit.isEmpty())
-            AddItem(combo, RightAlignUnit(unit));
+            units.append(RightAlignUnit(unit));
     }
     rs.Close();
+    AddItems(combo, units);
     Text(combo, RightAlignUnit(shown));
 }

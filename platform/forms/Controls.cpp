@@ -443,15 +443,15 @@ void Value(QCheckBox* check, int value)
 
 // ---- Combo boxes -------------------------------------------------------------------------
 
-void AddItem(QComboBox* combo, const QString& item, int index)
+namespace {
+void InsertItems(QComboBox* combo, int at, const QStringList& items)
 {
     const int before = combo->currentIndex();
     const QString edit = combo->currentText();
     {
         QSignalBlocker block(combo);
-        const int at = index < 0 || index > combo->count() ? combo->count() : index;
-        combo->insertItem(at, item);
-        combo->setProperty("vbNewIndex", at);
+        combo->insertItems(at, items);
+        combo->setProperty("vbNewIndex", at + int(items.size()) - 1);
         if (before < 0) {
             // Qt selects the first entry of an empty list; the runtime does not.
             combo->setCurrentIndex(-1);
@@ -459,6 +459,19 @@ void AddItem(QComboBox* combo, const QString& item, int index)
                 combo->setEditText(edit);
         }
     }
+}
+} // namespace
+
+void AddItem(QComboBox* combo, const QString& item, int index)
+{
+    const int at = index < 0 || index > combo->count() ? combo->count() : index;
+    InsertItems(combo, at, QStringList{item});
+}
+
+void AddItems(QComboBox* combo, const QStringList& items)
+{
+    if (!items.isEmpty())
+        InsertItems(combo, combo->count(), items);
 }
 
 void RemoveItem(QComboBox* combo, int index)

@@ -139,6 +139,8 @@ void Value(QCheckBox* check, int value);
 // A new combo shows no entry (ListIndex -1) until one is chosen; adding
 // entries selects none and raises nothing.
 void AddItem(QComboBox* combo, const QString& item, int index = -1);
+// The items added at the end in one go, as AddItem one by one would.
+void AddItems(QComboBox* combo, const QStringList& items);
 void RemoveItem(QComboBox* combo, int index);
 // Empties the list (and the text); raises nothing.
 void Clear(QComboBox* combo);
