@@ -1,19 +1,19 @@
 // The entry screen's frame driven from the main menu: the captions of each
 // kind and mode, the search screen's hand-over, the menus, Esc and close, and
 // the master caches that its activation reloads.
-#include "entry/Quarvelsho.h"
-#include "search/DataSelect.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/support/MenuWalk.h"
-#include "tests/support/StoredDocuments.h"
-#include "tests/support/Typing.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "entry/Quarvelsho.h"
+#include "search/DataSelect.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/MenuWalk.h"
+#include "tests/support/StoredDocuments.h"
+#include "tests/support/Typing.h"
 
 using namespace vb;
 
@@ -178,7 +178,10 @@ TEST_F(EntryFrameTest, CorrectionHandOverLoadsOnceAndFillsCustomerAndJobOnce)
     ProcessPending();
     Box(f, "txtTokuMei")->clear();
     Type(Box(f, "txtTokuMei"), QStringLiteral("ABC"));
-    Text(Box(f, "txtKenNM"), QStringLiteral("別工事"));
+    Form::SetFocus(Box(f, "txtKenNM"));
+    ProcessPending();
+    Box(f, "txtKenNM")->selectAll();
+    Type(Box(f, "txtKenNM"), QStringLiteral("別工事"));
     VisitMaster(f, "Tokui");
     EXPECT_EQ(f.Caption(), QStringLiteral("見積書修正プログラム"));
     EXPECT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("ABC"));

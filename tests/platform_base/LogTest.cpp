@@ -1,13 +1,13 @@
 // The program's log stays bounded: past its limit the entries so far move to
 // "QUARVEL.log.1", in place of the older ones, and a log that cannot be
 // written disturbs nothing.
-#include "platform/base/Log.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <gtest/gtest.h>
 
+#include "platform/base/Log.h"
 #include "tests/support/TempDrive.h"
 
 using namespace vb;
@@ -45,7 +45,7 @@ TEST(Log, AnEntryThatWouldPassTheLimitMovesTheLogAsideFirst)
     EXPECT_FALSE(QFile::exists(older));
 
     struct Case {
-        qint64 size;   // of the log before the entry
+        qint64 size; // of the log before the entry
         bool moved;
     };
     // An entry that fits exactly stays; one byte more moves the log.

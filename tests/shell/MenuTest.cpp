@@ -1,7 +1,11 @@
 // The main menu driven by keys and clicks: the key map, the screens it opens
 // and its return, the kinds handed over, the bulk erase and the shutdown.
-#include "ShellFixture.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 
+#include "ShellFixture.h"
 #include "db/Schema.h"
 #include "entry/Quarvelsho.h"
 #include "search/DataSelect.h"
@@ -9,11 +13,6 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/MenuWalk.h"
 #include "tests/support/StoredDocuments.h"
-
-#include <QAction>
-#include <QCloseEvent>
-#include <QPushButton>
-#include <QRadioButton>
 
 using namespace vb;
 

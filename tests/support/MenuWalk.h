@@ -3,19 +3,18 @@
 // tests that need a screen as a hand-over leaves it: a kind of the menu's
 // first group clicked, F1 to the entry screen, F2 to the search screen, and
 // there a stored document's number typed, Enter and F1 (個別修正).
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <stdexcept>
+#include <string>
+
 #include "entry/Quarvelsho.h"
 #include "platform/forms/Form.h"
 #include "search/DataSelect.h"
 #include "shell/Quarvel.h"
 #include "tests/support/Typing.h"
-
-#include <QLineEdit>
-#include <QPointer>
-#include <QRadioButton>
-#include <QTest>
-
-#include <stdexcept>
-#include <string>
 
 namespace menuwalk {
 
