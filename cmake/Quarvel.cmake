@@ -22,7 +22,8 @@ endfunction()
 
 # Stops configuring when one of `sources` includes a header of Qt Widgets (a
 # header of the QtWidgets folder, by its bare name or under QtWidgets/), a
-# generated ui_*.h or a header of a screen folder.
+# generated ui_*.h, a header of the forms layer (platform/forms/) or a header
+# of a screen folder.
 function(quarvel_check_no_widgets sources)
   get_target_property(qtIncludes Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
   set(widgetHeaders "")
@@ -38,7 +39,7 @@ function(quarvel_check_no_widgets sources)
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
       set(widget OFF)
-      if(header MATCHES "^QtWidgets/" OR header MATCHES "^ui_"
+      if(header MATCHES "^QtWidgets/" OR header MATCHES "^ui_" OR header MATCHES "^platform/forms/"
          OR header MATCHES "^(shell|masters|entry|view|search|backup)/")
         set(widget ON)
       elseif(header IN_LIST widgetHeaders)
@@ -52,17 +53,46 @@ function(quarvel_check_no_widgets sources)
   endforeach()
 endfunction()
 
+# Stops configuring when the library `name`, linking `links`, would link the
+# forms layer (platform_forms) or the screens, directly or through a library
+# it links. The libraries linked are made before the folders that link them.
+function(quarvel_check_no_forms_link name links)
+  set(pending ${links})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib STREQUAL "platform_forms" OR lib STREQUAL "screens")
+      message(FATAL_ERROR "${name} links ${lib}: this folder holds no window and no screen; "
+                          "the screens hand in what reaches the user (see docs/maintaining.md)")
+    endif()
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending ${aliased})
+    endif()
+    get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND pending ${more})
+    endif()
+  endwhile()
+endfunction()
+
 # quarvel_library(NAME [NO_WIDGETS] [LINKS targets...])
 # A static library of the calling folder's files, with the project root on the
 # include path. For code that needs no screen: it never includes a screen's
 # header, so the screens, the tests and the benchmarks can all stand on it.
 # NO_WIDGETS: configuring stops when a file of the folder includes a widget
-# header or a screen's header.
+# header, a header of the forms layer or a screen's header, or when the
+# library would link the forms layer or the screens.
 function(quarvel_library name)
   cmake_parse_arguments(ARG "NO_WIDGETS" "" "LINKS" ${ARGN})
   quarvel_folder_sources(sources)
   if(ARG_NO_WIDGETS)
     quarvel_check_no_widgets("${sources}")
+    quarvel_check_no_forms_link(${name} "${ARG_LINKS}")
   endif()
   set(compiled ${sources})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
@@ -94,7 +95,7 @@ void PrinterFrame::CmbPrinter_Click()
     }
     SavePrinterSetting(vb::Trim(text));
     vb::DoEvents();
-    SelectPrinter(ChosenPrinterName);
+    SelectPrinter(ChosenPrinterName, ScreenPrintUser());
     vb::DoEvents();
 }
 

@@ -22,6 +22,7 @@
 #include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "entry/EntryPrintSource.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
 #include "print/PrintEnd.h"
@@ -239,7 +240,7 @@ bool Quarvelsho::PrintStoredDocument()
 {
     EntryPrintSource source(*this);
     // The print counts its pages from 0 on every print.
-    DocumentPrint print(source);
+    DocumentPrint print(source, ScreenPrintUser());
     print.SetPrintLayout();
     Caption(ui.lblMemo, WaitForPrint);
     return print.PrintDocument() == PrintOutcome::Printed;

@@ -12,7 +12,6 @@
 #include "db/Hannbai.h"
 #include "db/Schema.h"
 #include "platform/conv/Conversions.h"
-#include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
 
@@ -44,8 +43,9 @@ double ListLayout::ColumnX(int column) const
     return double(x);
 }
 
-DocumentListPrint::DocumentListPrint(DAO::Database& db, DocumentListRequest request, bool westernYears)
-    : db_(db), request_(std::move(request)), westernYears_(westernYears)
+DocumentListPrint::DocumentListPrint(DAO::Database& db, DocumentListRequest request, bool westernYears,
+                                     PrintUser user)
+    : db_(db), user_(std::move(user)), request_(std::move(request)), westernYears_(westernYears)
 {
 }
 
@@ -71,7 +71,7 @@ PrintOutcome DocumentListPrint::PrintDocumentList()
     ListRowCount = PageCount = SheetCount = 0;
 
     PrintOutcome outcome = PrintOutcome::Printed;
-    const bool printed = RunPrintJob(request_.kind + QStringLiteral("一覧表印刷"), [&] {
+    const bool printed = RunPrintJob(user_, request_.kind + QStringLiteral("一覧表印刷"), [&] {
         SetListLayout();
         const std::vector<ListRow> rows = ReadRows();
         Pending();
@@ -93,7 +93,7 @@ void DocumentListPrint::MakeListPeriodText()
 
 void DocumentListPrint::SetListLayout()
 {
-    SelectPrinter(GetPrinterSetting(Printer().DeviceName()));
+    SelectPrinter(GetPrinterSetting(Printer().DeviceName()), user_);
     Pending();
     PrinterObject& printer = Printer();
     printer.SetPaperSize(papersize::A4);
@@ -186,7 +186,7 @@ bool DocumentListPrint::BreaksAfter(long lineIndex) const
 
 void DocumentListPrint::Pending()
 {
-    DoEvents();
+    user_.LetEventsRun();
 }
 
 void DocumentListPrint::PrintListBody(const std::vector<ListRow>& rows)

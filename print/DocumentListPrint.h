@@ -13,6 +13,7 @@
 #include "print/DocumentListRequest.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
+#include "print/PrintUser.h"
 
 // The modes of the list.
 enum ListModes : int {
@@ -37,10 +38,11 @@ struct ListLayout : PrintLayout {
 
 // One list of the documents a search found. The search screen makes one from
 // its last search and calls PrintDocumentList; the rows are those that the
-// search's statement gives when it is run again on `db`.
+// search's statement gives when it is run again on `db`. The print tells the
+// user and lets window events run through the screen's `user`.
 class DocumentListPrint {
 public:
-    DocumentListPrint(vb::DAO::Database& db, DocumentListRequest request, bool westernYears);
+    DocumentListPrint(vb::DAO::Database& db, DocumentListRequest request, bool westernYears, PrintUser user);
 
     // Prints the list on the printer stored in the settings (the current one
     // when that is not installed): mode, title, paper and layout, then every
@@ -96,6 +98,7 @@ private:
     void Pending();
 
     vb::DAO::Database& db_;
+    const PrintUser user_;
     DocumentListRequest request_;
     bool westernYears_ = false;
     ListLayout layout_;

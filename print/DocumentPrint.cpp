@@ -2,6 +2,8 @@
 // with its rules, the detail lines, the totals and the blocks of each page.
 #include "print/DocumentPrint.h"
 
+#include <utility>
+
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
 #include "common/EraDate.h"
@@ -9,7 +11,6 @@
 #include "common/TextWidth.h"
 #include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
-#include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
 #include "print/PrtGinkou.h"
 #include "print/PrtJisya.h"
@@ -113,7 +114,8 @@ bool IsSubtotal(const DocumentLine& line)
 
 } // namespace
 
-DocumentPrint::DocumentPrint(DocumentPrintSource& source) : source_(source), style_(source.Style())
+DocumentPrint::DocumentPrint(DocumentPrintSource& source, PrintUser user)
+    : source_(source), user_(std::move(user)), style_(source.Style())
 {
     layout_ = DocumentLayout(source.Caption(), style_);
     kind_ = KindOfCaption(source.Caption());
@@ -148,15 +150,15 @@ PrintOutcome DocumentPrint::PrintDocument()
     GrandTotal = TaxAmount = TotalWithTax = Currency();
     PageNo = 0;
     if (!layoutError_.isEmpty()) {
-        FailPrintJob(title, layoutError_);
+        FailPrintJob(user_, title, layoutError_);
         return PrintOutcome::Failed;
     }
     PrintOutcome outcome = PrintOutcome::Printed;
-    const bool printed = RunPrintJob(title, [&] {
+    const bool printed = RunPrintJob(user_, title, [&] {
         const std::vector<DocumentLine> lines = source_.OpenDocument();
         PrintLineCount = long(lines.size());
         if (lines.empty()) {
-            MsgBox(NoDocumentMessage, vbOKOnly | vbExclamation, title);
+            user_.Tell(NoDocumentMessage, PrintNotice::Warning, title);
             outcome = PrintOutcome::NoDocument;
             return;
         }
@@ -215,7 +217,7 @@ void DocumentPrint::PrintPages(const std::vector<DocumentLine>& lines)
 
 void DocumentPrint::Pending(bool newPage)
 {
-    if (style_.eventsEveryStep || newPage) DoEvents();
+    if (style_.eventsEveryStep || newPage) user_.LetEventsRun();
 }
 
 // ---- page header ------------------------------------------------------------

@@ -12,13 +12,15 @@
 #include "print/DocumentPrintSource.h"
 #include "print/PrintLayout.h"
 #include "print/PrintOutput.h"
+#include "print/PrintUser.h"
 
 // The message of a print of a number without stored lines.
 inline const QString NoDocumentMessage = QStringLiteral("印刷するデータが存在しません。");
 
 // One print of the document a screen shows. The screen's print command makes
 // one, runs SetPrintLayout and then PrintDocument, and reports the end of
-// printing only when PrintDocument says Printed.
+// printing only when PrintDocument says Printed. The print tells the user and
+// lets window events run through the screen's `user`.
 //
 // The engine reads the stored lines through the source's OpenDocument and
 // the dates through its ReadDates (on every page); every other header value
@@ -28,7 +30,7 @@ inline const QString NoDocumentMessage = QStringLiteral("印刷するデータ�
 // counters and never writes into the screen or its line buffer.
 class DocumentPrint {
 public:
-    explicit DocumentPrint(DocumentPrintSource& source);
+    DocumentPrint(DocumentPrintSource& source, PrintUser user);
 
     // Paper A4, portrait, and the layout of the kind the caption begins with.
     // A printer that refuses the paper fails the print that follows.
@@ -75,6 +77,7 @@ private:
     void Pending(bool newPage = false);
 
     DocumentPrintSource& source_;
+    const PrintUser user_;
     const PrintStyle style_;
     PrintLayout layout_;
     QString kind_;

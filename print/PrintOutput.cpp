@@ -2,13 +2,11 @@
 // dropping of a failed job.
 #include "print/PrintOutput.h"
 
-#include "db/FailureCause.h"
-
 #include <exception>
 
+#include "db/FailureCause.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
-#include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
 #include "print/PrintLayout.h"
 
@@ -85,7 +83,7 @@ void PrintRowRules(double top, double bottom, std::initializer_list<double> xs, 
     }
 }
 
-bool RunPrintJob(const QString& title, const std::function<void()>& work)
+bool RunPrintJob(const PrintUser& user, const QString& title, const std::function<void()>& work)
 {
     QString failure;
     try {
@@ -96,12 +94,12 @@ bool RunPrintJob(const QString& title, const std::function<void()>& work)
     } catch (const std::exception& e) {
         failure = UnexpectedFailureCause(QString::fromLocal8Bit(e.what()));
     }
-    FailPrintJob(title, failure);
+    FailPrintJob(user, title, failure);
     return false;
 }
 
-void FailPrintJob(const QString& title, const QString& cause)
+void FailPrintJob(const PrintUser& user, const QString& title, const QString& cause)
 {
     Printer().KillDoc();
-    MsgBox(PrintFailedMessage + QStringLiteral("\n\n") + cause, vbOKOnly | vbCritical, title);
+    user.Tell(PrintFailedMessage + QStringLiteral("\n\n") + cause, PrintNotice::Failure, title);
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "print/PrintUser.h"
+
 // How a print ended.
 enum class PrintOutcome {
     Printed,    // every page went to the printer
@@ -46,7 +48,7 @@ void PrintRowRules(double top, double bottom, std::initializer_list<double> xs, 
 // refuses, a statement or a value that cannot be read) drops the open job, so
 // that no page reaches the printer and the "PDF" printer leaves no file, and
 // shows PrintFailedMessage with the cause as a critical message under
-// `title`. False when the job failed.
-bool RunPrintJob(const QString& title, const std::function<void()>& work);
+// `title` through `user`. False when the job failed.
+bool RunPrintJob(const PrintUser& user, const QString& title, const std::function<void()>& work);
 // Drops the open job and tells the user, as RunPrintJob does for a failure.
-void FailPrintJob(const QString& title, const QString& cause);
+void FailPrintJob(const PrintUser& user, const QString& title, const QString& cause);

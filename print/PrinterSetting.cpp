@@ -1,10 +1,9 @@
 #include "print/PrinterSetting.h"
 
-#include "platform/forms/MsgBox.h"
+#include <exception>
+
 #include "platform/ini/Settings.h"
 #include "platform/printer/Printer.h"
-
-#include <exception>
 
 PrinterState SavedPrinterState;
 
@@ -32,23 +31,23 @@ void SavePrinterState()
     SavedPrinterState.Orientation = printer.Orientation();
 }
 
-void SelectPrinter(const QString& name)
+void SelectPrinter(const QString& name, const PrintUser& user)
 {
     IgnoringErrors([&] {
         const vb::PrintersCollection& printers = vb::Printers();
         for (int i = 0; i < printers.Count(); ++i) {
             if (printers(i).DeviceName() == name) {
                 vb::SetPrinter(printers(i));
-                vb::DoEvents();
+                user.LetEventsRun();
                 return;
             }
         }
     });
 }
 
-void RestorePrinterState()
+void RestorePrinterState(const PrintUser& user)
 {
-    SelectPrinter(SavedPrinterState.DeviceName);
+    SelectPrinter(SavedPrinterState.DeviceName, user);
     vb::PrinterObject& printer = vb::Printer();
     if (SavedPrinterState.PaperSize == vb::papersize::User) {
         // The orientation goes first here, so that the remembered width and
@@ -60,7 +59,7 @@ void RestorePrinterState()
         IgnoringErrors([&] { printer.SetPaperSize(SavedPrinterState.PaperSize); });
     }
     IgnoringErrors([&] { printer.SetOrientation(SavedPrinterState.Orientation); });
-    vb::DoEvents();
+    user.LetEventsRun();
 }
 
 QString GetPrinterSetting(const QString& defaultName)

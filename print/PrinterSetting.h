@@ -3,6 +3,8 @@
 // puts it back at the end, and makes a printer current by its name.
 #include <QString>
 
+#include "print/PrintUser.h"
+
 // The printer setting in the per-user settings store.
 inline const QString PrinterSettingApp = QStringLiteral("QUARVEL");
 inline const QString PrinterSettingSection = QStringLiteral("プリンタ");
@@ -25,13 +27,15 @@ void SavePrinterState();
 
 // Makes the installed printer whose DeviceName equals `name` exactly (letter
 // case and blanks included) current; nothing changes when none does. Paper
-// and orientation are not touched. Errors are ignored.
-void SelectPrinter(const QString& name);
+// and orientation are not touched. Errors are ignored. Window events run
+// (through `user`) once the printer has changed.
+void SelectPrinter(const QString& name, const PrintUser& user);
 
 // Makes the remembered printer current again (when installed), then puts back
 // its paper size (or, for a user-defined paper, its width and height) and
-// orientation. Errors are ignored: a failing step is skipped.
-void RestorePrinterState();
+// orientation, and lets window events run. Errors are ignored: a failing
+// step is skipped.
+void RestorePrinterState(const PrintUser& user);
 
 // The stored printer name; `defaultName` when none is stored.
 QString GetPrinterSetting(const QString& defaultName);

@@ -25,6 +25,7 @@
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "entry/Quarvelsho.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Grid.h"
 #include "print/DocumentListPrint.h"
@@ -650,7 +651,8 @@ void DataSelect::scmLIST_Click()
     // mode, the title and the customer line. A printer that fails has told
     // the user already; the buttons come back either way.
     CommandRun lock(commands_, CommandRun::Nested);
-    const PrintOutcome outcome = DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear).PrintDocumentList();
+    const PrintOutcome outcome =
+        DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear, ScreenPrintUser()).PrintDocumentList();
     lock.Release();
     // A list printed on "PDF" tells on the status line where the file went.
     if (outcome == PrintOutcome::Printed) {

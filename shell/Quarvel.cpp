@@ -19,6 +19,7 @@
 #include "db/Schema.h"
 #include "db/Upgrade.h"
 #include "entry/Quarvelsho.h"
+#include "entry/ScreenPrintUser.h"
 #include "masters/SETBIK.h"
 #include "masters/SETKYK.h"
 #include "masters/SETKoji.h"
@@ -128,7 +129,7 @@ void Quarvel::Form_Load()
     Enabled(false);
 
     SavePrinterState();
-    SelectPrinter(GetPrinterSetting(Printer().DeviceName()));
+    SelectPrinter(GetPrinterSetting(Printer().DeviceName()), ScreenPrintUser());
 
     NewEraName = QStringLiteral("令和");
     Timer1_Timer();
@@ -254,7 +255,7 @@ void Quarvel::StartupFailure(const QString& cause)
                    + QStringLiteral("プログラムを終了します。"),
                vbCritical, QStringLiteral("データベース・エラー"));
     shuttingDown_ = true;
-    RestorePrinterState();
+    RestorePrinterState(ScreenPrintUser());
     CloseDatabases();
     Hide();
     End();
@@ -510,7 +511,7 @@ void Quarvel::cmdEnd_Click()
     ui.cmdF1->setEnabled(false);
     ui.cmdF2->setEnabled(false);
     ui.cmdEnd->setEnabled(false);
-    RestorePrinterState();
+    RestorePrinterState(ScreenPrintUser());
     CloseDatabases();
     DoEvents();
     Hide();

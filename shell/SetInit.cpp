@@ -12,6 +12,7 @@
 
 #include "common/CenterForm.h"
 #include "common/SettingsFiles.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
@@ -245,7 +246,7 @@ void SetInit::Form_Load()
         for (int i = 0; i < ListCount(ui.CmbPrinter); ++i) {
             if (List(ui.CmbPrinter, i) == saved) {
                 ListIndex(ui.CmbPrinter, i);
-                SelectPrinter(saved);
+                SelectPrinter(saved, ScreenPrintUser());
                 DoEvents();
                 break;
             }
@@ -359,7 +360,7 @@ void SetInit::btnRejist_Click()
     const QString printer = Trim(Text(ui.CmbPrinter));
     if (!printer.isEmpty()) {
         SavePrinterSetting(printer);
-        SelectPrinter(printer);
+        SelectPrinter(printer, ScreenPrintUser());
         DoEvents();
     }
 

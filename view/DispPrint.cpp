@@ -18,6 +18,7 @@
 #include "common/TypedNumber.h"
 #include "db/Hannbai.h"
 #include "entry/PrinterFrame.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "print/DocumentPrint.h"
 #include "print/PrintEnd.h"
@@ -203,7 +204,7 @@ bool DispPrint::PrintStoredDocument()
     printing_ = true;
     ViewPrintSource source(*this);
     // The print counts its pages from 0 on every print.
-    DocumentPrint print(source);
+    DocumentPrint print(source, ScreenPrintUser());
     print.SetPrintLayout();
     Caption(ui.lblMemo, WaitForPrint);
     const PrintOutcome outcome = print.PrintDocument();

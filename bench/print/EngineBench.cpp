@@ -72,7 +72,7 @@ void Engine_Printer(benchmark::State& state)
     UsePdfPrinter();
     EstimateOnScreen screen;
     for (auto _ : state) {
-        DocumentPrint print(screen);
+        DocumentPrint print(screen, PrintUser());
         print.SetPrintLayout();
         if (print.PrintDocument() != PrintOutcome::Printed) state.SkipWithError("the print failed");
         state.PauseTiming();
@@ -87,7 +87,7 @@ void Engine_Bare(benchmark::State& state)
 {
     UsePdfPrinter();
     EstimateOnScreen screen;
-    DocumentPrint print(screen);
+    DocumentPrint print(screen, PrintUser());
     print.SetPrintLayout();
     print.PrintDocument();
     QFile::remove(vb::Printer().LastJob().fileName);

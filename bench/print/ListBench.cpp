@@ -76,7 +76,7 @@ void List_Printer(benchmark::State& state)
     UsePdfPrinter();
     vb::DAO::Database db = vb::DAO::OpenDatabase(file);
     for (auto _ : state) {
-        DocumentListPrint list(db, AllInvoices(), true);
+        DocumentListPrint list(db, AllInvoices(), true, PrintUser());
         if (list.PrintDocumentList() != PrintOutcome::Printed) state.SkipWithError("the list failed");
         state.PauseTiming();
         QFile::remove(vb::Printer().LastJob().fileName);
@@ -94,7 +94,7 @@ void List_Bare(benchmark::State& state)
     std::vector<vb::PrintedPage> pages;
     {
         vb::DAO::Database db = vb::DAO::OpenDatabase(working);
-        DocumentListPrint list(db, AllInvoices(), true);
+        DocumentListPrint list(db, AllInvoices(), true, PrintUser());
         list.PrintDocumentList();
         db.Close();
         QFile::remove(vb::Printer().LastJob().fileName);

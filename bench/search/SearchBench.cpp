@@ -18,6 +18,17 @@
 // the rows in a plain table view. A table of form time, bare time and their
 // ratio follows. A last pair changes the order of a date-range result back
 // and forth, so that each search writes every row's 行Ｎｏ anew.
+//
+// Then every change of the list a user makes on the screen, each from the
+// same result on screen (set untimed before it) and timed until the screen
+// takes keys again, with its peak memory: a customer chosen from the list,
+// a customer's code typed and Enter, a job chosen from the list, a date
+// range typed and 検索, a range with a customer, 全件 after a range, and a
+// click on each of the fourteen sort buttons with every document listed
+// (each writes every row's 行Ｎｏ anew). The twin of each runs, untimed,
+// the SELECT of the result that was on screen and numbers its rows, then,
+// timed, the SELECT with the new WHERE and ORDER BY, numbering its rows the
+// same way, and shows them.
 #include "bench/BareSearchScreen.h"
 #include "bench/PeakMemory.h"
 #include "bench/ScreenProgram.h"
@@ -26,7 +37,9 @@
 #include "search/DataSelect.h"
 #include "search/SearchRules.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -50,8 +63,8 @@ struct Search {
 
 const SearchFilter NoFilter{0, 0, {}, {}};
 const SearchFilter Customer{7, 0, {}, {}};
-const SearchFilter Range{0, 0, QStringLiteral("2018/01/01"), QStringLiteral("2018/12/31")};
-const SearchFilter Both{7, 0, QStringLiteral("2018/01/01"), QStringLiteral("2018/12/31")};
+const SearchFilter Range{0, 0, QStringLiteral("2020/01/01"), QStringLiteral("2020/12/31")};
+const SearchFilter Both{7, 0, QStringLiteral("2020/01/01"), QStringLiteral("2020/12/31")};
 
 const Search Searches[] = {
     {"All_Number", NoFilter, 0},      {"All_Name", NoFilter, 6},      {"All_DateDesc", NoFilter, 3},
@@ -79,6 +92,12 @@ struct Program : docbench::StartedProgram {
     void fill() const
     {
         bare::Db db(working());
+        // Every customer and job slot named; job n belongs to customer
+        // 1 + (n - 1) % 400, so customer 7 lists jobs 7 and 407.
+        db.exec(QStringLiteral("UPDATE \"取引先テーブル\" SET \"会社名\" = '得意先' || \"会社コード\", "
+                               "\"フリガナ\" = 'ﾄｸｲｻｷ' || \"会社コード\" WHERE \"会社コード\" < 999"));
+        db.exec(QStringLiteral("UPDATE \"工事テーブル\" SET \"工事名\" = '工事' || \"番号\", "
+                               "\"取引先コード\" = 1 + (\"番号\" - 1) % 400 WHERE \"番号\" < 999"));
         db.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO \"見積書テーブル\" (\"見積書Ｎｏ\", \"日付\", \"得意先Ｎｏ\", \"得意先名\", \"工事Ｎｏ\", "
@@ -131,13 +150,13 @@ Program& TheProgram()
 // --- The form ----------------------------------------------------------------------
 
 // The first rows of the result shown, then five pages down; the rows found.
-long ShowAndPage(DataSelect& f)
+long ShowAndPage(DataSelect& f, int pages = Pages)
 {
     vb::Grid* grid = f.findChild<vb::Grid*>(QStringLiteral("tdgQuarvel"));
     grid->repaint();
     vb::Form::SetFocus(grid);
     vb::ProcessPending();
-    for (int page = 0; page < Pages; ++page) {
+    for (int page = 0; page < pages; ++page) {
         QTest::keyClick(grid, Qt::Key_PageDown);
         vb::ProcessPending();
     }
@@ -168,10 +187,11 @@ void F2Form(benchmark::State& state, bool emptyRowNumbers)
         state.SkipWithError("the search screen does not list every document");
 }
 
-// The range of the date rows as typed in era years (平成30年 is 2018): start
-// year, month, day, end year, month, day; empty boxes for none.
-const QStringList RangeBoxes{QStringLiteral("30"), QStringLiteral("01"), QStringLiteral("01"),
-                             QStringLiteral("30"), QStringLiteral("12"), QStringLiteral("31")};
+// The range of the date rows as typed in years of the era they list first,
+// today's (令和2年 is 2020): start year, month, day, end year, month, day;
+// empty boxes for none.
+const QStringList RangeBoxes{QStringLiteral("02"), QStringLiteral("01"), QStringLiteral("01"),
+                             QStringLiteral("02"), QStringLiteral("12"), QStringLiteral("31")};
 
 void SetRangeBoxes(DataSelect& f, const QStringList& texts)
 {
@@ -227,22 +247,33 @@ void RenumberForm(benchmark::State& state)
 
 // --- The bare twin --------------------------------------------------------------------
 
+// The search's SELECT: its filters bound as ?1 to ?4; the order of sort
+// button n is its column (none for 0 and 1), descending for an odd n, then
+// the number; texts in the Japanese order.
 QString BareSql(const Search& s)
 {
     QStringList where;
     if (s.filter.customerCode)
         where << QStringLiteral("\"得意先Ｎｏ\" = ?1");
+    if (s.filter.jobCode)
+        where << QStringLiteral("\"工事Ｎｏ\" = ?4");
     if (!s.filter.dateFrom.isEmpty())
         where << QStringLiteral("\"日付\" >= ?2 AND \"日付\" <= ?3");
     QString sql = QStringLiteral("SELECT * FROM \"見積書テーブル\"");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    switch (s.order) {
-    case 6: return sql + QStringLiteral(" ORDER BY \"得意先名\" COLLATE JAPANESE, \"見積書Ｎｏ\"");
-    case 3: return sql + QStringLiteral(" ORDER BY \"日付\" DESC, \"見積書Ｎｏ\"");
-    case 1: return sql + QStringLiteral(" ORDER BY \"見積書Ｎｏ\" DESC");
-    default: return sql + QStringLiteral(" ORDER BY \"見積書Ｎｏ\"");
-    }
+    static const char* const Columns[] = {nullptr,
+                                          "\"日付\"",
+                                          "\"得意先Ｎｏ\"",
+                                          "\"得意先名\" COLLATE JAPANESE",
+                                          "\"工事Ｎｏ\"",
+                                          "\"工事名\" COLLATE JAPANESE",
+                                          "\"合計金額\""};
+    const QString desc = s.order % 2 ? QStringLiteral(" DESC") : QString();
+    if (s.order < 2)
+        return sql + QStringLiteral(" ORDER BY \"見積書Ｎｏ\"") + desc;
+    return sql + QStringLiteral(" ORDER BY ") + QString::fromUtf8(Columns[s.order / 2]) + desc
+           + QStringLiteral(", \"見積書Ｎｏ\"");
 }
 
 // The bare screen beside the search screen's grid.
@@ -257,6 +288,8 @@ sqlite3_stmt* Prepare(BareScreen& screen, const Search& s)
     sqlite3_stmt* select = screen.db.prepare(BareSql(s));
     if (s.filter.customerCode)
         sqlite3_bind_int64(select, 1, s.filter.customerCode);
+    if (s.filter.jobCode)
+        sqlite3_bind_int64(select, 4, s.filter.jobCode);
     if (!s.filter.dateFrom.isEmpty()) {
         const QByteArray from = s.filter.dateFrom.toUtf8(), to = s.filter.dateTo.toUtf8();
         sqlite3_bind_text(select, 2, from.constData(), -1, SQLITE_TRANSIENT);
@@ -278,17 +311,16 @@ void SearchBare(benchmark::State& state, const Search& s)
         state.SkipWithError("the bare search found nothing");
 }
 
-// The twin of F2: the same SELECT read and numbered, the rows shown.
-void F2Bare(benchmark::State& state, bool emptyRowNumbers)
+// Each iteration, timed: one search of the bare screen with `select`, its
+// rows numbered and shown; before it, untimed, `before` and the model
+// emptied. The rows found; the peak memory reported.
+long TimedRounds(benchmark::State& state, BareScreen& screen, sqlite3_stmt* select, const std::function<void()>& before)
 {
-    Program& program = TheProgram();
-    BareScreen screen = ScreenBesideGrid();
-    sqlite3_stmt* select = Prepare(screen, {"", NoFilter, 0});
     benchmem::PeakMemory memory;
     long rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        program.closeSearch(emptyRowNumbers);
+        before();
         screen.model.clear();
         memory.start();
         state.ResumeTiming();
@@ -297,9 +329,18 @@ void F2Bare(benchmark::State& state, bool emptyRowNumbers)
         memory.stop();
         state.ResumeTiming();
     }
-    sqlite3_finalize(select);
     state.counters["rows"] = double(rows);
     state.counters["peak_MB"] = memory.stop();
+    return rows;
+}
+
+// The twin of F2: the same SELECT read and numbered, the rows shown.
+void F2Bare(benchmark::State& state, bool emptyRowNumbers)
+{
+    BareScreen screen = ScreenBesideGrid();
+    sqlite3_stmt* select = Prepare(screen, {"", NoFilter, 0});
+    const long rows = TimedRounds(state, screen, select, [&] { TheProgram().closeSearch(emptyRowNumbers); });
+    sqlite3_finalize(select);
     if (rows != Documents)
         state.SkipWithError("the bare search does not list every document");
 }
@@ -315,6 +356,134 @@ void RenumberBare(benchmark::State& state)
     for (sqlite3_stmt* select : selects)
         sqlite3_finalize(select);
     state.counters["rows"] = double(rows);
+    if (rows == 0)
+        state.SkipWithError("the bare search found nothing");
+}
+
+// --- The user's changes of the list -----------------------------------------------
+
+const SearchFilter Job{7, 7, {}, {}};
+
+// A change of the list as the user makes it: the result on screen before
+// it (its filter, in the order of sort button `fromOrder`), the action on
+// the screen, and the result after it (its filter, in the order of sort
+// button `order`).
+struct Change {
+    const char* name;
+    SearchFilter from;
+    int fromOrder;
+    std::function<void(DataSelect&)> act;
+    SearchFilter to;
+    int order;
+};
+
+void ClickOn(QWidget* w)
+{
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+QRadioButton* SortButton(DataSelect& f, int n)
+{
+    return docbench::ControlOf<QRadioButton>(f, QStringLiteral("Option1_%1").arg(n));
+}
+
+// The screen showing a filter's result in a sort button's order, as the
+// user gets there: 全件 with that button on, then the customer chosen from
+// the list, the job chosen, the range typed and 検索.
+void ShowResult(DataSelect& f, const SearchFilter& filter, int order)
+{
+    if (!vb::Value(SortButton(f, order)))
+        ClickOn(SortButton(f, order));
+    ClickOn(docbench::ControlOf<QPushButton>(f, QStringLiteral("scmALL")));
+    vb::ProcessPending();
+    if (filter.customerCode) {
+        vb::ListIndex(docbench::ControlOf<QComboBox>(f, QStringLiteral("CmbTokui")), int(filter.customerCode));
+        vb::ProcessPending();
+    }
+    if (filter.jobCode) {
+        vb::ListIndex(docbench::ControlOf<QComboBox>(f, QStringLiteral("CmbKoji")), 1);
+        vb::ProcessPending();
+    }
+    if (!filter.dateFrom.isEmpty()) {
+        SetRangeBoxes(f, RangeBoxes);
+        ClickOn(docbench::ControlOf<QPushButton>(f, QStringLiteral("scmSELECT")));
+        vb::ProcessPending();
+    }
+}
+
+void TypeRangeAndSearch(DataSelect& f)
+{
+    SetRangeBoxes(f, RangeBoxes);
+    ClickOn(docbench::ControlOf<QPushButton>(f, QStringLiteral("scmSELECT")));
+}
+
+std::vector<Change> Changes()
+{
+    std::vector<Change> out{
+        {"Change_CustomerChosen", NoFilter, 0,
+         [](DataSelect& f) { vb::ListIndex(docbench::ControlOf<QComboBox>(f, QStringLiteral("CmbTokui")), 7); }, Customer, 0},
+        {"Change_CustomerTyped", NoFilter, 0,
+         [](DataSelect& f) {
+             QComboBox* customers = docbench::ControlOf<QComboBox>(f, QStringLiteral("CmbTokui"));
+             vb::Form::SetFocus(customers);
+             vb::ProcessPending();
+             QTest::keyClicks(customers, QStringLiteral("7"));
+             QTest::keyClick(customers, Qt::Key_Return);
+         },
+         Customer, 0},
+        {"Change_JobChosen", Customer, 0,
+         [](DataSelect& f) { vb::ListIndex(docbench::ControlOf<QComboBox>(f, QStringLiteral("CmbKoji")), 1); }, Job, 0},
+        {"Change_RangeSearched", NoFilter, 0, TypeRangeAndSearch, Range, 0},
+        {"Change_CustomerRangeSearched", Customer, 0, TypeRangeAndSearch, Both, 0},
+        {"Change_AllAfterRange", Range, 0,
+         [](DataSelect& f) { ClickOn(docbench::ControlOf<QPushButton>(f, QStringLiteral("scmALL"))); }, NoFilter, 0},
+    };
+    // Each sort button clicked with every document listed in another order.
+    static const char* const Sorts[] = {"Sort_Number",     "Sort_NumberDesc",   "Sort_Date",     "Sort_DateDesc",
+                                        "Sort_Customer",   "Sort_CustomerDesc", "Sort_Name",     "Sort_NameDesc",
+                                        "Sort_Job",        "Sort_JobDesc",      "Sort_JobName",  "Sort_JobNameDesc",
+                                        "Sort_Amount",     "Sort_AmountDesc"};
+    for (int n = 0; n < 14; ++n)
+        out.push_back({Sorts[n], NoFilter, n == 0 ? 1 : 0, [n](DataSelect& f) { ClickOn(SortButton(f, n)); }, NoFilter, n});
+    return out;
+}
+
+void ChangeForm(benchmark::State& state, const Change& c)
+{
+    DataSelect& f = TheProgram().shown();
+    benchmem::PeakMemory memory;
+    long rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShowResult(f, c.from, c.fromOrder);
+        memory.start();
+        state.ResumeTiming();
+        c.act(f);
+        vb::ProcessPending();
+        rows = ShowAndPage(f, 0);
+        state.PauseTiming();
+        memory.stop();
+        const DocumentListRequest& ran = f.LastSearchRequest();
+        if (ran.customerCode != c.to.customerCode || ran.jobCode != c.to.jobCode
+            || ran.periodStart.isEmpty() != c.to.dateFrom.isEmpty() || !vb::Value(SortButton(f, c.order)))
+            rows = 0;
+        state.ResumeTiming();
+    }
+    SetRangeBoxes(f, {});
+    state.counters["rows"] = double(rows);
+    state.counters["peak_MB"] = memory.stop();
+    if (rows == 0)
+        state.SkipWithError("the change did not give its result");
+}
+
+void ChangeBare(benchmark::State& state, const Change& c)
+{
+    BareScreen screen = ScreenBesideGrid();
+    sqlite3_stmt* from = Prepare(screen, {"", c.from, c.fromOrder});
+    sqlite3_stmt* to = Prepare(screen, {"", c.to, c.order});
+    const long rows = TimedRounds(state, screen, to, [&] { screen.round(from); });
+    sqlite3_finalize(from);
+    sqlite3_finalize(to);
     if (rows == 0)
         state.SkipWithError("the bare search found nothing");
 }
@@ -335,6 +504,14 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("Range_Reorder_Form", RenumberForm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Range_Reorder_Bare", RenumberBare)->Unit(benchmark::kMillisecond);
+    for (const Change& c : Changes()) {
+        const std::string name = c.name;
+        // A sort of every document takes a second; the smaller results are
+        // timed thrice a run.
+        const int iterations = c.to.customerCode || c.to.jobCode || !c.to.dateFrom.isEmpty() ? 3 : 1;
+        benchmark::RegisterBenchmark((name + "_Form").c_str(), ChangeForm, c)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+        benchmark::RegisterBenchmark((name + "_Bare").c_str(), ChangeBare, c)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+    }
     RatioReporter reporter("_Form", "form (ms)");
     return docbench::RunScreenBenchmarks(argc, argv, reporter, [] { TheProgram(); });
 }

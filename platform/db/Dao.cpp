@@ -116,6 +116,10 @@ struct RecordsetImpl : dbcore::RowSet {
         rowsDistinct.reset();
         keyKnown = false;
         tableColumnsKnown = false;
+        readAccess.reset();
+        readManyAccess.reset();
+        writable.reset();
+        writes.clear();
         noMatch = false;
         editMode = dbEditNone;
         for (int i = static_cast<int>(columnFields.size()); i < fieldCount(); ++i) {
@@ -158,21 +162,29 @@ struct RecordsetImpl : dbcore::RowSet {
         if (!readIfUnread(i) && !seenNow(i))
             reread(i);
     }
-    // A row of a keyset not read yet (or let go) is read now, and held in
-    // place of the row held longest; true when it was read here. A row gone
-    // meanwhile shows its key and Nulls.
+    // A row of a keyset not read yet (or let go) is read now, with the
+    // unread rows that follow it (a few dozen, read at once), and held in
+    // place of the rows held longest; true when it was read here. A row
+    // gone meanwhile shows its key and Nulls.
     bool readIfUnread(size_t i)
     {
         if (!result.keyset || !result.rows[i].empty())
             return false;
-        std::vector<Variant>& row = result.rows[i];
-        row.assign(static_cast<size_t>(result.names.size()), Variant::Null());
         const size_t nk = result.keyColumns.size();
-        for (size_t k = 0; k < nk; ++k)
-            row[result.keyColumns[k]] = result.keys[i * nk + k];
-        seen[i] = -1;
-        reread(i);
-        held.push_back(i);
+        size_t end = i;
+        for (; end < result.rows.size() && end - i < size_t(dbcore::FileConnection::kRowsReadAtOnce) && result.rows[end].empty();
+             ++end) {
+            std::vector<Variant>& row = result.rows[end];
+            row.assign(static_cast<size_t>(result.names.size()), Variant::Null());
+            for (size_t k = 0; k < nk; ++k)
+                row[result.keyColumns[k]] = result.keys[end * nk + k];
+            seen[end] = -1;
+            held.push_back(end);
+        }
+        if (end - i == 1)
+            reread(i);
+        else
+            rereadSome(i, end);
         while (static_cast<long>(held.size()) > kHeldRows) {
             const size_t oldest = held.front();
             held.pop_front();
@@ -203,6 +215,15 @@ struct RecordsetImpl : dbcore::RowSet {
     // was read and the answer is false.
     bool reread(size_t i, bool sameKey = true)
     {
+        knowTableColumns();
+        std::vector<Variant>& now = scratch;
+        auto& access = file->keptRowAccess(readAccess, dbcore::FileConnection::RowWork::Read, result.baseTable, tableColumns);
+        if (!file->readRow(access, result.rowids[i], &now))
+            return false;
+        return takeRead(i, now, sameKey, file->dataVersion());
+    }
+    void knowTableColumns()
+    {
         if (!tableColumnsKnown) {
             tableColumns.clear();
             tableColumnAt.clear();
@@ -216,11 +237,12 @@ struct RecordsetImpl : dbcore::RowSet {
                 tableColumns << QString();
             tableColumnsKnown = true;
         }
+    }
+    // Takes the table columns read of row i (read at the file's `version`);
+    // with sameKey, only when its primary key is the one the row had.
+    bool takeRead(size_t i, std::vector<Variant>& now, bool sameKey, long long version)
+    {
         const std::vector<size_t>& at = tableColumnAt;
-        bool found = false;
-        const std::vector<Variant> now = file->readRow(result.baseTable, result.rowids[i], tableColumns, &found);
-        if (!found)
-            return false;
         if (sameKey) {
             for (size_t j : primaryKey()) {
                 const auto k = static_cast<size_t>(std::find(at.begin(), at.end(), j) - at.begin());
@@ -229,9 +251,24 @@ struct RecordsetImpl : dbcore::RowSet {
             }
         }
         for (size_t k = 0; k < at.size(); ++k)
-            result.rows[i][at[k]] = now[k];
-        seen[i] = file->dataVersion();
+            result.rows[i][at[k]] = std::move(now[k]);
+        seen[i] = version;
         return true;
+    }
+    // Rows first to end (before it) read as reread reads each, at once.
+    void rereadSome(size_t first, size_t end)
+    {
+        knowTableColumns();
+        using dbcore::FileConnection;
+        auto& access = file->keptRowAccess(readManyAccess, FileConnection::RowWork::ReadMany, result.baseTable, tableColumns);
+        std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first), result.rowids.begin() + static_cast<long>(end));
+        const long long version = file->dataVersion();
+        file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
+            const size_t i = first + static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin());
+            if (i >= end)
+                return;
+            takeRead(i, now, true, version);
+        });
     }
     // After this dynaset wrote one table row by its own Update (and read
     // that row again), the rows read since the start of a run of such
@@ -299,6 +336,51 @@ struct RecordsetImpl : dbcore::RowSet {
     std::optional<bool> rowsDistinct;  // no two rows of one table row; found at the first own write
     std::vector<size_t> keyAt;
     bool keyKnown = false;
+    // The read of tableColumns by rowid, kept prepared.
+    std::shared_ptr<dbcore::FileConnection::RowAccess> readAccess, readManyAccess;
+    std::vector<Variant> scratch;      // a row read, before it is taken
+    // The result columns an edit may write: the first of each table column.
+    std::optional<std::vector<int>> writable;
+    const std::vector<int>& writableColumns()
+    {
+        if (!writable) {
+            writable.emplace();
+            QStringList seenColumns;
+            for (int i = 0; i < result.names.size(); ++i) {
+                const QString& origin = result.originColumns[static_cast<size_t>(i)];
+                if (!origin.isEmpty() && !seenColumns.contains(origin)) {
+                    seenColumns << origin;
+                    writable->push_back(i);
+                }
+            }
+        }
+        return *writable;
+    }
+    // The update of some columns and their read after it, kept prepared by
+    // the result columns they write (an edit loop writes the same ones row
+    // after row).
+    struct Write {
+        std::vector<int> columns;
+        QStringList names;
+        std::shared_ptr<dbcore::FileConnection::RowAccess> update, readBack;
+    };
+    std::vector<Write> writes;
+    Write& writeOf(const std::vector<int>& columns)
+    {
+        for (Write& w : writes)
+            if (w.columns == columns)
+                return w;
+        if (writes.size() >= 16)
+            writes.clear();
+        Write w;
+        w.columns = columns;
+        for (int i : columns)
+            w.names << result.originColumns[static_cast<size_t>(i)];
+        writes.push_back(std::move(w));
+        return writes.back();
+    }
+    std::vector<int> changedColumns;   // of the Update running
+    std::vector<Variant> changedValues;
 };
 
 struct IndexImpl : dbcore::Counted {
@@ -997,37 +1079,58 @@ void Recordset::Update(int)
     rs.needOpen();
     if (rs.editMode == dbEditNone)
         Fail(jeterr::NoEditInProgress, QStringLiteral("AddNew または Edit を実行していない状態で Update または CancelUpdate を実行しました。"));
-    QStringList columns;
-    std::vector<Variant> values;
-    std::vector<int> indexes;
-    for (int i = 0; i < rs.result.names.size(); ++i) {
-        const QString& origin = rs.result.originColumns[static_cast<size_t>(i)];
-        if (origin.isEmpty() || columns.contains(origin))
+    // The columns written: in an edit those whose value changed, in a new
+    // row those given a value.
+    std::vector<int>& changed = rs.changedColumns;
+    std::vector<Variant>& values = rs.changedValues;
+    changed.clear();
+    values.clear();
+    for (const int i : rs.writableColumns()) {
+        const Variant& v = rs.buffer[static_cast<size_t>(i)];
+        if (rs.editMode == dbEditInProgress) {
+            const Variant& held = rs.result.rows[static_cast<size_t>(rs.pos)][static_cast<size_t>(i)];
+            if (v == held && v.type() == held.type())
+                continue;
+        } else if (v.isNull()) {
             continue;
-        if (rs.editMode == dbEditInProgress
-            && rs.buffer[static_cast<size_t>(i)] == rs.result.rows[static_cast<size_t>(rs.pos)][static_cast<size_t>(i)]
-            && rs.buffer[static_cast<size_t>(i)].type() == rs.result.rows[static_cast<size_t>(rs.pos)][static_cast<size_t>(i)].type())
-            continue;
-        if (rs.editMode == dbEditAdd && rs.buffer[static_cast<size_t>(i)].isNull())
-            continue;
-        columns << origin;
-        values.push_back(rs.buffer[static_cast<size_t>(i)]);
-        indexes.push_back(i);
+        }
+        changed.push_back(i);
+        values.push_back(v);
     }
-    QStringList all;
-    for (const QString& c : rs.result.originColumns)
-        all << c;
-    long long rowid;
+    using dbcore::FileConnection;
     const long long before = rs.file->dataVersion();
     if (rs.editMode == dbEditInProgress) {
         NeedRowStillThere(rs);
-        rowid = rs.result.rowids[static_cast<size_t>(rs.pos)];
-        if (!columns.isEmpty())
-            rs.file->updateRow(rs.result.baseTable, rowid, columns, values);
-        rs.reread(static_cast<size_t>(rs.pos), false);
+        const auto i = static_cast<size_t>(rs.pos);
+        const long long rowid = rs.result.rowids[i];
+        bool readBack = false;
+        if (!changed.empty()) {
+            RecordsetImpl::Write& w = rs.writeOf(changed);
+            rs.file->updateRow(rs.file->keptRowAccess(w.update, FileConnection::RowWork::Update, rs.result.baseTable, w.names),
+                               rowid, values);
+            // The update changed this row alone and nothing else changed
+            // it: its other columns hold what they held, the written ones
+            // are read back as stored.
+            if (rs.file->dataVersion() == before + 1) {
+                auto& access = rs.file->keptRowAccess(w.readBack, FileConnection::RowWork::Read, rs.result.baseTable, w.names);
+                if (rs.file->readRow(access, rowid, &rs.scratch)) {
+                    for (size_t k = 0; k < w.columns.size(); ++k)
+                        rs.result.rows[i][static_cast<size_t>(w.columns[k])] = rs.scratch[k];
+                    rs.seen[i] = rs.file->dataVersion();
+                    readBack = true;
+                }
+            }
+        }
+        if (!readBack)
+            rs.reread(i, false);
         rs.keepSeenAfterOwnWrite(before);
     } else {
-        rowid = rs.file->insertRow(rs.result.baseTable, columns, values);
+        QStringList columns, all;
+        for (const int i : changed)
+            columns << rs.result.originColumns[static_cast<size_t>(i)];
+        for (const QString& c : rs.result.originColumns)
+            all << c;
+        const long long rowid = rs.file->insertRow(rs.result.baseTable, columns, values);
         rs.keepSeenAfterOwnWrite(before);
         rs.result.rows.push_back(rs.file->readRow(rs.result.baseTable, rowid, all));
         rs.result.rowids.push_back(rowid);

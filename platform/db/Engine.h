@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,22 @@ public:
     // Nulls for a row that is gone; *found, when given, tells which.
     std::vector<Variant> readRow(const QString& table, long long rowid, const QStringList& columns,
                                  bool* found = nullptr);
+    // The same reads and edits through a statement its caller keeps (a
+    // dynaset reading or numbering row after row): `kept` is made when it
+    // is empty, made again when the schema changed since or it is running,
+    // and handed to the calls below. `row` is resized to the columns read.
+    // ReadMany reads up to kRowsReadAtOnce rows of their rowids at once.
+    enum class RowWork { Read, Update, ReadMany };
+    static constexpr int kRowsReadAtOnce = 32;
+    struct RowAccess;
+    RowAccess& keptRowAccess(std::shared_ptr<RowAccess>& kept, RowWork work, const QString& table,
+                             const QStringList& columns);
+    bool readRow(RowAccess& access, long long rowid, std::vector<Variant>* row);
+    // The rows of these rowids that are there, in no given order: `each`
+    // gets the rowid and the row read.
+    void readRows(RowAccess& access, const std::vector<long long>& rowids,
+                  const std::function<void(long long, std::vector<Variant>&)>& each);
+    void updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values);
 
     // The schema as DAO sees it.
     QStringList tableNames();          // links and local tables, then system
@@ -171,8 +188,6 @@ private:
     // The single-row read or edit of `columns` of a table by rowid, kept
     // prepared for the table and columns (one of its own when the kept one
     // is running).
-    enum class RowWork { Read, Update };
-    struct RowAccess;
     std::shared_ptr<RowAccess> rowAccess(RowWork work, const QString& table, const QStringList& columns);
 
     sqlite3* db_ = nullptr;

@@ -603,6 +603,7 @@ struct FileConnection::RowAccess {
     sqlite3_stmt* stmt = nullptr;
     QString table;                     // the stored name
     std::vector<int> types;            // of the columns, in their order
+    long long generation = -1;         // the schema it was made on
     ~RowAccess() { sqlite3_finalize(stmt); }
 };
 
@@ -621,14 +622,21 @@ std::shared_ptr<FileConnection::RowAccess> FileConnection::rowAccess(RowWork wor
     const TableInfo t = needTable(*this, table);
     auto access = std::make_shared<RowAccess>();
     access->table = t.name;
+    access->generation = cache.generation;
     QStringList names;
     for (const QString& c : columns) {
         access->types.push_back(columnTypeOf(t, c));
-        names << (work == RowWork::Read && c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
+        names << (work != RowWork::Update && c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
     }
     QString sql;
     if (work == RowWork::Read) {
         sql = QStringLiteral("SELECT %1 FROM main.%2 WHERE _rowid_ = ?1").arg(names.join(QStringLiteral(", ")), QuoteName(t.name));
+    } else if (work == RowWork::ReadMany) {
+        QStringList params;
+        for (int i = 1; i <= kRowsReadAtOnce; ++i)
+            params << QStringLiteral("?%1").arg(i);
+        sql = QStringLiteral("SELECT _rowid_, %1 FROM main.%2 WHERE _rowid_ IN (%3)")
+                  .arg(names.join(QStringLiteral(", ")), QuoteName(t.name), params.join(QStringLiteral(", ")));
     } else {
         QStringList sets;
         for (int i = 0; i < names.size(); ++i)
@@ -673,17 +681,31 @@ private:
 
 } // namespace
 
+FileConnection::RowAccess& FileConnection::keptRowAccess(std::shared_ptr<RowAccess>& kept, RowWork work,
+                                                         const QString& table, const QStringList& columns)
+{
+    const StatementCache& cache = statementCache();
+    if (!kept || kept->generation != cache.generation || sqlite3_stmt_busy(kept->stmt))
+        kept = rowAccess(work, table, columns);
+    return *kept;
+}
+
+void FileConnection::updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values)
+{
+    needWritable(*this);
+    sqlite3_stmt* st = access.stmt;
+    const Reset reset(st);
+    const int n = static_cast<int>(access.types.size());
+    for (int i = 0; i < n; ++i)
+        Bind(st, i + 1, ToStorage(values[static_cast<size_t>(i)], access.types[static_cast<size_t>(i)]));
+    sqlite3_bind_int64(st, n + 1, rowid);
+    run(db_, st, access.table);
+}
+
 void FileConnection::updateRow(const QString& table, long long rowid, const QStringList& columns,
                                const std::vector<Variant>& values)
 {
-    needWritable(*this);
-    const auto access = rowAccess(RowWork::Update, table, columns);
-    sqlite3_stmt* st = access->stmt;
-    const Reset reset(st);
-    for (int i = 0; i < columns.size(); ++i)
-        Bind(st, i + 1, ToStorage(values[static_cast<size_t>(i)], access->types[static_cast<size_t>(i)]));
-    sqlite3_bind_int64(st, columns.size() + 1, rowid);
-    run(db_, st, access->table);
+    updateRow(*rowAccess(RowWork::Update, table, columns), rowid, values);
 }
 
 long long FileConnection::insertRow(const QString& table, const QStringList& columns, const std::vector<Variant>& values)
@@ -717,22 +739,45 @@ void FileConnection::deleteRow(const QString& table, long long rowid)
     run(db_, st.get(), t.name);
 }
 
+bool FileConnection::readRow(RowAccess& access, long long rowid, std::vector<Variant>* row)
+{
+    sqlite3_stmt* st = access.stmt;
+    const Reset reset(st);
+    sqlite3_bind_int64(st, 1, rowid);
+    const size_t n = access.types.size();
+    row->resize(n);
+    const bool present = sqlite3_step(st) == SQLITE_ROW;
+    for (size_t i = 0; i < n; ++i)
+        (*row)[i] = present ? FromStorage(ReadColumn(st, static_cast<int>(i)), access.types[i]) : Variant::Null();
+    return present;
+}
+
+void FileConnection::readRows(RowAccess& access, const std::vector<long long>& rowids,
+                              const std::function<void(long long, std::vector<Variant>&)>& each)
+{
+    sqlite3_stmt* st = access.stmt;
+    const Reset reset(st);
+    for (size_t i = 0; i < rowids.size() && i < size_t(kRowsReadAtOnce); ++i)
+        sqlite3_bind_int64(st, static_cast<int>(i) + 1, rowids[i]);
+    const size_t n = access.types.size();
+    std::vector<Variant> row(n);
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)   // done; a row that cannot be read is read alone later
+            break;
+        for (size_t i = 0; i < n; ++i)
+            row[i] = FromStorage(ReadColumn(st, static_cast<int>(i) + 1), access.types[i]);
+        each(sqlite3_column_int64(st, 0), row);
+    }
+}
+
 std::vector<Variant> FileConnection::readRow(const QString& table, long long rowid, const QStringList& columns,
                                              bool* found)
 {
-    const auto access = rowAccess(RowWork::Read, table, columns);
-    sqlite3_stmt* st = access->stmt;
-    const Reset reset(st);
-    sqlite3_bind_int64(st, 1, rowid);
     std::vector<Variant> row;
-    const bool present = sqlite3_step(st) == SQLITE_ROW;
+    const bool present = readRow(*rowAccess(RowWork::Read, table, columns), rowid, &row);
     if (found)
         *found = present;
-    if (present)
-        for (int i = 0; i < columns.size(); ++i)
-            row.push_back(FromStorage(ReadColumn(st, i), access->types[static_cast<size_t>(i)]));
-    else
-        row.assign(static_cast<size_t>(columns.size()), Variant::Null());
     return row;
 }
 

@@ -28,6 +28,16 @@ protected:
         if (db.isOpen())
             db.Close();
     }
+    // A statement run on the file through a connection of its own, behind
+    // the layer's back.
+    bool ExecBehind(const char* sql) const
+    {
+        sqlite3* raw = nullptr;
+        const bool ok = sqlite3_open(QFile::encodeName(file).constData(), &raw) == SQLITE_OK
+            && sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(raw);
+        return ok;
+    }
     QStringList daoMatches(const QString& pattern)
     {
         QStringList out;
@@ -190,14 +200,8 @@ TEST_F(DaoTest, AnUpdateStillShowsWhatOthersAndTriggersChanged)
     EXPECT_EQ(text(2), QStringLiteral("特価*品"));
     cn.Close();
 
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TRIGGER つられる AFTER UPDATE ON 備考テーブル WHEN new.Ｎｏ = 1 "
-                           "BEGIN UPDATE 備考テーブル SET 備考内容 = 'つられて' WHERE Ｎｏ = 3; END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    ASSERT_TRUE(ExecBehind("CREATE TRIGGER つられる AFTER UPDATE ON 備考テーブル WHEN new.Ｎｏ = 1 "
+                           "BEGIN UPDATE 備考テーブル SET 備考内容 = 'つられて' WHERE Ｎｏ = 3; END"));
     EXPECT_EQ(text(2), QStringLiteral("特価*品"));   // read just before the write
     rs.Edit();
     rs.Fields(1).setValue(Variant(QStringLiteral("二")));
@@ -362,4 +366,73 @@ TEST_F(DaoTest, RowEditsFollowAColumnWhoseTypeChanged)
     const Variant price = setPrice(1.23456);
     EXPECT_EQ(price.type(), Variant::Type::Currency);
     EXPECT_EQ(price.toText(), QStringLiteral("1.2346"));
+}
+
+// One open dynaset numbering its rows in a loop keeps its statements: a
+// value reads back as the file stores it, a column's new type is followed
+// mid-loop, and a trigger that changes the edited row itself shows.
+TEST_F(DaoTest, AnEditLoopReadsBackWhatTheFileHolds)
+{
+    db.Execute(QStringLiteral("CREATE TABLE 行表 (Ｎｏ LONG, 行 LONG, 備考 TEXT(20))"));
+    for (int n = 1; n <= 3; ++n)
+        db.Execute(QStringLiteral("INSERT into 行表(Ｎｏ,備考) values (%1, 'x')").arg(n));
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM 行表 order by Ｎｏ"), dbOpenDynaset);
+    const auto number = [&rs](const Variant& value) {
+        rs.Edit();
+        rs.Fields(QStringLiteral("行")).setValue(value);
+        rs.Update();
+        return rs(QStringLiteral("行"));
+    };
+    rs.MoveFirst();
+    const Variant first = number(Variant(QStringLiteral("7")));
+    EXPECT_EQ(first.type(), Variant::Type::Integer);
+    EXPECT_EQ(first.toText(), QStringLiteral("7"));
+
+    rs.MoveNext();
+    db.Execute(QStringLiteral("ALTER TABLE 行表 ALTER COLUMN 行 TEXT(10)"));
+    const Variant second = number(Variant(8));
+    EXPECT_EQ(second.type(), Variant::Type::String);
+    EXPECT_EQ(second.toText(), QStringLiteral("8"));
+
+    ASSERT_TRUE(ExecBehind("CREATE TRIGGER 印 AFTER UPDATE OF 行 ON 行表 "
+                           "BEGIN UPDATE 行表 SET 備考 = '済' || new.行 WHERE _rowid_ = new._rowid_; END"));
+    rs.MoveNext();
+    EXPECT_EQ(number(Variant(9)).toText(), QStringLiteral("9"));
+    EXPECT_EQ(rs(QStringLiteral("備考")).toText(), QStringLiteral("済9"));
+    EXPECT_EQ(rs.CellValue(0, 2).toText(), QStringLiteral("x"));
+    EXPECT_EQ(rs.CellValue(1, 1).toText(), QStringLiteral("8"));
+}
+
+// A long dynaset reads its rows past the first few hundred when they are
+// wanted, several at a time: rows another handle deleted or renumbered in
+// the meantime show their key and Nulls and refuse an edit, a row it
+// changed shows the change, and their neighbours read as stored.
+TEST_F(DaoTest, RowsReadLateShowWhatIsStoredThenAndRowsGoneMeanwhile)
+{
+    db.BeginTrans();
+    for (int n = 1; n <= 600; ++n)
+        db.Execute(QStringLiteral("INSERT into 見積書テーブル(見積書Ｎｏ,得意先名) values (%1, '客%1')").arg(n));
+    db.CommitTrans();
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * from 見積書テーブル order by 見積書Ｎｏ"), dbOpenDynaset);
+    ASSERT_TRUE(ExecBehind("DELETE from 見積書テーブル where 見積書Ｎｏ=550; "
+                           "UPDATE 見積書テーブル set 見積書Ｎｏ=9999 where 見積書Ｎｏ=560; "
+                           "UPDATE 見積書テーブル set 得意先名='変更' where 見積書Ｎｏ=570"));
+    QStringList wrong;
+    long n = 1;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++n) {
+        const QString expected = n == 550 || n == 560 ? QString() : n == 570 ? QStringLiteral("変更") : QStringLiteral("客%1").arg(n);
+        if (rs(QStringLiteral("見積書Ｎｏ")).toText() != QString::number(n) || rs(QStringLiteral("得意先名")).toText() != expected)
+            wrong << QString::number(n);
+    }
+    EXPECT_EQ(n, 601);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char(' ')).toStdString();
+    for (const long gone : {549, 559}) {
+        rs.setAbsolutePosition(gone);
+        EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), jeterr::RecordDeleted) << gone;
+    }
+    rs.setAbsolutePosition(580);
+    rs.Edit();
+    rs.Fields(QStringLiteral("得意先名")).setValue(Variant(QStringLiteral("客五八一")));
+    rs.Update();
+    EXPECT_EQ(rs.CellValue(580, rs.Fields(QStringLiteral("得意先名")).OrdinalPosition()).toText(), QStringLiteral("客五八一"));
 }

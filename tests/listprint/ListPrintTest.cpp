@@ -16,6 +16,7 @@
 #include "common/DisplayFormats.h"
 #include "common/TaxRule.h"
 #include "db/Hannbai.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
@@ -140,7 +141,7 @@ public:
 
     PrintOutcome Print(const DocumentListRequest& request, bool western = true)
     {
-        list.emplace(db, request, western);
+        list.emplace(db, request, western, ScreenPrintUser());
         return list->PrintDocumentList();
     }
     const std::vector<PrintedPage>& Pages() const { return Printer().LastJob().pages; }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -17,6 +18,7 @@
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
 #include "entry/EntryPrintSource.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/conv/Conversions.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/printer/Printer.h"
@@ -161,7 +163,7 @@ public:
     // Prints through the engine as a screen's print command does.
     PrintOutcome Print(ScreenSource& source)
     {
-        DocumentPrint print(source);
+        DocumentPrint print(source, ScreenPrintUser());
         print.SetPrintLayout();
         const PrintOutcome outcome = print.PrintDocument();
         last = {print.PageCount, print.GrandTotal, print.TaxAmount};
@@ -260,6 +262,51 @@ TEST_F(DocumentPrinting, ANumberWithoutLinesPrintsNothingAndSaysSo)
     EXPECT_EQ(boxes.boxes()[0].title, "見積書印刷");
     EXPECT_EQ(boxes.boxes()[0].icon(), vbExclamation);
     EXPECT_EQ(source.datesRead, 0);
+}
+
+// The print shows nothing itself: it tells and lets events run only through
+// the user its screen hands in, as that screen's style paces it.
+TEST_F(DocumentPrinting, ThePrintReachesTheUserOnlyThroughTheScreensUser)
+{
+    Store(QStringLiteral("見積書"), 12, Numbered(45)); // three pages
+    for (const PrintStyle& style : {EntryStyle, ViewStyle}) {
+        SCOPED_TRACE(FromView(style) ? "view" : "entry");
+        MsgBoxScript boxes;
+        std::vector<int> pacedOnPage;
+        QStringList told;
+        PrintUser user;
+        user.letEventsRun = [&] { pacedOnPage.push_back(Printer().Page()); };
+        user.tell = [&](const QString& prompt, PrintNotice, const QString&) { told << prompt; };
+        ScreenSource source(cn);
+        source.style = style;
+        DocumentPrint print(source, user);
+        print.SetPrintLayout();
+        ASSERT_EQ(print.PrintDocument(), PrintOutcome::Printed);
+        if (FromView(style)) {
+            // Only as a page begins.
+            EXPECT_EQ(pacedOnPage, std::vector<int>({2, 3}));
+        } else {
+            // After every step: at least once for each line of each page.
+            for (const auto& [page, lines] : {std::pair{1, 20}, {2, 20}, {3, 5}})
+                EXPECT_GE(std::count(pacedOnPage.begin(), pacedOnPage.end(), page), lines) << page;
+        }
+        EXPECT_TRUE(told.isEmpty());
+        EXPECT_TRUE(boxes.boxes().empty());
+
+        // The messages go to the user handed in as well, with their kind.
+        std::vector<PrintNotice> notices;
+        user.tell = [&](const QString& prompt, PrintNotice notice, const QString& title) {
+            told << prompt + '|' + title;
+            notices.push_back(notice);
+        };
+        source.number = QStringLiteral("4711");
+        DocumentPrint none(source, user);
+        none.SetPrintLayout();
+        EXPECT_EQ(none.PrintDocument(), PrintOutcome::NoDocument);
+        EXPECT_EQ(told, QStringList({NoDocumentMessage + "|見積書印刷"}));
+        EXPECT_EQ(notices, std::vector<PrintNotice>({PrintNotice::Warning}));
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
 }
 
 TEST_F(DocumentPrinting, SubtotalLinesPrintTheSumOfTheirGroup)

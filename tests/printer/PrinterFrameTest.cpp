@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/PrinterFrame.h"
+#include "entry/ScreenPrintUser.h"
 #include "platform/forms/Form.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
@@ -203,7 +204,7 @@ TEST_F(PrinterFrameTest, OkWithATypedEmptiedOrUnknownName)
     EXPECT_EQ(GetPrinterSetting("none"), QString());
     EXPECT_EQ(frame.Label22->text(), QString("canon lbp"));
     EXPECT_EQ(Printer().DeviceName(), QString("EPSON PX"));
-    SelectPrinter(GetPrinterSetting(Printer().DeviceName()));
+    SelectPrinter(GetPrinterSetting(Printer().DeviceName()), ScreenPrintUser());
     EXPECT_EQ(Printer().DeviceName(), QString("EPSON PX"));
 }
 

@@ -1,3 +1,4 @@
+#include "entry/ScreenPrintUser.h"
 #include "platform/printer/Printer.h"
 #include "print/PrinterSetting.h"
 #include "tests/support/TempDrive.h"
@@ -24,7 +25,7 @@ TEST(PrinterSetting, SelectPrinterTakesOnlyAnExactName)
     for (const Case& c : cases) {
         printers::SetSystemPrintersForTests({"Canon LBP", "EPSON PX"}, "EPSON PX");
         Printer().SetOrientation(vb::orientation::Landscape);
-        SelectPrinter(c.name);
+        SelectPrinter(c.name, ScreenPrintUser());
         EXPECT_EQ(Printer().DeviceName(), c.current) << c.name.toStdString();
         // Staying on the same printer leaves its page alone.
         if (c.current == "EPSON PX") EXPECT_EQ(Printer().Orientation(), vb::orientation::Landscape);
@@ -38,20 +39,20 @@ TEST(PrinterSetting, StartUpSelectsTheStoredPrinter)
 
     // Without a stored name the current printer is the default: nothing changes.
     SavePrinterState();
-    SelectPrinter(GetPrinterSetting(Printer().DeviceName()));
+    SelectPrinter(GetPrinterSetting(Printer().DeviceName()), ScreenPrintUser());
     EXPECT_EQ(Printer().DeviceName(), QString("EPSON PX"));
     EXPECT_EQ(SavedPrinterState.DeviceName, QString("EPSON PX"));
 
     SavePrinterSetting("Canon LBP");
     EXPECT_EQ(GetPrinterSetting("x"), QString("Canon LBP"));
-    SelectPrinter(GetPrinterSetting(Printer().DeviceName()));
+    SelectPrinter(GetPrinterSetting(Printer().DeviceName()), ScreenPrintUser());
     EXPECT_EQ(Printer().DeviceName(), QString("Canon LBP"));
 
     // A stored name that differs in case, or an empty one, matches nothing.
     for (const QString& stored : {QString("canon lbp"), QString()}) {
         printers::SetSystemPrintersForTests({"Canon LBP", "EPSON PX"}, "EPSON PX");
         SavePrinterSetting(stored);
-        SelectPrinter(GetPrinterSetting(Printer().DeviceName()));
+        SelectPrinter(GetPrinterSetting(Printer().DeviceName()), ScreenPrintUser());
         EXPECT_EQ(Printer().DeviceName(), QString("EPSON PX")) << stored.toStdString();
     }
 }
@@ -67,9 +68,9 @@ TEST(PrinterSetting, RestorePrinterStatePutsBackPrinterPaperAndOrientation)
     EXPECT_EQ(SavedPrinterState.Height, 14570);
     EXPECT_EQ(SavedPrinterState.Orientation, vb::orientation::Landscape);
 
-    SelectPrinter("Canon LBP");
+    SelectPrinter("Canon LBP", ScreenPrintUser());
     Printer().SetPaperSize(vb::papersize::A3);
-    RestorePrinterState();
+    RestorePrinterState(ScreenPrintUser());
     EXPECT_EQ(Printer().DeviceName(), QString("EPSON PX"));
     EXPECT_EQ(Printer().PaperSize(), vb::papersize::B4);
     EXPECT_EQ(Printer().Orientation(), vb::orientation::Landscape);
@@ -78,7 +79,7 @@ TEST(PrinterSetting, RestorePrinterStatePutsBackPrinterPaperAndOrientation)
     // The remembered printer was removed: the current one gets the paper and
     // orientation all the same.
     printers::SetSystemPrintersForTests({"Canon LBP"});
-    RestorePrinterState();
+    RestorePrinterState(ScreenPrintUser());
     EXPECT_EQ(Printer().DeviceName(), QString("Canon LBP"));
     EXPECT_EQ(Printer().PaperSize(), vb::papersize::B4);
     EXPECT_EQ(Printer().Orientation(), vb::orientation::Landscape);
@@ -94,8 +95,8 @@ TEST(PrinterSetting, UserDefinedPaperGetsItsWidthAndHeightBack)
         SavePrinterState();
         EXPECT_EQ(SavedPrinterState.PaperSize, 256);
 
-        SelectPrinter("EPSON PX");
-        RestorePrinterState();
+        SelectPrinter("EPSON PX", ScreenPrintUser());
+        RestorePrinterState(ScreenPrintUser());
         EXPECT_EQ(Printer().DeviceName(), QString("Label printer"));
         EXPECT_EQ(Printer().PaperSize(), 256) << orientation;
         EXPECT_EQ(Printer().Orientation(), orientation);
@@ -108,7 +109,7 @@ TEST(PrinterSetting, RestoreWithoutASavedStateEndsNormally)
 {
     printers::SetSystemPrintersForTests({"EPSON PX"});
     SavedPrinterState = PrinterState{}; // empty name, zeros
-    RestorePrinterState();
+    RestorePrinterState(ScreenPrintUser());
     EXPECT_EQ(Printer().DeviceName(), QString("EPSON PX"));
     EXPECT_EQ(Printer().PaperSize(), vb::papersize::A4);
     EXPECT_EQ(Printer().Orientation(), vb::orientation::Portrait);
