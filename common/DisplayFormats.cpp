@@ -158,3 +158,11 @@ QString PriceCellText(const Variant& value)
     const double price = CellValue(value);
     return price == std::floor(price) ? FormatAmount(price) : FormatDecimalPrice(price);
 }
+
+QString RightAlignUnit(const QString& unit)
+{
+    constexpr int Width = 4;
+    if (unit.size() >= Width)
+        return unit;
+    return QString(Width - unit.size(), QLatin1Char(' ')) + unit;
+}

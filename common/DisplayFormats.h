@@ -33,3 +33,7 @@ QString QuantityCellText(const Variant& value);
 // "###,##0.00". The same rule when a document is shown, a page is turned and
 // an item's price is taken, so a price of 12.5 never shows as 13.
 QString PriceCellText(const Variant& value);
+// A line's unit as its unit cell shows it: a unit shorter than four
+// characters preceded by half-width spaces up to four characters ("ｍ" as
+// "   ｍ"); a longer one unchanged.
+QString RightAlignUnit(const QString& unit);

@@ -66,3 +66,10 @@ void FillLeftDateBox(const DocumentDateBoxes& boxes, DateBox box, int Index)
     QLineEdit* edit = DateBoxOf(boxes, box, Index);
     Text(edit, FilledDateBox(Text(edit), westernYear ? 4 : 2));
 }
+
+void DisableDateBoxInputMethod(const DocumentDateBoxes& b)
+{
+    for (const auto* boxes : {&b.issueYear, &b.issueMonth, &b.issueDay, &b.validYear, &b.validMonth, &b.validDay})
+        for (QLineEdit* box : boxes->Items())
+            IMEMode(box, vbIMEDisable);
+}

@@ -30,6 +30,8 @@ void ReadDateBoxes(const DocumentDateBoxes& boxes);
 // IssueDate, IssueDateEra, ValidDate and ValidDateEra into the boxes of both
 // frames; an empty text empties its boxes.
 void ShowDateBoxes(const DocumentDateBoxes& boxes);
+// The input method off in every box of both frames: they take digits only.
+void DisableDateBoxInputMethod(const DocumentDateBoxes& boxes);
 // The era frame frmDate(0) is shown (和暦), not the western one.
 bool EraDatesShown(const vb::ControlArray<QGroupBox>& frmDate);
 

@@ -37,7 +37,6 @@ struct ModuleVariables {
     long DetailCount = 0;
     Currency GrandTotal;
     long MaxLines = 200;
-    long LineBufferRows = 200;
     long LineCount = 0;
     long PageRow = 0;
     long LineIndex = 0;
@@ -93,7 +92,6 @@ long& NextDocNo = moduleVariables.NextDocNo;
 long& DetailCount = moduleVariables.DetailCount;
 Currency& GrandTotal = moduleVariables.GrandTotal;
 long& MaxLines = moduleVariables.MaxLines;
-long& LineBufferRows = moduleVariables.LineBufferRows;
 long& LineCount = moduleVariables.LineCount;
 long& PageRow = moduleVariables.PageRow;
 long& LineIndex = moduleVariables.LineIndex;

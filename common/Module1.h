@@ -68,8 +68,6 @@ extern long& DetailCount;
 extern Currency& GrandTotal;
 // Capacity of the line buffer: ten pages of 20 lines.
 extern long& MaxLines;
-// Rows the line buffer was given when it was last dimensioned.
-extern long& LineBufferRows;
 // The last used line of the buffer.
 extern long& LineCount;
 // The current row of the page shown, its index plus 1.

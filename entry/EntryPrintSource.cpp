@@ -1,5 +1,6 @@
 #include "entry/EntryPrintSource.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -10,29 +11,13 @@
 using namespace vb;
 
 EntryPrintSource::EntryPrintSource(Quarvelsho& form)
-    : ScreenPrintSource({form, form.ui.txtQvarNo, form.ui.chkNO, form.ui.txtTokuMei, form.ui.txtKenNM, form.frmDate,
-                         form.optREKI, form.DateBoxArrays(), form.ui.txtTax}),
-      form_(form)
+    : ScreenPrintSource(ControlsOf(form), ScreenStyle(),
+                        {
+                            // The screen has the one option 御中; without it the addressee is 様.
+                            .sama = [&form] { return !Value(form.ui.OptOnchuSama); },
+                            .issueEraLetter = [&form] { return Text(form.ui.CmbGenS); },
+                            .validEraLetter = [&form] { return Text(form.ui.CmbGenE); },
+                            .taxClass = [&form] { return ListIndex(form.ui.cmbTax); },
+                        })
 {
-}
-
-bool EntryPrintSource::Sama() const
-{
-    // The screen has the one option 御中; without it the addressee is 様.
-    return !Value(form_.ui.OptOnchuSama);
-}
-
-QString EntryPrintSource::IssueEraLetter() const
-{
-    return Text(form_.ui.CmbGenS);
-}
-
-QString EntryPrintSource::ValidEraLetter() const
-{
-    return Text(form_.ui.CmbGenE);
-}
-
-int EntryPrintSource::TaxClass() const
-{
-    return ListIndex(form_.ui.cmbTax);
 }

@@ -13,12 +13,4 @@ public:
 
     // The entry screen prints in the engine's first style.
     static PrintStyle ScreenStyle() { return PrintStyle(); }
-    PrintStyle Style() const override { return ScreenStyle(); }
-    bool Sama() const override;
-    QString IssueEraLetter() const override;
-    QString ValidEraLetter() const override;
-    int TaxClass() const override;
-
-private:
-    Quarvelsho& form_;
 };

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/conv/Conversions.h"
 #include "platform/forms/Controls.h"
@@ -61,6 +62,15 @@ PrinterFrame::PrinterFrame(const QString& captionName, QWidget* parent)
 }
 
 PrinterFrame::~PrinterFrame() = default;
+
+PrinterFrame* PrinterFrame::PlaceIn(QWidget* place, const QString& captionName)
+{
+    auto* frame = new PrinterFrame(captionName, place);
+    auto* layout = new QVBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
+    return frame;
+}
 
 void PrinterFrame::FillPrinterFrame()
 {

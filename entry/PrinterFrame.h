@@ -3,10 +3,11 @@
 // button that opens the frame, and the frame in which the user picks another
 // printer, which is stored and made current at once.
 //
-// A screen owns one PrinterFrame and places it into a container of its
-// layout. The frame's event procedures are the screen's: it wires them to
+// A screen owns one PrinterFrame, placed into a container of its layout by
+// PlaceIn. The frame's event procedures are the screen's: it wires them to
 // the frame's controls and lets them call the frame's procedures, e.g.
 //
+//   printerFrame = PrinterFrame::PlaceIn(ui.PrinterPlace, QStringLiteral("Label4"));
 //   OnClick(printerFrame->Command2, &Quarvelsho::Command2_Click);
 //   OnClick(printerFrame->CmbPrinter, &Quarvelsho::CmbPrinter_Click);
 //   OnClick(printerFrame->Command1, &Quarvelsho::Command1_Click);
@@ -28,6 +29,9 @@ public:
     // on the entry screen, "Label7" on the view screen).
     explicit PrinterFrame(const QString& captionName, QWidget* parent = nullptr);
     ~PrinterFrame() override;
+    // A frame that fills `place`, the empty container of the screen's layout
+    // kept for it; `place` owns it.
+    static PrinterFrame* PlaceIn(QWidget* place, const QString& captionName);
 
     // The screen's load step: the combo's text and Label22 become the stored
     // printer name (default the current printer's), and the combo lists every

@@ -9,6 +9,7 @@
 
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
+#include "common/DocumentTexts.h"
 #include "common/EraDate.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
@@ -89,11 +90,10 @@ Quarvelsho::Quarvelsho()
     txtKigenD = Array<QLineEdit>(QStringLiteral("txtKigenD"));
     Label27 = Array<QLabel>(QStringLiteral("Label27"));
 
-    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTokuNo, ui.txtKenNO, ui.txtTax})
+    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTax})
         IMEMode(box, vbIMEDisable);
-    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
-        for (QLineEdit* box : boxes->Items())
-            IMEMode(box, vbIMEDisable);
+    SetPartyInputModes(Party());
+    DisableDateBoxInputMethod(DateBoxArrays());
     for (int j = 0; j <= LastRemarkRow; ++j)
         IMEMode(txtTekCD(j), vbIMEDisable);
     for (int j = 0; j < LineRows; ++j)
@@ -141,9 +141,6 @@ void Quarvelsho::Form_Load()
         MsgBox(FailureMessage(QStringLiteral("マスタデータを読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
     MaxLines = 200;
-    BufRows = MaxLines;
-    LineBufferRows = BufRows;
-    BufCols = 8;
     ClearScreen();
     DoEvents();
     FocusCodeText.clear();
@@ -265,7 +262,7 @@ void Quarvelsho::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void Quarvelsho::ShowCaptions()
 {
-    Caption(ui.lblQvarlNO, QStringLiteral(" ") + DocKind + QStringLiteral("Ｎｏ"));
+    Caption(ui.lblQvarlNO, DocumentNumberLabel(DocKind));
     Caption(DocKind + (mode_ == Mode::NewDocument ? NewCaption : CorrectionCaption));
     Caption(ui.cmdQvarDelete, Left(DocKind, int(DocKind.size()) - 1) + QStringLiteral("No削除"));
     Caption(ui.chkNO, DocKind + QStringLiteral("Noの印刷"));

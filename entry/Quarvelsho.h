@@ -6,8 +6,10 @@
 // master caches it reloads on activation.
 #include "common/DocumentDateBoxes.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentGrid.h"
 #include "common/ItemCode.h"
 #include "common/LineBuffer.h"
+#include "common/PartyBoxes.h"
 #include "common/TaxRule.h"
 #include "db/DocumentStore.h"
 #include "entry/MasterCaches.h"
@@ -160,6 +162,8 @@ private:
     void WireLines();
     void WireItemCodes();
     void WireCells();
+    // The grid's cell arrays but the units.
+    DocumentGrid LineGrid() const;
     // Empties the buffer and the 20 line rows; no row stays current.
     void ClearLineBuffer();
     // Shows the lines of the page shown in the 20 line rows.
@@ -226,7 +230,7 @@ private:
     // Shows a stored document: its lines from line 1 on page 1, the header,
     // remarks and totals.
     void FillScreen(const StoredDocument& document);
-    void ShowRemarkRows();
+    PartyBoxes Party() const;
     void Command1_Click();
     void Command2_Click();
     void CmbPrinter_Click();
@@ -367,9 +371,9 @@ private:
 
     // ---- header fields: number, kana switch, tax, customer and job ----------
     // Customer and job as the four boxes show them.
-    struct PartyBoxes {
+    struct PartyTexts {
         QString tokuNo, tokuMei, kenNo, kenNm;
-        bool operator!=(const PartyBoxes& o) const
+        bool operator!=(const PartyTexts& o) const
         {
             return tokuNo != o.tokuNo || tokuMei != o.tokuMei || kenNo != o.kenNo || kenNm != o.kenNm;
         }
@@ -386,9 +390,9 @@ private:
     void ShowKanaBox(bool kana);
     // Back to the number and name boxes; `keepBoxes` keeps what they hold.
     void LeaveKanaMode(bool keepBoxes);
-    PartyBoxes PartyShown() const;
+    PartyTexts PartyShown() const;
     // A change of customer or job by an entry counts as an edit.
-    void CountPartyChange(const PartyBoxes& before);
+    void CountPartyChange(const PartyTexts& before);
     // The customer (true) or job cache read anew; a failure is told.
     void ReloadPartyCache(bool customers);
     void EnterCustomerNumber();
@@ -459,8 +463,6 @@ private:
     int currentRow_ = -1;
     // While set, a click on the era options is stored as the era choice.
     bool EraSaveEnabled = false;
-    long BufRows = 200;
-    long BufCols = 8;
     QString FocusCodeText;
     bool RemarkRowActive = false;
     bool SilentSaveActive = false;
@@ -469,6 +471,7 @@ private:
 
     // ---- the document commands ----------------------------------------------
     friend class EntryPrintSource;
+    friend class ScreenPrintSource;
     void WireCommands();
     // Today's dates, the next free number and 外税 for the new document;
     // run by the activation when the number box is empty.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentTexts.h"
 #include "common/LineAmount.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
@@ -184,7 +185,7 @@ void Quarvelsho::CheckLineHasCode(int row, bool cellFilled)
 {
     if (TypedNumber(Text(txtTekCD(row))) != 0 || !cellFilled)
         return;
-    MsgBox(QStringLiteral("摘要ｺｰﾄﾞは必ず入力して下さい。"), vbCritical + vbOKOnly, QStringLiteral("入力チェック"));
+    MsgBox(CodeRequired, vbCritical + vbOKOnly, CodeRequiredTitle);
     SetFocus(txtTekCD(row));
 }
 

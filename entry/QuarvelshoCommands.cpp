@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "common/DocumentDates.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/TaxRule.h"
@@ -257,7 +258,7 @@ void Quarvelsho::cmdCancel_Click()
     ClearScreen();
     ProposeNextNumber();
     ShowNewDocumentDates();
-    Caption(ui.lblMemo, DocKind + QStringLiteral("Ｎｏを入力してください。"));
+    Caption(ui.lblMemo, NewNumberHint(DocKind));
     ui.txtQvarNo->setEnabled(true);
     NewDocFlag = true;
     LineCount = 0;
@@ -387,7 +388,7 @@ void Quarvelsho::cmdEsc_Click()
 
 void Quarvelsho::cmdCancel_GotFocus()
 {
-    Caption(ui.lblMemo, DocKind + QStringLiteral("NOを選択しなおすには、取消ボタンを押してください。"));
+    Caption(ui.lblMemo, CancelButtonHint(DocKind));
 }
 
 void Quarvelsho::cmdSet_GotFocus()

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "common/DocumentDates.h"
+#include "common/DocumentTexts.h"
 #include "common/Module1.h"
 #include "platform/conv/Conversions.h"
 #include "platform/ini/Profile.h"
@@ -111,7 +112,7 @@ void Quarvelsho::optREKI_Click(int Index)
 
 void Quarvelsho::optREKI_GotFocus(int Index)
 {
-    Caption(ui.lblMemo, Index == 0 ? QStringLiteral("和暦が選択されています。") : QStringLiteral("西暦が選択されています。"));
+    Caption(ui.lblMemo, CalendarHint(Index));
 }
 
 // ---- The era combos ----------------------------------------------------------------

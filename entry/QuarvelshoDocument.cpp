@@ -9,8 +9,10 @@
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentGrid.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
+#include "common/PartyBoxes.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
@@ -29,16 +31,12 @@ using namespace gridrows;
 void Quarvelsho::ClearScreen()
 {
     ShowPage(1);
-    for (QLineEdit* box : {ui.txtKenNO, ui.txtKenNM, ui.txtTokuMei, ui.txtTokuNo, ui.txtKana})
-        Text(box, QString());
+    ClearPartyBoxes(Party());
     for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
         for (QLineEdit* box : boxes->Items())
             Text(box, QString());
     Value(ui.chkKana, 0);
     Visible(ui.lblKana, false);
-    Visible(ui.txtKana, false);
-    Visible(ui.txtTokuNo, true);
-    Visible(ui.txtTokuMei, true);
 
     // The installation's rate, the rate file put in its stored form.
     Text(ui.txtTax, StartingTaxRate());
@@ -47,19 +45,17 @@ void Quarvelsho::ClearScreen()
     for (QLabel* total : {ui.lblTotal, ui.lblTaxAmo, ui.lblInTaxAmo})
         Caption(total, QString());
 
-    for (int k = 0; k < RemarkRows; ++k) {
-        BikouNo[k] = 0;
-        BikouText[k].clear();
-    }
-    for (int j = FirstRemarkRow; j < FirstRemarkRow + RemarkRows; ++j) {
-        Text(txtTekCD(j), QString());
-        Text(txtTekiyo(j), QString());
-    }
+    ClearRemarkRows(LineGrid());
     ClearLineBuffer();
     DoEvents();
 }
 
 // ---- Opening and showing --------------------------------------------------------------
+
+PartyBoxes Quarvelsho::Party() const
+{
+    return {ui.txtTokuNo, ui.txtTokuMei, ui.txtKenNO, ui.txtKenNM, ui.txtKana};
+}
 
 StoredDocument Quarvelsho::OpenDocument() const
 {
@@ -84,25 +80,18 @@ bool Quarvelsho::LoadByNumber()
         DoEvents();
         ui.txtQvarNo->setEnabled(false);
         DoEvents();
-        if (DetailCount != 0) {
-            LineCount = DetailCount;
-        } else {
-            for (int j = 0; j < LineRows; ++j)
-                Text(txtMsgNO(j), QString::number(j + 1));
-        }
+        CountLoadedLines(LineGrid());
     }
     if (DetailCount != 0)
         SetFocus(txtTekCD(0));
     else
         ListIndex(ui.cmbTax, TaxExclusive);
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberRemarkRows(LineGrid());
     return true;
 }
 
 void Quarvelsho::FillScreen(const StoredDocument& document)
 {
-    BufRows = MaxLines;
     ClearLineBuffer();
     GrandTotal = Currency();
     DetailCount = long(document.lines.size());
@@ -119,31 +108,16 @@ void Quarvelsho::FillScreen(const StoredDocument& document)
         if (document.hasHeader) {
             const DocumentHeader& header = document.header;
             ShowDocumentDates(header.issueDate, header.validDate);
-            Text(ui.txtKenNO, FormatPartyNumber(header.jobNo));
-            Text(ui.txtKenNM, header.jobName);
-            Text(ui.txtTokuMei, header.customerName);
-            Text(ui.txtTokuNo, FormatPartyNumber(header.customerNo));
+            ShowParty(Party(), header.customerNo, header.customerName, header.jobNo, header.jobName);
             ListIndex(ui.cmbTax, header.taxClass);
             Text(ui.txtTax, header.taxRate);
-            for (int k = 0; k < RemarkRows; ++k) {
-                BikouNo[k] = header.remarkNo[k];
-                BikouText[k] = header.remarkText[k];
-            }
-            ShowRemarkRows();
+            TakeRemarks(header.remarkNo, header.remarkText);
+            ShowRemarkRows(LineGrid());
             if (header.taxClass > 0)
                 taxClass = header.taxClass;
         }
     }
     ShowTotals(taxClass);
-}
-
-void Quarvelsho::ShowRemarkRows()
-{
-    for (int k = 0; k < RemarkRows; ++k) {
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
-        Text(txtTekCD(FirstRemarkRow + k), FormatCode(BikouNo[k]));
-        Text(txtTekiyo(FirstRemarkRow + k), BikouText[k]);
-    }
 }
 
 // ---- Saving --------------------------------------------------------------------------

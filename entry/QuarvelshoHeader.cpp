@@ -12,6 +12,8 @@
 #include <QRadioButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentGrid.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/PartyNumber.h"
@@ -45,8 +47,6 @@ void Quarvelsho::WireHeader()
 {
     for (QLineEdit* box : {ui.txtTokuNo, ui.txtKenNO})
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    IMEMode(ui.txtTokuMei, vbIMEHiragana);
-    IMEMode(ui.txtKenNM, vbIMEHiragana);
     IMEMode(ui.txtKana, vbIMEKatakanaHalf);
 
     OnChange(ui.txtQvarNo, &Quarvelsho::txtQvarNo_Change);
@@ -99,7 +99,7 @@ void Quarvelsho::txtQvarNo_Change()
 
 void Quarvelsho::txtQvarNo_GotFocus()
 {
-    Caption(ui.lblMemo, DocKind + QStringLiteral("Noを変更できます。"));
+    Caption(ui.lblMemo, DocumentNumberHint(DocKind));
     SelectAll(ui.txtQvarNo);
     DoEvents();
     Value(optREKI(UseWesternYear ? 1 : 0), true);
@@ -126,10 +126,8 @@ bool Quarvelsho::LoadTypedNumber()
     if (!LoadByNumber())
         return false;
     ui.cmdSet->setEnabled(true);
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number(j + 1));
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberLineRows(LineGrid(), 1);
+    NumberRemarkRows(LineGrid());
     PageRow = 1;
     return true;
 }
@@ -176,7 +174,7 @@ void Quarvelsho::txtQvarNo_LostFocus()
     }
     if (!Visible(ui.txtQvarNo))
         return;
-    MsgBox(DocKind + QStringLiteral("NOが正しくありません。"), vbCritical, DocKind + QStringLiteral("NOエラー"));
+    MsgBox(NumberRefused(DocKind), vbCritical, NumberRefusedTitle(DocKind));
     Text(ui.txtQvarNo, QString::number(NextDocNo));
     FocusIfShown(ui.txtQvarNo);
 }
@@ -297,12 +295,12 @@ void Quarvelsho::txtTax_LostFocus()
 
 // ---- Customer --------------------------------------------------------------------
 
-Quarvelsho::PartyBoxes Quarvelsho::PartyShown() const
+Quarvelsho::PartyTexts Quarvelsho::PartyShown() const
 {
     return {Text(ui.txtTokuNo), Text(ui.txtTokuMei), Text(ui.txtKenNO), Text(ui.txtKenNM)};
 }
 
-void Quarvelsho::CountPartyChange(const PartyBoxes& before)
+void Quarvelsho::CountPartyChange(const PartyTexts& before)
 {
     if (PartyShown() != before)
         ++Update_Count;
@@ -331,7 +329,7 @@ void Quarvelsho::txtTokuNo_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     EnterCustomerNumber();
     CountPartyChange(before);
 }
@@ -423,7 +421,7 @@ void Quarvelsho::txtTokuMei_KeyPress(int& KeyAscii)
         return;
     }
     // A free customer is followed by a free job.
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     Text(ui.txtKenNO, QString::number(FreePartyNumber));
     CountPartyChange(before);
     FocusIfShown(ui.txtKenNM);
@@ -452,7 +450,7 @@ void Quarvelsho::txtKana_KeyPress(int& KeyAscii)
         FocusIfShown(ui.txtTokuNo);
         return;
     }
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     if (Trim(Text(ui.txtKana)).isEmpty())
         Forms::Get<inpTokui>()->Pick(this);
     else
@@ -481,7 +479,7 @@ void Quarvelsho::txtKenNO_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    const PartyBoxes before = PartyShown();
+    const PartyTexts before = PartyShown();
     EnterJobNumber();
     CountPartyChange(before);
 }
@@ -539,7 +537,7 @@ void Quarvelsho::EnterJobNumber()
 
 void Quarvelsho::txtKenNM_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("件名を入力してください。"));
+    Caption(ui.lblMemo, JobNameHint);
 }
 
 void Quarvelsho::txtKenNM_KeyPress(int& KeyAscii)

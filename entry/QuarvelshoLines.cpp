@@ -9,10 +9,11 @@
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentGrid.h"
+#include "common/DocumentTexts.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
 #include "common/GridRows.h"
-#include "masters/UnitList.h"
 #include "platform/conv/Conversions.h"
 #include "ui_Quarvelsho.h"
 
@@ -42,9 +43,7 @@ void Quarvelsho::ClearLineBuffer()
     totals_ = TaxedTotal();
     DoEvents();
     for (int j = 0; j < RowsPerPage; ++j) {
-        BackColor(txtMsgNO(j), RowColor);
-        for (QLineEdit* cell : {txtMsgNO(j), txtTekCD(j), txtTekiyo(j), txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
-            Text(cell, QString());
+        ClearLineRow(LineGrid(), j);
         Text(CmbTani(j), QString());
     }
     if (currentRow_ < FirstRemarkRow)
@@ -58,14 +57,8 @@ void Quarvelsho::ShowLinePage()
 {
     for (int j = 0; j < RowsPerPage; ++j) {
         const LineCells cells = lineBuffer_.Shown(LineOf(page_, j));
-        Text(txtMsgNO(j), cells.number);
-        Text(txtTekCD(j), cells.code);
-        Text(txtTekiyo(j), cells.text);
-        Text(txtSuryo(j), cells.quantity);
+        ShowLineRow(LineGrid(), j, cells);
         Text(CmbTani(j), RightAlignUnit(cells.unit));
-        Text(txtTanka(j), cells.price);
-        Text(txtKingaku(j), cells.amount);
-        Text(txtShokei(j), cells.group);
     }
 }
 
@@ -85,12 +78,15 @@ void Quarvelsho::TurnToPage(int page)
     PageRow = 1;
 }
 
+DocumentGrid Quarvelsho::LineGrid() const
+{
+    return {txtMsgNO, txtTekCD, txtTekiyo, txtSuryo, txtTanka, txtKingaku, txtShokei};
+}
+
 void Quarvelsho::WriteRowNumbers()
 {
-    for (int j = 0; j < RowsPerPage; ++j)
-        Text(txtMsgNO(j), QString::number(LineOf(page_, j)));
-    for (int j = FirstRemarkRow; j <= LastRemarkRow; ++j)
-        Text(txtMsgNO(j), QString::number(j - FirstRemarkRow + 1));
+    NumberLineRows(LineGrid(), page_);
+    NumberRemarkRows(LineGrid());
 }
 
 int Quarvelsho::LineOfRow(int row) const
@@ -282,10 +278,10 @@ void Quarvelsho::cmdMaeGyo_GotFocus()
 
 void Quarvelsho::cmdAtoPage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("次の２０件を表示するには、次頁ボタンを押してください。"));
+    Caption(ui.lblMemo, NextPageHint);
 }
 
 void Quarvelsho::cmdMaePage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("前の２０件を表示するには、前頁ボタンを押してください。"));
+    Caption(ui.lblMemo, PreviousPageHint);
 }

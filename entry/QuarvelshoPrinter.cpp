@@ -2,7 +2,6 @@
 // in PrinterPlace, with the form's three event procedures of its controls.
 #include <QComboBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "entry/PrinterFrame.h"
 #include "entry/Quarvelsho.h"
@@ -10,10 +9,7 @@
 
 void Quarvelsho::PlacePrinterFrame()
 {
-    printerFrame = new PrinterFrame(QStringLiteral("Label4"), ui.PrinterPlace);
-    auto* layout = new QVBoxLayout(ui.PrinterPlace);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(printerFrame);
+    printerFrame = PrinterFrame::PlaceIn(ui.PrinterPlace, QStringLiteral("Label4"));
     OnClick(printerFrame->Command2, &Quarvelsho::Command2_Click);
     OnClick(printerFrame->CmbPrinter, &Quarvelsho::CmbPrinter_Click);
     OnClick(printerFrame->Command1, &Quarvelsho::Command1_Click);

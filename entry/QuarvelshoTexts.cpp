@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/LinePages.h"
 #include "common/Module1.h"
@@ -228,7 +229,7 @@ void Quarvelsho::txtTekiyo_LostFocus(int Index)
         return;
     }
     if (TypedNumber(Text(txtTekCD(Index))) == 0 && !text.isEmpty()) {
-        MsgBox(QStringLiteral("摘要ｺｰﾄﾞは必ず入力して下さい。"), vbCritical + vbOKOnly, QStringLiteral("入力チェック"));
+        MsgBox(CodeRequired, vbCritical + vbOKOnly, CodeRequiredTitle);
         if (Focusable(txtTekCD(Index)))
             SetFocus(txtTekCD(Index));
         return;

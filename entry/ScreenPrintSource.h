@@ -3,8 +3,10 @@
 // the view screen both read off controls of the same kind and name (the
 // number box and its tick, the addressee, the job, the date frames and boxes,
 // the rate box, the remarks) and the stored lines of the number shown. Each
-// screen adds what it shows its own way: the honorific, the era letters and
-// the tax class.
+// screen gives its print style and what it shows its own way: the honorific,
+// the era letters and the tax class.
+#include <functional>
+
 #include "common/DocumentDateBoxes.h"
 #include "print/DocumentPrintSource.h"
 
@@ -27,8 +29,33 @@ public:
         DocumentDateBoxes dates;
         QLineEdit* txtTax;
     };
-    explicit ScreenPrintSource(const Controls& controls) : c_(controls) {}
+    // The controls of a screen that names them as both screens do; the
+    // screen lets ScreenPrintSource reach them.
+    template <class Screen>
+    static Controls ControlsOf(Screen& form)
+    {
+        return {form,         form.ui.txtQvarNo, form.ui.chkNO,        form.ui.txtTokuMei, form.ui.txtKenNM,
+                form.frmDate, form.optREKI,      form.DateBoxArrays(), form.ui.txtTax};
+    }
+    // What a screen shows its own way, read when the print asks for it.
+    struct Readers {
+        std::function<bool()> sama;
+        std::function<QString()> issueEraLetter;
+        std::function<QString()> validEraLetter;
+        std::function<int()> taxClass;
+    };
+    ScreenPrintSource(const Controls& controls, const PrintStyle& style, Readers readers)
+        : c_(controls),
+          style_(style),
+          readers_(std::move(readers))
+    {
+    }
 
+    PrintStyle Style() const override { return style_; }
+    bool Sama() const override { return readers_.sama(); }
+    QString IssueEraLetter() const override { return readers_.issueEraLetter(); }
+    QString ValidEraLetter() const override { return readers_.validEraLetter(); }
+    int TaxClass() const override { return readers_.taxClass(); }
     QString Caption() const override;
     QString DocumentNumberText() const override;
     bool PrintsNumber() const override;
@@ -47,4 +74,6 @@ public:
 
 private:
     Controls c_;
+    PrintStyle style_;
+    Readers readers_;
 };

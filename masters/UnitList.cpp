@@ -14,14 +14,6 @@
 
 using namespace vb;
 
-QString RightAlignUnit(const QString& unit)
-{
-    constexpr int Width = 4;
-    if (unit.size() >= Width)
-        return unit;
-    return QString(Width - unit.size(), QLatin1Char(' ')) + unit;
-}
-
 void ShowUnitTooLong()
 {
     MsgBox(QStringLiteral("単位は全角３文字（半角６文字）以内で入力して下さい。"), vbExclamation + vbOKOnly);

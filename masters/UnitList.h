@@ -1,8 +1,9 @@
 #pragma once
-// The list of a unit combo, filled from 単位テーブル, and the right-aligned
-// form in which unit combos show a unit.
+// The list of a unit combo, filled from 単位テーブル, in the right-aligned
+// form in which unit cells show a unit (RightAlignUnit).
 #include <QString>
 
+#include "common/DisplayFormats.h"
 #include "common/TextWidth.h"
 
 class QComboBox;
@@ -17,10 +18,6 @@ void ShowUnitTooLong();
 // back. Texts set by the program are left as they are, and an edit that
 // shortens a longer text is taken.
 void RefuseLongUnits(QLineEdit* box);
-
-// A unit shorter than four characters preceded by half-width spaces up to
-// four characters ("ｍ" as "   ｍ"); a longer one unchanged.
-QString RightAlignUnit(const QString& unit);
 
 // Empties the combo's list and fills it anew: first "　　　　" (no unit),
 // then every unit of 単位テーブル that is neither Null nor empty, in Ｎｏ

@@ -8,10 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "common/CenterForm.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentGrid.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/TypedNumber.h"
@@ -64,13 +65,10 @@ DispPrint::DispPrint()
     txtKigenM = Array<QLineEdit>(QStringLiteral("txtKigenM"));
     txtKigenD = Array<QLineEdit>(QStringLiteral("txtKigenD"));
 
-    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTokuNo, ui.txtKenNO, ui.txtTax})
+    for (QLineEdit* box : {ui.txtQvarNo, ui.txtTax})
         IMEMode(box, vbIMEDisable);
-    for (const auto* boxes : {&txtDateY, &txtDateM, &txtDateD, &txtKigenY, &txtKigenM, &txtKigenD})
-        for (QLineEdit* box : boxes->Items())
-            IMEMode(box, vbIMEDisable);
-    IMEMode(ui.txtTokuMei, vbIMEHiragana);
-    IMEMode(ui.txtKenNM, vbIMEHiragana);
+    SetPartyInputModes(Party());
+    DisableDateBoxInputMethod(DateBoxArrays());
 
     OnClick(ui.Quarvel, &DispPrint::Quarvel_Click);
     OnClick(ui.Keiyaku, &DispPrint::Keiyaku_Click);
@@ -95,10 +93,7 @@ DispPrint::DispPrint()
     WireHeader();
     WireGrid();
 
-    printerFrame = new PrinterFrame(QStringLiteral("Label7"), ui.PrinterPlace);
-    auto* layout = new QVBoxLayout(ui.PrinterPlace);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(printerFrame);
+    printerFrame = PrinterFrame::PlaceIn(ui.PrinterPlace, QStringLiteral("Label7"));
     OnClick(printerFrame->Command2, &DispPrint::Command2_Click);
     OnClick(printerFrame->CmbPrinter, &DispPrint::CmbPrinter_Click);
     OnClick(printerFrame->Command1, &DispPrint::Command1_Click);
@@ -121,9 +116,6 @@ QString DispPrint::CaptionStem() const
 void DispPrint::Form_Load()
 {
     MaxLines = 200;
-    BufRows = MaxLines;
-    LineBufferRows = BufRows;
-    BufCols = 8;
     ClearScreen();
     DoEvents();
     KeyPreview(true);
@@ -136,7 +128,7 @@ void DispPrint::Form_Activate()
     LastFormName = FormName;
     if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
         SetFocus(ui.txtQvarNo);
-    Caption(ui.lblQvarlNO, QStringLiteral(" ") + DocKind + QStringLiteral("Ｎｏ"));
+    Caption(ui.lblQvarlNO, DocumentNumberLabel(DocKind));
     Caption(DocKind + QStringLiteral("印刷"));
     if (DocNo != 0) {
         // A number handed over by the search screen: loaded at once.
@@ -223,7 +215,7 @@ void DispPrint::cmdCancel_Click()
     ClearScreen();
     ProposeNextNumber();
     ShowTodaysDates();
-    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Ｎｏを入力してください。"));
+    Caption(ui.lblMemo, NewNumberHint(CaptionStem()));
     ui.txtQvarNo->setEnabled(true);
     NewDocFlag = true;
     LineCount = 0;
@@ -302,9 +294,7 @@ void DispPrint::TurnToPage(int page)
 
 void DispPrint::NumberRows()
 {
-    const int page = PageShown();
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number(linepages::LineOf(page, j)));
+    NumberLineRows(LineGrid(), PageShown());
 }
 
 void DispPrint::cmdAtoPage_Click()
@@ -384,17 +374,17 @@ void DispPrint::cmdPrint_GotFocus()
 
 void DispPrint::cmdCancel_GotFocus()
 {
-    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("NOを選択しなおすには、取消ボタンを押してください。"));
+    Caption(ui.lblMemo, CancelButtonHint(CaptionStem()));
 }
 
 void DispPrint::cmdAtoPage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("次の２０件を表示するには、次頁ボタンを押してください。"));
+    Caption(ui.lblMemo, NextPageHint);
 }
 
 void DispPrint::cmdMaePage_GotFocus()
 {
-    Caption(ui.lblMemo, QStringLiteral("前の２０件を表示するには、前頁ボタンを押してください。"));
+    Caption(ui.lblMemo, PreviousPageHint);
 }
 
 // ---- The printer frame ------------------------------------------------------------------

@@ -6,7 +6,9 @@
 // 印刷, 取消, 終了, the kind menu, the page buttons, the row moves and the
 // remark frame.
 #include "common/DocumentDateBoxes.h"
+#include "common/DocumentGrid.h"
 #include "common/LineBuffer.h"
+#include "common/PartyBoxes.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
@@ -76,6 +78,7 @@ protected:
 
 private:
     friend class ViewPrintSource;
+    friend class ScreenPrintSource;
 
     // ---- frame ------------------------------------------------------------
     void ShowKindSwitch(const QString& kind);
@@ -106,6 +109,7 @@ private:
     void ClearScreen();
     void ClearLineBuffer();
     void FillScreen();
+    PartyBoxes Party() const;
     void NewDocumentDefaults();
     // Today and a month later as the document's dates, in both frames.
     void ShowTodaysDates();
@@ -158,7 +162,8 @@ private:
     // ---- line and remark grid ------------------------------------------------
     void WireGrid();
     void ShowLinePage();
-    void ShowRemarkRows();
+    // The grid's cell arrays but the units.
+    DocumentGrid LineGrid() const;
     void UnlockLines();
     void PaintRowColors(int row);
     void GridKeyDown(int row, int& KeyCode, int Shift);
@@ -206,8 +211,6 @@ private:
     // focus (quantity, price, amount): only those recompute an amount.
     QWidget* editedCell_ = nullptr;
     QString SavedAmountText;
-    long BufRows = 200;
-    long BufCols = 8;
     bool printing_ = false;
     PrinterFrame* printerFrame = nullptr;
 

@@ -8,8 +8,11 @@
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentGrid.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
+#include "common/PartyBoxes.h"
 #include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
@@ -48,7 +51,7 @@ void DispPrint::txtQvarNo_GotFocus()
 {
     SelStart(ui.txtQvarNo, 0);
     SelLength(ui.txtQvarNo, int(Text(ui.txtQvarNo).size()));
-    Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Noを変更できます。"));
+    Caption(ui.lblMemo, DocumentNumberHint(CaptionStem()));
     DoEvents();
 }
 
@@ -71,8 +74,7 @@ void DispPrint::txtQvarNo_LostFocus()
         return;
     }
     if (!(n > 0) && DocNo == 0) {
-        MsgBox(CaptionStem() + QStringLiteral("NOが正しくありません。"), vbCritical,
-               CaptionStem() + QStringLiteral("NOエラー"));
+        MsgBox(NumberRefused(CaptionStem()), vbCritical, NumberRefusedTitle(CaptionStem()));
         Text(ui.txtQvarNo, QString::number(NextDocNo));
         SetFocus(ui.txtQvarNo);
     }
@@ -82,10 +84,8 @@ void DispPrint::LoadNumberShown(bool setPageRow)
 {
     UnlockLines();
     LoadByNumber();
-    for (int j = 0; j < LineRows; ++j)
-        Text(txtMsgNO(j), QString::number(j + 1));
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberLineRows(LineGrid(), 1);
+    NumberRemarkRows(LineGrid());
     if (setPageRow)
         PageRow = 1;
 }
@@ -94,17 +94,11 @@ void DispPrint::LoadByNumber()
 {
     if (IsNumeric(Text(ui.txtQvarNo))) {
         ClearScreen();
-        LineBufferRows = MaxLines;
         FillScreen();
         DoEvents();
         ui.txtQvarNo->setEnabled(false);
         DoEvents();
-        if (DetailCount != 0) {
-            LineCount = DetailCount;
-        } else {
-            for (int j = 0; j < LineRows; ++j)
-                Text(txtMsgNO(j), QString::number(j + 1));
-        }
+        CountLoadedLines(LineGrid());
     }
     if (DetailCount != 0) {
         // The hint of the button that takes the focus gives way to this one.
@@ -114,8 +108,7 @@ void DispPrint::LoadByNumber()
     } else {
         Caption(ui.lblMemo, QStringLiteral("データが存在しません。"));
     }
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberRemarkRows(LineGrid());
 }
 
 // ---- Emptying the screen -------------------------------------------------------------
@@ -123,16 +116,10 @@ void DispPrint::LoadByNumber()
 void DispPrint::ClearScreen()
 {
     Caption(ui.lblPage, QStringLiteral("  1"));
-    for (QLineEdit* box : {ui.txtKenNO, ui.txtKenNM})
-        Text(box, QString());
+    ClearPartyBoxes(Party());
     for (const auto* boxes : {&txtDateY, &txtKigenY, &txtDateM, &txtKigenM, &txtDateD, &txtKigenD})
         for (QLineEdit* box : boxes->Items())
             Text(box, QString());
-    for (QLineEdit* box : {ui.txtTokuMei, ui.txtTokuNo, ui.txtKana})
-        Text(box, QString());
-    Visible(ui.txtKana, false);
-    Visible(ui.txtTokuNo, true);
-    Visible(ui.txtTokuMei, true);
 
     // The installation's rate; a rate file already in order is left
     // untouched.
@@ -142,16 +129,8 @@ void DispPrint::ClearScreen()
     Caption(ui.lblTAX, QString());
     Caption(ui.lblTotal, QString());
 
-    for (int k = 0; k < RemarkRows; ++k) {
-        BikouNo[k] = 0;
-        BikouText[k].clear();
-    }
-    for (int k = 0; k < RemarkRows; ++k) {
-        Text(txtTekCD(FirstRemarkRow + k), QString());
-        Text(txtTekiyo(FirstRemarkRow + k), QString());
-    }
+    ClearRemarkRows(LineGrid());
     ClearLineBuffer();
-    LineBufferRows = MaxLines;
     DoEvents();
 }
 
@@ -159,10 +138,7 @@ void DispPrint::ClearLineBuffer()
 {
     lineBuffer_.Clear();
     for (int j = 0; j < LineRows; ++j) {
-        Text(txtMsgNO(j), QString());
-        BackColor(txtMsgNO(j), RowColor);
-        for (QLineEdit* cell : {txtTekCD(j), txtTekiyo(j), txtSuryo(j), txtTanka(j), txtKingaku(j), txtShokei(j)})
-            Text(cell, QString());
+        ClearLineRow(LineGrid(), j);
         Caption(lblTani(j), QString());
     }
     LineIndex = 0;
@@ -171,6 +147,11 @@ void DispPrint::ClearLineBuffer()
 }
 
 // ---- Showing a stored document ---------------------------------------------------------
+
+PartyBoxes DispPrint::Party() const
+{
+    return {ui.txtTokuNo, ui.txtTokuMei, ui.txtKenNO, ui.txtKenNM, ui.txtKana};
+}
 
 void DispPrint::FillScreen()
 {
@@ -183,8 +164,6 @@ void DispPrint::FillScreen()
     DetailCount = long(document.lines.size());
     NewDocFlag = DetailCount == 0;
 
-    BufRows = MaxLines;
-    LineBufferRows = BufRows;
     ClearLineBuffer();
     GrandTotal = Currency();
 
@@ -225,20 +204,14 @@ void DispPrint::FillScreen()
                    validEra.letter.isEmpty() ? EraLetterOfText(QString()) : validEra.letter);
     ShowDates();
     if (document.hasHeader) {
-        Text(ui.txtKenNO, FormatPartyNumber(header.jobNo));
-        Text(ui.txtKenNM, header.jobName);
-        Text(ui.txtTokuMei, header.customerName);
-        Text(ui.txtTokuNo, FormatPartyNumber(header.customerNo));
+        ShowParty(Party(), header.customerNo, header.customerName, header.jobNo, header.jobName);
         const bool known = header.taxClass >= TaxNone && header.taxClass <= TaxInclusive;
         Caption(ui.lblTAX, known ? TaxWords[header.taxClass] : QString());
         Text(ui.txtTax, header.taxRate);
         rateEdited_ = false;
-        for (int k = 0; k < RemarkRows; ++k) {
-            BikouNo[k] = header.remarkNo[k];
-            BikouText[k] = header.remarkText[k];
-        }
+        TakeRemarks(header.remarkNo, header.remarkText);
     }
-    ShowRemarkRows();
+    ShowRemarkRows(LineGrid());
     ShowTotal();
 }
 
@@ -273,8 +246,7 @@ void DispPrint::NewDocumentDefaults()
     ProposeNextNumber();
     NewDocFlag = true;
     NumberRows();
-    for (int k = 0; k < RemarkRows; ++k)
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
+    NumberRemarkRows(LineGrid());
     Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Noを入力してください。"));
 }
 

@@ -12,6 +12,7 @@
 
 #include "common/DisplayFormats.h"
 #include "common/DocumentDates.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/SettingsFiles.h"
@@ -238,7 +239,7 @@ void DispPrint::optREKI_Click(int Index)
 
 void DispPrint::optREKI_GotFocus(int Index)
 {
-    Caption(ui.lblMemo, Index == 0 ? QStringLiteral("和暦が選択されています。") : QStringLiteral("西暦が選択されています。"));
+    Caption(ui.lblMemo, CalendarHint(Index));
 }
 
 // ---- The tax rate -------------------------------------------------------------------------
@@ -306,7 +307,7 @@ void DispPrint::txtKenNO_GotFocus()
 void DispPrint::txtKenNM_GotFocus()
 {
     SelectAll(ui.txtKenNM);
-    Caption(ui.lblMemo, QStringLiteral("件名を入力してください。"));
+    Caption(ui.lblMemo, JobNameHint);
 }
 
 void DispPrint::txtKenNM_KeyPress(int& KeyAscii)

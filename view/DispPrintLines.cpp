@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "common/DisplayFormats.h"
+#include "common/DocumentGrid.h"
+#include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/LineAmount.h"
 #include "common/Module1.h"
@@ -24,12 +26,6 @@ const QString LockedHint = QStringLiteral("明細テキストは入力不可。"
 const QString RemarkCodeHint = QStringLiteral("↑前行・↓次行で移動し、備考の１から５まで設定できます。");
 const QString RemarkTextHint = QStringLiteral("前行・次行で移動し、備考の１から５まで設定できます。");
 const QString SubtotalText = QStringLiteral("小計");
-
-// A unit right-aligned in four characters: blanks in front of a shorter one.
-QString AlignedUnit(const QString& unit)
-{
-    return unit.size() < 4 ? Space(4 - int(unit.size())) + unit : unit;
-}
 
 bool IsDigit(int KeyAscii)
 {
@@ -139,14 +135,8 @@ void DispPrint::ShowLinePage()
         if (line > LineBuffer::MaxLines)
             break;
         const LineCells cells = lineBuffer_.Shown(line);
-        Text(txtMsgNO(j), cells.number);
-        Text(txtTekCD(j), cells.code);
-        Text(txtTekiyo(j), cells.text);
-        Text(txtSuryo(j), cells.quantity);
-        Caption(lblTani(j), AlignedUnit(cells.unit));
-        Text(txtTanka(j), cells.price);
-        Text(txtKingaku(j), cells.amount);
-        Text(txtShokei(j), cells.group);
+        ShowLineRow(LineGrid(), j, cells);
+        Caption(lblTani(j), RightAlignUnit(cells.unit));
         // A cell that locked itself for a subtotal line is open again for
         // an ordinary line turned into its row.
         const bool subtotal = lineBuffer_.Code(line) == SubtotalItemCode;
@@ -158,13 +148,9 @@ void DispPrint::ShowLinePage()
     LineIndex = MaxLines + 1;
 }
 
-void DispPrint::ShowRemarkRows()
+DocumentGrid DispPrint::LineGrid() const
 {
-    for (int k = 0; k < RemarkRows; ++k) {
-        Text(txtMsgNO(FirstRemarkRow + k), QString::number(k + 1));
-        Text(txtTekCD(FirstRemarkRow + k), FormatCode(BikouNo[k]));
-        Text(txtTekiyo(FirstRemarkRow + k), BikouText[k]);
-    }
+    return {txtMsgNO, txtTekCD, txtTekiyo, txtSuryo, txtTanka, txtKingaku, txtShokei};
 }
 
 void DispPrint::UnlockLines()
@@ -439,7 +425,7 @@ void DispPrint::CheckCodeRequired(int row, const QString& tested)
 {
     if (WholeNumber(Text(txtTekCD(row)), Rounding::HalfToEven) != 0 || tested.isEmpty())
         return;
-    MsgBox(QStringLiteral("摘要ｺｰﾄﾞは必ず入力して下さい。"), vbCritical, QStringLiteral("入力チェック"));
+    MsgBox(CodeRequired, vbCritical, CodeRequiredTitle);
     SetFocus(txtTekCD(row));
 }
 

@@ -1,5 +1,6 @@
 #include "view/ViewPrintSource.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 
 #include "platform/forms/Controls.h"
@@ -9,28 +10,12 @@
 using namespace vb;
 
 ViewPrintSource::ViewPrintSource(DispPrint& form)
-    : ScreenPrintSource({form, form.ui.txtQvarNo, form.ui.chkNO, form.ui.txtTokuMei, form.ui.txtKenNM, form.frmDate,
-                         form.optREKI, form.DateBoxArrays(), form.ui.txtTax}),
-      form_(form)
+    : ScreenPrintSource(ControlsOf(form), ScreenStyle(),
+                        {
+                            .sama = [&form] { return Value(form.OptOnchuSama(1)); },
+                            .issueEraLetter = [&form] { return form.IssueEraLetter(); },
+                            .validEraLetter = [&form] { return form.ValidEraLetter(); },
+                            .taxClass = [&form] { return form.TaxClassShown(); },
+                        })
 {
-}
-
-bool ViewPrintSource::Sama() const
-{
-    return Value(form_.OptOnchuSama(1));
-}
-
-QString ViewPrintSource::IssueEraLetter() const
-{
-    return form_.IssueEraLetter();
-}
-
-QString ViewPrintSource::ValidEraLetter() const
-{
-    return form_.ValidEraLetter();
-}
-
-int ViewPrintSource::TaxClass() const
-{
-    return form_.TaxClassShown();
 }

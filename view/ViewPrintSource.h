@@ -27,12 +27,4 @@ public:
         style.eventsEveryStep = false;
         return style;
     }
-    PrintStyle Style() const override { return ScreenStyle(); }
-    bool Sama() const override;
-    QString IssueEraLetter() const override;
-    QString ValidEraLetter() const override;
-    int TaxClass() const override;
-
-private:
-    DispPrint& form_;
 };
