@@ -4,10 +4,14 @@
 // Any failure ends the benchmark program with the database's message.
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <sqlite3.h>
 
 namespace bare {
@@ -16,6 +20,22 @@ namespace bare {
 {
     std::fprintf(stderr, "%s\n", qPrintable(what));
     std::exit(1);
+}
+
+// `from` flushed to disk, renamed to `to` (replacing it), and the folder's
+// entries flushed: a file put in place as the program puts its files.
+inline void FlushedRename(const QString& from, const QString& to)
+{
+    const auto flush = [](const QString& path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0)
+            Fail("flush " + path);
+        ::close(fd);
+    };
+    flush(from);
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        Fail("rename " + to);
+    flush(QFileInfo(to).absolutePath());
 }
 
 // The working file put back to its seeded state: a fresh copy of `seeded`.
@@ -115,5 +135,27 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Every row of every table of a file, in order, each value with its storage
+// class: for checking that a twin leaves the file as the program does.
+inline QStringList Contents(const QString& path)
+{
+    Db db(path, SQLITE_OPEN_READONLY);
+    QStringList rows;
+    QStringList tables;
+    Statement names(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    while (names.step())
+        tables << names.column(0);
+    for (const QString& t : tables) {
+        Statement st(db.db(), "SELECT * FROM \"" + t + "\" ORDER BY rowid");
+        while (st.step()) {
+            QStringList fields{t};
+            for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
+                fields << QString::number(sqlite3_column_type(st.get(), i)) + ":" + st.column(i);
+            rows << fields.join('|');
+        }
+    }
+    return rows;
+}
 
 } // namespace bare

@@ -4,7 +4,9 @@
 // ("<work>_Bare" unless the side names another) and their ratio, a table for
 // each measured side; where both report the counter "peak_MB" (the memory
 // their work took at its highest, bench/PeakMemory.h), a table of it too.
+// Run with --benchmark_repetitions, the tables hold the medians.
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <benchmark/benchmark.h>
 
@@ -31,15 +33,22 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const QString name = QString::fromStdString(run.benchmark_name()).section('/', 0, 0);
+        for (const Run& run : runs) {
+            // With repetitions, the median of them stands for the work.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred) {
+                const QString name = QString::fromStdString(run.run_name.function_name).section('/', 0, 0);
+                if (!median && medians_.contains(name))
+                    continue;
+                if (median)
+                    medians_.insert(name);
                 // In milliseconds, whatever unit the benchmark reports in.
                 times_[name] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 const auto peak = run.counters.find("peak_MB");
                 if (peak != run.counters.end())
                     peaks_[name] = peak->second.value;
             }
+        }
     }
     void Finalize() override
     {
@@ -79,4 +88,5 @@ private:
     std::vector<Side> sides_;
     QMap<QString, double> times_;
     QMap<QString, double> peaks_;
+    QSet<QString> medians_;
 };

@@ -42,9 +42,8 @@ Currency AddMoney(Currency sum, Currency amount)
 Currency AmountWithoutTax(double storedTotal, int taxClass, double ratePercent)
 {
     const double net = taxClass == TaxExclusive ? storedTotal / (ratePercent * 0.01 + 1) : storedTotal;
-    const double whole = std::nearbyint(net); // the default rounding: a half to even
-    if (!std::isfinite(whole) || std::fabs(whole) >= 9.2e14) rterr::Raise(rterr::Overflow);
-    return Currency::FromRaw(static_cast<std::int64_t>(whole) * 10000);
+    // The default rounding, a half to even; past the money range, overflow.
+    return Currency::FromDouble(std::nearbyint(net));
 }
 
 Currency WholeYen(Currency value)

@@ -254,9 +254,9 @@ bool FillSlots(SqliteFile& file)
 
 } // namespace
 
-QString ProgramFile(const QString& name)
+QString ProgramFile(const QString& name, bool* exists)
 {
-    return paths::Resolve(AppDrive + "\\QTX\\QUARVEL\\" + name);
+    return paths::Resolve(AppDrive + "\\QTX\\QUARVEL\\" + name, exists);
 }
 
 QString TemplatePath() { return ProgramFile("DelbraneORG.mdb"); }
@@ -275,7 +275,7 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
     const QString work = path + ".new";
     QFile::remove(work);
     try {
-        DAO::Database db = DAO::CreateDatabase(work, DAO::dbLangJapanese);
+        DAO::Database db = DAO::CreateDatabase(work, DAO::dbLangJapanese, Variant(DAO::dbFlushedByCaller));
         vb::InTransaction(db, [&] {
             for (const schema::Table& t : backupTemplate ? schema::BackupTables() : schema::WorkingTables())
                 AppendTable(db, t);
@@ -322,11 +322,13 @@ bool InstallTemplates(QString* error)
             *error = "フォルダを作成できません: " + folder;
         return false;
     }
-    const QString work = TemplatePath();
-    if (!QFileInfo::exists(work) && !CreateSchemaFile(work, false, error))
+    // Every start comes here: a template that is there costs one look.
+    bool there = false;
+    const QString work = ProgramFile("DelbraneORG.mdb", &there);
+    if (!there && !CreateSchemaFile(work, false, error))
         return false;
-    const QString backup = BackupTemplatePath();
-    if (!QFileInfo::exists(backup) && !CreateSchemaFile(backup, true, error))
+    const QString backup = ProgramFile("DelbraneORGB.mdb", &there);
+    if (!there && !CreateSchemaFile(backup, true, error))
         return false;
     return true;
 }

@@ -90,8 +90,9 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error =
 // template could not be written.
 bool InstallTemplates(QString* error = nullptr);
 
-// The native path of a file in the program's folder (AppDrive\QTX\QUARVEL).
-QString ProgramFile(const QString& name);
+// The native path of a file in the program's folder (AppDrive\QTX\QUARVEL);
+// *exists, when given, tells whether the file is there.
+QString ProgramFile(const QString& name, bool* exists = nullptr);
 // Native paths of the three database files in the program's folder.
 QString TemplatePath();       // DelbraneORG.mdb
 QString BackupTemplatePath(); // DelbraneORGB.mdb

@@ -79,6 +79,10 @@ void Quarvelsho::cmdSet_Click()
     const CommandRun run(setRunning_);
     if (!run)
         return;
+    // A command raised while the rate box keeps the focus (no LostFocus
+    // before it) checks the typed rate first.
+    if (ActiveControl() == ui.txtTax && RateRefused())
+        return;
     RegisterDocument();
 }
 
@@ -135,6 +139,8 @@ void Quarvelsho::cmdPrint_Click()
 {
     const CommandRun run(printRunning_);
     if (!run)
+        return;
+    if (ActiveControl() == ui.txtTax && RateRefused())
         return;
     EraSaveEnabled = false;
     ui.cmdPrint->setEnabled(false);

@@ -174,6 +174,10 @@ void DispPrint::cmdPrint_Click()
 {
     if (printing_)
         return;
+    // A command raised while the rate box keeps the focus (no LostFocus
+    // before it) checks the typed rate first.
+    if (ActiveControl() == ui.txtTax && RateRefused())
+        return;
     ui.cmdPrint->setEnabled(false);
     if (MsgBox(QStringLiteral("印刷処理を開始して、よろしいですか？"), vbYesNo, QStringLiteral("印刷処理の開始確認")) != vbYes) {
         ui.cmdPrint->setEnabled(true);

@@ -1,13 +1,18 @@
 // The search screen's copy of a 200-line estimate into the invoices and its
 // merge of five 40-line estimates into a new one, each under the next free
-// number, through the program's procedures and through the search screen's
-// own keys (F11; F4, the picks and F4 again), beside their bare twins: plain
-// SQLite running the same INSERT … SELECT statements, prepared once, in one
-// transaction, for the procedures; for the keys, the same statements run
-// from the key on a plain table view, then the list read again with its
-// 行Ｎｏ written where it differs and the view painted, as the search screen
-// shows it after a copy or a merge. A table of the ratios follows the run
-// for each side.
+// number, beside their bare twins. A table of the ratios follows the run for
+// each side.
+// - Layer: the program's procedures (NextDocumentNumber, then CopyDocument or
+//   MergeDocuments): the sources checked stored, the merged lines counted,
+//   the new number checked free, the validity date derived from the stored
+//   one, header and lines written by INSERT … SELECT in one transaction.
+// - Bare: plain SQLite doing the same checks and the same INSERT … SELECT
+//   statements, prepared once, in one transaction.
+// - Form: the search screen's own keys (F11; F4, the picks untimed, F4
+//   again), which also read the list again, write its 行Ｎｏ and repaint.
+// - Bare screen: the bare statements run from the key on a plain table view,
+//   then the list read again with its 行Ｎｏ written where it differs and the
+//   view painted, as the search screen shows it after a copy or a merge.
 #include "bench/BareSearchScreen.h"
 #include "bench/BareSqlite.h"
 #include "bench/ScreenProgram.h"
@@ -24,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -249,14 +255,43 @@ long long NextNumber(bare::Statement& highest)
     return number;
 }
 
+// The validity date a copy issued on IssueDate gets: the source's stored
+// one when it lies one to three months after the issue date, else one
+// month after it (or that month's last day); none for none stored.
+QString CopiedValidity(bare::Statement& stored, long long source)
+{
+    stored.number(1, source);
+    const QString text = stored.step() ? stored.column(0) : QString();
+    stored.run();
+    if (text.trimmed().isEmpty())
+        return QString();
+    const QDate issue = QDate::fromString(IssueDate, QStringLiteral("yyyy/MM/dd"));
+    const QDate valid = QDate::fromString(QString(text).replace('-', '/').left(10), QStringLiteral("yyyy/MM/dd"));
+    const QDate kept = valid.isValid() && valid >= issue.addMonths(1) && valid <= issue.addMonths(3) ? valid
+                                                                                                     : issue.addMonths(1);
+    return kept.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+// Whether a header of that number is stored already.
+bool Stored(bare::Statement& count, long long number)
+{
+    count.number(1, number);
+    const bool stored = count.step() && sqlite3_column_int64(count.get(), 0) > 0;
+    count.run();
+    return stored;
+}
+
 // Estimate 1 copied into the invoices under their next number, in one
-// transaction.
+// transaction: the new number checked free, the validity date derived from
+// the stored one.
 struct BareCopy {
     const bare::Db& db;
-    bare::Statement next, header, lines;
+    bare::Statement next, taken, validity, header, lines;
 
     explicit BareCopy(const bare::Db& file)
         : db(file), next(db.db(), "SELECT Max(請求書Ｎｏ) FROM 請求書テーブル"),
+          taken(db.db(), "SELECT count(*) FROM 請求書テーブル WHERE 請求書Ｎｏ = ?1"),
+          validity(db.db(), "SELECT 有効期限 FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1"),
           header(db.db(), QString::fromUtf8(HeaderCopy).arg(QStringLiteral("請求書"))),
           lines(db.db(), QString::fromUtf8(LinesCopy).arg(QStringLiteral("請求")))
     {
@@ -265,9 +300,11 @@ struct BareCopy {
     {
         const long long number = NextNumber(next);
         db.exec("BEGIN");
+        if (Stored(taken, number))
+            bare::Fail("the new number is taken");
         header.number(1, number);
         header.text(2, IssueDate);
-        header.text(3, QStringLiteral("2024/08/01"));
+        header.text(3, CopiedValidity(validity, 1));
         header.number(4, 1);
         header.run();
         lines.number(1, number);
@@ -280,15 +317,20 @@ struct BareCopy {
 
 // The merge sources' headers and lines copied into a new estimate under the
 // next number, its lines after one another and its total the sum of
-// theirs, in one transaction; the new number.
+// theirs, in one transaction; the new number. Each source is checked
+// stored and its lines counted, the new number checked free, the validity
+// date derived from the first source's.
 struct BareMerge {
     const bare::Db& db;
-    bare::Statement next, sums, header, lines, total;
+    bare::Statement next, taken, validity, sums, header, lines, total;
     const std::vector<long> sources = MergeSources();
 
     explicit BareMerge(const bare::Db& file)
         : db(file), next(db.db(), "SELECT Max(見積書Ｎｏ) FROM 見積書テーブル"),
-          sums(db.db(), "SELECT Sum(合計金額), (SELECT Max(明細行) FROM 見積明細 WHERE 見積書Ｎｏ = ?1) "
+          taken(db.db(), "SELECT count(*) FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1"),
+          validity(db.db(), "SELECT 有効期限 FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1"),
+          sums(db.db(), "SELECT Sum(合計金額), (SELECT Max(明細行) FROM 見積明細 WHERE 見積書Ｎｏ = ?1), "
+                        "(SELECT count(*) FROM 見積明細 WHERE 見積書Ｎｏ = ?1), count(*) "
                         "FROM 見積書テーブル WHERE 見積書Ｎｏ = ?1"),
           header(db.db(), QString::fromUtf8(HeaderCopy).arg(QStringLiteral("見積書"))),
           lines(db.db(), QString::fromUtf8(LinesCopy).arg(QStringLiteral("見積"))),
@@ -301,17 +343,21 @@ struct BareMerge {
         db.exec("BEGIN");
         long long sum = 0, shift = 0;
         std::vector<long long> last;
+        long long count = 0;
         for (long source : sources) {
             sums.number(1, source);
-            if (sums.step()) {
-                sum += sqlite3_column_int64(sums.get(), 0);
-                last.push_back(sqlite3_column_int64(sums.get(), 1));
-            }
+            if (!sums.step() || sqlite3_column_int64(sums.get(), 3) == 0)
+                bare::Fail("a merged document is not stored");
+            sum += sqlite3_column_int64(sums.get(), 0);
+            last.push_back(sqlite3_column_int64(sums.get(), 1));
+            count += sqlite3_column_int64(sums.get(), 2);
             sums.run();
         }
+        if (count > 200 || Stored(taken, number))
+            bare::Fail("the merge is refused");
         header.number(1, number);
         header.text(2, IssueDate);
-        header.text(3, QStringLiteral("2024/08/01"));
+        header.text(3, CopiedValidity(validity, sources.front()));
         header.number(4, sources.front());
         header.run();
         for (std::size_t i = 0; i < sources.size(); ++i) {

@@ -1,8 +1,27 @@
 // The start-up's database work on a working file of 10,000 documents of 20
-// lines each, each beside its bare twin: the same SQL steps run on plain
-// SQLite with prepared statements, to the same end state. A table of the
-// ratios follows the run. Saving and reading back one 200-line document are
-// measured as well.
+// lines each, each beside its bare twin on plain SQLite. A table of the
+// ratios follows the run. Before it, both start-ups are checked to leave the
+// same file.
+// - FixUps: the layer runs FixDocumentData (the dates of 1990 and before
+//   moved on 100 years, those past next year back by 12 up to three times,
+//   the fifth remark's number cleared and linked again from its text); the
+//   twin runs the same updates as plain SQL (bench/BareFixUps.h) in one
+//   transaction.
+// - Startup: the layer compacts the working file (CompactDbFile), checks
+//   and upgrades the files (UpgradeDatabaseFiles) and runs the fix-ups; the
+//   twin copies the file with VACUUM INTO comparing every table's row count,
+//   swaps the files by rename, reads the stamps and the columns the upgrade
+//   looks at, and runs the fix-ups.
+// - TemplateWriting, a first start: the layer writes both templates into an
+//   empty program folder (InstallTemplates); the twin writes each from the
+//   same table statements and rows, unsynced in one transaction, then
+//   flushes it, renames it into place and flushes the folder, as the
+//   program puts a template in place.
+// - TemplateCheck, every later start: the layer's InstallTemplates finds
+//   both templates there; the twin finds the program folder and each
+//   template without regard to case (the spelling as given first).
+// SaveDocument200Lines and ReadDocument200Lines measure the layer alone.
+#include "bench/BareFixUps.h"
 #include "bench/BareSqlite.h"
 #include "bench/RatioReporter.h"
 #include "common/ProgramIdentity.h"
@@ -49,35 +68,6 @@ using bare::Statement;
 QString Quoted(const QString& name)
 {
     return '"' + name + '"';
-}
-
-// The fix-ups as plain SQL: dates moved by text arithmetic on the stored
-// "yyyy/mm/dd" form (no leap days in these documents), the remark numbers as
-// the program's own statement links them.
-void BareFixUps(Bare& db, int year)
-{
-    const auto moved = [](const QString& column, int years) {
-        return Quoted(column) + " = printf('%04d', substr(" + Quoted(column) + ", 1, 4) + (" + QString::number(years)
-               + ")) || substr(" + Quoted(column) + ", 5)";
-    };
-    db.exec("BEGIN");
-    for (const QString& kind : Kinds)
-        db.run("UPDATE " + Quoted(kind + "テーブル") + " SET " + moved("日付", 100) + ", " + moved("有効期限", 100)
-               + " WHERE 日付 < '1991/01/01'");
-    for (const QString& kind : {"見積書", "請求書", "支払書", "見積書", "見積書", "請求書", "請求書", "支払書", "支払書"})
-        db.run("UPDATE " + Quoted(kind + "テーブル") + " SET " + moved("日付", -12) + ", " + moved("有効期限", -12)
-               + " WHERE 日付 >= '" + QString::number(year + 2) + "/01/01'");
-    for (const QString& kind : Kinds)
-        db.run("UPDATE " + Quoted(kind + "テーブル") + " SET 備考Ｎｏ５ = NULL WHERE NOT 備考Ｎｏ５ = 999");
-    for (const QString& kind : Kinds) {
-        const QString t = Quoted(kind + "テーブル"), n = Quoted(kind + "Ｎｏ");
-        db.run("WITH remark AS (SELECT 備考内容 AS t, Ｎｏ AS no, min(rowid) FROM 備考テーブル GROUP BY 備考内容), "
-               "found AS (SELECT h.rowid AS id, h." + n + " AS n, remark.no AS no FROM " + t + " AS h JOIN remark "
-               "ON remark.t = h.備考５ WHERE h." + n + " IS NOT NULL AND remark.no IS NOT NULL), winner AS (SELECT n, no "
-               "FROM (SELECT n, no, row_number() OVER (PARTITION BY n ORDER BY id DESC) AS k FROM found) WHERE k = 1) "
-               "UPDATE " + t + " SET 備考Ｎｏ５ = winner.no FROM winner WHERE " + t + "." + n + " = winner.n");
-    }
-    db.exec("COMMIT");
 }
 
 // The local tables of a file with their row counts, as the compaction
@@ -130,28 +120,6 @@ void BareUpgradeChecks(const QString& folder)
         while (st.step())
             benchmark::DoNotOptimize(sqlite3_column_text(st.get(), 2));
     }
-}
-
-// Every row of every table of a file, in order, for comparing end states.
-QStringList Contents(const QString& path)
-{
-    Bare db(path, SQLITE_OPEN_READONLY);
-    QStringList rows;
-    QStringList tables;
-    Statement names(db.db(), "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    while (names.step())
-        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0)));
-    for (const QString& t : tables) {
-        Statement st(db.db(), "SELECT * FROM " + Quoted(t) + " ORDER BY rowid");
-        while (st.step()) {
-            QStringList fields{t};
-            for (int i = 0; i < sqlite3_column_count(st.get()); ++i)
-                fields << QString::number(sqlite3_column_type(st.get(), i)) + ":"
-                              + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), i)));
-            rows << fields.join('|');
-        }
-    }
-    return rows;
 }
 
 // --- The program's drive ---------------------------------------------------------
@@ -243,7 +211,9 @@ void BareStartup(const Drive& d)
     BareCompaction(d.working);
     BareUpgradeChecks(d.folder);
     Bare db(d.working);
-    BareFixUps(db, Today.date().year());
+    db.exec("BEGIN");
+    bare::FixUps(db, Today.date().year());
+    db.exec("COMMIT");
 }
 
 // Both sides leave the same file behind.
@@ -252,10 +222,10 @@ void CheckSameEndState()
     const Drive& d = TheDrive();
     d.freshWorkingFile();
     LayerStartup(d);
-    const QStringList layer = Contents(d.working);
+    const QStringList layer = bare::Contents(d.working);
     d.freshWorkingFile();
     BareStartup(d);
-    if (Contents(d.working) != layer)
+    if (bare::Contents(d.working) != layer)
         Fatal("the bare start-up does not end as the layer's does");
 }
 
@@ -284,7 +254,9 @@ void FixUps_Bare(benchmark::State& state)
 {
     OnFreshWorkingFile(state, [](const Drive& d) {
         Bare db(d.working);
-        BareFixUps(db, Today.date().year());
+        db.exec("BEGIN");
+        bare::FixUps(db, Today.date().year());
+        db.exec("COMMIT");
     });
 }
 BENCHMARK(FixUps_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -357,7 +329,10 @@ struct TemplateFolder {
         for (const Shape& shape : shapes) {
             const QString path = folder + "/" + shape.name;
             {
+                // Written unsynced: the file is flushed whole before it
+                // takes its name.
                 Bare db(path + ".new", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                db.exec("PRAGMA synchronous = OFF");
                 db.exec("BEGIN");
                 for (const QString& sql : shape.schema)
                     db.exec(sql);
@@ -381,7 +356,7 @@ struct TemplateFolder {
                     db.exec("PRAGMA user_version = " + QString::number(shape.stamp));
                 db.exec("COMMIT");
             }
-            QFile::rename(path + ".new", path);
+            bare::FlushedRename(path + ".new", path);
         }
     }
 };
@@ -414,6 +389,52 @@ void TemplateWriting_Bare(benchmark::State& state)
     }
 }
 BENCHMARK(TemplateWriting_Bare)->Unit(benchmark::kMillisecond);
+
+// Every later start: both templates are there and are left as they are.
+void TemplateCheck_Layer(benchmark::State& state)
+{
+    static TemplateFolder t;
+    const QByteArray drive = qgetenv("QUARVEL_DRIVE");
+    qputenv("QUARVEL_DRIVE", QFile::encodeName(t.dir.path()));
+    t.clear();
+    QString error;
+    if (!InstallTemplates(&error))
+        Fatal(error);
+    for (auto _ : state)
+        if (!InstallTemplates(&error))
+            Fatal(error);
+    qputenv("QUARVEL_DRIVE", drive);
+}
+BENCHMARK(TemplateCheck_Layer)->Unit(benchmark::kMicrosecond);
+
+// The entry `name` of `dir` found without regard to case, as the program
+// finds its paths: the spelling as given first. "" when there is none.
+QString Found(const QString& dir, const QString& name)
+{
+    const QString spelled = dir + "/" + name;
+    if (QFileInfo::exists(spelled))
+        return spelled;
+    for (const QString& entry : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + "/" + entry;
+    return QString();
+}
+
+void TemplateCheck_Bare(benchmark::State& state)
+{
+    static TemplateFolder t;
+    t.clear();
+    t.writeBare();
+    for (auto _ : state) {
+        const QString folder = Found(t.dir.path(), QStringLiteral("QTX/QUARVEL"));
+        if (!QFileInfo(folder).isDir())
+            Fatal("no program folder");
+        for (const TemplateFolder::Shape& shape : t.shapes)
+            if (Found(folder, shape.name).isEmpty())
+                t.writeBare();
+    }
+}
+BENCHMARK(TemplateCheck_Bare)->Unit(benchmark::kMicrosecond);
 
 // --- Saving and reading one document (the layer alone) ---------------------------
 

@@ -1,9 +1,27 @@
-// The database layer's own costs: a statement translated and run, a static
-// recordset of 10,000 rows read at open, finds over a 500-row dynaset and
-// edits of every row of it.
+// The database layer's own costs, each beside its bare twin on the same
+// file; the table of ratios (with TwinBench, ReadByNameBench and SortBench)
+// follows the run.
+// - ExecuteInsert: the layer translates and runs a Jet INSERT text (a date
+//   literal, quoted figures) inside a transaction; the twin steps one
+//   prepared INSERT with the same values bound, stored as the layer stores
+//   them (the price in ten-thousandths, the date as its text).
+// - StaticRecordsetOf10000Rows: the layer opens a static recordset of 10,000
+//   ordered rows, all read and held until it closes; the twin steps the same
+//   SELECT and keeps every row's values in a vector.
+// - FindLikeOver500Rows: the layer's FindNext with a Like pattern from the
+//   first row of a 500-row dynaset; the twin asks for the first row after
+//   the first whose text matches, with one prepared statement.
+// - EditEveryRowOf500: the layer edits and updates every row of a 500-row
+//   dynaset, each checked to be still the row it read; the twin runs one
+//   prepared UPDATE per row that changes it only while it still holds the
+//   text read, and counts that it did.
+#include <string>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "TwinBench.h"
 #include "platform/db/Ado.h"
@@ -39,7 +57,7 @@ File& file()
     return f;
 }
 
-void BM_ExecuteInsert(benchmark::State& state)
+void ExecuteInsert_Layer(benchmark::State& state)
 {
     DAO::Database db = DAO::OpenDatabase(file().path);
     db.BeginTrans();
@@ -49,9 +67,28 @@ void BM_ExecuteInsert(benchmark::State& state)
     db.Rollback();
     db.Close();
 }
-BENCHMARK(BM_ExecuteInsert);
 
-void BM_StaticRecordsetOf10000Rows(benchmark::State& state)
+void ExecuteInsert_Bare(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO \"見積明細\" (\"見積書Ｎｏ\", \"明細行\", \"摘要\", \"数量\", \"単価\", \"金額\", \"日付\") "
+                           "VALUES (99999, ?1, 'x', 1.0, 100000, 10.0, '2021/02/03')",
+                       -1, &st, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(st, 1, ++n);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+void StaticRecordsetOf10000Rows_Layer(benchmark::State& state)
 {
     ADODB::Connection cn;
     cn.Open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file().path + ";Persist Security Info=False");
@@ -63,9 +100,37 @@ void BM_StaticRecordsetOf10000Rows(benchmark::State& state)
     }
     cn.Close();
 }
-BENCHMARK(BM_StaticRecordsetOf10000Rows)->Unit(benchmark::kMillisecond);
 
-void BM_FindLikeOver500Rows(benchmark::State& state)
+void StaticRecordsetOf10000Rows_Bare(benchmark::State& state)
+{
+    struct Row {
+        long long number, line;
+        QString text;
+        double quantity;
+        long long price;
+        double amount;
+        QString date;
+    };
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM \"見積明細\" ORDER BY \"見積書Ｎｏ\", \"明細行\"", -1, &st, nullptr);
+    const auto text = [&st](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    for (auto _ : state) {
+        std::vector<Row> rows;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), text(2), sqlite3_column_double(st, 3),
+                            sqlite3_column_int64(st, 4), sqlite3_column_double(st, 5), text(6)});
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(rows.size());
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+}
+
+void FindLikeOver500Rows_Layer(benchmark::State& state)
 {
     DAO::Database db = DAO::OpenDatabase(file().path);
     DAO::Recordset rs = db.OpenRecordset("SELECT * from 備考テーブル", dbOpenDynaset);
@@ -77,11 +142,26 @@ void BM_FindLikeOver500Rows(benchmark::State& state)
     rs.Close();
     db.Close();
 }
-BENCHMARK(BM_FindLikeOver500Rows);
+
+void FindLikeOver500Rows_Bare(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file().path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM \"備考テーブル\" WHERE rowid > (SELECT min(rowid) FROM \"備考テーブル\") "
+                           "AND \"備考内容\" LIKE '%499%' ORDER BY rowid LIMIT 1",
+                       -1, &st, nullptr);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sqlite3_step(st) != SQLITE_ROW);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+}
 
 // The master forms' bulk clear: every row of a 500-row dynaset edited and
 // updated in turn, each checked to be still the row the dynaset read.
-void BM_EditEveryRowOf500(benchmark::State& state)
+void EditEveryRowOf500_Layer(benchmark::State& state)
 {
     DAO::Database db = DAO::OpenDatabase(file().path);
     DAO::Recordset rs = db.OpenRecordset("SELECT * from 備考テーブル", dbOpenDynaset);
@@ -99,7 +179,39 @@ void BM_EditEveryRowOf500(benchmark::State& state)
     rs.Close();
     db.Close();
 }
-BENCHMARK(BM_EditEveryRowOf500)->Unit(benchmark::kMillisecond);
+
+void EditEveryRowOf500_Bare(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, \"備考内容\" FROM \"備考テーブル\"", -1, &read, nullptr);
+    std::vector<std::pair<long long, QByteArray>> rows;
+    while (sqlite3_step(read) == SQLITE_ROW)
+        rows.push_back({sqlite3_column_int64(read, 0), reinterpret_cast<const char*>(sqlite3_column_text(read, 1))});
+    sqlite3_finalize(read);
+    sqlite3_stmt* edit = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE \"備考テーブル\" SET \"備考内容\" = ?1 WHERE rowid = ?2 AND \"備考内容\" IS ?3", -1, &edit,
+                       nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        const QByteArray text = QByteArray::number(++n);
+        for (auto& [rowid, held] : rows) {
+            sqlite3_bind_text(edit, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(edit, 2, rowid);
+            sqlite3_bind_text(edit, 3, held.constData(), int(held.size()), SQLITE_STATIC);
+            sqlite3_step(edit);
+            sqlite3_reset(edit);
+            if (sqlite3_changes(db) != 1)
+                state.SkipWithError("a row changed under the edit");
+            held = text;
+        }
+    }
+    sqlite3_finalize(edit);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
 
 } // namespace
 
@@ -107,6 +219,22 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    using Run = void (*)(benchmark::State&);
+    struct Pair {
+        const char* name;
+        Run layer, bare;
+        benchmark::TimeUnit unit;
+    };
+    for (const Pair& p : {Pair{"ExecuteInsert", ExecuteInsert_Layer, ExecuteInsert_Bare, benchmark::kMicrosecond},
+                          Pair{"StaticRecordsetOf10000Rows", StaticRecordsetOf10000Rows_Layer,
+                               StaticRecordsetOf10000Rows_Bare, benchmark::kMillisecond},
+                          Pair{"FindLikeOver500Rows", FindLikeOver500Rows_Layer, FindLikeOver500Rows_Bare,
+                               benchmark::kMicrosecond},
+                          Pair{"EditEveryRowOf500", EditEveryRowOf500_Layer, EditEveryRowOf500_Bare,
+                               benchmark::kMillisecond}}) {
+        benchmark::RegisterBenchmark((std::string(p.name) + "/layer").c_str(), p.layer)->Unit(p.unit);
+        benchmark::RegisterBenchmark((std::string(p.name) + "/bare").c_str(), p.bare)->Unit(p.unit);
+    }
     RegisterTwinBenchmarks();
     RegisterSortBenchmarks();
     TwinReporter reporter;

@@ -1,6 +1,11 @@
 // Reading a 200-line document field by field by name, as the entry and print
-// screens do, through DAO and ADO beside bare SQLite stepping a prepared
-// statement and reading the same columns by index.
+// screens do, beside its bare twin.
+// - Layer: the document's SELECT opened through DAO (snapshot or dynaset)
+//   or ADO (static), every field of every row read by its name.
+// - Bare: the same SELECT stepped as one prepared statement, every column
+//   read by its index into the values a program keeps.
+// Each layer side reports ratio_to_bare: its mean CPU time per read over the
+// mean CPU time of the bare read (measured once a run over 0.3 s).
 #include "platform/db/Ado.h"
 #include "platform/db/Dao.h"
 

@@ -1,8 +1,10 @@
 // 100,000 document headers sorted by customer name, as the search screen
-// orders them: through the layer's ADO recordset (every row read and held
-// until it closes) beside its twin, bare SQLite stepping one prepared
-// statement with the same Japanese collation registered and keeping every
-// row's values in a vector.
+// orders them, beside the bare twin; both measured as the mean of their
+// iterations.
+// - Layer: the layer's static ADO recordset of the ordered SELECT, every row
+//   read and held until it closes.
+// - Bare: the same SELECT stepped as one prepared statement with the same
+//   Japanese collation registered, every row's values kept in a vector.
 #include "platform/db/Ado.h"
 #include "platform/db/Collation.h"
 #include "platform/db/Dao.h"

@@ -1,6 +1,15 @@
 // The layer beside bare SQLite doing the same work with prepared statements
-// on a file of the same schema: saving a 200-line document through Execute,
-// and the kana prefix search over 100,000 headers.
+// on a file of the same schema; both sides' times are means of their
+// iterations. Before the run both saves are checked to leave the same rows.
+// - Save200Lines: the layer runs the screen's statement texts (the header's
+//   and the lines' DELETE, the header and 200 line INSERTs, composed untimed)
+//   through Execute in one transaction; the twin binds the same values to
+//   prepared statements in one transaction.
+// - LikeSearch100000 and LikeInside100000: the layer opens a DAO snapshot
+//   of the headers whose customer name matches a Like pattern (a prefix, or
+//   a part anywhere with Latin letters of either case), every row read; the
+//   twin steps the same SELECT with SQLite's LIKE and keeps every row's
+//   values.
 #include "TwinBench.h"
 
 #include <QFile>
@@ -326,9 +335,15 @@ void TwinReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-        if (r.run_type != Run::RT_Iteration || r.error_occurred)
+        // With repetitions, the median of them stands for the work.
+        const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+        if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred)
             continue;
-        const std::string name = r.benchmark_name();
+        const std::string name = r.run_name.function_name;
+        if (!median && medians_.count(name))
+            continue;
+        if (median)
+            medians_.insert(name);
         const auto slash = name.rfind('/');
         if (slash == std::string::npos)
             continue;

@@ -2,6 +2,7 @@
 // The benchmarks that run beside a bare-SQLite twin, and the reporter that
 // prints each pair's times and their ratio after the usual output.
 #include <map>
+#include <set>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -24,4 +25,5 @@ private:
         Times layer, bare;
     };
     std::map<std::string, Pair> pairs_;
+    std::set<std::string> medians_;
 };

@@ -1,11 +1,20 @@
 // The entry screen's document work on one stored 200-line estimate, each
-// beside its bare twin: opening it into the line buffer with every cell's
-// shown text and the totals, saving it back, and retyping the quantity of
-// line 150 with its group and the totals summed again, and inserting a line
-// on line 1 of a used buffer. The twins do the same
-// on plain SQLite with prepared statements and on a plain array of numbers.
-// The same work through the form is in EntryFormBench.cpp; a table of the
-// ratios of both follows the run.
+// beside its bare twin; the same work through the form is in
+// EntryFormBench.cpp, and a table of the ratios of both follows the run.
+// Before it both sides are checked to read the same document.
+// - OpenDocument: the layer reads it (OpenDocument), loads the line buffer,
+//   makes every line's shown texts and the totals with tax; the twin reads
+//   header and lines with two prepared statements and formats every line's
+//   figures and the totals with tax.
+// - SaveDocument: the layer stores it (SaveDocument: header updated, lines
+//   deleted and inserted in one transaction); the twin does the same with
+//   prepared statements.
+// - RetypeQuantity: the layer sets line 150's quantity and amount in the
+//   buffer, sums its subtotal group and the totals with tax; the twin does
+//   the same on a plain array of numbers.
+// - InsertLine: the layer's 行追加 on line 1 of a buffer of 199 lines, the
+//   first page's shown texts, then 行削除; the twin inserts into and erases
+//   from a plain vector and formats the first twenty lines.
 #include "bench/RatioReporter.h"
 #include "bench/ScreenProgram.h"
 #include "common/DisplayFormats.h"

@@ -1,14 +1,19 @@
 // The entry screen's document work through the form itself, as a user does
-// it, each beside its bare twin: the stored 200-line estimate opened by its
-// typed number and shown, stored by the save procedure, and the quantity of
-// line 150 retyped with keys after paging there, and the screen shown again
-// by F1 from the menu with master tables of 10,000 entries each. The twins
-// run the same SQLite reads and writes as prepared statements and set the
-// same texts on plain line edits laid out as the form's grid; the twin of
-// the showing reads the customers (those with a name), jobs, items and
-// remarks it looks codes up in into vectors, fills a combo box of units in
-// each of the 20 unit cells from the unit table, shows its screen emptied
-// and gives the number box the focus.
+// it, each beside its bare twin (the ratios in EntryBench's table).
+// - Form: the real entry form on the benchmarks' drive: the stored 200-line
+//   estimate opened by its typed number and shown (OpenOnScreen), stored by
+//   the save procedure (SaveFromScreen) and by 登録 with its questions
+//   answered (Register), a line added with 行追加 (AddLine), the quantity of
+//   line 150 retyped with keys after paging there (RetypeOnScreen), and the
+//   screen shown again by F1 from the menu with master tables of 10,000
+//   entries each (ShowFromMenu).
+// - Bare: the same SQLite reads and writes as prepared statements, and the
+//   same texts set on plain line edits placed as the form's grid and header
+//   boxes, with the totals and the page's rows formatted as the form shows
+//   them; the twin of the showing reads the customers (those with a name),
+//   jobs, items and remarks it looks codes up in into vectors, fills a combo
+//   box of units in each of the 20 unit cells from the unit table, shows its
+//   screen emptied and gives the number box the focus.
 #include "bench/PeakMemory.h"
 #include "bench/ScreenProgram.h"
 #include "common/Module1.h"

@@ -1,6 +1,10 @@
 // Opening the grid on a 500-row remarks table and paging from the first row
-// to the last with PgDn, beside its bare twin: a plain QTableView over a
-// model filled from SQLite by a prepared statement.
+// to the last with PgDn, beside its bare twin (the ratio in the table after
+// KeyDispatch's run, which holds the program's main).
+// - Layer: a data control on the table's SELECT bound to the runtime's grid,
+//   shown and paged with PgDn keys to the last row.
+// - Bare: a plain QTableView over a model that reads every row with one
+//   prepared statement, shown and paged with the same keys.
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -45,7 +49,7 @@ void PageToTheEnd(QTableView& view)
     QCoreApplication::processEvents();
 }
 
-void BM_GridPaging(benchmark::State& state)
+void GridPaging_Layer(benchmark::State& state)
 {
     const QString file = RemarksFile();
     for (auto _ : state) {
@@ -59,7 +63,7 @@ void BM_GridPaging(benchmark::State& state)
         benchmark::DoNotOptimize(data.Recordset().AbsolutePosition());
     }
 }
-BENCHMARK(BM_GridPaging)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridPaging_Layer)->Unit(benchmark::kMillisecond);
 
 // The twin's model: every row read by one prepared statement.
 class BareModel : public QAbstractTableModel {
@@ -90,7 +94,7 @@ private:
     std::vector<std::pair<QString, QString>> rows_;
 };
 
-void BM_GridPaging_Bare(benchmark::State& state)
+void GridPaging_Bare(benchmark::State& state)
 {
     const QString file = RemarksFile();
     for (auto _ : state) {
@@ -103,6 +107,6 @@ void BM_GridPaging_Bare(benchmark::State& state)
         benchmark::DoNotOptimize(view.currentIndex().row());
     }
 }
-BENCHMARK(BM_GridPaging_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridPaging_Bare)->Unit(benchmark::kMillisecond);
 
 } // namespace

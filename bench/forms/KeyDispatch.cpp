@@ -1,14 +1,22 @@
-// What the forms runtime adds to every key and every event procedure: a key
-// typed into a text box of a form with key preview, a click raised as a
-// command of its own, and the pending events a command lets run.
-#include "common/ProgramIdentity.h"
-#include "platform/forms/Form.h"
-
+// What the forms runtime adds to every key and every event procedure, each
+// beside its bare twin; a table of the ratios (with GridPaging's) follows
+// the run.
+// - Layer: a key typed into a text box of a form with key preview (the
+//   form's KeyDown, then the box's), a click raised as a command of its own,
+//   and the pending events a command lets run (DoEvents inside a command).
+// - Bare: a plain widget whose event filter sees the key before the line
+//   edit and calls a handler, then the edit's own handler; a plain button's
+//   clicked signal calling a handler; QCoreApplication::processEvents.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
+#include "common/ProgramIdentity.h"
+#include "platform/forms/Form.h"
 
 namespace {
 
@@ -30,7 +38,7 @@ public:
     long keys = 0, clicks = 0;
 };
 
-void BM_KeyThroughPreview(benchmark::State& state)
+void KeyThroughPreview_Layer(benchmark::State& state)
 {
     const auto f = vb::Forms::Get<BenchForm>();
     f.Show();
@@ -41,20 +49,20 @@ void BM_KeyThroughPreview(benchmark::State& state)
     }
     benchmark::DoNotOptimize(f->keys);
 }
-BENCHMARK(BM_KeyThroughPreview);
+BENCHMARK(KeyThroughPreview_Layer);
 
-void BM_ClickAsCommand(benchmark::State& state)
+void ClickAsCommand_Layer(benchmark::State& state)
 {
     const auto f = vb::Forms::Get<BenchForm>();
     for (auto _ : state)
         f->button->click();
     benchmark::DoNotOptimize(f->clicks);
 }
-BENCHMARK(BM_ClickAsCommand);
+BENCHMARK(ClickAsCommand_Layer);
 
 // The pending events a long command lets run between its statements (the
 // bulk erase and the start-up do so after every step).
-void BM_DoEventsInACommand(benchmark::State& state)
+void DoEventsInACommand_Layer(benchmark::State& state)
 {
     const auto f = vb::Forms::Get<BenchForm>();
     f.Show();
@@ -63,7 +71,63 @@ void BM_DoEventsInACommand(benchmark::State& state)
             vb::DoEvents();
     });
 }
-BENCHMARK(BM_DoEventsInACommand);
+BENCHMARK(DoEventsInACommand_Layer);
+
+// The twins' window: the key seen by the window first, then by the edit.
+class BareWindow : public QWidget {
+public:
+    BareWindow()
+    {
+        box = new QLineEdit(this);
+        button = new QPushButton(this);
+        button->move(0, 40);
+        box->installEventFilter(this);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            previewed += key != 0;
+            keys += key != 0;
+        }
+        return false;
+    }
+    QLineEdit* box;
+    QPushButton* button;
+    long previewed = 0, keys = 0, clicks = 0;
+};
+
+void KeyThroughPreview_Bare(benchmark::State& state)
+{
+    BareWindow w;
+    w.show();
+    for (auto _ : state) {
+        QTest::keyClick(w.box, Qt::Key_A);
+        if (w.box->text().size() > 1000)
+            w.box->clear();
+    }
+    benchmark::DoNotOptimize(w.keys);
+}
+BENCHMARK(KeyThroughPreview_Bare);
+
+void ClickAsCommand_Bare(benchmark::State& state)
+{
+    BareWindow w;
+    for (auto _ : state)
+        w.button->click();
+    benchmark::DoNotOptimize(w.clicks);
+}
+BENCHMARK(ClickAsCommand_Bare);
+
+void DoEventsInACommand_Bare(benchmark::State& state)
+{
+    BareWindow w;
+    w.show();
+    for (auto _ : state)
+        QCoreApplication::processEvents();
+}
+BENCHMARK(DoEventsInACommand_Bare);
 
 } // namespace
 
@@ -73,7 +137,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter("_Layer", "layer (ms)");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     vb::ResetRuntime();
     benchmark::Shutdown();
     return 0;

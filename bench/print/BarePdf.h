@@ -37,6 +37,13 @@ public:
         const double ascent = QFontMetricsF(font, &writer_).ascent();
         painter_.drawText(QPointF(x * Scale, y * Scale + ascent), text);
     }
+    // The width of a text in twips, as it would be drawn.
+    double TextWidth(const QString& text, const QString& fontName, double size)
+    {
+        QFont font(printers::FontFamily(fontName));
+        font.setPointSizeF(size);
+        return QFontMetricsF(font, &writer_).horizontalAdvance(text) / Scale;
+    }
     void Line(double x1, double y1, double x2, double y2, int width)
     {
         QPen pen(Qt::black);

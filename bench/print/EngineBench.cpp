@@ -1,11 +1,22 @@
-// A 200-line estimate (ten pages) printed to PDF by the document print engine
-// beside a bare QPdfWriter drawing the very texts and lines the engine drew.
+// A 200-line estimate (ten pages) printed to PDF beside its bare twin.
+// - Printer: the document print engine (DocumentPrint) lays the estimate out
+//   and draws it through the Printer object to its PDF.
+// - Bare: the same header and lines laid out by the bare layout
+//   (bench/print/BareLayout.h: every page's header, the ruled table, the
+//   lines' figures in their fields, subtotals, remarks and totals) and drawn
+//   straight on a QPdfWriter; only the business's own block is taken as the
+//   engine drew it. The twin's pages are checked to hold as many texts and
+//   lines as the engine's.
 #include "bench/print/EngineBench.h"
 
+#include <cmath>
+
 #include <QFile>
+#include <QMap>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/print/BareLayout.h"
 #include "bench/print/BarePdf.h"
 #include "common/TaxRule.h"
 #include "platform/base/Paths.h"
@@ -81,8 +92,34 @@ void Engine_Printer(benchmark::State& state)
     }
 }
 
-// The pages the engine drew, drawn again straight on a QPdfWriter at the
-// same resolution.
+// The estimate as plain SQLite would read it: the header's columns by name
+// and the lines' columns as texts, money in ten-thousandths.
+void AsStored(EstimateOnScreen& screen, QMap<QString, QString>& header, std::vector<docbench::BareRow>& rows)
+{
+    const PrintDates dates = screen.ReadDates();
+    header = {{QStringLiteral("見積書Ｎｏ"), screen.DocumentNumberText()},
+              {QStringLiteral("日付"), dates.issue},
+              {QStringLiteral("有効期限"), dates.valid},
+              {QStringLiteral("得意先名"), screen.Addressee()},
+              {QStringLiteral("工事名"), screen.JobName()},
+              {QStringLiteral("消費税区分"), QString::number(screen.TaxClass())},
+              {QStringLiteral("消費税率"), screen.TaxRateText()}};
+    const QStringList remarks = screen.Remarks();
+    for (int k = 0; k < remarks.size(); ++k)
+        header.insert(QStringLiteral("備考%1").arg(QChar(0xFF11 + k)), remarks[k]);
+    rows.clear();
+    for (const DocumentLine& line : screen.OpenDocument()) {
+        const auto tenThousandths = [](const QString& money) {
+            return QString::number(std::llround(money.toDouble() * 10000));
+        };
+        rows.push_back({line.number, line.code, line.text, line.quantity, line.unit, tenThousandths(line.price),
+                        tenThousandths(line.amount), line.group});
+    }
+}
+
+// The same document laid out by the bare layout from its header and lines
+// and drawn straight on a QPdfWriter at the same resolution; only the
+// business's own block is taken as the engine drew it.
 void Engine_Bare(benchmark::State& state)
 {
     UsePdfPrinter();
@@ -92,11 +129,24 @@ void Engine_Bare(benchmark::State& state)
     print.PrintDocument();
     QFile::remove(vb::Printer().LastJob().fileName);
     const std::vector<vb::PrintedPage> pages = vb::Printer().LastJob().pages;
-
+    const std::vector<vb::PrintedText> company = docbench::CompanyBlock(pages.front());
+    QMap<QString, QString> header;
+    std::vector<docbench::BareRow> rows;
+    {
+        AsStored(screen, header, rows);
+        docbench::PageCounts counts;
+        docbench::BareLayout(counts, header, rows, company);
+        const QString differs = counts.differsFrom(pages);
+        if (!differs.isEmpty()) {
+            state.SkipWithError(qPrintable(differs));
+            return;
+        }
+    }
     const QString file = paths::PdfFolder() + QStringLiteral("/bare-engine.pdf");
     for (auto _ : state) {
+        AsStored(screen, header, rows);
         BarePdf pdf(file);
-        pdf.Draw(pages);
+        docbench::BareLayout(pdf, header, rows, company);
         pdf.End();
     }
     QFile::remove(file);

@@ -1,5 +1,12 @@
-// A ten-page document (200 lines) drawn to PDF by the Printer object beside
-// the same texts and lines drawn by a bare QPdfWriter, in one run.
+// The print benchmarks, each beside its bare twin; a table of the ratios
+// follows the run.
+// - TenPages: a fixed list of the texts and lines of a ten-page document
+//   (no layout on either side) drawn by the Printer object to its PDF,
+//   beside the same list drawn straight on a QPdfWriter at the same
+//   resolution, the fonts looked up by their family.
+// - Engine (EngineBench.cpp) and List (ListBench.cpp): the document print
+//   engine and the list print beside twins that lay the same data out
+//   themselves; their files tell what each side does.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>

@@ -1,10 +1,19 @@
 // The view screen's work through the form itself, as a user does it, beside
-// its bare twin: the stored 200-line estimate opened by its typed number on
-// the real form and printed to the built-in "PDF" printer. The twin runs the
-// same two SELECTs as prepared statements, shows page 1 in plain line edits
-// laid out as the form's grid and draws the same pages with a bare
-// QPdfWriter.
+// its bare twin:
+// - Form: 取消, the stored 200-line estimate opened by its typed number on
+//   the real form, then 印刷 answered Yes: the document printed to the
+//   built-in "PDF" printer (ten pages).
+// - Twin: the same two SELECTs as prepared statements; page 1 shown in plain
+//   line edits placed as the form's cells, with the total; the rows read
+//   again and laid out as the print engine lays them out (every page's
+//   header, the ruled table and its labels, the lines' figures formatted
+//   into their fields, the subtotals, the remarks and totals on the last
+//   page), drawn with a bare QPdfWriter. Only the business's own block, the
+//   same on every page of every document, is taken as the form drew it.
+//   Before the run the twin's pages are checked to hold as many texts and
+//   lines as the form's.
 #include "bench/ScreenProgram.h"
+#include "bench/print/BareLayout.h"
 #include "bench/print/BarePdf.h"
 #include "common/Module1.h"
 #include "common/ProgramIdentity.h"
@@ -17,10 +26,13 @@
 #include "shell/Quarvel.h"
 #include "view/DispPrint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,17 +162,29 @@ private:
 
 void OpenAndPrint_Bare(benchmark::State& state)
 {
-    // The pages the form printed last, drawn again as they were recorded.
+    // The block of the business's own texts, as the form printed it last.
     const std::vector<vb::PrintedPage> pages = vb::Printer().LastJob().pages;
     if (pages.size() != 10) {
         state.SkipWithError("run the form side first");
         return;
     }
+    const std::vector<vb::PrintedText> company = CompanyBlock(pages.front());
     BareScreen screen;
     Bare db(TheDrive().working);
     BareReader reader(db);
     QMap<QString, QString> header;
     std::vector<BareRow> rows;
+    {
+        // The twin draws as many texts and lines on each page as the form.
+        reader.read(header, rows);
+        PageCounts counts;
+        BareLayout(counts, header, rows, company);
+        const QString differs = counts.differsFrom(pages);
+        if (!differs.isEmpty()) {
+            state.SkipWithError(qPrintable(differs));
+            return;
+        }
+    }
     const QLocale grouped(QLocale::English);
     QTemporaryDir folder;
     int serial = 0;
@@ -186,17 +210,11 @@ void OpenAndPrint_Bare(benchmark::State& state)
         }
         screen.total->setText(grouped.toString(std::round(total * 1.1), 'f', 0));
         Settle();
-        // The print reads the lines again, as the engine does.
+        // The print reads the lines again, as the engine does, and lays
+        // them out.
         reader.read(header, rows);
         BarePdf pdf(folder.filePath(QStringLiteral("bare_%1.pdf").arg(++serial)));
-        for (size_t p = 0; p < pages.size(); ++p) {
-            if (p > 0)
-                pdf.NewPage();
-            for (const vb::PrintedText& t : pages[p].texts)
-                pdf.Text(t.x, t.y, t.text, t.fontName, t.fontSize, t.bold, t.underline);
-            for (const vb::PrintedLine& l : pages[p].lines)
-                pdf.Line(l.x1, l.y1, l.x2, l.y2, l.width);
-        }
+        BareLayout(pdf, header, rows, company);
         pdf.End();
         Settle();
     }

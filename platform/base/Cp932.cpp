@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <unordered_map>
@@ -113,11 +114,29 @@ bool IsValid(const QByteArray& bytes)
     return Convert(Decoder(), bytes, out, 3, [](const char*, size_t, char*&, size_t&) { return size_t{0}; });
 }
 
+namespace {
+
+// The width of every character of the basic plane, found once each: 0 while
+// not yet known. A width found twice is the same, so no lock is needed.
+std::atomic<unsigned char>& KnownWidth(char16_t c)
+{
+    static std::atomic<unsigned char> widths[0x10000] = {};
+    return widths[c];
+}
+
+} // namespace
+
 int CharByteLength(char32_t cp)
 {
     if (cp < 0x80) return 1;
     // Half-width katakana are single bytes.
     if (cp >= 0xFF61 && cp <= 0xFF9F) return 1;
+    // A lone surrogate is the replacement character.
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+    if (cp < 0x10000) {
+        std::atomic<unsigned char>& known = KnownWidth(char16_t(cp));
+        if (const unsigned char width = known.load(std::memory_order_relaxed)) return width;
+    }
     static std::mutex cacheLock;
     static std::unordered_map<char32_t, int> cache;
     {
@@ -128,6 +147,10 @@ int CharByteLength(char32_t cp)
     const char32_t one[1] = {cp};
     int n = Encode(QString::fromUcs4(one, 1)).size();
     if (n < 1) n = 1;
+    if (cp < 0x10000) {
+        KnownWidth(char16_t(cp)).store(static_cast<unsigned char>(n), std::memory_order_relaxed);
+        return n;
+    }
     std::lock_guard<std::mutex> g(cacheLock);
     cache.emplace(cp, n);
     return n;
@@ -136,7 +159,19 @@ int CharByteLength(char32_t cp)
 int ByteLength(const QString& text)
 {
     int n = 0;
-    for (char32_t cp : text.toUcs4()) n += CharByteLength(cp);
+    const qsizetype size = text.size();
+    const QChar* chars = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < 0x80) {
+            ++n;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+            n += CharByteLength(QChar::surrogateToUcs4(c, chars[i + 1].unicode()));
+            ++i;
+        } else {
+            n += CharByteLength(c);
+        }
+    }
     return n;
 }
 

@@ -46,7 +46,7 @@ QString MatchEntry(const QString& dir, const QString& name)
 
 } // namespace
 
-QString Resolve(const QString& path)
+QString Resolve(const QString& path, bool* exists)
 {
     QString p = path;
     QString base;
@@ -71,11 +71,21 @@ QString Resolve(const QString& path)
         rest = p;
     }
     const QStringList parts = rest.split('/', Qt::SkipEmptyParts);
+    // A path that exists as it is spelled resolves to itself: the exact
+    // spelling wins at every step.
+    if (!parts.isEmpty()) {
+        const QString spelled = (result.endsWith('/') ? result : result + "/") + parts.join('/');
+        if (QFileInfo::exists(spelled)) {
+            if (exists) *exists = true;
+            return spelled;
+        }
+    }
     for (const QString& part : parts) {
         const QString name = MatchEntry(result, part);
         result = (result.endsWith('/') ? result : result + "/") + name;
     }
     if (result.isEmpty()) result = "/";
+    if (exists) *exists = QFileInfo::exists(result);
     return result;
 }
 

@@ -19,8 +19,9 @@ QString AppPath();
 // The folder the built-in PDF printer writes into, on the drive.
 QString PdfFolder();
 // A Windows-style or native path as a native path, resolved without regard
-// to case. Backslashes become slashes.
-QString Resolve(const QString& path);
+// to case. Backslashes become slashes. *exists, when given, tells whether
+// the resolved path names an existing entry.
+QString Resolve(const QString& path, bool* exists = nullptr);
 
 } // namespace paths
 

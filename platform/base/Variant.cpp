@@ -110,16 +110,29 @@ QString DoubleToText(double v)
 
 Currency Currency::FromDouble(double v)
 {
-    double scaled = v * 10000.0;
-    if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18) rterr::Raise(rterr::Overflow);
-    // A whole count of ten-thousandths below 15 digits is its own decimal
-    // form: most amounts and prices are, and need no detour through text.
-    if (std::fabs(scaled) < 1e15 && scaled == std::floor(scaled))
-        return FromRaw(static_cast<std::int64_t>(scaled));
-    // Round on the 15-digit decimal form, so 0.00015 is the half it looks like.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", scaled);
-    return FromRaw(static_cast<std::int64_t>(RoundHalfEven(std::strtod(buf, nullptr))));
+    if (!std::isfinite(v)) rterr::Raise(rterr::Overflow);
+    const double scaled = v * 10000.0;
+    if (std::fabs(scaled) < 1e15) {
+        // A whole count of ten-thousandths below 15 digits is its own decimal
+        // form: most amounts and prices are, and need no detour through text.
+        if (scaled == std::floor(scaled))
+            return FromRaw(static_cast<std::int64_t>(scaled));
+        // Round on the 15-digit decimal form, so 0.00015 is the half it looks like.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", scaled);
+        return FromRaw(static_cast<std::int64_t>(RoundHalfEven(std::strtod(buf, nullptr))));
+    }
+    // Past 15 digits a double holds no more decimals than it shows: its whole
+    // part and its fraction (both exact) are taken apart, up to the money
+    // type's own limits, -922,337,203,685,477.5808 to 922,337,203,685,477.5807.
+    const double whole = std::trunc(v);
+    if (std::fabs(whole) >= 1e15) rterr::Raise(rterr::Overflow);
+    const auto fraction = static_cast<std::int64_t>(RoundHalfEven((v - whole) * 10000.0));
+    std::int64_t raw = 0;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(whole), std::int64_t{10000}, &raw)
+        || __builtin_add_overflow(raw, fraction, &raw))
+        rterr::Raise(rterr::Overflow);
+    return FromRaw(raw);
 }
 
 QString Currency::toString() const

@@ -1350,11 +1350,12 @@ Database OpenDatabase(const QString& path, const Variant&, const Variant& readOn
     return db;
 }
 
-Database CreateDatabase(const QString& path, const QString&, const Variant&)
+Database CreateDatabase(const QString& path, const QString&, const Variant& options)
 {
+    const bool flushedByCaller = !options.isEmpty() && !options.isNull() && (options.toInteger() & dbFlushedByCaller);
     Database db;
     db.d_ = std::make_shared<DatabaseImpl>();
-    db.d_->attach(dbcore::CreateFile(dbcore::ResolvePath(path)));
+    db.d_->attach(dbcore::CreateFile(dbcore::ResolvePath(path), flushedByCaller));
     workspaceDatabases().push_back(db.d_);
     return db;
 }

@@ -279,8 +279,14 @@ private:
 Database OpenDatabase(const QString& path, const Variant& exclusive = Variant(),
                       const Variant& readOnly = Variant(), const QString& connect = QString());
 
-// A new, empty database file (3204 when the file exists).
+// A new, empty database file (3204 when the file exists). Of the options,
+// only this runtime's own dbFlushedByCaller has an effect.
 Database CreateDatabase(const QString& path, const QString& locale = QString(), const Variant& options = Variant());
+
+// An option of CreateDatabase: the new file's commits do not wait for the
+// disk, because its maker flushes it whole before anything relies on it
+// (fileops::PutInPlace); until then a power cut may leave it damaged.
+constexpr long dbFlushedByCaller = 0x10000000;
 
 // dbLangGeneral and dbLangJapanese locale texts.
 inline const char* const dbLangGeneral = ";LANGID=0x0409;CP=1252;COUNTRY=0";

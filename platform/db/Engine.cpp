@@ -298,7 +298,7 @@ std::shared_ptr<FileConnection> OpenFileToRead(const QString& path)
     return OpenConnectionOf(path, true, true);
 }
 
-std::shared_ptr<FileConnection> CreateFile(const QString& path)
+std::shared_ptr<FileConnection> CreateFile(const QString& path, bool flushedByCaller)
 {
     if (QFileInfo::exists(path))
         Fail(jeterr::DatabaseExists, QStringLiteral("データベース '%1' は既に存在します。").arg(path));
@@ -310,12 +310,17 @@ std::shared_ptr<FileConnection> CreateFile(const QString& path)
         throw RuntimeError(e.number(), QStringLiteral("データベース '%1' を作成できません。(%2)").arg(path, e.description()),
                            e.details());
     }
-    // The file gets its header (and the table of links) at once.
-    // A folder that refuses the new file makes it read-only; a full disk or
-    // an I/O error is named as such.
+    // The file gets its header (and the table of links) at once, stamped as
+    // holding its text indexes in order (it holds none yet), so that opening
+    // it writes nothing more. A folder that refuses the new file makes it
+    // read-only; a full disk or an I/O error is named as such.
+    if (flushedByCaller)
+        sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    const QByteArray create = "BEGIN; CREATE TABLE IF NOT EXISTS __jet_links (name TEXT, connect TEXT, source TEXT); "
+                              "PRAGMA main.application_id = "
+                              + QByteArray::number(kTextIndexStamp) + "; COMMIT";
     char* err = nullptr;
-    const int wrc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS __jet_links (name TEXT, connect TEXT, source TEXT)",
-                                 nullptr, nullptr, &err);
+    const int wrc = sqlite3_exec(db, create.constData(), nullptr, nullptr, &err);
     sqlite3_free(err);
     if (wrc != SQLITE_OK) {
         const RuntimeError e = SqliteError(db, wrc, path);
@@ -326,7 +331,10 @@ std::shared_ptr<FileConnection> CreateFile(const QString& path)
                            e.details());
     }
     sqlite3_close_v2(db);
-    return OpenFile(path, false);
+    const std::shared_ptr<FileConnection> c = OpenFile(path, false);
+    if (flushedByCaller)
+        c->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    return c;
 }
 
 FileConnection::~FileConnection()

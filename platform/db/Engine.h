@@ -165,7 +165,7 @@ public:
 
 private:
     friend std::shared_ptr<FileConnection> OpenConnectionOf(const QString&, bool, bool);
-    friend std::shared_ptr<FileConnection> CreateFile(const QString&);
+    friend std::shared_ptr<FileConnection> CreateFile(const QString&, bool);
     FileConnection() = default;
     void exec(const QString& sql);
     bool transactionLost();
@@ -240,8 +240,9 @@ std::shared_ptr<FileConnection> OpenFile(const QString& resolvedPath, bool readO
 std::shared_ptr<FileConnection> OpenFileToRead(const QString& resolvedPath);
 
 // Creates a new, empty database file and opens it. Raises 3204 when a file
-// of that path exists.
-std::shared_ptr<FileConnection> CreateFile(const QString& resolvedPath);
+// of that path exists. With `flushedByCaller` its commits do not wait for
+// the disk: the caller flushes the file whole before anything relies on it.
+std::shared_ptr<FileConnection> CreateFile(const QString& resolvedPath, bool flushedByCaller = false);
 
 // Whether some handle holds the file open.
 bool IsFileOpen(const QString& resolvedPath);

@@ -1,20 +1,19 @@
 // The entry screen's frame driven from the main menu: the captions of each
 // kind and mode, the search screen's hand-over, the menus, Esc and close, and
 // the master caches that its activation reloads.
-#include "entry/Quarvelsho.h"
-#include "search/DataSelect.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/support/Typing.h"
-
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QCheckBox>
 
-#include <stdexcept>
+#include "entry/Quarvelsho.h"
+#include "search/DataSelect.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/MenuWalk.h"
+#include "tests/support/StoredDocuments.h"
+#include "tests/support/Typing.h"
 
 using namespace vb;
 
@@ -38,34 +37,22 @@ protected:
 
     // The entry screen as the menu's F1 shows it for the kind of option
     // button `kindIndex` of the menu's first group.
-    Quarvelsho& OpenFromMenu(int kindIndex = 0)
-    {
-        Click(Control<QRadioButton>(**menu, QStringLiteral("Option1_%1").arg(kindIndex).toLatin1().constData()));
-        Press(**menu, Qt::Key_F1);
-        const QPointer<Quarvelsho> form = Forms::Find<Quarvelsho>();
-        if (!form || !form->Visible())
-            throw std::runtime_error("the entry screen is not shown");
-        return *form;
-    }
+    Quarvelsho& OpenFromMenu(int kindIndex = 0) { return menuwalk::EntryScreen(**menu, kindIndex); }
 
-    // The search screen's 個別修正: the hand-over of a stored document.
-    Quarvelsho& OpenForCorrection(long number)
+    // The search screen's 個別修正 of the stored 見積書 `number`: menu, F2, the
+    // number typed, F1.
+    Quarvelsho& OpenForCorrection(long number) { return menuwalk::Correction(**menu, number); }
+
+    // A 見積書 of customer 012 山田工務店 and job 034 駅前改修工事.
+    static void StoreEstimate(long number)
     {
-        DocNo = number;
-        SelDocTokuiNo = QStringLiteral("012");
-        SelDocTokuiName = QStringLiteral("山田工務店");
-        SelDocKojiNo = QStringLiteral("034");
-        SelDocKojiName = QStringLiteral("駅前改修工事");
-        AutoLoad = true;
-        RepairFlag = true;
-        OpenedForRepair = true;
-        const auto search = Forms::Get<DataSelect>();
-        RaiseEvent(&*search, [] {
-            Forms::Get<Quarvelsho>()->Update_Count = 0;
-            Forms::Get<Quarvelsho>().Show(vbModal);
-        });
-        ProcessPending();
-        return *Forms::Find<Quarvelsho>();
+        stored::Doc doc;
+        doc.number = number;
+        doc.customerNo = 12;
+        doc.customer = QStringLiteral("山田工務店");
+        doc.jobNo = 34;
+        doc.job = QStringLiteral("駅前改修工事");
+        stored::Store(doc);
     }
 
     static void Choose(Form& f, const char* item)
@@ -171,6 +158,7 @@ TEST_F(EntryFrameTest, EscAnsweredCancelKeepsTheScreen)
 
 TEST_F(EntryFrameTest, CorrectionHandOverLoadsOnceAndFillsCustomerAndJobOnce)
 {
+    StoreEstimate(12);
     Quarvelsho& f = OpenForCorrection(12);
     EXPECT_EQ(f.Caption(), QStringLiteral("見積書修正プログラム"));
     EXPECT_EQ(f.DocumentMode(), Quarvelsho::Mode::Correction);
@@ -190,7 +178,10 @@ TEST_F(EntryFrameTest, CorrectionHandOverLoadsOnceAndFillsCustomerAndJobOnce)
     ProcessPending();
     Box(f, "txtTokuMei")->clear();
     Type(Box(f, "txtTokuMei"), QStringLiteral("ABC"));
-    Text(Box(f, "txtKenNM"), QStringLiteral("別工事"));
+    Form::SetFocus(Box(f, "txtKenNM"));
+    ProcessPending();
+    Box(f, "txtKenNM")->selectAll();
+    Type(Box(f, "txtKenNM"), QStringLiteral("別工事"));
     VisitMaster(f, "Tokui");
     EXPECT_EQ(f.Caption(), QStringLiteral("見積書修正プログラム"));
     EXPECT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("ABC"));
@@ -231,8 +222,6 @@ TEST_F(EntryFrameTest, CorrectionSetsEachEraComboFromItsDate)
                                  .arg(dateValue(c.issue), dateValue(c.valid)));
         DbConnection.Execute(QStringLiteral("DELETE FROM 見積明細"));
         DbConnection.Execute(QStringLiteral("INSERT INTO 見積明細 (見積書Ｎｏ, 明細行, 摘要Ｃｄ, 摘要) VALUES (7, 1, 999, '品')"));
-        IssueDate = QString::fromLatin1(c.issue);
-        ValidDate = QString::fromLatin1(c.valid);
         Quarvelsho& f = OpenForCorrection(7);
         EXPECT_EQ(Text(Control<QComboBox>(f, "CmbGenS")), QString::fromLatin1(c.issueEra));
         EXPECT_EQ(Text(Control<QComboBox>(f, "CmbGenE")), QString::fromLatin1(c.validEra));
@@ -269,10 +258,12 @@ TEST_F(EntryFrameTest, KindMenuAsksAndHandsOverToTheSearchScreen)
         EXPECT_TRUE(search->Visible());
         // The menu stays hidden while the search screen is up.
         EXPECT_FALSE((*menu)->Visible());
+        // Its Esc, answered OK, hides it and shows the menu.
         Press(*search, Qt::Key_Escape);
-        search->Hide();
-        (*menu)->Show();
-        ProcessPending();
+        EXPECT_FALSE(search->Visible());
+        EXPECT_TRUE((*menu)->Visible());
+        ASSERT_EQ(script->boxes().size(), 3);
+        EXPECT_EQ(script->boxes()[2].prompt, kind + QStringLiteral("データ検索を終了しますか？"));
         script.reset();
         script = std::make_unique<MsgBoxScript>();
     }
@@ -306,9 +297,22 @@ TEST_F(EntryFrameTest, MasterFormReloadsTheCachesAndAPickListDoesNot)
     // A combo keeps the unit of its line, right-aligned.
     EXPECT_EQ(Text(Control<QComboBox>(f, "CmbTani_3")), QStringLiteral("   式"));
 
-    // Back from a pick list: nothing is read again.
+    // Back from a pick list (the job list, opened by Enter on an empty job
+    // number and left with Esc): the customers are not read again.
     DaoDb.Execute(QStringLiteral("UPDATE 取引先テーブル SET 会社名 = '鈴木組' WHERE 会社コード = 4"));
-    VisitMaster(f, "Tani", [] { LastFormName = QStringLiteral("inpTokui"); });
+    QLineEdit* job = Box(f, "txtKenNO");
+    Form::SetFocus(job);
+    ProcessPending();
+    job->selectAll();
+    QTest::keyClick(job, Qt::Key_Delete);
+    Press(f, Qt::Key_Return);
+    Form* list = Forms::Active();
+    ASSERT_TRUE(list && list->Visible());
+    ASSERT_EQ(list->Name(), QStringLiteral("inpKoji"));
+    EXPECT_EQ(LastFormName, QStringLiteral("inpKoji"));
+    Press(*list, Qt::Key_Escape);
+    ASSERT_FALSE(list->Visible());
+    ASSERT_TRUE(f.Visible());
     EXPECT_EQ(f.Caches().TokuiListCount, 2);
     EXPECT_EQ(LastFormName, QStringLiteral("Quarvelsho"));
     // The next return from a master reads it.
@@ -381,15 +385,32 @@ TEST_F(EntryFrameTest, DatabaseErrorInACacheLoaderIsShownAndTheScreenGoesOn)
 
 TEST_F(EntryFrameTest, ClosingTheWindowHidesTheScreenAndKeepsTheDatabaseOpen)
 {
+    // Opened from the menu: the menu comes back.
     Quarvelsho& f = OpenFromMenu();
-    OpenedForRepair = true;
     f.close();
     ProcessPending();
     EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(Forms::Find<Quarvelsho>().data(), &f);
+    EXPECT_EQ(DbConnection.State(), ADODB::adStateOpen);
+    EXPECT_TRUE(LookupDb.isOpen());
+    EXPECT_TRUE((*menu)->Visible());
+
+    // Opened for correction from the search screen: the close ends the
+    // correction's hand-over, and the search screen comes back.
+    StoreEstimate(12);
+    Quarvelsho& g = OpenForCorrection(12);
+    EXPECT_EQ(&g, &f);
+    EXPECT_TRUE(OpenedForRepair);
+    g.close();
+    ProcessPending();
+    EXPECT_FALSE(g.Visible());
     EXPECT_FALSE(OpenedForRepair);
     EXPECT_EQ(Forms::Find<Quarvelsho>().data(), &f);
     EXPECT_EQ(DbConnection.State(), ADODB::adStateOpen);
     EXPECT_TRUE(LookupDb.isOpen());
+    const QPointer<DataSelect> search = Forms::Find<DataSelect>();
+    ASSERT_TRUE(search && search->Visible());
+    Press(*search, Qt::Key_Escape);
     EXPECT_TRUE((*menu)->Visible());
     // The menu's screens still read the database.
     EXPECT_GE(Rows(QStringLiteral("取引先テーブル")), 400);

@@ -688,3 +688,55 @@ TEST_F(EntryHeaderTest, JobRegisteredInItsMasterAfterTheScreenWasOpenedIsKnownTo
     EXPECT_EQ(Text(Box(again, "txtKenNO")), QStringLiteral("004"));
     EXPECT_EQ(Text(Box(again, "txtKenNM")), QStringLiteral("新倉庫"));
 }
+
+TEST_F(EntryHeaderTest, ARateBeyondZeroToHundredIsRefusedByACommandTakenFromTheBox)
+{
+    Store(12, 25);
+    Quarvelsho& f = OpenFromMenu();
+    OpenNumber(f, 12);
+    QLineEdit* rate = Box(f, "txtTax");
+    ASSERT_EQ(Text(rate), QStringLiteral("5.00"));
+    const QString kept = ReadTaxRateText();
+    const QString total = Caption(f, "lblInTaxAmo");
+    const QByteArray file = drive->readFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"));
+
+    struct Case {
+        const char* button;
+        bool focusLeaves;   // a click moves the focus; a key raising the command does not
+    };
+    // 登録 stores the document with the rate it had, and then 印刷 is on.
+    for (const Case& c : {Case{"cmdSet", false}, Case{"cmdSet", true}, Case{"cmdPrint", false}, Case{"cmdPrint", true}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.focusLeaves ? " clicked" : " raised from the box"));
+        NewScript();
+        Form::SetFocus(rate);
+        ProcessPending();
+        rate->selectAll();
+        Type(rate, QStringLiteral("250"));
+        // F9 is no command here: the typed rate waits in the box.
+        Press(f, Qt::Key_F9);
+        EXPECT_EQ(Text(rate), QStringLiteral("250"));
+        QPushButton* button = Control<QPushButton>(f, c.button);
+        ASSERT_TRUE(button->isEnabled());
+        if (c.focusLeaves && button->objectName() == QLatin1String("cmdPrint")) {
+            script->answer(vbOK);
+            script->answer(vbNo);   // 印刷 asked before it starts: not now
+        }
+        if (c.focusLeaves)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            button->click();
+        ProcessPending();
+        ASSERT_GE(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("税率は０から１００までの数値を入力して下さい。"));
+        EXPECT_EQ(script->boxes()[0].title, QStringLiteral("入力チェック"));
+        // A command raised from the box goes no further; a click goes on
+        // with the rate the box holds again.
+        if (!c.focusLeaves)
+            EXPECT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+        EXPECT_EQ(Text(rate), QStringLiteral("5.00"));
+        EXPECT_EQ(Caption(f, "lblInTaxAmo"), total);
+        EXPECT_EQ(Header(QStringLiteral("消費税率")), QStringLiteral("5"));
+        EXPECT_EQ(ReadTaxRateText(), kept);
+        EXPECT_EQ(drive->readFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini")), file);
+    }
+}

@@ -24,9 +24,16 @@ TEST(Cp932, ByteLengthCountsDoubleByteCharactersAsTwo)
 {
     struct Case { const char* text; int bytes; } cases[] = {
         {"", 0}, {"abc", 3}, {"ｶﾅ", 2}, {"カナ", 4}, {"①", 2}, {"～", 2}, {"−", 2},
+        // Characters outside the code page are written as '?'.
+        {"a한€", 3},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cp932::ByteLength(QString::fromUtf8(c.text)), c.bytes) << c.text;
+    // Asked twice: the second answer comes from what the first found.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+            EXPECT_EQ(cp932::ByteLength(QString::fromUtf8(c.text)), c.bytes) << c.text;
+    // A lone surrogate is one replaced character.
+    EXPECT_EQ(cp932::ByteLength(QString(QChar(0xD83D)) + "a"), 2);
+    EXPECT_EQ(cp932::ByteLength(QString("a") + QChar(0xDE00)), 2);
 }
 
 TEST(Cp932, CutsNeverSplitADoubleByteCharacter)

@@ -18,6 +18,20 @@ TEST(Paths, DriveRootedPathsResolveWithoutRegardToCase)
     EXPECT_EQ(paths::AppPath(), drive.path("QTX/QUARVEL"));
     // A native path built on the drive resolves the same way.
     EXPECT_EQ(paths::Resolve(drive.root() + "\\qtx\\QUARVEL\\delbrane.mdb"), drive.path("QTX/QUARVEL/Delbrane.mdb"));
+    // A path spelled as it exists comes back as it is, steps back included.
+    EXPECT_EQ(paths::Resolve("\\QTX\\QUARVEL\\..\\QUARVEL\\Delbrane.mdb"), drive.path("QTX/QUARVEL/../QUARVEL/Delbrane.mdb"));
+    EXPECT_EQ(paths::Resolve("\\qtx\\QUARVEL\\..\\quarvel\\Delbrane.mdb"), drive.path("QTX/QUARVEL/../QUARVEL/Delbrane.mdb"));
+    // Whether the resolved entry is there, however it was spelled.
+    bool exists = false;
+    paths::Resolve("\\QTX\\QUARVEL\\Delbrane.mdb", &exists);
+    EXPECT_TRUE(exists);
+    exists = false;
+    paths::Resolve("\\qtx\\quarvel\\DELBRANE.MDB", &exists);
+    EXPECT_TRUE(exists);
+    paths::Resolve("\\QTX\\QUARVEL\\DelbraneORG.mdb", &exists);
+    EXPECT_FALSE(exists);
+    paths::Resolve("\\QTX\\DATA\\TAVIK.INI", &exists);
+    EXPECT_FALSE(exists);
 }
 
 TEST(Paths, TheDriveAndFoldersAreThoseTheProgramGave)

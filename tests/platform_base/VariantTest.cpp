@@ -1,5 +1,8 @@
 #include "platform/base/Variant.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 TEST(Variant, ValueToTextAsTheRuntimeShowsIt)
@@ -69,4 +72,39 @@ TEST(Variant, CurrencyOfWholeAndLargeValuesIsExact)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Currency::FromDouble(c.value).raw, c.raw) << c.value;
+}
+
+TEST(Variant, CurrencyReachesTheTopOfTheMoneyRangeAndOverflowsPastIt)
+{
+    const double top = 922337203685477.5, bottom = -922337203685477.5;   // the last doubles inside
+    const struct {
+        double value;
+        std::int64_t raw;
+    } inside[] = {
+        {9.2e14, 9200000000000000000},
+        {-9.2e14, -9200000000000000000},
+        {900000000000000.25, 9000000000000002500},
+        {123456789012.3456, 1234567890123456},
+        {-123456789012.3456, -1234567890123456},
+        {999999999999.9999, 9999999999999999},
+        {top, 9223372036854775000},
+        {bottom, -9223372036854775000},
+        {922337203685477.0, 9223372036854770000},
+    };
+    for (const auto& c : inside) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(Currency::FromDouble(c.value).raw, c.raw);
+        EXPECT_EQ(Variant(c.value).toCurrency().raw, c.raw);
+    }
+    for (double past : {std::nextafter(top, 1e300), std::nextafter(bottom, -1e300), 922337203685478.0, 1e15, -1e15,
+                        1e300, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(past);
+        try {
+            Currency::FromDouble(past);
+            ADD_FAILURE() << "no overflow";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), rterr::Overflow);
+        }
+    }
 }

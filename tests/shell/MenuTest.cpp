@@ -1,16 +1,18 @@
 // The main menu driven by keys and clicks: the key map, the screens it opens
 // and its return, the kinds handed over, the bulk erase and the shutdown.
-#include "ShellFixture.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 
+#include "ShellFixture.h"
 #include "db/Schema.h"
 #include "entry/Quarvelsho.h"
 #include "search/DataSelect.h"
 #include "shell/SetInit.h"
 #include "tests/support/FullDisk.h"
-
-#include <QCloseEvent>
-#include <QPushButton>
-#include <QRadioButton>
+#include "tests/support/MenuWalk.h"
+#include "tests/support/StoredDocuments.h"
 
 using namespace vb;
 
@@ -115,6 +117,8 @@ TEST_F(MenuTest, FunctionKeysOpenTheirScreensAndTheMenuComesBack)
         {Qt::Key_F7, "SetInit", "請求書"},    {Qt::Key_F8, "SETKoji", "請求書"},
         {Qt::Key_F10, "FrmBackUp", "支払書"}, {Qt::Key_F11, "FrmRestore", "支払書"},
     };
+    // The search screen stands on the first stored 請求書 and holds its number.
+    SeedDocuments();
     Click(Option("Option1_1"));
     Click(Option("Option3_2"));
     EXPECT_EQ(Caption(Control<QPushButton>(*menu, "cmdF1")), QStringLiteral("請 求 書 作 成　（F1）"));
@@ -134,7 +138,7 @@ TEST_F(MenuTest, FunctionKeysOpenTheirScreensAndTheMenuComesBack)
             const bool keptOn = b->objectName() == QLatin1String("cmdF7") || b->objectName() == QLatin1String("cmdF08");
             EXPECT_EQ(b->isEnabled(), keptOn) << b->objectName().toStdString();
         }
-        DocNo = 12;
+        EXPECT_EQ(DocNo, c.key == Qt::Key_F2 ? 1 : 0);
 
         // The backup and restore screens close with their 終了 button only.
         if (auto* exit = shown->findChild<QPushButton*>(QStringLiteral("btnExit")))
@@ -151,7 +155,7 @@ TEST_F(MenuTest, FunctionKeysOpenTheirScreensAndTheMenuComesBack)
         EXPECT_EQ(DocNo, 0);
         EXPECT_EQ(LastFormName, QString::fromLatin1(c.form == QLatin1String("SetInit") ? "Quarvel" : c.form));
     }
-    // F4 showed the entry screen for a moment so that it fills the unit list.
+    // F1 left the entry screen loaded and hidden.
     ASSERT_NE(Forms::Find<Quarvelsho>(), nullptr);
     EXPECT_FALSE(Forms::Find<Quarvelsho>()->Visible());
 }
@@ -164,22 +168,56 @@ TEST_F(MenuTest, OtherKeysDoNothingButEnterKeepsTheRepairFlag)
     };
     const Case cases[] = {{Qt::Key_Return, true}, {Qt::Key_F9, false}, {Qt::Key_A, false}, {Qt::Key_5, false},
                           {Qt::Key_Right, false}, {Qt::Key_Down, false}, {Qt::Key_Space, false}};
-    // The focus rests on the selected kind of the first group.
-    Form::SetFocus(Option("Option1_0"));
-    ProcessPending();
+    stored::Store(stored::Doc{});
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.key));
-        OpenedForRepair = true;
-        LastFormName = QStringLiteral("inpTokui");
+        // The entry screen's kind menu hands over to the search screen; a
+        // correction from there, left with Esc on the entry screen and then
+        // on the search screen: the menu is back with the repair flag set.
+        QAction* kindItem = menuwalk::EntryScreen(*menu).findChild<QAction*>(QStringLiteral("Quarvel"));
+        ASSERT_NE(kindItem, nullptr);
+        kindItem->trigger();
+        ProcessPending();
+        ASSERT_TRUE(Forms::Find<DataSelect>() && Forms::Find<DataSelect>()->Visible());
+        Quarvelsho& entry = menuwalk::Correct(*Forms::Find<DataSelect>(), 12);
+        Press(entry, Qt::Key_Escape);
+        const QPointer<DataSelect> search = Forms::Find<DataSelect>();
+        ASSERT_TRUE(search && search->Visible()) << script->prompts().join(" | ").toStdString();
+        Press(*search, Qt::Key_Escape);
+        ASSERT_TRUE(menu->Visible());
+        ASSERT_TRUE(OpenedForRepair);
+        ASSERT_EQ(LastFormName, QStringLiteral("DataSelect"));
+        script.reset();
+        script = std::make_unique<MsgBoxScript>();
+        // The focus rests on the selected kind of the first group.
+        Form::SetFocus(Option("Option1_0"));
+        ProcessPending();
+        const QList<Form*> loaded = Forms::Loaded();
+
         Press(*menu, c.key);
-        // Nothing moves: not the focus, not the kind chosen.
+        // Nothing moves: not the focus, not the kind chosen; no form opens.
         EXPECT_EQ(menu->ActiveControl(), Option("Option1_0"));
         EXPECT_TRUE(Value(Option("Option1_0")));
         EXPECT_EQ(CreateKind, QStringLiteral("見積書"));
-        EXPECT_EQ(Forms::Loaded(), QList<Form*>{&*menu});
+        EXPECT_EQ(Forms::Loaded(), loaded);
+        for (Form* f : Forms::Loaded())
+            EXPECT_EQ(f->Visible(), f == &*menu) << f->Name().toStdString();
         EXPECT_TRUE(menu->Visible());
         EXPECT_EQ(LastFormName, QStringLiteral("Quarvel"));
         EXPECT_EQ(OpenedForRepair, c.repairKept);
+        EXPECT_TRUE(script->boxes().isEmpty());
+    }
+}
+
+TEST_F(MenuTest, KeysOnAFreshMenuOpenNoForm)
+{
+    Form::SetFocus(Option("Option1_0"));
+    ProcessPending();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_F9, Qt::Key_A, Qt::Key_5, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        Press(*menu, key);
+        EXPECT_EQ(Forms::Loaded(), QList<Form*>{&*menu});
+        EXPECT_EQ(menu->ActiveControl(), Option("Option1_0"));
         EXPECT_TRUE(script->boxes().isEmpty());
     }
 }
@@ -194,27 +232,27 @@ TEST_F(MenuTest, TabMovesTheFocus)
 
 TEST_F(MenuTest, MenuStaysHiddenWhileTheSearchScreenIsUp)
 {
-    Press(*menu, Qt::Key_F1);
-    const auto entry = Forms::Get<Quarvelsho>();
-    ASSERT_TRUE(entry.Visible());
-    // The entry screen hands over to the search screen.
-    RaiseEvent(&*entry, [&] {
-        entry.Hide();
-        Forms::Get<DataSelect>().Show(vbModal);
-    });
+    Quarvelsho& entry = menuwalk::EntryScreen(*menu);
+    // The entry screen's kind menu, answered OK, hands over to the search
+    // screen.
+    QAction* kindItem = entry.findChild<QAction*>(QStringLiteral("Seikyu"));
+    ASSERT_NE(kindItem, nullptr);
+    kindItem->trigger();
     ProcessPending();
-    const auto search = Forms::Get<DataSelect>();
-    EXPECT_TRUE(search.Visible());
+    const QPointer<DataSelect> search = Forms::Find<DataSelect>();
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->Visible());
+    EXPECT_FALSE(entry.Visible());
     EXPECT_FALSE(menu->Visible());
+    EXPECT_EQ(DocKind, QStringLiteral("請求書"));
 
-    // The search screen's end shows the menu again.
-    RaiseEvent(&*search, [&] {
-        search.Hide();
-        menu->Show();
-    });
-    ProcessPending();
+    // The search screen's end (Esc, answered OK) shows the menu again.
+    Press(*search, Qt::Key_Escape);
+    EXPECT_FALSE(search->Visible());
     EXPECT_TRUE(menu->Visible());
     EXPECT_TRUE(Control<QPushButton>(*menu, "cmdF2")->isEnabled());
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("請求書データ検索を終了しますか？"));
 }
 
 TEST_F(MenuTest, BulkEraseOfOneKindEmptiesOnlyItsTwoTables)

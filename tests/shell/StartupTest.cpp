@@ -14,6 +14,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/ini/Profile.h"
 #include "print/PrinterSetting.h"
+#include "tests/support/FullDisk.h"
 
 using namespace vb;
 
@@ -368,4 +369,72 @@ TEST_F(ShellTest, UnreadableSettingsFilesReadAsTheirDefaults)
     EXPECT_EQ(script->prompts(), QStringList{Reminder});
     EXPECT_TRUE(QFileInfo(drive->path("QTX/QUARVEL/REKI_KBN.ini")).isDir());
     EXPECT_EQ(drive->readFile("QTX/DATA/TAVIK.INI"), garbage);
+}
+
+TEST_F(ShellTest, AnUpgradeOnANearlyFullDiskIsToldWithItsCauseAndLeavesTheFileAsItWas)
+{
+    RegisterCompany();
+    Start();
+    for (int no = 1; no <= 30; ++no) {
+        DbConnection.Execute(QStringLiteral("INSERT INTO 見積書テーブル (見積書Ｎｏ, 得意先名) VALUES (%1, '山田''s')").arg(no));
+        DbConnection.Execute(QStringLiteral("INSERT INTO 見積明細 (見積書Ｎｏ, 明細行, 摘要, 単価) VALUES (%1, 1, '足場', 1234.5)").arg(no));
+    }
+    Press(*Forms::Get<Quarvel>(), Qt::Key_Escape);
+    ResetRuntime();
+    CloseHandles();
+    // The files of an older release: prices as Double, nothing stamped.
+    {
+        DAO::Database db = DAO::DBEngine.Workspaces(0).OpenDatabase(drive->path("QTX/QUARVEL/Delbrane.mdb"));
+        db.Execute(QStringLiteral("ALTER TABLE 見積明細 ALTER COLUMN 単価 DOUBLE"));
+        db.Close();
+    }
+    for (const char* file : {"QTX/QUARVEL/DelbraneORG.mdb", "QTX/QUARVEL/Delbrane.mdb"})
+        ASSERT_TRUE(SqliteFile(drive->path(QString::fromLatin1(file)), true).setStamp(0));
+    const QByteArray before = drive->readFile("QTX/QUARVEL/Delbrane.mdb");
+
+    for (long long freeBytes : {0LL, 4096LL, 65536LL, 262144LL}) {
+        SCOPED_TRACE(freeBytes);
+        MsgBoxScript boxes;
+        bool failed = false;
+        {
+            const FullDisk full(drive->path(QStringLiteral("QTX/QUARVEL")), freeBytes);
+            const auto menu = Start();
+            failed = full.refused() > 0;
+            if (failed) {
+                ASSERT_GE(boxes.boxes().size(), 1);
+                const MsgBoxScript::Box& box = boxes.boxes().first();
+                EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
+                EXPECT_TRUE(box.prompt.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << box.prompt.toStdString();
+                EXPECT_FALSE(box.prompt.contains(QStringLiteral("disk is full"))) << box.prompt.toStdString();
+            }
+            // Either the start ends, or it goes on with the file as it was.
+            if (!menu->StartupFailed()) {
+                EXPECT_FALSE(Ended());
+                if (failed) {
+                    EXPECT_EQ(boxes.boxes().size(), 1);
+                    EXPECT_TRUE(boxes.boxes().first().prompt.startsWith(QStringLiteral("データベースの形式を新しくできませんでした：")));
+                    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
+                    EXPECT_EQ(Rows(QStringLiteral("見積明細 WHERE 単価 = 1234.5")), 30);
+                }
+                Press(*menu, Qt::Key_Escape);
+            }
+        }
+        ResetRuntime();
+        CloseHandles();
+        // No room at all fails; with enough the start goes through.
+        if (freeBytes == 0)
+            EXPECT_TRUE(failed);
+        if (!failed)
+            break;
+        // The file is as it was, and it still opens with every document.
+        EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), before);
+    }
+
+    // With room again the start upgrades the file and keeps every document.
+    MsgBoxScript boxes;
+    Start();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
+    EXPECT_EQ(Rows(QStringLiteral("見積明細 WHERE 単価 = 1234.5")), 30);
+    EXPECT_NE(SchemaStampOf(drive->path("QTX/QUARVEL/Delbrane.mdb")), 0);
 }

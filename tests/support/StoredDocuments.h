@@ -41,7 +41,9 @@ struct Doc {
     QString valid = QStringLiteral("2024/06/06");
     int taxClass = 1;
     double rate = 10;
+    long customerNo = 7;
     QString customer = QStringLiteral("山田建設");
+    long jobNo = 3;
     QString job = QStringLiteral("倉庫改修");
     std::vector<Row> rows = {Row{}};
     std::array<QString, 5> remarks{QStringLiteral("支払は月末締め翌月末"), QString(), QStringLiteral("現場渡し")};
@@ -56,8 +58,8 @@ inline std::vector<Row> Lines(int count)
     return rows;
 }
 
-// The document stored through the document store on DbConnection: customer
-// 7, job 3, a remark of code 999 for every remark text.
+// The document stored through the document store on DbConnection, with a
+// remark of code 999 for every remark text.
 inline void Store(const Doc& doc)
 {
     DocumentToSave d;
@@ -65,9 +67,9 @@ inline void Store(const Doc& doc)
     d.number = doc.number;
     d.issueDate = doc.issue;
     d.validDate = doc.valid;
-    d.customerNo = 7;
+    d.customerNo = doc.customerNo;
     d.customerName = doc.customer;
-    d.jobNo = 3;
+    d.jobNo = doc.jobNo;
     d.jobName = doc.job;
     d.taxClass = doc.taxClass;
     d.taxRate = doc.rate;

@@ -270,6 +270,47 @@ TEST_F(ViewRateTest, ARateBeyondZeroToHundredIsRefusedWhereTypedAndNeverStored)
     }
 }
 
+TEST_F(ViewRateTest, ARateBeyondZeroToHundredIsRefusedByAPrintTakenFromTheBox)
+{
+    DispPrint& f = OpenOverRateFile();
+    QLineEdit* rate = Box(f, "txtTax");
+    const int jobs = Printer().LastJob().serial;
+    // 印刷 raised while the box keeps the focus (as a key would), then
+    // clicked: the rate is refused first either way, and nothing prints
+    // with it.
+    for (bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "clicked" : "raised from the box");
+        NewScript();
+        FocusOn(rate);
+        rate->selectAll();
+        Type(rate, QStringLiteral("250"));
+        Key(rate, Qt::Key_F9);   // no command here: the rate waits in the box
+        EXPECT_EQ(Text(rate), "250");
+        if (clicked) {
+            script->answer(vbOK);
+            script->answer(vbNo);   // 印刷 asked before it starts: not now
+            QTest::mouseClick(Button(f, "cmdPrint"), Qt::LeftButton);
+        } else {
+            Button(f, "cmdPrint")->click();
+        }
+        ProcessPending();
+        ASSERT_GE(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, "税率は０から１００までの数値を入力して下さい。");
+        EXPECT_EQ(script->boxes()[0].title, "入力チェック");
+        EXPECT_EQ(script->boxes().size(), clicked ? 2 : 1) << script->prompts().join(u'|').toStdString();
+        EXPECT_EQ(Text(rate), "10.00");
+        EXPECT_EQ(Caption(f, "lblTotal"), "3,300");
+        EXPECT_EQ(TaxFileText(), stored);
+        EXPECT_EQ(Printer().LastJob().serial, jobs);
+        EXPECT_TRUE(Button(f, "cmdPrint")->isEnabled());
+    }
+    // Printed then, it has the document's rate.
+    NewScript();
+    Print(f);
+    EXPECT_TRUE(Printed(QStringLiteral("¥3,300"), 0));
+    EXPECT_EQ(TaxFileText(), stored);
+}
+
 TEST_F(ViewTest, ADamagedRateFileGivesARateOfNoneAndIsWrittenAgain)
 {
     drive->writeFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"), "[消費税]\r\n税率=1e400\r\n");
