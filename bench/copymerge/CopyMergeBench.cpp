@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -478,6 +479,8 @@ struct BareListScreen : bare::BareScreen {
         : BareScreen((TheDrive().freshWorkingFile(), TheDrive().working), Program::grid()->size()),
           list(db.db(), "SELECT * FROM 見積書テーブル ORDER BY 見積書Ｎｏ")
     {
+        // The rows in the grid's font.
+        view.setFont(Program::grid()->font());
         round(list.get());
     }
 };
@@ -545,6 +548,13 @@ BENCHMARK(Merge5x40Lines_BareScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Both sides flush the file alike (one commit per copy or merge, four
+    // flushes each), and on a disk shared with other work a flush waits from
+    // under a millisecond to tens of them: the drives lie in memory when the
+    // machine has a folder for it (TMPDIR set chooses another), so that the
+    // ratios weigh the work of each side rather than the disk's queue.
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     RatioReporter reporter("_Layer", "layer (ms)");
     reporter.AddSide("_Form", "form (ms)", QStringLiteral("_BareScreen"), "bare screen (ms)");
     return docbench::RunScreenBenchmarks(argc, argv, reporter, [] { TheProgram(); });
