@@ -18,8 +18,9 @@
 //   buttons greyed at the start and given back at the end, and the status
 //   line's texts of the copy ("選択した先へ、コピー実行します",
 //   "データのコピー中・・・", "データ・コピーの終了。") or of the merge, events
-//   run after each; the merge also hides its frame. Plain widgets in the
-//   places, fonts and texts of the form's own.
+//   run after each; the merge also hides its frame, which lies over the
+//   list as on the form. Plain widgets in one window, in the places, fonts
+//   and texts of the form's own.
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -449,6 +450,7 @@ public:
         hint_->setText(text);
         bare::Settle();
     }
+    void raiseMergeFrame() { merge_->raise(); }
     void mergeFrame(bool shown)
     {
         merge_->setVisible(shown);
@@ -479,10 +481,17 @@ struct BareListScreen : bare::BareScreen {
         : BareScreen((TheDrive().freshWorkingFile(), TheDrive().working), Program::grid()->size()),
           list(db.db(), "SELECT * FROM 見積書テーブル ORDER BY 見積書Ｎｏ")
     {
-        // The rows in the grid's font.
-        view.setFont(Program::grid()->font());
+        // The view in the grid's place and font among the buttons, under
+        // the merge frame as the form has it.
+        const Grid& grid = *Program::grid();
+        view.setParent(&frame);
+        view.setGeometry(QRect(grid.mapTo(Program::form(), QPoint(0, 0)), grid.size()));
+        view.setFont(grid.font());
+        view.show();
+        frame.raiseMergeFrame();
         round(list.get());
     }
+    ~BareListScreen() override { view.setParent(nullptr); }
 };
 
 // F11 on the list: the copy, then the list read again, renumbered and
