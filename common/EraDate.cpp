@@ -1,5 +1,7 @@
 #include "common/EraDate.h"
 
+#include <optional>
+
 #include "platform/conv/Conversions.h"
 
 using namespace vb;
@@ -75,15 +77,47 @@ QString ConvertGannen(bool gannen, const QDate& date, const QString& text)
     return text;
 }
 
+namespace {
+
+// The format with "rr" as "gggee" and "r" as "ee", in either case.
+QString EraTokens(const QString& format)
+{
+    QString f = format;
+    for (const char* rr : {"rr", "rR", "Rr", "RR"}) f.replace(QString::fromLatin1(rr), "gggee");
+    f.replace("r", "ee");
+    f.replace("R", "ee");
+    return f;
+}
+
+// The same, remembered for the last formats: the screens and prints write
+// every date of a list with one format.
+QString EraTokensOf(const QString& format)
+{
+    struct Entry {
+        bool used = false;
+        QString format, tokens;
+    };
+    constexpr int kEntries = 8;
+    thread_local Entry entries[kEntries];
+    thread_local int next = 0;
+    for (const Entry& e : entries)
+        if (e.used && e.format == format) return e.tokens;
+    Entry& e = entries[next];
+    next = (next + 1) % kEntries;
+    e.used = true;
+    e.format = format;
+    e.tokens = EraTokens(format);
+    return e.tokens;
+}
+
+} // namespace
+
 Variant FormatDateEra(const Variant& date, const QString& format, bool gannen)
 {
     // The argument is taken as a date before anything is formatted; a value
     // that is no date raises to the caller.
     Variant d = date.isDate() ? date : date.isString() ? CDate(date) : Variant::FromSerial(date.toDouble());
-    QString f = format;
-    for (const char* rr : {"rr", "rR", "Rr", "RR"}) f.replace(QString::fromLatin1(rr), "gggee");
-    f.replace("r", "ee");
-    f.replace("R", "ee");
+    const QString f = EraTokensOf(format);
     QString text;
     try {
         text = Format(d, f);
@@ -118,8 +152,119 @@ QString EraLetterDateToWestern(const QString& text)
     return text;
 }
 
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Up to `most` ASCII digits from `i`; the count read (0 when none).
+int ReadDigits(const QString& text, qsizetype& i, int most, int& value)
+{
+    int n = 0;
+    value = 0;
+    while (i < text.size() && IsDigit(text[i]) && n < most + 1) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        ++i;
+        ++n;
+    }
+    return n;
+}
+
+// The era written at the start of a text: its name, its one character, its
+// letter in either case, or the name's stand-in; 0 when none. `length` is
+// the characters it takes, `gannen` whether 元年 may follow it.
+int LeadingEra(const QString& text, int& length, bool& gannen)
+{
+    const auto& eras = JapaneseEra();
+    for (int i = 0; i < static_cast<int>(eras.size()); ++i) {
+        if (text.startsWith(eras[i].name)) {
+            length = eras[i].name.size();
+            gannen = true;
+            return i + 1;
+        }
+    }
+    if (text.isEmpty())
+        return 0;
+    const QChar c = text[0];
+    for (int i = 0; i < static_cast<int>(eras.size()); ++i) {
+        if (c == eras[i].kanji[0] || c == eras[i].letter[0] || c == eras[i].letter[0].toLower()) {
+            length = 1;
+            gannen = true;
+            return i + 1;
+        }
+        if (c == kPlaceholders[i]) {
+            length = 1;
+            gannen = false;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+// The date of the plainest era and western texts ("平成31年4月30日",
+// "H31/4/30", "2019-04-30"), read directly: the era (or a four-digit
+// year), one or two digits for the era year (or 元年), then one or two digits
+// each for the month and the day, separated by 年 月 日 or by one of / . -
+// twice. Nothing when the text has any other shape: the general reading
+// below decides it.
+std::optional<Variant> PlainDate(const QString& text, bool strict)
+{
+    int length = 0;
+    bool gannenAllowed = false;
+    const int eraIndex = LeadingEra(text, length, gannenAllowed);
+    qsizetype i = eraIndex ? length : 0;
+    int year = 0, yearDigits = 0;
+    const QChar kYear(0x5E74), kMonth(0x6708), kDay(0x65E5), kGan(0x5143); // 年 月 日 元
+    if (eraIndex && gannenAllowed && i + 1 < text.size() && text[i] == kGan && text[i + 1] == kYear) {
+        year = 1;
+        yearDigits = 1;
+        ++i;
+    } else {
+        yearDigits = ReadDigits(text, i, eraIndex ? 2 : 4, year);
+        if (eraIndex ? (yearDigits < 1 || yearDigits > 2) : yearDigits != 4)
+            return std::nullopt;
+    }
+    if (i >= text.size())
+        return std::nullopt;
+    const QChar sep = text[i++];
+    const bool written = sep == kYear;
+    if (!written && sep != u'/' && sep != u'.' && sep != u'-')
+        return std::nullopt;
+    int month = 0, day = 0;
+    const int monthDigits = ReadDigits(text, i, 2, month);
+    if (monthDigits < 1 || monthDigits > 2 || i >= text.size() || text[i++] != (written ? kMonth : sep))
+        return std::nullopt;
+    const int dayDigits = ReadDigits(text, i, 2, day);
+    if (dayDigits < 1 || dayDigits > 2)
+        return std::nullopt;
+    if (written && (i >= text.size() || text[i++] != kDay))
+        return std::nullopt;
+    if (i != text.size())
+        return std::nullopt;
+    if (eraIndex) {
+        // The era year 0 (or 00) is no year.
+        if (year == 0)
+            return Variant(0);
+        year += JapaneseEra()[eraIndex - 1].offset;
+    } else if (year < 100) {
+        return Variant(0);
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return Variant(0);
+    if (strict && eraIndex != 0) {
+        const EraEntry& era = JapaneseEra()[eraIndex - 1];
+        if (date < era.firstDay || date > era.lastDay) return Variant(0);
+    }
+    return Variant::FromDate(date);
+}
+
+} // namespace
+
 Variant CDateEra(const QString& text, bool strict)
 {
+    if (auto plain = PlainDate(text, strict))
+        return *plain;
+
     static const char* const oneDigit[] = {"#年#*月#*日", "#/#*/#*", "#.#*.#*", "#-#*-#*", nullptr};
     static const char* const twoDigit[] = {"##年#*月#*日", "##/#*/#*", "##.#*.#*", "##-#*-#*", nullptr};
     static const char* const western[] = {"####年#*月#*日", "####/#*/#*", "####.#*.#*", "####-#*-#*", nullptr};

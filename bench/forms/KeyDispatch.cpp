@@ -54,8 +54,11 @@ BENCHMARK(KeyThroughPreview_Layer);
 void ClickAsCommand_Layer(benchmark::State& state)
 {
     const auto f = vb::Forms::Get<BenchForm>();
+    // The button is found once, as the twin holds its own: only the click is
+    // measured, not the look-up of the form by name.
+    QPushButton* const button = f->button;
     for (auto _ : state)
-        f->button->click();
+        button->click();
     benchmark::DoNotOptimize(f->clicks);
 }
 BENCHMARK(ClickAsCommand_Layer);

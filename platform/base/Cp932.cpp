@@ -118,10 +118,11 @@ namespace {
 
 // The width of every character of the basic plane, found once each: 0 while
 // not yet known. A width found twice is the same, so no lock is needed.
+std::atomic<unsigned char> g_knownWidths[0x10000] = {};
+
 std::atomic<unsigned char>& KnownWidth(char16_t c)
 {
-    static std::atomic<unsigned char> widths[0x10000] = {};
-    return widths[c];
+    return g_knownWidths[c];
 }
 
 } // namespace
@@ -158,13 +159,22 @@ int CharByteLength(char32_t cp)
 
 int ByteLength(const QString& text)
 {
+    // ASCII and the half-width katakana are single bytes from the start.
+    static const bool singleBytesKnown = [] {
+        for (char16_t c = 0; c < 0x80; ++c) g_knownWidths[c].store(1, std::memory_order_relaxed);
+        for (char16_t c = 0xFF61; c <= 0xFF9F; ++c) g_knownWidths[c].store(1, std::memory_order_relaxed);
+        return true;
+    }();
+    (void)singleBytesKnown;
     int n = 0;
     const qsizetype size = text.size();
     const QChar* chars = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = chars[i].unicode();
-        if (c < 0x80) {
-            ++n;
+        if (!QChar::isSurrogate(c)) {
+            // A character of the basic plane: its width once it is known.
+            const unsigned char known = g_knownWidths[c].load(std::memory_order_relaxed);
+            n += known ? known : CharByteLength(c);
         } else if (QChar::isHighSurrogate(c) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
             n += CharByteLength(QChar::surrogateToUcs4(c, chars[i + 1].unicode()));
             ++i;

@@ -168,16 +168,24 @@ QDate ToDate(double serial)
     return kEpoch.addDays(static_cast<qint64>(whole));
 }
 
-QDateTime ToDateTime(double serial)
+void ToDateAndTime(double serial, QDate& date, QTime& time)
 {
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);
     qint64 ms = static_cast<qint64>(std::llround(frac * 86400000.0));
     // Whole seconds, as the runtime shows them.
     ms = (ms + 500) / 1000 * 1000;
-    QDate d = kEpoch.addDays(static_cast<qint64>(whole));
-    if (ms >= 86400000) { d = d.addDays(1); ms -= 86400000; }
-    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    date = kEpoch.addDays(static_cast<qint64>(whole));
+    if (ms >= 86400000) { date = date.addDays(1); ms -= 86400000; }
+    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+}
+
+QDateTime ToDateTime(double serial)
+{
+    QDate d;
+    QTime t;
+    ToDateAndTime(serial, d, t);
+    return QDateTime(d, t);
 }
 
 } // namespace vbdate
@@ -196,17 +204,20 @@ QString Variant::toString() const
     case Type::Double: return DoubleToText(d_);
     case Type::Currency: return ::Currency::FromRaw(i_).toString();
     case Type::Date: {
-        QDateTime dt = vbdate::ToDateTime(d_);
-        bool hasTime = dt.time().msecsSinceStartOfDay() != 0;
+        // The parts as the serial holds them, with no time zone between.
+        QDate day;
+        QTime clock;
+        vbdate::ToDateAndTime(d_, day, clock);
+        bool hasTime = clock.msecsSinceStartOfDay() != 0;
         bool hasDate = std::trunc(d_) != 0;
         QString date = QString("%1/%2/%3")
-                           .arg(dt.date().year(), 4, 10, QChar('0'))
-                           .arg(dt.date().month(), 2, 10, QChar('0'))
-                           .arg(dt.date().day(), 2, 10, QChar('0'));
+                           .arg(day.year(), 4, 10, QChar('0'))
+                           .arg(day.month(), 2, 10, QChar('0'))
+                           .arg(day.day(), 2, 10, QChar('0'));
         QString time = QString("%1:%2:%3")
-                           .arg(dt.time().hour())
-                           .arg(dt.time().minute(), 2, 10, QChar('0'))
-                           .arg(dt.time().second(), 2, 10, QChar('0'));
+                           .arg(clock.hour())
+                           .arg(clock.minute(), 2, 10, QChar('0'))
+                           .arg(clock.second(), 2, 10, QChar('0'));
         if (!hasDate && hasTime) return time;
         return hasTime ? date + " " + time : date;
     }

@@ -115,4 +115,7 @@ double ToSerial(const QDate& d);
 double ToSerial(const QDateTime& dt);
 QDate ToDate(double serial);
 QDateTime ToDateTime(double serial);
+// The date and the time of day of a serial, as ToDateTime gives them but
+// without a local date-time between (no time zone is looked at).
+void ToDateAndTime(double serial, QDate& date, QTime& time);
 } // namespace vbdate

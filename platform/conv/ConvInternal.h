@@ -35,6 +35,8 @@ struct CalendarEra {
     char letter;        // R
     QDate first;
     int offset;         // western year = era year + offset
+    QString nameText;   // the name and the kanji as texts
+    QString kanjiText;
 };
 // The era of a date; nullptr before the first era.
 const CalendarEra* EraOf(const QDate& date);

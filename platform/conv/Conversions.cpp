@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+
+#include <QVarLengthArray>
 
 namespace vb {
 
@@ -173,14 +176,13 @@ std::optional<Currency> DecimalToCurrency(const QString& decimal)
     return Currency::FromRaw(negative ? static_cast<std::int64_t>(0 - whole) : static_cast<std::int64_t>(whole));
 }
 
-void RoundedDigits(double value, int decimals, QString& whole, QString& fraction)
+namespace {
+
+// The rounding on a text that printf gave without an exponent (inf, nan).
+void RoundedDigitsOfText(const QString& s, int decimals, QString& whole, QString& fraction)
 {
-    // The 15 significant digits of the value, then decimal rounding on them.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
     QString mant, expText;
     {
-        QString s = QString::fromLatin1(buf);
         int e = s.indexOf('e');
         mant = s.left(e);
         mant.remove('.');
@@ -208,6 +210,43 @@ void RoundedDigits(double value, int decimals, QString& whole, QString& fraction
     int lead = 0;
     while (lead < whole.size() && whole[lead] == '0') ++lead;
     whole = whole.mid(lead);
+}
+
+} // namespace
+
+void RoundedDigits(double value, int decimals, QString& whole, QString& fraction)
+{
+    // The 15 significant digits of the value, then decimal rounding on them.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const char* e = std::strchr(buf, 'e');
+    if (!e || decimals < 0 || decimals > 4096) {
+        RoundedDigitsOfText(QString::fromLatin1(buf), decimals, whole, fraction);
+        return;
+    }
+    const int exp = std::atoi(e + 1);
+    // digits[k] has the weight 10^(exp - k)
+    QVarLengthArray<char, 96> digits;
+    int pointPos = exp + 1; // count of digits before the decimal point
+    if (pointPos < 0) {
+        digits.insert(digits.end(), -pointPos, '0');
+        pointPos = 0;
+    }
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') digits.append(*p);
+    if (digits.size() < pointPos + decimals + 1) digits.insert(digits.end(), pointPos + decimals + 1 - digits.size(), '0');
+    const bool roundUp = digits[pointPos + decimals] >= '5';
+    digits.resize(pointPos + decimals);
+    if (roundUp) {
+        qsizetype k = digits.size() - 1;
+        while (k >= 0 && digits[k] == '9') { digits[k] = '0'; --k; }
+        if (k >= 0) ++digits[k];
+        else { digits.insert(digits.begin(), '1'); ++pointPos; }
+    }
+    int lead = 0;
+    while (lead < pointPos && digits[lead] == '0') ++lead;
+    whole = QString::fromLatin1(digits.constData() + lead, pointPos - lead);
+    fraction = QString::fromLatin1(digits.constData() + pointPos, digits.size() - pointPos);
 }
 
 } // namespace detail
@@ -266,9 +305,55 @@ QString ValText(const QString& text)
 
 } // namespace
 
+namespace {
+
+// The decimal form that ValText gives, read straight into bytes; false for
+// a "&H" or "&O" number, which ValText reads.
+bool ValFigure(const QString& text, QVarLengthArray<char, 64>& num)
+{
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    // The next character that is no blank (space, tab, line feed), or 0.
+    auto peek = [&]() -> char16_t {
+        while (i < size && (chars[i] == u' ' || chars[i] == u'\t' || chars[i] == u'\n' || chars[i] == u'\r')) ++i;
+        return i < size ? chars[i].unicode() : char16_t(0);
+    };
+    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    char16_t c = peek();
+    if (c == u'&') return false;
+    if (c == u'-' || c == u'+') { num.append(char(c)); ++i; }
+    bool any = false;
+    while (isDigit(c = peek())) { num.append(char(c)); ++i; any = true; }
+    if (c == u'.') {
+        num.append('.');
+        ++i;
+        while (isDigit(c = peek())) { num.append(char(c)); ++i; any = true; }
+    }
+    if (!any) {
+        num.clear();
+        num.append('0');
+    } else if (c == u'e' || c == u'E' || c == u'd' || c == u'D') {
+        ++i;
+        const qsizetype mark = num.size();
+        num.append('e');
+        c = peek();
+        if (c == u'-' || c == u'+') { num.append(char(c)); ++i; }
+        bool digits = false;
+        while (isDigit(c = peek())) { num.append(char(c)); ++i; digits = true; }
+        if (!digits) num.resize(mark);
+    }
+    num.append('\0');
+    return true;
+}
+
+} // namespace
+
 double Val(const QString& text)
 {
-    double v = std::strtod(ValText(text).toLatin1().constData(), nullptr);
+    QVarLengthArray<char, 64> figure;
+    double v = ValFigure(text, figure) ? std::strtod(figure.constData(), nullptr)
+                                       : std::strtod(ValText(text).toLatin1().constData(), nullptr);
     if (!std::isfinite(v)) rterr::Raise(rterr::Overflow);
     return v;
 }

@@ -9,11 +9,11 @@ namespace detail {
 
 namespace {
 const CalendarEra kEras[] = {
-    {"明治", "明", 'M', QDate(1868, 10, 23), 1867},
-    {"大正", "大", 'T', QDate(1912, 7, 30), 1911},
-    {"昭和", "昭", 'S', QDate(1926, 12, 25), 1925},
-    {"平成", "平", 'H', QDate(1989, 1, 8), 1988},
-    {"令和", "令", 'R', QDate(2019, 5, 1), 2018},
+    {"明治", "明", 'M', QDate(1868, 10, 23), 1867, QStringLiteral(u"明治"), QStringLiteral(u"明")},
+    {"大正", "大", 'T', QDate(1912, 7, 30), 1911, QStringLiteral(u"大正"), QStringLiteral(u"大")},
+    {"昭和", "昭", 'S', QDate(1926, 12, 25), 1925, QStringLiteral(u"昭和"), QStringLiteral(u"昭")},
+    {"平成", "平", 'H', QDate(1989, 1, 8), 1988, QStringLiteral(u"平成"), QStringLiteral(u"平")},
+    {"令和", "令", 'R', QDate(2019, 5, 1), 2018, QStringLiteral(u"令和"), QStringLiteral(u"令")},
 };
 } // namespace
 
@@ -90,8 +90,7 @@ std::optional<double> ParseDatePart(const QString& s)
     int i = 0;
     const CalendarEra* era = nullptr;
     for (const auto& e : kEras) {
-        QString name = QString::fromUtf8(e.name);
-        if (s.startsWith(name)) { era = &e; i = name.size(); break; }
+        if (s.startsWith(e.nameText)) { era = &e; i = e.nameText.size(); break; }
     }
     if (!era && s.size() > 1 && IsAsciiDigit(s[1])) {
         for (const auto& e : kEras)
@@ -240,11 +239,21 @@ double SerialOf(const Variant& date)
     return date.toDouble();
 }
 
-QDateTime DateTimeOf(const Variant& date)
+// The date and time of day of a value (no time zone between).
+struct DateTimeParts {
+    QDate d;
+    QTime t;
+    const QDate& date() const { return d; }
+    const QTime& time() const { return t; }
+};
+
+DateTimeParts DateTimeOf(const Variant& date)
 {
     double s = SerialOf(date);
     if (s < -657434 || s >= 2958466) rterr::Raise(rterr::Overflow);
-    return vbdate::ToDateTime(s);
+    DateTimeParts parts;
+    vbdate::ToDateAndTime(s, parts.d, parts.t);
+    return parts;
 }
 
 double TimeFraction(double serial) { return std::fabs(serial - std::trunc(serial)); }
@@ -269,8 +278,10 @@ QDate AddMonths(const QDate& d, long long months)
 // Whole seconds since the epoch of a serial (the time counted forward).
 long long Seconds(double serial)
 {
-    QDateTime dt = vbdate::ToDateTime(serial);
-    return static_cast<long long>(vbdate::ToSerial(dt.date())) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+    QDate d;
+    QTime t;
+    vbdate::ToDateAndTime(serial, d, t);
+    return static_cast<long long>(vbdate::ToSerial(d)) * 86400 + t.msecsSinceStartOfDay() / 1000;
 }
 
 } // namespace

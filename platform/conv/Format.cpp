@@ -2,6 +2,8 @@
 #include "platform/conv/ConvInternal.h"
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 namespace vb {
@@ -66,6 +68,23 @@ const char* const kWeekdayShort[] = {"日", "月", "火", "水", "木", "金", "
 
 QString Two(int v) { return QString::number(v).rightJustified(2, '0'); }
 
+// The number with at least `width` digits, zeros before.
+void AppendNumber(QString& out, int v, int width)
+{
+    if (v < 0) {
+        out += QString::number(v).rightJustified(width, '0');
+        return;
+    }
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int k = n; k < width; ++k) out += u'0';
+    while (n) out += QLatin1Char(digits[--n]);
+}
+
 const detail::CalendarEra& EraOrRaise(const QDate& d)
 {
     const detail::CalendarEra* era = detail::EraOf(d);
@@ -75,14 +94,14 @@ const detail::CalendarEra& EraOrRaise(const QDate& d)
 
 QString FormatDate(double serial, const QString& format);
 
-QString ShortDate(const QDateTime& dt)
+QString ShortDate(const QDate& d)
 {
-    return QString("%1/%2/%3").arg(dt.date().year(), 4, 10, QChar('0')).arg(Two(dt.date().month()), Two(dt.date().day()));
+    return QString("%1/%2/%3").arg(d.year(), 4, 10, QChar('0')).arg(Two(d.month()), Two(d.day()));
 }
 
-QString LongTime(const QDateTime& dt)
+QString LongTime(const QTime& t)
 {
-    return QString("%1:%2:%3").arg(dt.time().hour()).arg(Two(dt.time().minute()), Two(dt.time().second()));
+    return QString("%1:%2:%3").arg(t.hour()).arg(Two(t.minute()), Two(t.second()));
 }
 
 struct DateToken {
@@ -90,6 +109,38 @@ struct DateToken {
     int count = 0;
     QString text; // literal text, or the AM/PM token as written
 };
+
+// What a format says, read once (PlanOf): its named format if it is one, the
+// number sections and the date tokens it would be formatted with.
+struct DatePlan {
+    std::vector<DateToken> tokens;
+    bool twelve = false;   // an AM/PM token makes the hours 1..12
+    int reserve = 0;       // about the length of the text it gives
+};
+
+struct NumberSection {
+    struct Item { bool placeholder; QChar ch; QString text; bool fraction; };
+    std::vector<Item> items;
+    bool empty = false;
+    bool grouping = false, percent = false;
+    int scale = 0;
+    int intPlaceholders = 0, fracPlaceholders = 0;
+    QString expSign;
+    int expDigits = -1;
+    int minDigits = 0;
+    std::vector<QChar> fracKinds;   // "0" or "#" of each fraction place
+};
+
+struct FormatPlan {
+    int namedDate = -1;     // "General Date" .. "Long Time"
+    int namedNumber = -1;   // "General Number" .. "On/Off"
+    bool numberFormat = false;
+    bool dateFormat = false;
+    std::vector<NumberSection> sections;
+    DatePlan date;
+};
+
+std::shared_ptr<const FormatPlan> PlanOf(const QString& format);
 
 std::vector<DateToken> TokenizeDate(const QString& f)
 {
@@ -180,30 +231,29 @@ std::vector<DateToken> TokenizeDate(const QString& f)
     return toks;
 }
 
-QString FormatDate(double serial, const QString& format)
+QString FormatDate(double serial, const DatePlan& plan)
 {
     if (serial < -657434 || serial >= 2958466) rterr::Raise(rterr::Overflow);
-    QDateTime dt = vbdate::ToDateTime(serial);
-    QDate d = dt.date();
-    QTime t = dt.time();
-    std::vector<DateToken> toks = TokenizeDate(format);
-    bool twelve = false;
-    for (const auto& tk : toks)
-        if (tk.kind == DateToken::AmPm) twelve = true;
+    QDate d;
+    QTime t;
+    vbdate::ToDateAndTime(serial, d, t);
+    const bool twelve = plan.twelve;
     QString out;
-    for (const auto& tk : toks) {
+    out.reserve(plan.reserve);
+    for (const auto& tk : plan.tokens) {
         switch (tk.kind) {
         case DateToken::Literal: out += tk.text; break;
         case DateToken::Year:
-            out += tk.count == 2 ? Two(d.year() % 100) : QString("%1").arg(d.year(), 4, 10, QChar('0'));
+            if (tk.count == 2) AppendNumber(out, d.year() % 100, 2);
+            else AppendNumber(out, d.year(), 4);
             break;
-        case DateToken::DayOfYear: out += QString::number(d.dayOfYear()); break;
+        case DateToken::DayOfYear: AppendNumber(out, d.dayOfYear(), 1); break;
         case DateToken::Month:
-            if (tk.count == 1 || tk.count == 3) out += QString::number(d.month());
-            else if (tk.count == 2) out += Two(d.month());
-            else out += QString::number(d.month()) + QString::fromUtf8("月");
+            if (tk.count == 1 || tk.count == 3) AppendNumber(out, d.month(), 1);
+            else if (tk.count == 2) AppendNumber(out, d.month(), 2);
+            else { AppendNumber(out, d.month(), 1); out += QChar(0x6708); } // 月
             break;
-        case DateToken::Day: out += tk.count == 1 ? QString::number(d.day()) : Two(d.day()); break;
+        case DateToken::Day: AppendNumber(out, d.day(), tk.count == 1 ? 1 : 2); break;
         case DateToken::Weekday:
             out += QString::fromUtf8(kWeekdayShort[d.dayOfWeek() % 7]);
             if (tk.count == 4) out += QString::fromUtf8("曜日");
@@ -211,21 +261,21 @@ QString FormatDate(double serial, const QString& format)
         case DateToken::Hour: {
             int h = t.hour();
             if (twelve) { h %= 12; if (h == 0) h = 12; }
-            out += tk.count == 1 ? QString::number(h) : Two(h);
+            AppendNumber(out, h, tk.count == 1 ? 1 : 2);
             break;
         }
-        case DateToken::Minute: out += tk.count == 1 ? QString::number(t.minute()) : Two(t.minute()); break;
-        case DateToken::Second: out += tk.count == 1 ? QString::number(t.second()) : Two(t.second()); break;
+        case DateToken::Minute: AppendNumber(out, t.minute(), tk.count == 1 ? 1 : 2); break;
+        case DateToken::Second: AppendNumber(out, t.second(), tk.count == 1 ? 1 : 2); break;
         case DateToken::Era: {
             const auto& era = EraOrRaise(d);
             if (tk.count == 1) out += QChar(era.letter);
-            else if (tk.count == 2) out += QString::fromUtf8(era.kanji);
-            else out += QString::fromUtf8(era.name);
+            else if (tk.count == 2) out += era.kanjiText;
+            else out += era.nameText;
             break;
         }
         case DateToken::EraYear: {
             int y = d.year() - EraOrRaise(d).offset;
-            out += tk.count == 1 ? QString::number(y) : Two(y);
+            AppendNumber(out, y, tk.count == 1 ? 1 : 2);
             break;
         }
         case DateToken::AmPm: {
@@ -246,26 +296,28 @@ QString FormatDate(double serial, const QString& format)
         case DateToken::DayOfWeekNo: out += QString::number(d.dayOfWeek() % 7 + 1); break;
         case DateToken::Quarter: out += QString::number((d.month() - 1) / 3 + 1); break;
         case DateToken::General: out += Variant::FromSerial(serial).toString(); break;
-        case DateToken::ShortDateTok: out += ShortDate(dt); break;
-        case DateToken::LongDateTok: out += FormatDate(serial, QString::fromUtf8("yyyy年m月d日")); break;
-        case DateToken::LongTimeTok: out += LongTime(dt); break;
+        case DateToken::ShortDateTok: out += ShortDate(d); break;
+        case DateToken::LongDateTok: out += FormatDate(serial, QStringLiteral(u"yyyy年m月d日")); break;
+        case DateToken::LongTimeTok: out += LongTime(t); break;
         }
     }
     return out;
 }
 
+QString FormatDate(double serial, const QString& format)
+{
+    return FormatDate(serial, PlanOf(format)->date);
+}
+
 // --- Numbers ---------------------------------------------------------------
 
-QString FormatNumberSection(double value, const QString& section)
+NumberSection ReadNumberSection(const QString& section)
 {
     // Read the section: literals and placeholders, split at the first point.
-    struct Item { bool placeholder; QChar ch; QString text; bool fraction; };
-    std::vector<Item> items;
-    bool point = false, grouping = false, percent = false;
-    int scale = 0;
-    int intPlaceholders = 0, fracPlaceholders = 0;
-    QString expSign;
-    int expDigits = -1;
+    NumberSection n;
+    n.empty = section.isEmpty();
+    auto& items = n.items;
+    bool point = false;
     for (int i = 0; i < section.size(); ++i) {
         QChar c = section[i];
         if (c == '"') {
@@ -276,10 +328,10 @@ QString FormatNumberSection(double value, const QString& section)
         } else if (c == '\\') {
             if (i + 1 < section.size()) items.push_back({false, {}, section.mid(++i, 1), point});
         } else if (c == '0' || c == '#') {
-            if (expDigits >= 0) { ++expDigits; continue; }
+            if (n.expDigits >= 0) { ++n.expDigits; continue; }
             items.push_back({true, c, {}, point});
-            (point ? fracPlaceholders : intPlaceholders)++;
-        } else if (c == '.' && !point && expDigits < 0) {
+            (point ? n.fracPlaceholders : n.intPlaceholders)++;
+        } else if (c == '.' && !point && n.expDigits < 0) {
             point = true;
             items.push_back({false, '.', {}, true});
         } else if (c == ',' && !point) {
@@ -288,24 +340,40 @@ QString FormatNumberSection(double value, const QString& section)
             int j = i;
             while (j < section.size() && section[j] == ',') ++j;
             bool digitAfter = j < section.size() && (section[j] == '0' || section[j] == '#');
-            if (intPlaceholders > 0 && digitAfter) grouping = true;
-            else if (intPlaceholders > 0) scale += j - i;
+            if (n.intPlaceholders > 0 && digitAfter) n.grouping = true;
+            else if (n.intPlaceholders > 0) n.scale += j - i;
             i = j - 1;
         } else if (c == '%') {
-            percent = true;
+            n.percent = true;
             items.push_back({false, {}, "%", point});
         } else if ((c == 'E' || c == 'e') && i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-')) {
-            expSign = section.mid(i, 2);
-            expDigits = 0;
+            n.expSign = section.mid(i, 2);
+            n.expDigits = 0;
             items.push_back({false, 'E', {}, point});
             ++i;
         } else {
             items.push_back({false, {}, QString(c), point});
         }
     }
+    // Whole digits: at least as many as from the first "0" placeholder on.
+    int seen = 0;
+    for (const auto& it : items) {
+        if (!it.placeholder || it.fraction) continue;
+        ++seen;
+        if (it.ch == '0') { n.minDigits = n.intPlaceholders - seen + 1; break; }
+    }
+    for (const auto& it : items)
+        if (it.placeholder && it.fraction) n.fracKinds.push_back(it.ch);
+    return n;
+}
+
+QString FormatNumberSection(double value, const NumberSection& n)
+{
+    const int intPlaceholders = n.intPlaceholders, fracPlaceholders = n.fracPlaceholders;
+    const int expDigits = n.expDigits;
     double v = std::fabs(value);
-    if (percent) v *= 100;
-    for (int k = 0; k < scale; ++k) v /= 1000;
+    if (n.percent) v *= 100;
+    for (int k = 0; k < n.scale; ++k) v /= 1000;
     int exponent = 0;
     if (expDigits >= 0 && v != 0) {
         exponent = static_cast<int>(std::floor(std::log10(v))) - (intPlaceholders > 0 ? intPlaceholders - 1 : -1);
@@ -319,58 +387,48 @@ QString FormatNumberSection(double value, const QString& section)
         v /= 10;
         detail::RoundedDigits(v, fracPlaceholders, whole, frac);
     }
-    // Whole digits: at least as many as from the first "0" placeholder on.
-    int minDigits = 0;
-    {
-        int seen = 0;
-        for (const auto& it : items) {
-            if (!it.placeholder || it.fraction) continue;
-            ++seen;
-            if (it.ch == '0') { minDigits = intPlaceholders - seen + 1; break; }
-        }
-    }
-    if (whole.size() < minDigits) whole = QString(minDigits - whole.size(), '0') + whole;
+    if (whole.size() < n.minDigits) whole = QString(n.minDigits - whole.size(), '0') + whole;
     // Fraction digits: trailing "#" places drop their zeros.
     int fracShown = fracPlaceholders;
-    {
-        std::vector<QChar> fracKinds;
-        for (const auto& it : items)
-            if (it.placeholder && it.fraction) fracKinds.push_back(it.ch);
-        while (fracShown > 0 && fracKinds[fracShown - 1] == '#' && frac[fracShown - 1] == '0') --fracShown;
-    }
+    while (fracShown > 0 && n.fracKinds[fracShown - 1] == '#' && frac[fracShown - 1] == '0') --fracShown;
     // Lay the digits out over the placeholders: the first whole placeholder
     // takes every digit that the others leave.
     QString out;
+    out.reserve(whole.size() * 4 / 3 + fracPlaceholders + int(n.items.size()) + 8);
     int intSeen = 0, fracSeen = 0;
     int digitsLeft = whole.size();
     auto groupedDigit = [&](int posFromRight) {
-        QString s = whole.mid(whole.size() - posFromRight, 1);
-        if (grouping && posFromRight > 1 && (posFromRight - 1) % 3 == 0) s += ',';
-        return s;
+        out += whole[whole.size() - posFromRight];
+        if (n.grouping && posFromRight > 1 && (posFromRight - 1) % 3 == 0) out += u',';
     };
-    for (const auto& it : items) {
+    for (const auto& it : n.items) {
         if (it.placeholder && !it.fraction) {
             ++intSeen;
             int placesRight = intPlaceholders - intSeen; // placeholders after this one
             if (intSeen == 1) {
-                while (digitsLeft > placesRight) out += groupedDigit(digitsLeft--);
+                while (digitsLeft > placesRight) groupedDigit(digitsLeft--);
             } else if (digitsLeft > placesRight) {
-                out += groupedDigit(digitsLeft--);
+                groupedDigit(digitsLeft--);
             }
         } else if (it.placeholder) {
             if (fracSeen < fracShown) out += frac[fracSeen];
             ++fracSeen;
         } else if (it.ch == '.') {
-            out += '.';
+            out += u'.';
         } else if (it.ch == 'E') {
             QString digits = QString::number(std::abs(exponent)).rightJustified(std::max(expDigits, 1), '0');
-            QString sign = exponent < 0 ? "-" : (expSign[1] == '+' ? "+" : "");
-            out += expSign.left(1) + sign + digits;
+            QString sign = exponent < 0 ? "-" : (n.expSign[1] == '+' ? "+" : "");
+            out += n.expSign.left(1) + sign + digits;
         } else {
             out += it.text;
         }
     }
     return out;
+}
+
+QString FormatNumberSection(double value, const QString& section)
+{
+    return FormatNumberSection(value, ReadNumberSection(section));
 }
 
 bool AllZero(const QString& s)
@@ -380,53 +438,106 @@ bool AllZero(const QString& s)
     return true;
 }
 
-QString FormatNumber(double value, const QString& format)
+QString FormatNumber(double value, const FormatPlan& plan)
 {
-    QStringList sections = Sections(format);
-    QString section = sections[0];
+    const auto& sections = plan.sections;
+    const NumberSection* section = &sections[0];
     bool sign = value < 0;
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
-        section = sections[1];
+    if (value < 0 && sections.size() >= 2 && !sections[1].empty) {
+        section = &sections[1];
         sign = false;
-    } else if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) {
-        section = sections[2];
+    } else if (value == 0 && sections.size() >= 3 && !sections[2].empty) {
+        section = &sections[2];
     }
-    QString text = FormatNumberSection(value, section);
+    QString text = FormatNumberSection(value, *section);
     // No minus sign before a value that shows as zero.
-    if (sign && !AllZero(text)) text = "-" + text;
+    if (sign && !AllZero(text)) text.prepend(u'-');
     return text;
 }
 
-QString NamedNumberFormat(double value, const QString& name, bool& matched)
+QString FormatNumber(double value, const QString& format)
 {
-    matched = true;
-    QString n = name.toLower();
-    if (n == "general number") return Variant(value).toString();
-    if (n == "currency") return (value < 0 ? "-" : "") + QString(QChar(0x00A5)) + FormatNumber(std::fabs(value), "#,##0");
-    if (n == "fixed") return FormatNumber(value, "0.00");
-    if (n == "standard") return FormatNumber(value, "#,##0.00");
-    if (n == "percent") return FormatNumber(value, "0.00%");
-    if (n == "scientific") return FormatNumber(value, "0.00E+00");
-    if (n == "yes/no") return value != 0 ? "Yes" : "No";
-    if (n == "true/false") return value != 0 ? "True" : "False";
-    if (n == "on/off") return value != 0 ? "On" : "Off";
-    matched = false;
-    return {};
+    return FormatNumber(value, *PlanOf(format));
 }
 
-QString NamedDateFormat(double serial, const QString& name, bool& matched)
+QString NamedNumberFormat(double value, int named)
 {
-    matched = true;
-    QString n = name.toLower();
-    if (n == "general date") return Variant::FromSerial(serial).toString();
-    if (n == "short date") return FormatDate(serial, "yyyy/mm/dd");
-    if (n == "long date") return FormatDate(serial, QString::fromUtf8("yyyy年m月d日"));
-    if (n == "medium date") return FormatDate(serial, "yy/mm/dd");
-    if (n == "short time") return FormatDate(serial, "hh:nn");
-    if (n == "medium time") return FormatDate(serial, "hh:nn AM/PM");
-    if (n == "long time") return FormatDate(serial, "h:nn:ss");
-    matched = false;
-    return {};
+    switch (named) {
+    case 0: return Variant(value).toString();
+    case 1: return (value < 0 ? "-" : "") + QString(QChar(0x00A5)) + FormatNumber(std::fabs(value), "#,##0");
+    case 2: return FormatNumber(value, "0.00");
+    case 3: return FormatNumber(value, "#,##0.00");
+    case 4: return FormatNumber(value, "0.00%");
+    case 5: return FormatNumber(value, "0.00E+00");
+    case 6: return value != 0 ? "Yes" : "No";
+    case 7: return value != 0 ? "True" : "False";
+    default: return value != 0 ? "On" : "Off";
+    }
+}
+
+QString NamedDateFormat(double serial, int named)
+{
+    switch (named) {
+    case 0: return Variant::FromSerial(serial).toString();
+    case 1: return FormatDate(serial, "yyyy/mm/dd");
+    case 2: return FormatDate(serial, QStringLiteral(u"yyyy年m月d日"));
+    case 3: return FormatDate(serial, "yy/mm/dd");
+    case 4: return FormatDate(serial, "hh:nn");
+    case 5: return FormatDate(serial, "hh:nn AM/PM");
+    default: return FormatDate(serial, "h:nn:ss");
+    }
+}
+
+// --- Plans -----------------------------------------------------------------
+
+std::shared_ptr<const FormatPlan> ReadPlan(const QString& format)
+{
+    auto plan = std::make_shared<FormatPlan>();
+    static const char* const namedDates[] = {"general date", "short date", "long date", "medium date",
+                                             "short time", "medium time", "long time"};
+    static const char* const namedNumbers[] = {"general number", "currency", "fixed", "standard", "percent",
+                                               "scientific", "yes/no", "true/false", "on/off"};
+    const QString lower = format.toLower();
+    for (int k = 0; k < int(std::size(namedDates)) && plan->namedDate < 0; ++k)
+        if (lower == QLatin1String(namedDates[k])) plan->namedDate = k;
+    for (int k = 0; k < int(std::size(namedNumbers)) && plan->namedNumber < 0; ++k)
+        if (lower == QLatin1String(namedNumbers[k])) plan->namedNumber = k;
+    plan->numberFormat = IsNumberFormat(format);
+    plan->dateFormat = IsDateFormat(format);
+    for (const QString& section : Sections(format))
+        plan->sections.push_back(ReadNumberSection(section));
+    plan->date.tokens = TokenizeDate(format);
+    for (const auto& tk : plan->date.tokens) {
+        if (tk.kind == DateToken::AmPm) plan->date.twelve = true;
+        plan->date.reserve += tk.kind == DateToken::Literal ? int(tk.text.size()) : 4;
+    }
+    return plan;
+}
+
+// The plan of a format, read once: the screens and prints format every cell
+// with a handful of formats.
+std::shared_ptr<const FormatPlan> PlanOf(const QString& format)
+{
+    struct Entry {
+        QString format;
+        std::shared_ptr<const FormatPlan> plan;
+    };
+    constexpr int kPlans = 32;
+    thread_local Entry plans[kPlans];
+    thread_local int last = 0, next = 0;
+    if (plans[last].plan && plans[last].format == format) return plans[last].plan;
+    for (int k = 0; k < kPlans; ++k) {
+        if (plans[k].plan && plans[k].format == format) {
+            last = k;
+            return plans[k].plan;
+        }
+    }
+    Entry& e = plans[next];
+    e.format = format;
+    e.plan = ReadPlan(format);
+    last = next;
+    next = (next + 1) % kPlans;
+    return e.plan;
 }
 
 } // namespace
@@ -438,23 +549,23 @@ QString Format(const Variant& expression, const QString& format)
         if (expression.isNull() && sections.size() >= 4) return FormatNumberSection(0, sections[3]);
         return QString();
     }
-    Variant value = expression;
-    if (value.isString()) {
-        QString s = value.toString();
-        if (auto n = detail::ParseNumber(s)) value = *n;
-        else if (auto d = detail::ParseDate(s)) value = Variant::FromSerial(*d);
+    const Variant* value = &expression;
+    Variant read;
+    if (expression.isString()) {
+        QString s = expression.toString();
+        if (auto n = detail::ParseNumber(s)) read = *n;
+        else if (auto d = detail::ParseDate(s)) read = Variant::FromSerial(*d);
         else return s;
+        value = &read;
     }
-    if (format.isEmpty()) return value.toString();
-    double number = value.type() == Variant::Type::Currency ? value.toCurrency().toDouble() : value.toDouble();
-    bool matched = false;
-    QString named = NamedDateFormat(number, format, matched);
-    if (matched) return named;
-    named = NamedNumberFormat(number, format, matched);
-    if (matched) return named;
-    bool asDate = IsNumberFormat(format) ? false : (IsDateFormat(format) || value.isDate());
-    if (asDate) return FormatDate(number, format);
-    return FormatNumber(number, format);
+    if (format.isEmpty()) return value->toString();
+    double number = value->type() == Variant::Type::Currency ? value->toCurrency().toDouble() : value->toDouble();
+    const std::shared_ptr<const FormatPlan> plan = PlanOf(format);
+    if (plan->namedDate >= 0) return NamedDateFormat(number, plan->namedDate);
+    if (plan->namedNumber >= 0) return NamedNumberFormat(number, plan->namedNumber);
+    bool asDate = plan->numberFormat ? false : (plan->dateFormat || value->isDate());
+    if (asDate) return FormatDate(number, plan->date);
+    return FormatNumber(number, *plan);
 }
 
 } // namespace vb

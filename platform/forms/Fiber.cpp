@@ -1,15 +1,20 @@
 #include "platform/forms/Fiber.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
 
 #include <sys/mman.h>
+#if !defined(__x86_64__)
 #include <ucontext.h>
+#endif
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -35,11 +40,94 @@ namespace {
 constexpr size_t kStackSize = 4u << 20;   // reserved, committed as used
 constexpr size_t kGuard = 64u << 10;
 
+// Where a stack left off. A switch between two stacks asks nothing of the
+// kernel: on x86-64 it keeps the registers a call must keep (and the
+// floating-point control words) on the stack it leaves; elsewhere the C
+// library's contexts do the same, at the price of a system call per switch.
+#if defined(__x86_64__)
+struct Context {
+    void* sp = nullptr;
+};
+
+extern "C" void quarvel_fiber_switch(void** save, void* resume);
+asm(R"(
+    .text
+    .p2align 4
+    .globl quarvel_fiber_switch
+    .hidden quarvel_fiber_switch
+    .type quarvel_fiber_switch, @function
+quarvel_fiber_switch:
+    pushq %rbp
+    pushq %rbx
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $16, %rsp
+    stmxcsr 8(%rsp)
+    fnstcw 12(%rsp)
+    movq %rsp, (%rdi)
+    movq %rsi, %rsp
+    ldmxcsr 8(%rsp)
+    fldcw 12(%rsp)
+    addq $16, %rsp
+    popq %r15
+    popq %r14
+    popq %r13
+    popq %r12
+    popq %rbx
+    popq %rbp
+    ret
+    .size quarvel_fiber_switch, .-quarvel_fiber_switch
+)");
+
+void SwitchContext(Context& from, Context& to) { quarvel_fiber_switch(&from.sp, to.sp); }
+
+// A context that starts `entry` at the top of the stack [base, base + size).
+void MakeContext(Context& c, void* base, size_t size, void (*entry)())
+{
+    auto* top = reinterpret_cast<std::uintptr_t*>((reinterpret_cast<std::uintptr_t>(base) + size) & ~std::uintptr_t(15));
+    // From the top down: no return address past the entry (an unwinder stops
+    // there), the entry as the return address of the switch (16-aligned, so
+    // that the entry starts as if called), six registers, the control words.
+    *--top = 0;
+    *--top = reinterpret_cast<std::uintptr_t>(entry);
+    for (int i = 0; i < 6; ++i)
+        *--top = 0;
+    top -= 2;
+    unsigned mxcsr = 0;
+    unsigned short fpucw = 0;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    asm volatile("fnstcw %0" : "=m"(fpucw));
+    std::memcpy(reinterpret_cast<char*>(top) + 8, &mxcsr, sizeof mxcsr);
+    std::memcpy(reinterpret_cast<char*>(top) + 12, &fpucw, sizeof fpucw);
+    c.sp = top;
+}
+#else
+struct Context {
+    ucontext_t uc;
+};
+
+void SwitchContext(Context& from, Context& to) { swapcontext(&from.uc, &to.uc); }
+
+void MakeContext(Context& c, void* base, size_t size, void (*entry)())
+{
+    getcontext(&c.uc);
+    c.uc.uc_stack.ss_sp = base;
+    c.uc.uc_stack.ss_size = size;
+    c.uc.uc_link = nullptr;
+    makecontext(&c.uc, entry, 0);
+}
+#endif
+
 } // namespace
 
 struct Waiter {
-    ucontext_t context;
+    Context context;
     void* stack = nullptr;
+    // The part of the mapping the command runs on, above its guard.
+    void* stackBase = nullptr;
+    size_t stackSize = 0;
     std::function<void()> job;
     bool done = false;
     bool waiting = false;
@@ -54,7 +142,7 @@ struct Waiter {
 
 namespace {
 
-ucontext_t g_main;
+Context g_main;
 Waiter* g_current = nullptr;
 // Both lists live as long as the process: a command still waiting when the
 // program ends keeps what its stack refers to until the very end.
@@ -64,6 +152,8 @@ std::vector<Waiter*>& g_pool = *new std::vector<Waiter*>;
 // command started after it has finished, as nested procedures return.
 std::vector<Waiter*>& g_alive = *new std::vector<Waiter*>;
 bool g_drainPosted = false;
+// The running command asked for the event loop to be woken when it leaves.
+bool g_wakeLoop = false;
 // The thread's own stack, as the last switch away from it left it.
 const void* g_mainBottom = nullptr;
 size_t g_mainSize = 0;
@@ -101,13 +191,19 @@ void WatchStack([[maybe_unused]] Waiter* w, [[maybe_unused]] bool running)
 {
 #ifdef QUARVEL_ASAN
     if (running)
-        __lsan_register_root_region(w->context.uc_stack.ss_sp, w->context.uc_stack.ss_size);
+        __lsan_register_root_region(w->stackBase, w->stackSize);
     else
-        __lsan_unregister_root_region(w->context.uc_stack.ss_sp, w->context.uc_stack.ss_size);
+        __lsan_unregister_root_region(w->stackBase, w->stackSize);
 #endif
 }
 
 int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+void WakeEventLoop()
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
 
 // Sees every event of the program: one that arrives while a command runs, in
 // an event loop deeper than the one the command went on from, is handled by
@@ -153,7 +249,7 @@ void Entry()
     self->done = true;
     // This run of the stack never goes on: its fake frames go.
     StartSwitch(nullptr, g_mainBottom, g_mainSize);
-    swapcontext(&self->context, &g_main);
+    SwitchContext(self->context, g_main);
 }
 
 Waiter* Acquire()
@@ -169,14 +265,12 @@ Waiter* Acquire()
             std::abort();
         mprotect(mem, kGuard, PROT_NONE);   // the stack grows down onto the guard
         w->stack = mem;
+        w->stackBase = static_cast<char*>(mem) + kGuard;
+        w->stackSize = kStackSize - kGuard;
     }
     w->done = w->waiting = w->ready = w->cancelled = false;
     w->fakeStack = nullptr;
-    getcontext(&w->context);
-    w->context.uc_stack.ss_sp = static_cast<char*>(w->stack) + kGuard;
-    w->context.uc_stack.ss_size = kStackSize - kGuard;
-    w->context.uc_link = nullptr;
-    makecontext(&w->context, &Entry, 0);
+    MakeContext(w->context, w->stackBase, w->stackSize, &Entry);
     WatchStack(w, true);
     return w;
 }
@@ -190,10 +284,14 @@ void SwitchTo(Waiter* w)
     g_current = w;
     w->loopLevel = LoopLevel();
     void* mainFakeStack = nullptr;
-    StartSwitch(&mainFakeStack, w->context.uc_stack.ss_sp, w->context.uc_stack.ss_size);
-    swapcontext(&g_main, &w->context);
+    StartSwitch(&mainFakeStack, w->stackBase, w->stackSize);
+    SwitchContext(g_main, w->context);
     FinishSwitch(mainFakeStack, nullptr, nullptr);
     g_current = nullptr;
+    if (g_wakeLoop) {
+        g_wakeLoop = false;
+        WakeEventLoop();
+    }
     if (w->done) {
         if (g_alive.back() != w)
             Broken("a command finished while a command started after it had not finished");
@@ -222,6 +320,14 @@ Waiter* Current() { return g_current; }
 
 int Alive() { return int(g_alive.size()); }
 
+void WakeLoopWhenLeft()
+{
+    if (g_current)
+        g_wakeLoop = true;
+    else
+        WakeEventLoop();
+}
+
 void Run(std::function<void()> job)
 {
     if (g_current) {
@@ -245,7 +351,7 @@ bool Wait()
         Broken("a command waits while a command started after it has not finished");
     self->waiting = true;
     StartSwitch(&self->fakeStack, g_mainBottom, g_mainSize);
-    swapcontext(&self->context, &g_main);
+    SwitchContext(self->context, g_main);
     // Resumed by RunReady.
     FinishSwitch(self->fakeStack, &g_mainBottom, &g_mainSize);
     return !self->cancelled;

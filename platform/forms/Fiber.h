@@ -31,6 +31,10 @@ void CancelAll();
 void RunReady();
 // Number of commands that have started and not finished.
 int Alive();
+// Wakes the thread's event loop when the running command next leaves the
+// thread's own stack (it finishes or waits), once however often it is asked;
+// at once outside a command.
+void WakeLoopWhenLeft();
 
 // Thrown through a command to end it (End); caught where the command began.
 struct EndCommand {};

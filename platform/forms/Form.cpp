@@ -96,7 +96,7 @@ void Runtime::flushDeletes()
 {
     // A form ends for good only when no command can still be inside one of
     // its procedures.
-    if (fiber::InCommand() || fiber::Alive() > 0)
+    if (doomed.isEmpty() || fiber::InCommand() || fiber::Alive() > 0)
         return;
     const auto list = doomed;
     doomed.clear();

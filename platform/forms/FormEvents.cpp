@@ -24,40 +24,47 @@ namespace vb {
 // ---------------------------------------------------------------------------
 // Raising events
 
+namespace {
+
+// An error that leaves an event procedure goes to no caller: the runtime
+// shows it and ends the program.
+void RunTrapped(const std::function<void()>& procedure)
+{
+    try {
+        procedure();
+    } catch (const fiber::EndCommand&) {
+        throw;
+    } catch (const RuntimeError& e) {
+        // What the layers beneath said goes to the log, not the box.
+        LogFailure(QStringLiteral("実行時エラー '%1': %2").arg(e.number()).arg(e.description()), e.details());
+        Runtime::instance().reportError(e.number(), e.description());
+    } catch (const std::exception& e) {
+        Runtime::instance().reportError(0, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace
+
 void RaiseEvent(Form* form, std::function<void()> procedure)
 {
     Runtime& rt = Runtime::instance();
     if (rt.ended)
         return;
-    // An error that leaves an event procedure goes to no caller: the runtime
-    // shows it and ends the program.
-    auto guarded = [procedure = std::move(procedure)] {
-        try {
-            procedure();
-        } catch (const fiber::EndCommand&) {
-            throw;
-        } catch (const RuntimeError& e) {
-            // What the layers beneath said goes to the log, not the box.
-            LogFailure(QStringLiteral("実行時エラー '%1': %2").arg(e.number()).arg(e.description()), e.details());
-            Runtime::instance().reportError(e.number(), e.description());
-        } catch (const std::exception& e) {
-            Runtime::instance().reportError(0, QString::fromLocal8Bit(e.what()));
-        }
-    };
     if (fiber::InCommand()) {
         // Within a running command (a value set in code, a form loaded by
         // reference): at once.
-        guarded();
+        RunTrapped(procedure);
         return;
     }
-    QPointer<Form> guard(form);
-    fiber::Run([guard, form, guarded = std::move(guarded)] {
+    // One closure for the command: the form it runs on counted busy while
+    // it runs (unless the form goes meanwhile), the procedure in its trap.
+    fiber::Run([guard = QPointer<Form>(form), procedure = std::move(procedure)] {
         struct Busy {
-            QPointer<Form> f;
-            explicit Busy(Form* form) : f(form) { if (f) ++f->busy_; }
+            const QPointer<Form>& f;
+            explicit Busy(const QPointer<Form>& form) : f(form) { if (f) ++f->busy_; }
             ~Busy() { if (f) --f->busy_; }
-        } busy(form ? guard.data() : nullptr);
-        guarded();
+        } busy(guard);
+        RunTrapped(procedure);
     });
     rt.flushDeletes();
 }

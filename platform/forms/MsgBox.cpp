@@ -5,7 +5,6 @@
 #include "platform/forms/Fiber.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -171,11 +170,11 @@ void DoEvents()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // Input held back here stays in the window system's queue, and the event
-    // loop looks at that queue again only when it is woken: wake it, so that
-    // keys and clicks typed meanwhile are taken once the command has ended
-    // instead of waiting for the next event from the window system.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        dispatcher->wakeUp();
+    // loop looks at that queue again only when it is woken: it is woken once
+    // the command leaves the thread's stack, so that keys and clicks typed
+    // meanwhile are taken once the command has ended instead of waiting for
+    // the next event from the window system.
+    fiber::WakeLoopWhenLeft();
 }
 
 void Beep() { QApplication::beep(); }

@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ValTable, ::testing::Values(
     ValCase{".5", 0.5}, ValCase{"12.5.3", 12.5}, ValCase{"1e3", 1000}, ValCase{"2D2", 200},
     ValCase{"1e", 1}, ValCase{"&H1F", 31}, ValCase{"&HFFFF", -1}, ValCase{"&H10000", 65536},
     ValCase{"&O17", 15}, ValCase{"&17", 15}, ValCase{"abc", 0}, ValCase{"", 0}, ValCase{"-", 0},
-    ValCase{"\t3\n4", 34}, ValCase{"005", 5}, ValCase{"１２３", 0}, ValCase{"5.00%", 5}));
+    ValCase{"\t3\n4", 34}, ValCase{"005", 5}, ValCase{"１２３", 0}, ValCase{"5.00%", 5},
+    ValCase{"1e-2", 0.01}, ValCase{" 1 e + 2", 100}, ValCase{"3E+", 3}, ValCase{"-.5", -0.5},
+    ValCase{"1.5d-3x", 0.0015}, ValCase{"+", 0}, ValCase{".", 0}, ValCase{"-e5", 0}, ValCase{"\r\n-\t2", -2}));
 
 struct NumericCase {
     Variant value;
@@ -248,6 +250,7 @@ TEST(WholeNumbers, RoundHalfToEven)
 TEST(WholeNumbers, ErrorsOfTheRuntime)
 {
     EXPECT_EQ(ErrorOf([] { CLng(2147483647.5); }), rterr::Overflow);
+    EXPECT_EQ(ErrorOf([] { Val("1e999"); }), rterr::Overflow);
     EXPECT_EQ(ErrorOf([] { CLng(-2147483649.0); }), rterr::Overflow);
     EXPECT_EQ(ErrorOf([] { CInt(32767.5); }), rterr::Overflow);
     EXPECT_EQ(ErrorOf([] { CInt(-32769); }), rterr::Overflow);

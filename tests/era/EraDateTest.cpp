@@ -132,7 +132,26 @@ INSTANTIATE_TEST_SUITE_P(Table, CDateEraTable, ::testing::Values(
     ReadCase{"20/01/23", QDate()},
     ReadCase{"abc", QDate()},
     ReadCase{"", QDate()},
-    ReadCase{"0000/00/00", QDate()}));
+    ReadCase{"0000/00/00", QDate()},
+    // The shapes near the plain ones: each read as the general reading does.
+    ReadCase{"H5/1/1", QDate(1993, 1, 1)},
+    ReadCase{"R05.01.02", QDate(2023, 1, 2)},
+    ReadCase{"s1.12.25", QDate(1926, 12, 25)},
+    ReadCase{"T15-12-24", QDate(1926, 12, 24)},
+    ReadCase{"S64年1月7日", QDate(1989, 1, 7)},
+    ReadCase{"R2/2/29", QDate(2020, 2, 29)},
+    ReadCase{"H31/2/29", QDate()},
+    ReadCase{"2020/2/30", QDate()},
+    ReadCase{"0099/1/1", QDate()},
+    ReadCase{"H123/1/1", QDate()},
+    ReadCase{"H31/4-30", QDate()},
+    ReadCase{"H31/4/300", QDate()},
+    ReadCase{"平成31年4月30日 ", QDate()},
+    ReadCase{"令元/5/1", QDate()},
+    ReadCase{"ε元年5月1日", QDate()},
+    ReadCase{"H31/4/30 10:00", QDate(2019, 4, 30)},
+    ReadCase{"2019年04月030日", QDate(2019, 4, 30)},
+    ReadCase{"20190/4/30", QDate()}));
 
 TEST(CDateEra, StrictKeepsTheDateInsideItsEra)
 {
