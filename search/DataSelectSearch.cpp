@@ -3,6 +3,8 @@
 // column's display.
 #include "search/DataSelect.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Grid.h"
+#include "search/DataSelect.h"
 #include "search/SearchRules.h"
 #include "ui_DataSelect.h"
 
@@ -66,6 +69,9 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
     long count = 0;
     {
         const CommandRun busy(commands_, CommandRun::Nested);
+        // The grid is painted once, with the new result: not empty in
+        // between, while the events run as the result is read.
+        std::optional<GridPaintHeld> held(std::in_place, ui.tdgQuarvel);
         // The screen holds one result at a time: the grid lets the previous
         // one go before the new one is read.
         Data5.setRecordset(DAO::Recordset());
@@ -94,6 +100,7 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
             Data5.setRecordset(rs);
             SearchSql = sql;
         } catch (const RuntimeError& e) {
+            held.reset();
             MsgBox(FailureMessage(QStringLiteral("データの検索ができませんでした。"), e),
                    vbOKOnly + vbCritical, QStringLiteral("検索エラー"));
             return;

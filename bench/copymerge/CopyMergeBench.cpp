@@ -12,7 +12,32 @@
 //   again), which also read the list again, write its 行Ｎｏ and repaint.
 // - Bare screen: the bare statements run from the key on a plain table view,
 //   then the list read again with its 行Ｎｏ written where it differs and the
-//   view painted, as the search screen shows it after a copy or a merge.
+//   view painted, as the search screen shows it after a copy or a merge (the
+//   screen searches again after either: its 検索 step). Beside the view,
+//   what the screen shows while the command runs: its fifteen command
+//   buttons greyed at the start and given back at the end, and the status
+//   line's texts of the copy ("選択した先へ、コピー実行します",
+//   "データのコピー中・・・", "データ・コピーの終了。") or of the merge, events
+//   run after each; the merge also hides its frame, which lies over the
+//   list as on the form. Plain widgets in one window, in the places, fonts
+//   and texts of the form's own.
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
 #include "bench/BareSearchScreen.h"
 #include "bench/BareSqlite.h"
 #include "bench/ScreenProgram.h"
@@ -26,17 +51,6 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Grid.h"
 #include "search/DataSelect.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QDate>
-#include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
-#include <benchmark/benchmark.h>
 
 using namespace vb;
 
@@ -397,17 +411,87 @@ BENCHMARK(Merge5x40Lines_Bare)->Unit(benchmark::kMillisecond);
 
 // --- the bare twins of the screen ----------------------------------------------------
 
+// The form's command buttons, its status line and its merge frame as plain
+// widgets in their places, with their fonts and texts.
+class BareCommandFrame : public QWidget {
+public:
+    BareCommandFrame()
+    {
+        const DataSelect& form = *Program::form();
+        resize(form.size());
+        for (const char* name :
+             {"scmQuarvel", "scmKeiyaku", "scmUke", "scmNohin", "scmSeikyu", "scmSiharai", "scmSELECT", "scmALL",
+              "scmREPAIR", "scmPRINT", "scmLIST", "scmCOPY", "scmDELETE", "scmCANCEL", "SSCmdMatome"}) {
+            const auto* original = docbench::ControlOf<QPushButton>(form, QString::fromLatin1(name));
+            buttons_.push_back(place(new QPushButton(original->text(), this), form, *original));
+        }
+        const auto* panel = docbench::ControlOf<QFrame>(form, QStringLiteral("SSPanel3"));
+        auto* line = place(new QFrame(this), form, *panel);
+        line->setFrameStyle(panel->frameStyle());
+        hint_ = new QLabel(line);
+        hint_->setGeometry(docbench::ControlOf<QLabel>(form, QStringLiteral("Msg1"))->geometry());
+        const auto* frame = docbench::ControlOf<QGroupBox>(form, QStringLiteral("FrmMatome"));
+        merge_ = place(new QGroupBox(frame->title(), this), form, *frame);
+        merge_->setAutoFillBackground(true);
+        merge_->hide();
+        show();
+        bare::Settle();
+    }
+    // The buttons greyed (false) or given back.
+    void buttons(bool enabled)
+    {
+        for (QPushButton* b : buttons_)
+            b->setEnabled(enabled);
+        bare::Settle();
+    }
+    // A text of the status line, then the events.
+    void hint(const QString& text)
+    {
+        hint_->setText(text);
+        bare::Settle();
+    }
+    void raiseMergeFrame() { merge_->raise(); }
+    void mergeFrame(bool shown)
+    {
+        merge_->setVisible(shown);
+        bare::Settle();
+    }
+
+private:
+    template <class W>
+    W* place(W* copy, const QWidget& form, const QWidget& original)
+    {
+        copy->setFont(original.font());
+        copy->setGeometry(QRect(original.mapTo(&form, QPoint(0, 0)), original.size()));
+        return copy;
+    }
+    std::vector<QPushButton*> buttons_;
+    QLabel* hint_ = nullptr;
+    QGroupBox* merge_ = nullptr;
+};
+
 // The bare screen on a fresh working file, of the grid's size, listing the
-// estimates in number order as the search screen does.
+// estimates in number order as the search screen does, beside the form's
+// buttons and status line.
 struct BareListScreen : bare::BareScreen {
     bare::Statement list;
+    BareCommandFrame frame;
 
     BareListScreen()
         : BareScreen((TheDrive().freshWorkingFile(), TheDrive().working), Program::grid()->size()),
           list(db.db(), "SELECT * FROM 見積書テーブル ORDER BY 見積書Ｎｏ")
     {
+        // The view in the grid's place and font among the buttons, under
+        // the merge frame as the form has it.
+        const Grid& grid = *Program::grid();
+        view.setParent(&frame);
+        view.setGeometry(QRect(grid.mapTo(Program::form(), QPoint(0, 0)), grid.size()));
+        view.setFont(grid.font());
+        view.show();
+        frame.raiseMergeFrame();
         round(list.get());
     }
+    ~BareListScreen() override { view.setParent(nullptr); }
 };
 
 // F11 on the list: the copy, then the list read again, renumbered and
@@ -417,8 +501,13 @@ void Copy200Lines_BareScreen(benchmark::State& state)
     BareListScreen screen;
     BareCopy copy(screen.db);
     screen.onKey(Qt::Key_F11, [&] {
+        screen.frame.buttons(false);
+        screen.frame.hint(QStringLiteral("選択した先へ、コピー実行します"));
+        screen.frame.hint(QStringLiteral("データのコピー中・・・"));
         copy.run();
+        screen.frame.hint(QStringLiteral("データ・コピーの終了。"));
         screen.round(screen.list.get());
+        screen.frame.buttons(true);
     });
     for (auto _ : state)
         screen.press(Qt::Key_F11);
@@ -436,10 +525,18 @@ void Merge5x40Lines_BareScreen(benchmark::State& state)
     bare::Statement removeLines(screen.db.db(), "DELETE FROM 見積明細 WHERE 見積書Ｎｏ = ?1");
     long long merged = 0;
     screen.onKey(Qt::Key_F4, [&] {
+        screen.frame.buttons(false);
+        screen.frame.hint(QStringLiteral("明細のコピー中・・・"));
         merged = merge.run();
+        screen.frame.hint(QStringLiteral("データ・コピーの終了。"));
         screen.round(screen.list.get(), 0, true);
+        screen.frame.buttons(true);
+        screen.frame.mergeFrame(false);
     });
     for (auto _ : state) {
+        state.PauseTiming();
+        screen.frame.mergeFrame(true);
+        state.ResumeTiming();
         screen.press(Qt::Key_F4);
         state.PauseTiming();
         if (screen.model.rowCount() != 2 + MergedDocuments)
@@ -460,6 +557,13 @@ BENCHMARK(Merge5x40Lines_BareScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Both sides flush the file alike (one commit per copy or merge, four
+    // flushes each), and on a disk shared with other work a flush waits from
+    // under a millisecond to tens of them: the drives lie in memory when the
+    // machine has a folder for it (TMPDIR set chooses another), so that the
+    // ratios weigh the work of each side rather than the disk's queue.
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     RatioReporter reporter("_Layer", "layer (ms)");
     reporter.AddSide("_Form", "form (ms)", QStringLiteral("_BareScreen"), "bare screen (ms)");
     return docbench::RunScreenBenchmarks(argc, argv, reporter, [] { TheProgram(); });

@@ -8,8 +8,10 @@
 //   again and laid out as the print engine lays them out (every page's
 //   header, the ruled table and its labels, the lines' figures formatted
 //   into their fields, the subtotals, the remarks and totals on the last
-//   page), drawn with a bare QPdfWriter. Only the business's own block, the
-//   same on every page of every document, is taken as the form drew it.
+//   page), drawn with a bare QPdfWriter into a file beside its place, which
+//   is then flushed to disk, renamed into place and its folder flushed, as
+//   the program puts its PDF files in place. Only the business's own block,
+//   the same on every page of every document, is taken as the form drew it.
 //   Before the run the twin's pages are checked to hold as many texts and
 //   lines as the form's.
 #include "bench/ScreenProgram.h"
@@ -213,9 +215,13 @@ void OpenAndPrint_Bare(benchmark::State& state)
         // The print reads the lines again, as the engine does, and lays
         // them out.
         reader.read(header, rows);
-        BarePdf pdf(folder.filePath(QStringLiteral("bare_%1.pdf").arg(++serial)));
-        BareLayout(pdf, header, rows, company);
-        pdf.End();
+        const QString file = folder.filePath(QStringLiteral("bare_%1.pdf").arg(++serial));
+        {
+            BarePdf pdf(file + QStringLiteral(".new"));
+            BareLayout(pdf, header, rows, company);
+            pdf.End();
+        }
+        bare::FlushedRename(file + QStringLiteral(".new"), file);
         Settle();
     }
     if (rows.size() != size_t(Lines))

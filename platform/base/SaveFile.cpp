@@ -63,10 +63,11 @@ QString FolderOf(const QString& path)
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-bool PutInPlace(const QString& from, const QString& to, Existing existing)
+namespace {
+
+// The rename and the folders' flush of a put in place, `from` flushed already.
+bool RenameFlushed(const QString& from, const QString& to, Existing existing)
 {
-    if (!FlushToDisk(from))
-        return false;
     const QByteArray f = native(from), t = native(to);
     if (existing == Existing::Keep) {
         if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) != 0) {
@@ -86,6 +87,13 @@ bool PutInPlace(const QString& from, const QString& to, Existing existing)
     if (QFileInfo(fromFolder).canonicalFilePath() != QFileInfo(folder).canonicalFilePath())
         FlushToDisk(fromFolder);
     return true;
+}
+
+} // namespace
+
+bool PutInPlace(const QString& from, const QString& to, Existing existing)
+{
+    return FlushToDisk(from) && RenameFlushed(from, to, existing);
 }
 
 // --- SaveFile ---------------------------------------------------------------------------
@@ -139,10 +147,14 @@ bool SaveFile::commit()
         cancel();
         return false;
     }
+    // Flushed through the descriptor that wrote it (which hears of a failed
+    // write-back), then put in place without a second flush.
     const bool flushed = syncDescriptor(fd_, false);
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
-    if (!flushed || !closed || !PutInPlace(work_, target_, existing_)) {
+    if (flushed)
+        tellWatcher(work_);
+    if (!flushed || !closed || !RenameFlushed(work_, target_, existing_)) {
         cancel();
         return false;
     }

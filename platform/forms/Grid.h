@@ -229,4 +229,27 @@ private:
     bool afterDoubleClick_ = false;
 };
 
+// While it lives the grid is not painted; when it ends the grid is painted
+// once with what it then shows (code that replaces the rows in several steps,
+// letting events run in between, shows no step of its own).
+class GridPaintHeld {
+public:
+    explicit GridPaintHeld(Grid* grid) : grid_(grid), held_(grid && grid->updatesEnabled())
+    {
+        if (held_)
+            grid_->setUpdatesEnabled(false);
+    }
+    ~GridPaintHeld()
+    {
+        if (held_ && grid_)
+            grid_->setUpdatesEnabled(true);
+    }
+    GridPaintHeld(const GridPaintHeld&) = delete;
+    GridPaintHeld& operator=(const GridPaintHeld&) = delete;
+
+private:
+    QPointer<Grid> grid_;
+    bool held_;
+};
+
 } // namespace vb

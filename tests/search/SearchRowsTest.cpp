@@ -236,3 +236,29 @@ TEST_F(SearchTest, ASearchAndADeleteOntoAFullDiskAreToldAndTheScreenGoesOn)
     EXPECT_TRUE(script->boxes().isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル WHERE 行Ｎｏ IS NULL")), 0);
 }
+
+TEST_F(SearchTest, ASearchPaintsTheGridOnlyWithItsNewResult)
+{
+    DataSelect& f = Open();
+    Grid* grid = ResultGrid(f);
+    // The rows the grid held each time its cells were painted.
+    struct Paints : QObject {
+        Grid* grid = nullptr;
+        std::vector<long> rows;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                rows.push_back(grid->RowCount());
+            return false;
+        }
+    } paints;
+    paints.grid = grid;
+    grid->viewport()->installEventFilter(&paints);
+    // The descending order searches again: never an empty list in between.
+    Click(Control<QRadioButton>(f, "Option1_1"));
+    ProcessPending();
+    grid->viewport()->removeEventFilter(&paints);
+    ASSERT_FALSE(paints.rows.empty());
+    EXPECT_EQ(paints.rows, std::vector<long>(paints.rows.size(), 5));
+    EXPECT_EQ(Numbers(f), (QStringList{"5", "4", "3", "2", "1"}));
+}

@@ -22,10 +22,14 @@ TempDrive::TempDrive()
     QDir(folder_).mkpath("config");
     qputenv(variable_.constData(), QFile::encodeName(folder_ + "/drive"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_ + "/config"));
+    QDir(folder_).mkpath("home");
+    oldCurrent_ = QDir::currentPath();
+    QDir::setCurrent(folder_ + "/home");
 }
 
 TempDrive::~TempDrive()
 {
+    QDir::setCurrent(oldCurrent_);
     if (hadDrive_) qputenv(variable_.constData(), oldDrive_); else qunsetenv(variable_.constData());
     if (hadConfig_) qputenv("XDG_CONFIG_HOME", oldConfig_); else qunsetenv("XDG_CONFIG_HOME");
 }

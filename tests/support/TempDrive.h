@@ -1,6 +1,9 @@
 #pragma once
 // A temporary program drive for one test: the program's drive variable and
-// XDG_CONFIG_HOME point into a fresh folder that is removed again afterwards.
+// XDG_CONFIG_HOME point into a fresh folder that is removed again afterwards,
+// and the process works in that folder's "home" meanwhile, so that a list of
+// folders opened on the current folder (the backup screen's) writes nothing
+// into the build or source tree.
 // A test program that another test started as its child (SharedVariable set
 // to that test's folder) works in the parent's folder instead, and leaves it.
 #include <QByteArray>
@@ -35,5 +38,6 @@ private:
     QString folder_;
     QByteArray variable_;
     QByteArray oldDrive_, oldConfig_;
+    QString oldCurrent_;
     bool hadDrive_, hadConfig_;
 };
