@@ -12,21 +12,18 @@ using namespace vb;
 namespace {
 
 // Opens a connection of its own on the file, runs the query and hands every
-// row to `row`; the connection is closed again whatever happens. An open
-// that fails raises its message as the error's text.
-void ReadTable(const QString& path, const QString& query, const std::function<void(const ADODB::Recordset&)>& row)
+// row to `row`, its values in the order of the query's columns, one row at a
+// time; the connection is closed again whatever happens. An open that fails
+// raises its message as the error's text.
+void ReadTable(const QString& path, const QString& query, const std::function<void(const std::vector<Variant>&)>& row)
 {
     ADODB::Connection cn;
     QString failure;
     if (OpenConnection(cn, path, &failure) != 0)
         throw RuntimeError(3024, failure);
     try {
-        ADODB::Recordset rs;
-        rs.Open(query, cn, ADODB::adOpenStatic);
+        cn.EachRow(query, row);
         DoEvents();
-        for (; !rs.Eof(); rs.MoveNext())
-            row(rs);
-        rs.Close();
     } catch (...) {
         CloseConnection(cn);
         throw;
@@ -52,12 +49,12 @@ void MasterCaches::GetTokui(const QString& DBFileNme)
 {
     std::vector<long> codes(1, 0);
     std::vector<QString> names(1);
-    ReadTable(DBFileNme, QStringLiteral("SELECT 会社コード, 会社名 from 取引先テーブル order by 会社コード "), [&](const ADODB::Recordset& rs) {
-        const QString name = FieldText(rs(QStringLiteral("会社名")));
+    ReadTable(DBFileNme, QStringLiteral("SELECT 会社コード, 会社名 from 取引先テーブル order by 会社コード "), [&](const std::vector<Variant>& rs) {
+        const QString name = FieldText(rs[1]);
         // A cleared slot holds one blank.
         if (Trim(name).isEmpty())
             return;
-        codes.push_back(CodeOf(rs(QStringLiteral("会社コード"))));
+        codes.push_back(CodeOf(rs[0]));
         names.push_back(name);
     });
     TokuiCodeList = std::move(codes);
@@ -70,10 +67,10 @@ void MasterCaches::GetKoji(const QString& DBFileNme)
     std::vector<long> codes(1, 0);
     std::vector<QString> names(1);
     std::vector<long> customers(1, 0);
-    ReadTable(DBFileNme, QStringLiteral("SELECT 番号, 工事名, 取引先コード from 工事テーブル order by 番号 "), [&](const ADODB::Recordset& rs) {
-        codes.push_back(CodeOf(rs(QStringLiteral("番号"))));
-        names.push_back(FieldText(rs(QStringLiteral("工事名"))));
-        customers.push_back(CodeOf(rs(QStringLiteral("取引先コード"))));
+    ReadTable(DBFileNme, QStringLiteral("SELECT 番号, 工事名, 取引先コード from 工事テーブル order by 番号 "), [&](const std::vector<Variant>& rs) {
+        codes.push_back(CodeOf(rs[0]));
+        names.push_back(FieldText(rs[1]));
+        customers.push_back(CodeOf(rs[2]));
     });
     KojiCodeList = std::move(codes);
     KojiNameList = std::move(names);
@@ -86,9 +83,9 @@ void MasterCaches::GetBikou(const QString& DBFileNme)
 {
     std::vector<long> codes(1, 0);
     std::vector<QString> texts(1);
-    ReadTable(DBFileNme, QStringLiteral("SELECT Ｎｏ, 備考内容 from 備考テーブル order by Ｎｏ "), [&](const ADODB::Recordset& rs) {
-        codes.push_back(CodeOf(rs(QStringLiteral("Ｎｏ"))));
-        texts.push_back(FieldText(rs(QStringLiteral("備考内容"))));
+    ReadTable(DBFileNme, QStringLiteral("SELECT Ｎｏ, 備考内容 from 備考テーブル order by Ｎｏ "), [&](const std::vector<Variant>& rs) {
+        codes.push_back(CodeOf(rs[0]));
+        texts.push_back(FieldText(rs[1]));
     });
     BikouCodeList = std::move(codes);
     BikouTextList = std::move(texts);
@@ -101,13 +98,13 @@ void MasterCaches::GetTekiyo(const QString& DBFileNme)
     std::vector<QString> texts(1);
     std::vector<QString> units(1);
     std::vector<Currency> prices(1);
-    ReadTable(DBFileNme, QStringLiteral("SELECT コード, 摘要, 初期単位, 基本単価 from 摘要テーブル order by コード "), [&](const ADODB::Recordset& rs) {
-        codes.push_back(CodeOf(rs(QStringLiteral("コード"))));
-        texts.push_back(FieldText(rs(QStringLiteral("摘要"))));
+    ReadTable(DBFileNme, QStringLiteral("SELECT コード, 摘要, 初期単位, 基本単価 from 摘要テーブル order by コード "), [&](const std::vector<Variant>& rs) {
+        codes.push_back(CodeOf(rs[0]));
+        texts.push_back(FieldText(rs[1]));
         // A Null unit stays empty; an empty one shows as four blanks.
-        const Variant unit = rs(QStringLiteral("初期単位"));
+        const Variant& unit = rs[2];
         units.push_back(unit.isNull() ? QString() : RightAlignUnit(FieldText(unit)));
-        const Variant price = rs(QStringLiteral("基本単価"));
+        const Variant& price = rs[3];
         prices.push_back(price.isNull() ? Currency() : price.toCurrency());
     });
     TekiyoCodeList = std::move(codes);

@@ -33,6 +33,8 @@ MasterListForm::MasterListForm(const MasterListNames& names)
     data_.setConnect(QStringLiteral("Access 2000;"));
     data_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
     data_.setRecordSource(names_.table);
+    // The load opens the list: binding the grid before it reads no rows.
+    data_.setOpensOnUse(false);
 }
 
 MasterListForm::~MasterListForm()

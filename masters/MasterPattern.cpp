@@ -138,11 +138,9 @@ void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn, DAO::Dat
     // The rows are read in one reading of the file, not one each; the
     // moves come after it, as a row change may ask the user.
     const long found = InTransaction(db, [&] {
-        long row = from;
+        const long free = text.FirstRowFrom(from, IsFreeSlot);
         // Every slot below is taken: stay on the last one.
-        while (row < last && !IsFreeSlot(text.ValueAt(row)))
-            ++row;
-        return row;
+        return free < 0 || free > last ? last : free;
     });
     DAO::Recordset rs = data.Recordset();
     long row = from;

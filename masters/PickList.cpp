@@ -49,6 +49,8 @@ PickList::PickList(const PickListTexts& texts)
     data_.setConnect(QStringLiteral("Access 2000;"));
     data_.setDatabaseName(QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
     data_.setRecordSource(texts_.table);
+    // The load opens the list: binding the grid before it reads no rows.
+    data_.setOpensOnUse(false);
 }
 
 PickList::~PickList()
@@ -107,6 +109,12 @@ void PickList::Form_Load()
     Text(c_.codeBox, QString());
     ClearChoice();
     CenterForm(*this);
+    if (!ListReadAtActivation())
+        OpenLoadList();
+}
+
+void PickList::OpenLoadList()
+{
     try {
         data_.setRecordset(DaoDb.OpenRecordset(texts_.listQuery, dbOpenDynaset));
         DoEvents();

@@ -109,6 +109,9 @@ protected:
     // 新規登録: the master form shown modally, then the list read again.
     virtual vb::FormHandle MasterForm() const = 0;
     virtual void ReadListAgain() = 0;
+    // The activation gives the list its rows at every showing: the load
+    // opens none.
+    virtual bool ListReadAtActivation() const { return false; }
 
     // ---- Shared steps ------------------------------------------------------------
     // The screen that opened the dialog, or nullptr.
@@ -129,6 +132,8 @@ protected:
     void ReadListFrom(const QString& query);
     // The list on its first row; nothing when it has none.
     void MoveToFirstRow();
+    // The list of the load's query on DaoDb; an error leaves the list as it is.
+    void OpenLoadList();
     // A showing's start: the code box emptied, no choice, the focus in the
     // code box.
     void StartOver();

@@ -39,6 +39,11 @@ inpKoji::inpKoji()
 
 inpKoji::~inpKoji() = default;
 
+bool inpKoji::ListReadAtActivation() const
+{
+    return true;
+}
+
 void inpKoji::ClearChoice()
 {
     SelKojiNo = 0;
@@ -50,17 +55,20 @@ void inpKoji::Form_Activate()
     LastFormName = QStringLiteral("inpKoji");
     try {
         OpenLookupDb();
-        KojiPickRecordset = LookupDb.OpenRecordset(QStringLiteral("SELECT * from 工事テーブル  "), dbOpenDynaset);
         try {
             KojiPickRecordset = LookupDb.OpenRecordset(QStringLiteral("SELECT * from 工事テーブル order by 番号 "),
                                                        dbOpenDynaset);
         } catch (const RuntimeError&) {
             // The slots in stored order.
+            KojiPickRecordset = LookupDb.OpenRecordset(QStringLiteral("SELECT * from 工事テーブル  "), dbOpenDynaset);
         }
         ShowRecordset(KojiPickRecordset);
         StartOver();
     } catch (const RuntimeError&) {
-        // The list stays usable with what it holds.
+        // The list stays usable with what it holds: the load's list when
+        // this showing could read none.
+        if (Data().Recordset().isNothing())
+            OpenLoadList();
     }
 }
 

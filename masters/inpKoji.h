@@ -24,6 +24,7 @@ protected:
     void RowChanged() override;
     vb::FormHandle MasterForm() const override;
     void ReadListAgain() override;
+    bool ListReadAtActivation() const override;
 
 private:
     // The controls of inpKoji.ui, owned by controls_ and reached through ui.

@@ -6,12 +6,18 @@
 // bare time and their ratio follows, and one of the peak memory of opening.
 //
 // The twins read the same table through one prepared SQLite query into a
-// plain QTableView (code and text of every row); on opening, and before
-// paging, the twin walks from the first row to the first free slot reading
-// each row's text, as the form's list does, and selects the slot found; its
-// paging keys move 20 rows as the list's
-// do, and for the job master each key is preceded by a click on the current
+// plain QTableView of the list's size, font and row height (code and text
+// of every row, as many rows to a page), in a window of the form's size,
+// which it paints as the form's is painted; on
+// opening, and before paging, the twin walks from the first row to the
+// first free slot reading each row's text, as the form's list does, and
+// selects the slot found; its paging keys move 20 rows as the list's do,
+// and for the job master each key is preceded by a click on the current
 // row, whose change puts the code into a line edit that takes the focus.
+// The item master's twin also fills, at every opening, an editable combo box
+// with the unit table's units (a blank entry, then every unit not empty,
+// right-aligned in four characters), as the form's unit box is filled at
+// every showing.
 #include "bench/BareSqlite.h"
 #include "bench/PeakMemory.h"
 #include "bench/ScreenProgram.h"
@@ -22,10 +28,17 @@
 #include "masters/SETKoji.h"
 #include "masters/SETTAN.h"
 #include "masters/SETTEK.h"
+#include "masters/PickListHost.h"
+#include "masters/inpBikou.h"
+#include "masters/inpKoji.h"
+#include "masters/inpTekiyo.h"
+#include "masters/inpTokui.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Grid.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
@@ -62,6 +75,7 @@ struct Master {
     const char* cleared;  // the SET list of 一括消去 as plain SQL
     const char* kept;     // the rows 一括消去 keeps, or ""
     bool keepsFocus = true;
+    bool unitBox = false;  // the form fills its unit box at every showing
 };
 
 template <class T>
@@ -73,7 +87,7 @@ QPointer<vb::Form> Find()
 const Master Masters[] = {
     {"SETBIK", "dbgBik", Qt::Key_F6, "備考テーブル", "Ｎｏ", "備考内容", "'足場の組立と解体 第' & Ｎｏ & '工区'", Qt::Key_F5, Find<SETBIK>, "\"備考内容\" = ' '", ""},
     {"SETTAN", "dbgTan", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>, "\"単位\" = ' '", ""},
-    {"SETTEK", "dbgTek", Qt::Key_F4, "摘要テーブル", "コード", "摘要", "'型枠工事 第' & コード & '工区'", Qt::Key_F5, Find<SETTEK>, "\"摘要\" = ' ', \"初期単位\" = ' ', \"基本単価\" = 0", "\"コード\" >= 998"},
+    {"SETTEK", "dbgTek", Qt::Key_F4, "摘要テーブル", "コード", "摘要", "'型枠工事 第' & コード & '工区'", Qt::Key_F5, Find<SETTEK>, "\"摘要\" = ' ', \"初期単位\" = ' ', \"基本単価\" = 0", "\"コード\" >= 998", true, true},
     {"SETKYK", "dbgKyk", Qt::Key_F3, "取引先テーブル", "会社コード", "会社名", "'山田建設 第' & 会社コード & '支店'", Qt::Key_F5, Find<SETKYK>, "\"フリガナ\" = ' ', \"会社名\" = ' ', \"郵便番号\" = ' ', \"住所1\" = ' ', \"住所2\" = ' ', \"TEL1\" = ' ', \"TEL2\" = ' ', \"FAX\" = ' '", ""},
     {"SETKoji", "dbgKyk", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false},
 };
@@ -171,7 +185,12 @@ const QString& BareFile()
 class BareModel : public QAbstractTableModel {
 public:
     BareModel(const BareDb& db, const Master& m)
-        : st_(db.prepare("SELECT " + Quoted(m.codeField) + ", " + Quoted(m.textField) + " FROM " + Quoted(m.table)))
+        : BareModel(db, "SELECT " + Quoted(m.codeField) + ", " + Quoted(m.textField) + " FROM " + Quoted(m.table))
+    {
+    }
+    // Code and text of the rows of `select`, in its order.
+    BareModel(const BareDb& db, const QString& select)
+        : st_(db.prepare(select))
     {
         read();
     }
@@ -203,6 +222,27 @@ private:
     std::vector<std::pair<QString, QString>> rows_;
 };
 
+// The twin of the item master's unit box: emptied and filled from the unit
+// table, a blank entry first, every unit not empty right-aligned in four
+// characters; the box shows its earlier text again.
+void FillUnitBox(QComboBox& box, const BareDb& db)
+{
+    const QString shown = box.currentText();
+    box.clear();
+    sqlite3_stmt* st = db.prepare(QStringLiteral("SELECT \"単位\" FROM \"単位テーブル\" ORDER BY \"Ｎｏ\""));
+    QStringList units;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (units.isEmpty())
+            units << QStringLiteral("　　　　");
+        const QString unit = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (!unit.isEmpty())
+            units << unit.rightJustified(4);
+    }
+    sqlite3_finalize(st);
+    box.addItems(units);
+    box.setEditText(shown.rightJustified(4));
+}
+
 // A table view whose PgDn and PgUp move 20 rows, as the masters' lists do.
 class PagedView : public QTableView {
 protected:
@@ -216,12 +256,35 @@ protected:
     }
 };
 
-// A plain view set up as the form's list: no row headers, rows of a fixed
-// height, whole rows selected, no highlighted column header.
-void LikeTheList(QTableView& view)
+// The sizes of the form and of its list, and the list's font and row
+// height: the bare window takes the form's size, so that it paints as much,
+// and its view the list's size, font and rows, so that a page holds as many
+// rows of the same text.
+struct Sizes {
+    QSize form;
+    QSize list;
+    QFont font;
+    int rowHeight = 0;
+};
+
+const Sizes& SizesOf(const Master& m);
+
+// The sizes of a form shown and of its list, its list's font and rows.
+Sizes Measured(const vb::Form& form, const vb::Grid& list)
 {
+    return {form.size(), list.size(), list.font(), list.verticalHeader()->defaultSectionSize()};
+}
+
+// A plain view set up as the form's list: its size and font, no row
+// headers, rows of the list's fixed height, whole rows selected, no
+// highlighted column header.
+void LikeTheList(QTableView& view, const Sizes& sizes)
+{
+    view.resize(sizes.list);
+    view.setFont(sizes.font);
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(sizes.rowHeight);
     view.horizontalHeader()->setHighlightSections(false);
     view.setSelectionBehavior(QAbstractItemView::SelectRows);
 }
@@ -243,19 +306,22 @@ vb::Grid* List(vb::Form& form, const Master& m)
     return form.findChild<vb::Grid*>(QString::fromUtf8(m.list));
 }
 
-// The size of the form's list, which the bare view takes so that a page
-// holds about as many rows.
-QSize ListSize(const Master& m)
+const Sizes& SizesOf(const Master& m)
 {
-    static QMap<QString, QSize> sizes;
+    static QMap<QString, Sizes> sizes;
     const QString name = QString::fromUtf8(m.name);
     if (!sizes.contains(name)) {
         Program& p = TheProgram();
         vb::Form& form = p.open(m);
-        sizes[name] = List(form, m)->size();
+        sizes[name] = Measured(form, *List(form, m));
         p.close(form);
     }
     return sizes[name];
+}
+
+QSize ListSize(const Master& m)
+{
+    return SizesOf(m).list;
 }
 
 // --- Opening -----------------------------------------------------------------------------
@@ -285,8 +351,9 @@ void OpenForm(benchmark::State& state, const Master& m)
     }
 }
 
-// The table read into a plain view of the list's size, shown, walked to its
-// first free slot and given the focus; closed untimed.
+// The table read into a plain view of the list's size in a window of the
+// form's size, shown, walked to its first free slot and given the focus;
+// closed untimed.
 void OpenBare(benchmark::State& state, const Master& m)
 {
     const QSize size = ListSize(m);
@@ -296,11 +363,19 @@ void OpenBare(benchmark::State& state, const Master& m)
         memory.start();
         {
             BareModel model(db, m);
-            QTableView view;
+            QWidget window;
+            window.resize(SizesOf(m).form);
+            QTableView view(&window);
             view.resize(size);
-            LikeTheList(view);
+            LikeTheList(view, SizesOf(m));
             view.setModel(&model);
-            view.show();
+            QComboBox units(&window);
+            units.setEditable(true);
+            units.move(size.width(), 0);
+            units.setVisible(m.unitBox);
+            if (m.unitBox)
+                FillUnitBox(units, db);
+            window.show();
             WalkToFirstFree(view, model);
             view.activateWindow();
             view.setFocus();
@@ -385,13 +460,20 @@ void PagingBare(benchmark::State& state, const Master& m)
         // The list and, where the form's row change moves the focus into
         // its name box, a line edit that takes the row's code and the focus.
         QWidget window;
+        window.resize(SizesOf(m).form);
         PagedView view;
         view.setParent(&window);
         view.resize(size);
-        LikeTheList(view);
+        LikeTheList(view, SizesOf(m));
         view.setModel(&model);
         QLineEdit name(&window);
         name.move(size.width(), 0);
+        QComboBox units(&window);
+        units.setEditable(true);
+        units.move(size.width(), name.height());
+        units.setVisible(m.unitBox);
+        if (m.unitBox)
+            FillUnitBox(units, db);
         if (!m.keepsFocus)
             QObject::connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, &name,
                              [&](const QModelIndex& current) {
@@ -490,7 +572,7 @@ void BulkClearBare(benchmark::State& state, const Master& m)
     BareModel model(db, m);
     QTableView view;
     view.resize(ListSize(m));
-    LikeTheList(view);
+    LikeTheList(view, SizesOf(m));
     view.setModel(&model);
     view.show();
     Settle();
@@ -624,6 +706,214 @@ void ReferenceGridBare(benchmark::State& state)
         state.SkipWithError("the bare view was not filled");
 }
 
+// --- The pick lists ---------------------------------------------------------------------
+
+// A pick list as the entry screen opens it, by Enter in one of its boxes,
+// over a master table of 10,000 entries; the twin's SELECT reads the code
+// and text of the rows the list shows at its first showing, in its order.
+struct PickCase {
+    const char* name;
+    const char* list;  // the list grid's name
+    void (*pick)(PickListHost* host);
+    QPointer<vb::Form> (*find)();
+    const char* select;
+    bool copiesCode;   // a row change puts the row's code into the code box
+};
+
+// The list shown for the host, or for no opener as the entry screen opens
+// the item and remark lists.
+template <class T, bool ForHost>
+void PickFor(PickListHost* host)
+{
+    vb::Forms::Get<T>()->Pick(ForHost ? host : nullptr);
+}
+
+const PickCase PickLists[] = {
+    {"inpTokui", "tdgTokui", PickFor<inpTokui, true>, Find<inpTokui>, "SELECT 会社コード, 会社名 FROM 取引先テーブル", false},
+    {"inpKoji", "tdgKoji", PickFor<inpKoji, true>, Find<inpKoji>, "SELECT 番号, 工事名 FROM 工事テーブル ORDER BY 番号", false},
+    {"inpTekiyo", "tdgTekiyo", PickFor<inpTekiyo, false>, Find<inpTekiyo>, "SELECT コード, 摘要 FROM 摘要テーブル", false},
+    {"inpBikou", "tdgBikou", PickFor<inpBikou, false>, Find<inpBikou>, "SELECT Ｎｏ, 備考内容 FROM 備考テーブル", true},
+};
+
+// A form standing for the entry screen: Enter in its box opens the list of
+// the case it is given and waits until the list has closed.
+class PickHost : public vb::Form, public PickListHost {
+public:
+    PickHost()
+    {
+        setObjectName(QStringLiteral("PickHost"));
+        resize(320, 80);
+        box = new QLineEdit(this);
+        OnKeyDown(box, &PickHost::box_KeyDown);
+    }
+    QString KanaText() const override { return {}; }
+    void EmptyTokuNo() override {}
+
+    QLineEdit* box;
+    const PickCase* opens = nullptr;
+    int returned = 0;
+
+private:
+    void box_KeyDown(int& KeyCode, int)
+    {
+        if (KeyCode != vb::vbKeyReturn || !opens)
+            return;
+        KeyCode = 0;
+        opens->pick(this);
+        ++returned;
+    }
+};
+
+// Enter in the host's box until the list takes keys; the list shown.
+vb::Form& OpenPick(const PickCase& c)
+{
+    auto host = vb::Forms::Get<PickHost>();
+    host->opens = &c;
+    if (!host->Visible())
+        host.Show();
+    vb::Form::SetFocus(host->box);
+    vb::ProcessPending();
+    BikouRowIndex = 20;
+    Program::press(*host, Qt::Key_Return);
+    const QPointer<vb::Form> list = c.find();
+    if (!list || !list->Visible() || list->ActiveControl() == nullptr)
+        Fatal(QString::fromUtf8(c.name) + " is not shown taking keys");
+    return *list;
+}
+
+// Esc (取消) on the list: it hides and the host's Enter ends.
+void ClosePick(vb::Form& list)
+{
+    const int returned = vb::Forms::Get<PickHost>()->returned;
+    Program::press(list, Qt::Key_Escape);
+    if (list.Visible() || vb::Forms::Get<PickHost>()->returned != returned + 1)
+        Fatal("Esc did not close the list");
+}
+
+vb::Grid* PickGrid(vb::Form& list, const PickCase& c)
+{
+    return list.findChild<vb::Grid*>(QString::fromUtf8(c.list));
+}
+
+const Sizes& PickSizesOf(const PickCase& c)
+{
+    static QMap<QString, Sizes> sizes;
+    const QString name = QString::fromUtf8(c.name);
+    if (!sizes.contains(name)) {
+        TheProgram();
+        vb::Form& list = OpenPick(c);
+        sizes[name] = Measured(list, *PickGrid(list, c));
+        ClosePick(list);
+    }
+    return sizes[name];
+}
+
+// The twin of a pick list: a window of the list's size, its view of the
+// list's size, font and rows, and a code box, which takes the focus; a row
+// change reads the row's code and, where the list does, puts it into the
+// code box.
+struct BarePick {
+    BarePick(const BareDb& db, const PickCase& c)
+        : model(db, QString::fromUtf8(c.select)), view(&window), code(&window)
+    {
+        const Sizes& sizes = PickSizesOf(c);
+        window.resize(sizes.form);
+        LikeTheList(view, sizes);
+        view.setModel(&model);
+        code.move(0, sizes.list.height());
+        QObject::connect(view.selectionModel(), &QItemSelectionModel::currentRowChanged, &code,
+                         [this, copies = c.copiesCode](const QModelIndex& current) {
+                             const QString number = current.siblingAtColumn(0).data().toString();
+                             if (copies)
+                                 code.setText(number);
+                         });
+        window.show();
+        view.setCurrentIndex(model.index(0, 0));
+        window.activateWindow();
+        code.setFocus();
+        Settle();
+    }
+    BareModel model;
+    QWidget window;
+    QTableView view;
+    QLineEdit code;
+};
+
+// Enter on the host until the list takes keys; Esc and the list unloaded
+// untimed, so that every opening loads the list and reads its rows.
+void PickOpenForm(benchmark::State& state, const PickCase& c)
+{
+    PickSizesOf(c);
+    benchmem::PeakMemory memory;
+    for (auto _ : state) {
+        memory.start();
+        vb::Form& list = OpenPick(c);
+        state.counters["peak_MB"] = memory.stop();
+        state.PauseTiming();
+        ClosePick(list);
+        vb::Unload(list);
+        vb::ProcessPending();
+        state.ResumeTiming();
+    }
+}
+
+void PickOpenBare(benchmark::State& state, const PickCase& c)
+{
+    const BareDb db(BareFile());
+    benchmem::PeakMemory memory;
+    for (auto _ : state) {
+        memory.start();
+        {
+            const BarePick pick(db, c);
+            state.counters["peak_MB"] = memory.stop();
+            state.PauseTiming();
+            if (pick.model.rowCount() < Entries)
+                state.SkipWithError("the bare view does not hold every entry");
+        }
+        Settle();
+        state.ResumeTiming();
+    }
+}
+
+// The list opened, its top row clicked, PgUp to its first row and PgDn to
+// its last, then Esc.
+void PickPagingForm(benchmark::State& state, const PickCase& c)
+{
+    PickSizesOf(c);
+    for (auto _ : state) {
+        vb::Form& list = OpenPick(c);
+        vb::Grid* grid = PickGrid(list, c);
+        const auto row = [grid] { return grid->DataSource()->Recordset().AbsolutePosition(); };
+        const bool reached = ClickAndPage(*grid, grid->RowCount(), [&](Qt::Key k) { Program::press(list, k); }, row, state);
+        const bool focused = list.ActiveControl() == grid;
+        ClosePick(list);
+        if (!focused || !reached) {
+            state.SkipWithError("PgDn did not take the list to its last row");
+            break;
+        }
+    }
+}
+
+void PickPagingBare(benchmark::State& state, const PickCase& c)
+{
+    const BareDb db(BareFile());
+    for (auto _ : state) {
+        BarePick pick(db, c);
+        QTableView& view = pick.view;
+        const auto row = [&view] { return view.currentIndex().row(); };
+        const bool reached = ClickAndPage(view, pick.model.rowCount(), [&](Qt::Key k) {
+            QTest::keyClick(&view, k);
+            Settle();
+        }, row, state);
+        pick.window.hide();
+        Settle();
+        if (!reached) {
+            state.SkipWithError("PgDn did not reach the last row");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -636,6 +926,13 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PagingBare, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BulkClear_Form").c_str(), BulkClearForm, m)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "_BulkClear_Bare").c_str(), BulkClearBare, m)->Unit(benchmark::kMillisecond);
+    }
+    for (const PickCase& c : PickLists) {
+        const std::string name = c.name;
+        benchmark::RegisterBenchmark((name + "_Open_Form").c_str(), PickOpenForm, c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Open_Bare").c_str(), PickOpenBare, c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Paging_Form").c_str(), PickPagingForm, c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "_Paging_Bare").c_str(), PickPagingBare, c)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("SETKoji_ReferenceGrid_Form", ReferenceGridForm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SETKoji_ReferenceGrid_Bare", ReferenceGridBare)->Unit(benchmark::kMillisecond);

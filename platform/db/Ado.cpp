@@ -79,6 +79,13 @@ Recordset Connection::ExecuteQuery(const QString& sql)
     return rs;
 }
 
+void Connection::EachRow(const QString& sql, const std::function<void(const std::vector<Variant>&)>& each)
+{
+    if (!d_)
+        dbcore::FailClosed(dbcore::Api::Ado);
+    d_->needFile().eachRow(dbcore::SelectOf(sql), dbcore::LikeFlavour::Ado, each);
+}
+
 long Connection::BeginTrans() { return d_->beginTrans(); }
 
 void Connection::CommitTrans() { d_->commitTrans(); }

@@ -16,7 +16,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace vb::ADODB {
 
@@ -59,6 +61,10 @@ public:
     void Execute(const QString& sql, long* recordsAffected = nullptr, int options = -1);
     // A SELECT run through Execute gives a static read-only recordset.
     Recordset ExecuteQuery(const QString& sql);
+    // The rows of a SELECT handed to `each` one at a time, their values in
+    // the order of its columns, none of them kept (a forward-only read that
+    // needs no recordset). Raises as Recordset::Open does.
+    void EachRow(const QString& sql, const std::function<void(const std::vector<Variant>&)>& each);
     // Transactions (nesting allowed; level returned by BeginTrans).
     long BeginTrans();
     void CommitTrans();

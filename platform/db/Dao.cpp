@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <optional>
 
 #include <QMap>
@@ -118,6 +119,7 @@ struct RecordsetImpl : dbcore::RowSet {
         tableColumnsKnown = false;
         readAccess.reset();
         readManyAccess.reset();
+        readColumnAccess.clear();
         writable.reset();
         writes.clear();
         noMatch = false;
@@ -270,6 +272,47 @@ struct RecordsetImpl : dbcore::RowSet {
             takeRead(i, now, true, version);
         });
     }
+    // The first row from `from` on whose column `column` passes `test`, or
+    // -1. Rows held are tested as they stand, read again where the file has
+    // changed; the rows of a keyset not read yet are read by that column
+    // alone, a few dozen at once, and stay unread (a row gone meanwhile
+    // gives Null). Expressions are tested as held.
+    long firstRowWhere(long from, int column, const std::function<bool(const Variant&)>& test)
+    {
+        using dbcore::FileConnection;
+        knowTableColumns();
+        const auto at = std::find(tableColumnAt.begin(), tableColumnAt.end(), static_cast<size_t>(column));
+        const bool byColumn = result.keyset && at != tableColumnAt.end();
+        const QStringList columnRead{byColumn ? tableColumns[static_cast<int>(at - tableColumnAt.begin())] : QString()};
+        const long n = count();
+        for (long i = std::max(from, 0L); i < n;) {
+            const auto first = static_cast<size_t>(i);
+            if (!byColumn || !result.rows[first].empty()) {
+                fresh(i);
+                if (test(result.rows[first][static_cast<size_t>(column)]))
+                    return i;
+                ++i;
+                continue;
+            }
+            size_t end = first;
+            while (end < result.rows.size() && end - first < size_t(FileConnection::kRowsReadAtOnce) && result.rows[end].empty())
+                ++end;
+            const std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first),
+                                                result.rowids.begin() + static_cast<long>(end));
+            std::vector<Variant> values(end - first, Variant::Null());
+            auto& access = file->keptRowAccess(readColumnAccess[column], FileConnection::RowWork::ReadMany, result.baseTable, columnRead);
+            file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
+                const auto k = static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin());
+                if (k < values.size())
+                    values[k] = std::move(now[0]);
+            });
+            for (size_t k = 0; k < values.size(); ++k)
+                if (test(values[k]))
+                    return static_cast<long>(first + k);
+            i = static_cast<long>(end);
+        }
+        return -1;
+    }
     // After this dynaset wrote one table row by its own Update (and read
     // that row again), the rows read since the start of a run of such
     // writes still hold what they read, provided each write changed that
@@ -338,6 +381,9 @@ struct RecordsetImpl : dbcore::RowSet {
     bool keyKnown = false;
     // The read of tableColumns by rowid, kept prepared.
     std::shared_ptr<dbcore::FileConnection::RowAccess> readAccess, readManyAccess;
+    // The reads of one column of many rows by rowid (firstRowWhere), kept
+    // prepared for each column read.
+    std::map<int, std::shared_ptr<dbcore::FileConnection::RowAccess>> readColumnAccess;
     std::vector<Variant> scratch;      // a row read, before it is taken
     // The result columns an edit may write: the first of each table column.
     std::optional<std::vector<int>> writable;
@@ -1216,6 +1262,14 @@ Variant Recordset::CellValue(long row, int field) const
         notFound(QStringLiteral("%1, %2").arg(row).arg(field));
     d_->fresh(row);
     return d_->result.rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
+}
+
+long Recordset::FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test) const
+{
+    d_->needOpen();
+    if (field < 0 || field >= d_->result.names.size())
+        notFound(QString::number(field));
+    return d_->firstRowWhere(from, field, test);
 }
 
 std::pair<long long, long long> Recordset::ContentStamp() const

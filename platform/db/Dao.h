@@ -214,6 +214,10 @@ public:
     // For bound grids: the value of a field in any row (0-based), without
     // moving the current row; the row's own edits once updated.
     Variant CellValue(long row, int field) const;
+    // The first row (0-based) from `from` on whose field `test` passes, or
+    // -1, without moving the current row: the values CellValue would give,
+    // read one field at a time where the rows are not read yet.
+    long FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test) const;
     // The bookmark of a row (0-based) without moving to it, and the row of a
     // bookmark (-1 when the recordset has no such row): a grid marks rows
     // and moves n rows away by them.

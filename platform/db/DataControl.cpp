@@ -47,7 +47,7 @@ DAO::Database DataControl::Database()
 
 DAO::Recordset DataControl::Recordset()
 {
-    if (!hasRecordset_)
+    if (!hasRecordset_ && opensOnUse_)
         Refresh();
     return rs_;
 }

@@ -44,6 +44,12 @@ public:
     // The current recordset; the first use opens RecordSource on
     // DatabaseName. Raises as OpenDatabase and OpenRecordset do.
     DAO::Recordset Recordset();
+    // False: the control opens nothing by itself. Until code gives it a
+    // recordset or calls Refresh, Recordset() is Nothing and a bound grid
+    // shows no rows; a form whose load gives the control its rows sets it,
+    // so that binding the grid before the load does not read them once more.
+    bool OpensOnUse() const { return opensOnUse_; }
+    void setOpensOnUse(bool opens) { opensOnUse_ = opens; }
     void setRecordset(const DAO::Recordset& recordset);
     // The control's own handle on DatabaseName.
     DAO::Database Database();
@@ -62,6 +68,7 @@ private:
     QString recordSource_;
     int recordsetType_ = dbOpenDynaset;
     bool readOnly_ = false;
+    bool opensOnUse_ = true;
     bool sourcePending_ = true;        // RecordSource set after the last recordset given
     DAO::Database db_;
     DAO::Recordset rs_;

@@ -93,6 +93,10 @@ public:
     // a keyset (see Result) is one: only its first `wholeRows` rows are read
     // whole.
     Result query(const QString& jetSql, LikeFlavour flavour, bool wantRowids = false, long wholeRows = -1);
+    // The rows of a query handed to `each` in turn, as `query` reads them,
+    // none of them kept: `each` gets one row at a time, read into the same
+    // vector. Raises as `query` does.
+    void eachRow(const QString& jetSql, LikeFlavour flavour, const std::function<void(const std::vector<Variant>&)>& each);
     // Returns the rows changed. Without failOnError, rows that a key or a
     // NOT NULL rule refuses are skipped (INSERT/UPDATE OR IGNORE).
     long execute(const QString& jetSql, LikeFlavour flavour, bool failOnError);
@@ -164,6 +168,10 @@ public:
     QString resolveColumn(const QString& table, const QString& name);
 
 private:
+    // Prepares the query (its columns into *columns), calls `ready`, then
+    // `each` on every row stepped to; raises as `query` does.
+    void stepQuery(const QString& jetSql, LikeFlavour flavour, bool wantRowids, Result* columns,
+                   const std::function<void()>& ready, const std::function<void(sqlite3_stmt*)>& each);
     friend std::shared_ptr<FileConnection> OpenConnectionOf(const QString&, bool, bool);
     friend std::shared_ptr<FileConnection> CreateFile(const QString&, bool);
     FileConnection() = default;

@@ -147,7 +147,8 @@ std::shared_ptr<FileConnection::PreparedStatement> FileConnection::prepareStatem
     return p;
 }
 
-Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids, long wholeRows)
+void FileConnection::stepQuery(const QString& jetSql, LikeFlavour flavour, bool wantRowids, Result* columns,
+                               const std::function<void()>& ready, const std::function<void(sqlite3_stmt*)>& each)
 {
     ClearFunctionError();
     StatementShape shape;
@@ -155,29 +156,41 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
     const auto p = prepareStatement(shapeKey(shape, flavour, true, wantRowids), jetSql, flavour, true, wantRowids);
     sqlite3_stmt* st = p->stmt;
     Run run(st, p->translation, jetSql, shape);
-    Result r = p->columns;
-    const int n = sqlite3_column_count(st);
-    const int first = r.baseTable.isEmpty() ? 0 : 1;
-    if (wholeRows >= 0 && first)
-        keysetOf(&r);
-    const auto readRow = [&] {
-        std::vector<Variant> row;
-        row.reserve(static_cast<size_t>(n - first));
-        for (int i = first; i < n; ++i)
-            row.push_back(FromStorage(ReadColumn(st, i), r.columns[static_cast<size_t>(i - first)].type));
-        return row;
-    };
-    for (long at = 0;; ++at) {
+    *columns = p->columns;
+    ready();
+    for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             failSqlite(db_, rc, jetSql);
+        each(st);
+    }
+}
+
+Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids, long wholeRows)
+{
+    Result r;
+    int n = 0;
+    int first = 0;
+    long at = 0;
+    const auto ready = [&] {
+        first = r.baseTable.isEmpty() ? 0 : 1;
+        if (wholeRows >= 0 && first)
+            keysetOf(&r);
+    };
+    stepQuery(jetSql, flavour, wantRowids, &r, ready, [&](sqlite3_stmt* st) {
+        n = sqlite3_column_count(st);
         if (!r.keyset || at < wholeRows) {
-            r.rows.push_back(readRow());
+            std::vector<Variant> row;
+            row.reserve(static_cast<size_t>(n - first));
+            for (int i = first; i < n; ++i)
+                row.push_back(FromStorage(ReadColumn(st, i), r.columns[static_cast<size_t>(i - first)].type));
+            r.rows.push_back(std::move(row));
         } else {
             r.rows.emplace_back();
         }
+        ++at;
         if (r.keyset)
             for (size_t k : r.keyColumns)
                 r.keys.push_back(r.rows.back().empty()
@@ -185,7 +198,7 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
                                      : r.rows.back()[k]);
         if (first)
             r.rowids.push_back(sqlite3_column_int64(st, 0));
-    }
+    });
     // A column without a declared type (an expression) keeps type 0 for the
     // reader; report it as text to DAO/ADO.
     for (ColumnDef& c : r.columns)
@@ -196,6 +209,21 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
     if (r.rowids.empty() && !r.rows.empty())
         r.baseTable.clear();
     return r;
+}
+
+void FileConnection::eachRow(const QString& jetSql, LikeFlavour flavour,
+                             const std::function<void(const std::vector<Variant>&)>& each)
+{
+    Result r;
+    std::vector<Variant> row;
+    int first = 0;
+    stepQuery(jetSql, flavour, false, &r, [&] { first = r.baseTable.isEmpty() ? 0 : 1; }, [&](sqlite3_stmt* st) {
+        const int n = sqlite3_column_count(st);
+        row.resize(static_cast<size_t>(std::max(n - first, 0)));
+        for (int i = first; i < n; ++i)
+            row[static_cast<size_t>(i - first)] = FromStorage(ReadColumn(st, i), r.columns[static_cast<size_t>(i - first)].type);
+        each(row);
+    });
 }
 
 // A result of one local table whose every column comes from it becomes a

@@ -591,6 +591,19 @@ Variant GridColumn::Value() const { return grid_->model_->cell(grid_->row_, inde
 
 Variant GridColumn::ValueAt(long row) const { return grid_->model_->cell(row, index_); }
 
+long GridColumn::FirstRowFrom(long row, const std::function<bool(const Variant&)>& test) const
+{
+    const long rows = grid_->model_->rows;
+    if (grid_->bound() && grid_->columns_[index_].field >= 0 && !grid_->shown_.isNothing()) {
+        const long found = grid_->shown_.FirstRowWhere(std::max(row, 0L), grid_->columns_[index_].field, test);
+        return found < rows ? found : -1;
+    }
+    for (long r = std::max(row, 0L); r < rows; ++r)
+        if (test(ValueAt(r)))
+            return r;
+    return -1;
+}
+
 QString GridColumn::Text() const { return grid_->model_->shown(grid_->row_, index_).toText(); }
 
 QString GridColumn::Caption() const { return grid_->columns_[index_].caption; }

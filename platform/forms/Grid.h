@@ -54,6 +54,10 @@ public:
     // The value of the cell in the view row `row` (0-based), without a move;
     // Null beyond the rows.
     Variant ValueAt(long row) const;
+    // The first row from `row` on whose value passes `test`, or -1: the
+    // values ValueAt gives, read one column at a time where the rows are not
+    // read yet.
+    long FirstRowFrom(long row, const std::function<bool(const Variant&)>& test) const;
     QString Caption() const;
     void Caption(const QString& caption);
     int Alignment() const;

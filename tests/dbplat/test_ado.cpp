@@ -71,6 +71,44 @@ TEST_F(AdoTest, ExecuteAndReadBackWithRecordCountAndNavigation)
     EXPECT_EQ(cn.State(), ADODB::adStateClosed);
 }
 
+// EachRow hands over the rows a static recordset holds, one at a time and
+// with the same values (dates, Null and '' apart), and fails as Open does.
+TEST_F(AdoTest, EachRowGivesWhatTheStaticRecordsetHolds)
+{
+    ADODB::Connection cn;
+    cn.Open(Connect(QStringLiteral("\\QTX\\Quarvel\\TEST.MDB")));
+    cn.Execute(QStringLiteral("INSERT into 見積書テーブル(見積書Ｎｏ,日付,得意先名,合計金額,備考１) values (1, #2020/01/23#, '山田', 1500, NULL)"));
+    cn.Execute(QStringLiteral("INSERT into 見積書テーブル(見積書Ｎｏ,日付,得意先名,合計金額,備考１) values (2, NULL, 'B', 20.5, '')"));
+    const QString query = QStringLiteral("SELECT 見積書Ｎｏ, 日付, 得意先名, 合計金額, 備考１ from 見積書テーブル order by 見積書ＮＯ");
+    std::vector<std::vector<Variant>> rows;
+    cn.EachRow(query, [&](const std::vector<Variant>& row) { rows.push_back(row); });
+    ADODB::Recordset rs;
+    rs.Open(query, cn, ADODB::adOpenStatic, -1, -1);
+    ASSERT_EQ(long(rows.size()), rs.RecordCount());
+    for (const std::vector<Variant>& row : rows) {
+        ASSERT_EQ(int(row.size()), rs.Fields().Count());
+        for (int i = 0; i < rs.Fields().Count(); ++i) {
+            const Variant stored = rs.Fields(i).Value();
+            EXPECT_EQ(row[size_t(i)].type(), stored.type());
+            EXPECT_EQ(row[size_t(i)].toText(), stored.toText());
+        }
+        rs.MoveNext();
+    }
+    EXPECT_TRUE(rows[0][1].isDate());
+    EXPECT_TRUE(rows[0][4].isNull());
+    EXPECT_FALSE(rows[1][4].isNull());
+    // A table name alone reads the table; a column not there fails as Open does.
+    int count = 0;
+    cn.EachRow(QStringLiteral("見積書テーブル"), [&](const std::vector<Variant>&) { ++count; });
+    EXPECT_EQ(count, 2);
+    const QString bad = QStringLiteral("SELECT ない列 from 見積書テーブル");
+    ADODB::Recordset refused;
+    EXPECT_EQ(ErrorOf([&] { cn.EachRow(bad, [](const std::vector<Variant>&) {}); }),
+              ErrorOf([&] { refused.Open(bad, cn, ADODB::adOpenStatic, -1, -1); }));
+    cn.Close();
+    EXPECT_NE(ErrorOf([&] { cn.EachRow(query, [](const std::vector<Variant>&) {}); }), 0);
+}
+
 TEST_F(AdoTest, OpenFailuresRaiseJetErrors)
 {
     ADODB::Connection cn;

@@ -436,3 +436,37 @@ TEST_F(DaoTest, RowsReadLateShowWhatIsStoredThenAndRowsGoneMeanwhile)
     rs.Update();
     EXPECT_EQ(rs.CellValue(580, rs.Fields(QStringLiteral("得意先名")).OrdinalPosition()).toText(), QStringLiteral("客五八一"));
 }
+
+// The first row whose field passes a test, found past the rows a large
+// dynaset holds read: what CellValue gives there, other handles' writes
+// included, a row gone meanwhile as Null, and the current row left alone.
+TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
+{
+    constexpr int Rows = 3000;
+    db.Execute(QStringLiteral("DELETE FROM 備考テーブル"));
+    db.BeginTrans();
+    for (int n = 1; n <= Rows; ++n)
+        db.Execute(QStringLiteral("INSERT into 備考テーブル(Ｎｏ,備考内容) values (%1, '備考%1')").arg(n));
+    db.CommitTrans();
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ"));
+    rs.Move(5);
+    const auto empty = [](const Variant& v) { return v.isNull() || v.toText().trimmed().isEmpty(); };
+    const auto texted = [](const QString& text) { return [text](const Variant& v) { return !v.isNull() && v.toText() == text; }; };
+
+    EXPECT_EQ(rs.FirstRowWhere(0, 1, empty), -1);
+    EXPECT_EQ(rs.FirstRowWhere(0, 1, texted(QStringLiteral("備考2500"))), 2499);
+    EXPECT_EQ(rs.FirstRowWhere(2500, 1, texted(QStringLiteral("備考2500"))), -1);
+    EXPECT_EQ(rs.FirstRowWhere(0, 0, [](const Variant& v) { return v.toInteger() == 1800; }), 1799);
+
+    // Written behind the layer's back: a slot emptied and a row deleted.
+    ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = ' ' WHERE \"Ｎｏ\" = 2200"));
+    ASSERT_TRUE(ExecBehind("DELETE FROM \"備考テーブル\" WHERE \"Ｎｏ\" = 1900"));
+    EXPECT_EQ(rs.FirstRowWhere(600, 1, empty), 1899);
+    EXPECT_TRUE(rs.CellValue(1899, 1).isNull());
+    EXPECT_EQ(rs.FirstRowWhere(1900, 1, empty), 2199);
+    EXPECT_EQ(rs.CellValue(2199, 1).toText(), QStringLiteral(" "));
+    // Rows held are tested as they now stand too.
+    ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = NULL WHERE \"Ｎｏ\" = 3"));
+    EXPECT_EQ(rs.FirstRowWhere(0, 1, empty), 2);
+    EXPECT_EQ(rs.AbsolutePosition(), 5);
+}
