@@ -22,6 +22,14 @@
 
 using namespace vb;
 
+namespace {
+
+// The rows of a result above which its search shows the screen busy while
+// it numbers them.
+constexpr long BusyShownAbove = 2000;
+
+} // namespace
+
 void DataSelect::scmSELECT_Click()
 {
     const CommandRun lock(commands_, CommandRun::Nested);
@@ -77,8 +85,13 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
         Data5.setRecordset(DAO::Recordset());
         try {
             DAO::Recordset rs = DaoDb.OpenRecordset(sql, dbOpenDynaset);
-            DoEvents();
             count = rs.RecordCount();
+            // A long result takes a while to number: the screen shows that it
+            // is busy (the list emptied, the buttons off) meanwhile. A short
+            // one is numbered before such a picture could be seen, and goes
+            // on screen in place of the last without it.
+            if (count > BusyShownAbove)
+                DoEvents();
             if (count > 0) {
                 // Each row gets its position in this result; a row that
                 // already holds it is left as it is.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -666,6 +667,35 @@ void Grid::Visible(bool visible) { vb::Visible(this, visible); }
 void Grid::SetFocus() { SetControlFocus(this); }
 
 void Grid::keyboardSearch(const QString& search) { (void)search; }
+
+// The view's own handling of the focus asks for the whole widget to be
+// painted again, its scroll bars and headings with it; the grid lets it ask
+// for the rows alone and paints again what it draws itself: the frame and
+// the corner between the scroll bars.
+void Grid::focusInEvent(QFocusEvent* event) { focusChanged(event, true); }
+
+void Grid::focusOutEvent(QFocusEvent* event) { focusChanged(event, false); }
+
+void Grid::focusChanged(QFocusEvent* event, bool in)
+{
+    const bool disabled = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    if (in)
+        QTableView::focusInEvent(event);
+    else
+        QTableView::focusOutEvent(event);
+    setAttribute(Qt::WA_UpdatesDisabled, disabled);
+    repaintFrame();
+}
+
+void Grid::repaintFrame()
+{
+    QRegion own(rect());
+    for (QObject* child : children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible() && !w->isWindow())
+            own -= w->geometry();
+    update(own);
+}
 
 // ---- Mouse ---------------------------------------------------------------------------
 // A click raises MouseDown on the press and MouseUp on the release, and only

@@ -170,8 +170,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The focus coming or going paints the rows and the grid's own frame
+    // again, not its scroll bars and headings, which look the same either way.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void focusChanged(QFocusEvent* event, bool in);
+    void repaintFrame();
     friend class GridColumn;
     friend class SelectedRows;
     friend class GridModel;

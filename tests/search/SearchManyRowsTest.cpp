@@ -20,9 +20,8 @@ QStringList RowNumbersIn(const std::function<long(long)>& place)
     return out;
 }
 
-} // namespace
-
-TEST_F(SearchTest, ALongListIsShownAndNumberedHoldingOneResultAFewRowsAtATime)
+// The 2000 estimates past the fixture's five: customer 1, job 1, one date.
+void StoreManyEstimates()
 {
     InTransaction(DbConnection, [&] {
         for (long n = 6; n <= Documents; ++n)
@@ -31,6 +30,22 @@ TEST_F(SearchTest, ALongListIsShownAndNumberedHoldingOneResultAFewRowsAtATime)
                                      .arg(n)
                                      .arg(n * 100));
     });
+}
+
+// The rows of a table.
+long RowsOf(const QString& table)
+{
+    vb::ADODB::Recordset rs = DbConnection.ExecuteQuery(QStringLiteral("SELECT Count(*) AS n FROM ") + table);
+    const long n = FieldText(rs.Fields(QStringLiteral("n"))).toLong();
+    rs.Close();
+    return n;
+}
+
+} // namespace
+
+TEST_F(SearchTest, ALongListIsShownAndNumberedHoldingOneResultAFewRowsAtATime)
+{
+    StoreManyEstimates();
     const long heldBefore = DAO::RowsHeld();
     DAO::ResetPeakRowsHeld();
     DataSelect& f = Open();
@@ -62,5 +77,49 @@ TEST_F(SearchTest, ALongListIsShownAndNumberedHoldingOneResultAFewRowsAtATime)
     EXPECT_EQ(ResultGrid(f)->Columns(1).Text(), QStringLiteral("1"));
     Click(Control<QPushButton>(f, "Command1_1"));
     EXPECT_EQ(ResultGrid(f)->Columns(1).Text(), QString::number(Documents));
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+// Every change of the list a user makes lets the result on screen go before
+// it reads the next one: none holds more rows at its highest than the screen
+// held before it, though each result is four times the rows read at once.
+// 全件 reads the customer and job lists anew first, beside the result still
+// on screen, and one list at a time.
+TEST_F(SearchTest, EveryChangeOfTheListHoldsOneResultAtATime)
+{
+    StoreManyEstimates();
+    DataSelect& f = Open();
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+        long customer;   // of the search it ran
+        bool range;
+    };
+    const Change changes[] = {
+        {"customer chosen", [&] { ListIndex(Combo(f, "CmbTokui"), 1); }, 1, false},
+        {"job chosen", [&] { ListIndex(Combo(f, "CmbKoji"), 1); }, 1, false},
+        {"sort button", [&] { Click(Control<QRadioButton>(f, "Option1_3")); }, 1, false},
+        {"range typed and searched",
+         [&] {
+             TypeDateRow(f, 0, QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("1"));
+             Click(Button(f, "scmSELECT"));
+         },
+         1, true},
+        {"全件", [&] { Click(Button(f, "scmALL")); }, 0, false},
+    };
+    const long listRows = std::max(RowsOf(QStringLiteral("取引先テーブル")), RowsOf(QStringLiteral("工事テーブル")));
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ProcessPending();
+        const long heldOnScreen = DAO::RowsHeld();
+        DAO::ResetPeakRowsHeld();
+        c.act();
+        ProcessPending();
+        EXPECT_LE(DAO::PeakRowsHeld(), heldOnScreen + (std::string(c.what) == "全件" ? listRows : 0));
+        EXPECT_GE(f.ResultCount, Documents - 5);
+        EXPECT_EQ(f.LastSearchRequest().customerCode, c.customer);
+        EXPECT_EQ(f.LastSearchRequest().periodStart.isEmpty(), !c.range);
+    }
+    EXPECT_EQ(f.ResultCount, Documents);
     EXPECT_TRUE(script->boxes().isEmpty());
 }
