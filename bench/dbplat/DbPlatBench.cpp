@@ -2,19 +2,25 @@
 // file; the table of ratios (with TwinBench, ReadByNameBench and SortBench)
 // follows the run.
 // - ExecuteInsert: the layer translates and runs a Jet INSERT text (a date
-//   literal, quoted figures) inside a transaction; the twin steps one
-//   prepared INSERT with the same values bound, stored as the layer stores
-//   them (the price in ten-thousandths, the date as its text).
+//   literal, quoted figures) inside a transaction; the twin builds its
+//   SQLite INSERT text the same way (QString::arg with the line number on
+//   every insert, the values written as the layer stores them: the price in
+//   ten-thousandths, the date as its text) and prepares, steps and finalizes
+//   it, as a program running a statement text does. Before, the twin bound
+//   the number to one statement prepared once, and built no text.
 // - StaticRecordsetOf10000Rows: the layer opens a static recordset of 10,000
 //   ordered rows, all read and held until it closes; the twin steps the same
-//   SELECT and keeps every row's values in a vector.
+//   SELECT and keeps every row's values in a vector (the same rows and
+//   columns read; its date stays text where the layer parses it).
 // - FindLikeOver500Rows: the layer's FindNext with a Like pattern from the
 //   first row of a 500-row dynaset; the twin asks for the first row after
-//   the first whose text matches, with one prepared statement.
+//   the first whose text matches, with one prepared statement (the same
+//   rows tested by the same pattern).
 // - EditEveryRowOf500: the layer edits and updates every row of a 500-row
 //   dynaset, each checked to be still the row it read; the twin runs one
 //   prepared UPDATE per row that changes it only while it still holds the
-//   text read, and counts that it did.
+//   text read, and counts that it did (the same statement, values and
+//   check per row).
 #include <string>
 #include <vector>
 
@@ -73,17 +79,18 @@ void ExecuteInsert_Bare(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open_v2(file().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"見積明細\" (\"見積書Ｎｏ\", \"明細行\", \"摘要\", \"数量\", \"単価\", \"金額\", \"日付\") "
-                           "VALUES (99999, ?1, 'x', 1.0, 100000, 10.0, '2021/02/03')",
-                       -1, &st, nullptr);
     int n = 0;
     for (auto _ : state) {
-        sqlite3_bind_int(st, 1, ++n);
+        // The text with its values, built as the layer's caller builds its own.
+        const QByteArray sql = QString("INSERT INTO \"見積明細\" (\"見積書Ｎｏ\", \"明細行\", \"摘要\", \"数量\", \"単価\", \"金額\", \"日付\") "
+                                       "VALUES (99999, %1, 'x', 1.0, 100000, 10.0, '2021/02/03')")
+                                   .arg(++n)
+                                   .toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
         sqlite3_step(st);
-        sqlite3_reset(st);
+        sqlite3_finalize(st);
     }
-    sqlite3_finalize(st);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
 }

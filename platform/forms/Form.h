@@ -104,6 +104,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <typeindex>
 #include <typeinfo>
@@ -329,8 +330,12 @@ protected:
 public:
     // ---- For the runtime --------------------------------------------------
     using Ev = ControlEvent;
+    // A procedure without arguments is shared, so that raising it holds it
+    // without copying it: it stays alive while it runs even when it unloads
+    // its form or replaces its own handler.
+    using Procedure = std::shared_ptr<const std::function<void()>>;
     struct Handlers {
-        std::function<void()> click, dblClick, change, gotFocus, lostFocus;
+        Procedure click, dblClick, change, gotFocus, lostFocus;
         std::function<void(int&, int)> keyDown, keyUp;
         std::function<void(int&)> keyPress;
         std::function<void(int, int, float, float)> mouseDown, mouseUp;
@@ -351,6 +356,8 @@ private:
     friend void ResetRuntime();
     friend void RaiseEvent(Form* form, std::function<void()> procedure);
 
+    // Runs `procedure` as RaiseEvent does.
+    template <class P> static void RunCommand(Form* form, P procedure);
     QList<QWidget*> childrenNamed(const QString& prefix) const;
     Handlers& handlers(QWidget* c);
     void hookControl(QWidget* c, Ev ev);

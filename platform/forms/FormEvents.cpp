@@ -28,7 +28,7 @@ namespace {
 
 // An error that leaves an event procedure goes to no caller: the runtime
 // shows it and ends the program.
-void RunTrapped(const std::function<void()>& procedure)
+template <class P> void RunTrapped(const P& procedure)
 {
     try {
         procedure();
@@ -45,7 +45,7 @@ void RunTrapped(const std::function<void()>& procedure)
 
 } // namespace
 
-void RaiseEvent(Form* form, std::function<void()> procedure)
+template <class P> void Form::RunCommand(Form* form, P procedure)
 {
     Runtime& rt = Runtime::instance();
     if (rt.ended)
@@ -67,6 +67,11 @@ void RaiseEvent(Form* form, std::function<void()> procedure)
         RunTrapped(procedure);
     });
     rt.flushDeletes();
+}
+
+void RaiseEvent(Form* form, std::function<void()> procedure)
+{
+    Form::RunCommand(form, std::move(procedure));
 }
 
 [[noreturn]] void RaiseNoElement(int index)
@@ -107,14 +112,17 @@ const Form::Handlers* Form::HandlersOf(const QWidget* w, QWidget** control) cons
 void Form::setHandler(QWidget* c, Ev ev, std::function<void()> fn)
 {
     Handlers& h = handlers(c);
+    Procedure* slot = nullptr;
     switch (ev) {
-    case Ev::Click: h.click = std::move(fn); break;
-    case Ev::DblClick: h.dblClick = std::move(fn); break;
-    case Ev::Change: h.change = std::move(fn); break;
-    case Ev::GotFocus: h.gotFocus = std::move(fn); break;
-    case Ev::LostFocus: h.lostFocus = std::move(fn); break;
+    case Ev::Click: slot = &h.click; break;
+    case Ev::DblClick: slot = &h.dblClick; break;
+    case Ev::Change: slot = &h.change; break;
+    case Ev::GotFocus: slot = &h.gotFocus; break;
+    case Ev::LostFocus: slot = &h.lostFocus; break;
     default: break;
     }
+    if (slot)
+        *slot = std::make_shared<const std::function<void()>>(std::move(fn));
     hookControl(c, ev);
 }
 
@@ -229,7 +237,7 @@ void Form::Raise(QWidget* control, Ev ev)
     if (it == handlers_.end())
         return;
     const Handlers& h = it->second;
-    const std::function<void()>* fn = nullptr;
+    const Procedure* fn = nullptr;
     switch (ev) {
     case Ev::Click: fn = &h.click; break;
     case Ev::DblClick: fn = &h.dblClick; break;
@@ -240,8 +248,9 @@ void Form::Raise(QWidget* control, Ev ev)
     }
     if (!*fn)
         return;
-    std::function<void()> call = *fn;
-    RaiseEvent(this, std::move(call));
+    // The command holds the procedure it runs, not the form's slot, which
+    // the procedure may empty or replace.
+    RunCommand(this, [call = *fn] { (*call)(); });
 }
 
 } // namespace vb

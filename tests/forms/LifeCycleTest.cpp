@@ -146,6 +146,22 @@ TEST_F(LifeCycle, AModalFormThatUnloadsItselfIsLoadedAgainWhenItsShowerRefersToI
     EXPECT_FALSE(b.Visible());
 }
 
+TEST_F(LifeCycle, AClickProcedureThatRebindsItsOwnButtonRunsToItsEnd)
+{
+    // The procedure running replaces the button's procedure: it goes on to
+    // its end, and the next click runs the new one.
+    const auto a = Forms::Get<FormA>();
+    a->onGo = [&] {
+        a->BindGo(&FormA::cmdEnd_Click);
+        a->log(QStringLiteral("rebound"));
+    };
+    a.Show();
+    EventLog().clear();
+    Click(a->ui.cmdGo);
+    Click(a->ui.cmdGo);
+    EXPECT_EQ(Log(), (QStringList{"F1:cmdGo_Click", "F1:rebound", "F1:cmdEnd_Click"}));
+}
+
 TEST_F(LifeCycle, AfterEndAReferenceLoadsNoForm)
 {
     const auto a = Forms::Get<FormA>();

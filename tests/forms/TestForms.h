@@ -60,6 +60,8 @@ public:
     std::function<void(int&, int)> onQueryUnload;
 
     void log(const QString& line) { EventLog() << Name() + QLatin1Char(':') + line; }
+    // Binds cmdGo's click to `fn` (a procedure may rebind its own button).
+    void BindGo(void (TestForm::*fn)()) { OnClick(ui.cmdGo, fn); }
 
     void cmdGo_Click() { log("cmdGo_Click"); if (onGo) onGo(); }
     void cmdEnd_Click() { log("cmdEnd_Click"); if (onEnd) onEnd(); }
