@@ -16,19 +16,10 @@
 #include "platform/conv/Conversions.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Grid.h"
-#include "search/DataSelect.h"
 #include "search/SearchRules.h"
 #include "ui_DataSelect.h"
 
 using namespace vb;
-
-namespace {
-
-// The rows of a result above which its search shows the screen busy while
-// it numbers them.
-constexpr long BusyShownAbove = 2000;
-
-} // namespace
 
 void DataSelect::scmSELECT_Click()
 {
@@ -85,13 +76,8 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
         Data5.setRecordset(DAO::Recordset());
         try {
             DAO::Recordset rs = DaoDb.OpenRecordset(sql, dbOpenDynaset);
+            DoEvents();
             count = rs.RecordCount();
-            // A long result takes a while to number: the screen shows that it
-            // is busy (the list emptied, the buttons off) meanwhile. A short
-            // one is numbered before such a picture could be seen, and goes
-            // on screen in place of the last without it.
-            if (count > BusyShownAbove)
-                DoEvents();
             if (count > 0) {
                 // Each row gets its position in this result; a row that
                 // already holds it is left as it is.
