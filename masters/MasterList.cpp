@@ -16,7 +16,7 @@ using namespace vb;
 
 namespace {
 
-// Raises the re-reading count for the lifetime of one re-reading.
+// Raises a count (a re-reading, a walk) for the lifetime of one.
 struct Reading {
     explicit Reading(int& count) : count_(count) { ++count_; }
     ~Reading() { --count_; }
@@ -154,7 +154,10 @@ void MasterListForm::Form_Activate()
 
 void MasterListForm::ActivateShowing()
 {
-    MoveToFirstFreeSlot(*c_.list, data_, 1, Db());
+    {
+        const Reading walk(walking_);
+        MoveToFirstFreeSlot(*c_.list, data_, 1, Db());
+    }
     // Each row passed on the way was marked by its row change: the slot
     // shown is marked alone.
     UnmarkRows(*c_.list, false);
@@ -209,7 +212,8 @@ void MasterListForm::List_RowColChange(const Variant& LastRow, int LastCol)
         if (MasterSaveCode == 0)
             Text(c_.codeBox, c_.list->Columns(0).Text());
         SelectAll(c_.codeBox);
-        DoEvents();
+        if (!Walking())
+            DoEvents();
         ShowNewRow();
     }
     RowChangeDone();

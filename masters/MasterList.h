@@ -79,6 +79,10 @@ protected:
     virtual void ShowNewRow() { ShowCodeRecord(); }
     // The row change's last step, whether the row or only the column changed.
     virtual void RowChangeDone() {}
+    // True while a showing's activation walks the list to its slot: the
+    // rows passed are not painted one by one, the window is painted once
+    // when the walk is over (a message box on the way still shows it).
+    bool Walking() const { return walking_ > 0; }
     // 終了's last step before the form hides.
     virtual void Leaving() {}
 
@@ -122,6 +126,8 @@ private:
     // Set while the list's rows are read again: the row change this makes
     // shows nothing, the command that reads them shows its slot afterwards.
     int listReading_ = 0;
+    // Set while the activation of a showing walks the list to its slot.
+    int walking_ = 0;
     // Set by a showing until its activation has looked for the free slot;
     // becoming active again after the search-text dialog looks for none.
     bool shownNow_ = false;

@@ -265,6 +265,7 @@ void SETKoji::RowChangeDone()
 {
     if (ui.txtKykNa->isEnabled() && Visible(ui.txtKykNa)) {
         SetFocus(ui.txtKykNa);
-        DoEvents();
+        if (!Walking())
+            DoEvents();
     }
 }
