@@ -1,5 +1,7 @@
 #include "masters/inpTekiyo.h"
 
+#include <utility>
+
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -49,12 +51,22 @@ void inpTekiyo::ClearChoice()
     SelTekiyoText.clear();
 }
 
+void inpTekiyo::Form_Load()
+{
+    PickList::Form_Load();
+    readAtLoad_ = !Data().Recordset().isNothing();
+}
+
 void inpTekiyo::Form_Activate()
 {
     LastFormName = QStringLiteral("inpTekiyo");
     try {
-        Data().Refresh();
-        RereadRows();
+        // Every later showing reads the slots again: the item master may
+        // have written into them meanwhile.
+        if (!std::exchange(readAtLoad_, false)) {
+            Data().Refresh();
+            RereadRows();
+        }
         MoveToFirstRow();
         StartOver();
     } catch (const RuntimeError&) {

@@ -18,6 +18,7 @@ public:
     void scmBiko_Click();
 
 protected:
+    void Form_Load() override;
     void Form_Activate() override;
 
     void ClearChoice() override;
@@ -33,4 +34,7 @@ private:
     // The controls of inpTekiyo.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::inpTekiyo> controls_;
     Ui::inpTekiyo& ui;
+    // Set by a load that read the list, until the activation that follows
+    // it: that activation has the rows just read and reads them no more.
+    bool readAtLoad_ = false;
 };

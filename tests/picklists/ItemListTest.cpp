@@ -125,6 +125,29 @@ TEST_F(ItemListTest, NewItemShowsAtOnceInItsRowWithTheOrderKept)
     EXPECT_EQ(SelTekiyoText, QStringLiteral("足場"));
 }
 
+TEST_F(ItemListTest, FirstShowingReadsTheListOnceLaterShowingsReadItAgain)
+{
+    inpTekiyo& f = Open();
+    // The load's reading serves its showing.
+    EXPECT_EQ(f.Data().Recordset().ContentStamp().first, 1);
+    EXPECT_EQ(Column(f, 1)[4], QStringLiteral("型枠工事"));
+    EXPECT_EQ(ListOf(f)->Columns(0).Text(), QStringLiteral("1"));
+    EXPECT_EQ(f.ActiveControl(), CodeBox(f));
+    Press(f, Qt::Key_Escape);
+
+    // Hidden, not unloaded: the next showing reads the slots as they now stand.
+    Sql(QStringLiteral("INSERT INTO 摘要テーブル (コード, 摘要) VALUES (1000, '仮設工事')"));
+    SetItem(5, QStringLiteral("左官工事"));
+    Open();
+    EXPECT_EQ(f.Data().Recordset().ContentStamp().first, 2);
+    const QStringList texts = Column(f, 1);
+    ASSERT_EQ(texts.size(), 403);
+    EXPECT_EQ(texts[4], QStringLiteral("左官工事"));
+    EXPECT_EQ(texts.last(), QStringLiteral("仮設工事"));
+    EXPECT_EQ(ListOf(f)->Columns(0).Text(), QStringLiteral("1"));
+    Press(f, Qt::Key_Escape);
+}
+
 TEST_F(ItemListTest, NoCurrentRowHandsBackNothingChosen)
 {
     GoToBikou = true;
