@@ -7,7 +7,9 @@
 //
 // The twins read the same table through one prepared SQLite query into a
 // plain QTableView of the list's size, font and row height (code and text
-// of every row, as many rows to a page), in a window of the form's size,
+// of every row, as many rows to a page, in the order the list shows them:
+// the job master's by its number, through the number's index, as its list
+// is read; the others' in stored order), in a window of the form's size,
 // which it paints as the form's is painted; on
 // opening, and before paging, the twin walks from the first row to the
 // first free slot reading each row's text, as the form's list does, and
@@ -76,6 +78,7 @@ struct Master {
     const char* kept;     // the rows 一括消去 keeps, or ""
     bool keepsFocus = true;
     bool unitBox = false;  // the form fills its unit box at every showing
+    bool byCode = false;   // the list shows its rows in code order (else stored order)
 };
 
 template <class T>
@@ -89,7 +92,7 @@ const Master Masters[] = {
     {"SETTAN", "dbgTan", Qt::Key_F5, "単位テーブル", "Ｎｏ", "単位", "'ｍ' & (Ｎｏ Mod 10)", Qt::Key_F5, Find<SETTAN>, "\"単位\" = ' '", ""},
     {"SETTEK", "dbgTek", Qt::Key_F4, "摘要テーブル", "コード", "摘要", "'型枠工事 第' & コード & '工区'", Qt::Key_F5, Find<SETTEK>, "\"摘要\" = ' ', \"初期単位\" = ' ', \"基本単価\" = 0", "\"コード\" >= 998", true, true},
     {"SETKYK", "dbgKyk", Qt::Key_F3, "取引先テーブル", "会社コード", "会社名", "'山田建設 第' & 会社コード & '支店'", Qt::Key_F5, Find<SETKYK>, "\"フリガナ\" = ' ', \"会社名\" = ' ', \"郵便番号\" = ' ', \"住所1\" = ' ', \"住所2\" = ' ', \"TEL1\" = ' ', \"TEL2\" = ' ', \"FAX\" = ' '", ""},
-    {"SETKoji", "dbgKyk", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false},
+    {"SETKoji", "dbgKyk", Qt::Key_F8, "工事テーブル", "番号", "工事名", "'駅前ビル新築工事 第' & 番号 & '期'", Qt::Key_F5, Find<SETKoji>, "\"工事名\" = ' ', \"データパス\" = ' ', \"取引先コード\" = 0, \"支給形態\" = 0", "", false, false, true},
 };
 
 using docbench::Fatal;
@@ -185,7 +188,8 @@ const QString& BareFile()
 class BareModel : public QAbstractTableModel {
 public:
     BareModel(const BareDb& db, const Master& m)
-        : BareModel(db, "SELECT " + Quoted(m.codeField) + ", " + Quoted(m.textField) + " FROM " + Quoted(m.table))
+        : BareModel(db, "SELECT " + Quoted(m.codeField) + ", " + Quoted(m.textField) + " FROM " + Quoted(m.table)
+                            + (m.byCode ? " ORDER BY " + Quoted(m.codeField) : QString()))
     {
     }
     // Code and text of the rows of `select`, in its order.
