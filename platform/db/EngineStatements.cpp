@@ -1,8 +1,11 @@
 // Jet statements run on SQLite: queries, commands, criteria and single-row edits.
 #include "platform/db/EngineInternal.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Storage.h"
+
+#include <algorithm>
 
 #include <QFile>
 #include <QFileInfo>
@@ -554,14 +557,104 @@ long FileConnection::runStatement(PreparedStatement& p, const QString& sql, cons
     return sqlite3_changes(db_);
 }
 
+namespace {
+
+// A plain criteria tested on the row's values: a column Like a text, a
+// text column = a text, a column of whole numbers = a whole number.
+struct ValueTest {
+    enum Kind { None, Like, TextEquals, NumberEquals } kind = None;
+    size_t column = 0;
+    std::shared_ptr<const CompiledLike> like;
+    QByteArray text;                   // TextEquals: as stored
+    long long number = 0;              // NumberEquals
+};
+
+bool isTextColumn(int type) { return type == dbText || type == dbMemo; }
+bool isWholeNumberColumn(int type) { return type == dbByte || type == dbInteger || type == dbLong; }
+
+// The plain shape of a criteria: name, Like or =, literal, nothing else.
+ValueTest valueTestOf(const QString& criteria, const QStringList& names, const std::vector<ColumnDef>& columns,
+                      LikeFlavour flavour)
+{
+    std::vector<SqlToken> t;
+    for (SqlToken& k : TokenizeJet(criteria))
+        if (k.kind != SqlToken::Space)
+            t.push_back(std::move(k));
+    ValueTest test;
+    if (t.size() != 3 || !(t[0].kind == SqlToken::Bracket || (t[0].kind == SqlToken::Word && !IsJetReserved(t[0].value))))
+        return test;
+    int column = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!SameName(names[i], t[0].value))
+            continue;
+        if (column >= 0)
+            return test;               // a name two columns share
+        column = i;
+    }
+    if (column < 0)
+        return test;
+    const int type = columns[static_cast<size_t>(column)].type;
+    const bool like = t[1].kind == SqlToken::Word && t[1].value.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0;
+    const bool equals = t[1].kind == SqlToken::Punct && t[1].text == QLatin1String("=");
+    test.column = static_cast<size_t>(column);
+    if (like && isTextColumn(type) && t[2].kind == SqlToken::String) {
+        test.kind = ValueTest::Like;
+        test.like = CompileLike(t[2].value, flavour == LikeFlavour::Dao);
+    } else if (equals && isTextColumn(type) && t[2].kind == SqlToken::String) {
+        test.kind = ValueTest::TextEquals;
+        test.text = t[2].value.toUtf8();
+    } else if (equals && isWholeNumberColumn(type) && t[2].kind == SqlToken::Number && t[2].value.size() <= 18
+               && std::all_of(t[2].value.begin(), t[2].value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        test.kind = ValueTest::NumberEquals;
+        test.number = t[2].value.toLongLong();
+    }
+    return test;
+}
+
+enum class Answer { No, Yes, Unknown };
+
+// The answer the statement would give, where the value is of the kind the
+// column stores; Unknown for any other.
+Answer answerOf(const ValueTest& test, const Variant& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return Answer::No;             // Null matches nothing
+    switch (test.kind) {
+    case ValueTest::None: break;
+    case ValueTest::Like:
+        if (v.isString())
+            return LikeMatches(*test.like, v.toText().toUtf8()) ? Answer::Yes : Answer::No;
+        break;
+    case ValueTest::TextEquals:
+        if (v.isString()) {
+            const QByteArray u = v.toText().toUtf8();
+            return CompareTextIgnoringCase(u.constData(), static_cast<int>(u.size()), test.text.constData(),
+                                           static_cast<int>(test.text.size())) == 0
+                ? Answer::Yes
+                : Answer::No;
+        }
+        break;
+    case ValueTest::NumberEquals:
+        if (v.type() == Variant::Type::Integer)
+            return v.toInteger() == test.number ? Answer::Yes : Answer::No;
+        break;
+    }
+    return Answer::Unknown;
+}
+
+} // namespace
+
 struct FileConnection::Criteria {
+    QString text;                      // as given
+    QString sql;                       // the statement, prepared when first wanted
     std::unique_ptr<Statement> statement;
     std::vector<int> types;
+    ValueTest test;
 };
 
 std::shared_ptr<FileConnection::Criteria> FileConnection::prepareCriteria(const QString& criteria, const QStringList& names,
                                                                           const std::vector<ColumnDef>& columns,
-                                                                          LikeFlavour flavour)
+                                                                          LikeFlavour flavour, bool byStatement)
 {
     TableInfo row;
     row.name = QStringLiteral("__row");
@@ -587,16 +680,38 @@ std::shared_ptr<FileConnection::Criteria> FileConnection::prepareCriteria(const 
     opt.rowTable = &row;
     opt.inlineLiterals = true;
     const QString where = TranslateJet(criteria, lookup, opt).sql;
-    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) AS \"__row\" WHERE %2")
-                            .arg(select.isEmpty() ? QStringLiteral("1") : select.join(QStringLiteral(", ")), where);
-    c->statement = std::make_unique<Statement>(db_, sql);
-    if (c->statement->prepareCode() != SQLITE_OK)
-        failSqlite(db_, c->statement->prepareCode(), criteria);
+    c->text = criteria;
+    c->sql = QStringLiteral("SELECT 1 FROM (SELECT %1) AS \"__row\" WHERE %2")
+                 .arg(select.isEmpty() ? QStringLiteral("1") : select.join(QStringLiteral(", ")), where);
+    if (!byStatement)
+        c->test = valueTestOf(criteria, names, row.columns, flavour);
+    if (c->test.kind == ValueTest::None)
+        needStatement(*c);
     return c;
 }
 
+void FileConnection::needStatement(Criteria& c)
+{
+    if (c.statement)
+        return;
+    c.statement = std::make_unique<Statement>(db_, c.sql);
+    if (c.statement->prepareCode() != SQLITE_OK) {
+        const int code = c.statement->prepareCode();
+        c.statement.reset();
+        failSqlite(db_, code, c.text);
+    }
+}
+
+bool FileConnection::testsValues(const Criteria& c) { return c.test.kind != ValueTest::None; }
+
 bool FileConnection::matches(Criteria& c, const std::vector<Variant>& row)
 {
+    if (c.test.kind != ValueTest::None && c.test.column < row.size()) {
+        const Answer a = answerOf(c.test, row[c.test.column]);
+        if (a != Answer::Unknown)
+            return a == Answer::Yes;
+    }
+    needStatement(c);
     ClearFunctionError();
     sqlite3_stmt* st = c.statement->get();
     sqlite3_reset(st);
