@@ -136,7 +136,11 @@ public:
     // gets the rowid and the row read.
     void readRows(RowAccess& access, const std::vector<long long>& rowids,
                   const std::function<void(long long, std::vector<Variant>&)>& each);
-    void updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values);
+    // With `asStored`, true when every value written is stored as it was
+    // bound (the column's type affinity changes none of them), with the
+    // values a read of the row would now give in *asStored.
+    bool updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values,
+                   std::vector<Variant>* asStored = nullptr);
 
     // The schema as DAO sees it.
     QStringList tableNames();          // links and local tables, then system

@@ -6,6 +6,7 @@
 #include "platform/db/Storage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFile>
 #include <QFileInfo>
@@ -733,6 +734,47 @@ static int columnTypeOf(const TableInfo& t, const QString& name)
     return 0;
 }
 
+// SQLite's type affinity of a table's column, from its declared type: 'I'
+// (INTEGER and NUMERIC alike), 'T', 'R', 'B'; 0 when the column is unknown.
+static char affinityOf(sqlite3* db, const TableInfo& t, const QString& name)
+{
+    for (const ColumnDef& c : t.columns) {
+        if (!SameName(c.name, name))
+            continue;
+        const char* declared = nullptr;
+        if (sqlite3_table_column_metadata(db, "main", t.name.toUtf8().constData(), c.name.toUtf8().constData(), &declared,
+                                          nullptr, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return 0;
+        const QByteArray d = QByteArray(declared ? declared : "").toUpper();
+        if (d.contains("INT"))
+            return 'I';
+        if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
+            return 'T';
+        if (d.contains("BLOB") || d.isEmpty())
+            return 'B';
+        if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB"))
+            return 'R';
+        return 'I';
+    }
+    return 0;
+}
+
+// Whether a value bound is stored as it is in a column of this affinity, and
+// read back the same: a text where texts stay texts (and its UTF-8 gives it
+// back), a whole number where whole numbers stay, a real number (neither NaN
+// nor -0) where reals stay.
+static bool storedAsBound(const Stored& s, char affinity)
+{
+    switch (s.kind) {
+    case Stored::Null: return affinity != 0;
+    case Stored::Text: return (affinity == 'T' || affinity == 'B') && s.s.isValidUtf16();
+    case Stored::Int: return affinity == 'I' || affinity == 'B';
+    case Stored::Real: return (affinity == 'R' || affinity == 'B') && !std::isnan(s.d) && !(s.d == 0 && std::signbit(s.d));
+    }
+    return false;
+}
+
 static void run(sqlite3* db, sqlite3_stmt* st, const QString& what)
 {
     const int rc = sqlite3_step(st);
@@ -746,6 +788,7 @@ struct FileConnection::RowAccess {
     sqlite3_stmt* stmt = nullptr;
     QString table;                     // the stored name
     std::vector<int> types;            // of the columns, in their order
+    std::vector<char> affinities;      // Update: SQLite's type affinity of each column, 0 when unknown
     long long generation = -1;         // the schema it was made on
     ~RowAccess() { sqlite3_finalize(stmt); }
 };
@@ -770,6 +813,8 @@ std::shared_ptr<FileConnection::RowAccess> FileConnection::rowAccess(RowWork wor
     for (const QString& c : columns) {
         access->types.push_back(columnTypeOf(t, c));
         names << (work != RowWork::Update && c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
+        if (work == RowWork::Update)
+            access->affinities.push_back(affinityOf(db_, t, c));
     }
     QString sql;
     if (work == RowWork::Read) {
@@ -833,16 +878,28 @@ FileConnection::RowAccess& FileConnection::keptRowAccess(std::shared_ptr<RowAcce
     return *kept;
 }
 
-void FileConnection::updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values)
+bool FileConnection::updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values,
+                               std::vector<Variant>* asStored)
 {
     needWritable(*this);
     sqlite3_stmt* st = access.stmt;
     const Reset reset(st);
     const int n = static_cast<int>(access.types.size());
-    for (int i = 0; i < n; ++i)
-        Bind(st, i + 1, ToStorage(values[static_cast<size_t>(i)], access.types[static_cast<size_t>(i)]));
+    bool known = asStored != nullptr;
+    if (known)
+        asStored->resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const Stored s = ToStorage(values[k], access.types[k]);
+        Bind(st, i + 1, s);
+        if (known && k < access.affinities.size() && storedAsBound(s, access.affinities[k]))
+            (*asStored)[k] = FromStorage(s, access.types[k]);
+        else
+            known = false;
+    }
     sqlite3_bind_int64(st, n + 1, rowid);
     run(db_, st, access.table);
+    return known;
 }
 
 void FileConnection::updateRow(const QString& table, long long rowid, const QStringList& columns,
