@@ -735,42 +735,47 @@ static int columnTypeOf(const TableInfo& t, const QString& name)
 }
 
 // SQLite's type affinity of a table's column, from its declared type: 'I'
-// (INTEGER and NUMERIC alike), 'T', 'R', 'B'; 0 when the column is unknown.
+// (INTEGER and NUMERIC alike), 'T', 'R', 'B'; in lower case for a column
+// NOT NULL (whose conflict clause may put its default in place of a Null);
+// 0 when the column is unknown.
 static char affinityOf(sqlite3* db, const TableInfo& t, const QString& name)
 {
     for (const ColumnDef& c : t.columns) {
         if (!SameName(c.name, name))
             continue;
         const char* declared = nullptr;
+        int notNull = 0;
         if (sqlite3_table_column_metadata(db, "main", t.name.toUtf8().constData(), c.name.toUtf8().constData(), &declared,
-                                          nullptr, nullptr, nullptr, nullptr)
+                                          nullptr, &notNull, nullptr, nullptr)
             != SQLITE_OK)
             return 0;
         const QByteArray d = QByteArray(declared ? declared : "").toUpper();
+        char affinity = 'I';
         if (d.contains("INT"))
-            return 'I';
-        if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
-            return 'T';
-        if (d.contains("BLOB") || d.isEmpty())
-            return 'B';
-        if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB"))
-            return 'R';
-        return 'I';
+            affinity = 'I';
+        else if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
+            affinity = 'T';
+        else if (d.contains("BLOB") || d.isEmpty())
+            affinity = 'B';
+        else if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB"))
+            affinity = 'R';
+        return notNull ? char(affinity - 'A' + 'a') : affinity;
     }
     return 0;
 }
 
 // Whether a value bound is stored as it is in a column of this affinity, and
-// read back the same: a text where texts stay texts (and its UTF-8 gives it
-// back), a whole number where whole numbers stay, a real number (neither NaN
-// nor -0) where reals stay.
+// read back the same: a Null where the column takes Nulls, a text where
+// texts stay texts (and its UTF-8 gives it back), a whole number where whole
+// numbers stay, a real number (neither NaN nor -0) where reals stay.
 static bool storedAsBound(const Stored& s, char affinity)
 {
+    const char a = affinity >= 'a' ? char(affinity - 'a' + 'A') : affinity;
     switch (s.kind) {
-    case Stored::Null: return affinity != 0;
-    case Stored::Text: return (affinity == 'T' || affinity == 'B') && s.s.isValidUtf16();
-    case Stored::Int: return affinity == 'I' || affinity == 'B';
-    case Stored::Real: return (affinity == 'R' || affinity == 'B') && !std::isnan(s.d) && !(s.d == 0 && std::signbit(s.d));
+    case Stored::Null: return a != 0 && a == affinity;
+    case Stored::Text: return (a == 'T' || a == 'B') && s.s.isValidUtf16();
+    case Stored::Int: return a == 'I' || a == 'B';
+    case Stored::Real: return (a == 'R' || a == 'B') && !std::isnan(s.d) && !(s.d == 0 && std::signbit(s.d));
     }
     return false;
 }

@@ -235,15 +235,16 @@ TEST_F(DaoTest, AnEditHoldsWhatTheFileStores)
 {
     // Columns of the layer's types, and of types other programs declare
     // (a STRING or NUMBER column turns number texts into numbers, a column
-    // without a type keeps what it is given).
+    // without a type keeps what it is given, a Null may become a default).
     db.Execute(QStringLiteral("CREATE TABLE 型 (id LONG, t TEXT(255), l LONG, d DOUBLE, c CURRENCY, dt DATETIME, b BIT, "
                               "s SINGLE, m MEMO)"));
     db.Execute(QStringLiteral("INSERT INTO 型 (id) VALUES (1)"));
     db.Close();
     ASSERT_TRUE(ExecBehind("ALTER TABLE 型 ADD COLUMN st STRING; ALTER TABLE 型 ADD COLUMN nu NUMBER; "
-                           "ALTER TABLE 型 ADD COLUMN x; ALTER TABLE 型 ADD COLUMN r REAL; ALTER TABLE 型 ADD COLUMN i INTEGER"));
+                           "ALTER TABLE 型 ADD COLUMN x; ALTER TABLE 型 ADD COLUMN r REAL; ALTER TABLE 型 ADD COLUMN i INTEGER; "
+                           "ALTER TABLE 型 ADD COLUMN nn TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '既定'"));
     db = DAO::DBEngine.Workspaces(0).OpenDatabase(file);
-    const QStringList columns{"t", "l", "d", "c", "dt", "b", "s", "m", "st", "nu", "x", "r", "i"};
+    const QStringList columns{"t", "l", "d", "c", "dt", "b", "s", "m", "st", "nu", "x", "r", "i", "nn"};
     const std::vector<Variant> values{
         Variant(QStringLiteral("12")),   Variant(QStringLiteral("0012")), Variant(QStringLiteral("1.50")),
         Variant(QStringLiteral(" 7 ")),  Variant(QStringLiteral("abc")),  Variant(QStringLiteral("見積 ＡＢＣ")),
