@@ -1152,14 +1152,19 @@ void Recordset::Update(int)
         bool readBack = false;
         if (!changed.empty()) {
             RecordsetImpl::Write& w = rs.writeOf(changed);
-            rs.file->updateRow(rs.file->keptRowAccess(w.update, FileConnection::RowWork::Update, rs.result.baseTable, w.names),
-                               rowid, values);
+            const bool asWritten = rs.file->updateRow(
+                rs.file->keptRowAccess(w.update, FileConnection::RowWork::Update, rs.result.baseTable, w.names), rowid,
+                values, &rs.scratch);
             // The update changed this row alone and nothing else changed
-            // it: its other columns hold what they held, the written ones
-            // are read back as stored.
+            // it (no trigger): its other columns hold what they held, the
+            // written ones what was stored, read back where the column's
+            // type may have made another value of it.
             if (rs.file->dataVersion() == before + 1) {
-                auto& access = rs.file->keptRowAccess(w.readBack, FileConnection::RowWork::Read, rs.result.baseTable, w.names);
-                if (rs.file->readRow(access, rowid, &rs.scratch)) {
+                const auto readAgain = [&] {
+                    auto& access = rs.file->keptRowAccess(w.readBack, FileConnection::RowWork::Read, rs.result.baseTable, w.names);
+                    return rs.file->readRow(access, rowid, &rs.scratch);
+                };
+                if (asWritten || readAgain()) {
                     for (size_t k = 0; k < w.columns.size(); ++k)
                         rs.result.rows[i][static_cast<size_t>(w.columns[k])] = rs.scratch[k];
                     rs.seen[i] = rs.file->dataVersion();

@@ -101,11 +101,17 @@ public:
     // NOT NULL rule refuses are skipped (INSERT/UPDATE OR IGNORE).
     long execute(const QString& jetSql, LikeFlavour flavour, bool failOnError);
     // Evaluates a criteria text against a row of named values (FindFirst).
-    // Prepared once per call to `prepareCriteria`.
+    // Prepared once per call to `prepareCriteria`. The plain ones (a text
+    // column Like a text or = a text, a column of whole numbers = a whole
+    // number) are tested on the row's values themselves, with the answers
+    // the statement gives; any other value, and every criteria when
+    // `byStatement`, goes through the statement.
     struct Criteria;
     std::shared_ptr<Criteria> prepareCriteria(const QString& criteria, const QStringList& names,
-                                              const std::vector<ColumnDef>& columns, LikeFlavour flavour);
+                                              const std::vector<ColumnDef>& columns, LikeFlavour flavour,
+                                              bool byStatement = false);
     bool matches(Criteria& c, const std::vector<Variant>& row);
+    static bool testsValues(const Criteria& c);
 
     // Rows of one table by rowid (dynaset edits).
     void updateRow(const QString& table, long long rowid, const QStringList& columns,
@@ -130,7 +136,11 @@ public:
     // gets the rowid and the row read.
     void readRows(RowAccess& access, const std::vector<long long>& rowids,
                   const std::function<void(long long, std::vector<Variant>&)>& each);
-    void updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values);
+    // With `asStored`, true when every value written is stored as it was
+    // bound (the column's type affinity changes none of them), with the
+    // values a read of the row would now give in *asStored.
+    bool updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values,
+                   std::vector<Variant>* asStored = nullptr);
 
     // The schema as DAO sees it.
     QStringList tableNames();          // links and local tables, then system
@@ -172,6 +182,7 @@ private:
     // `each` on every row stepped to; raises as `query` does.
     void stepQuery(const QString& jetSql, LikeFlavour flavour, bool wantRowids, Result* columns,
                    const std::function<void()>& ready, const std::function<void(sqlite3_stmt*)>& each);
+    void needStatement(Criteria& c);
     friend std::shared_ptr<FileConnection> OpenConnectionOf(const QString&, bool, bool);
     friend std::shared_ptr<FileConnection> CreateFile(const QString&, bool);
     FileConnection() = default;

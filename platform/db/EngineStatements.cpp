@@ -1,8 +1,12 @@
 // Jet statements run on SQLite: queries, commands, criteria and single-row edits.
 #include "platform/db/EngineInternal.h"
 
+#include "platform/db/Collation.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/Storage.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <QFile>
 #include <QFileInfo>
@@ -554,14 +558,104 @@ long FileConnection::runStatement(PreparedStatement& p, const QString& sql, cons
     return sqlite3_changes(db_);
 }
 
+namespace {
+
+// A plain criteria tested on the row's values: a column Like a text, a
+// text column = a text, a column of whole numbers = a whole number.
+struct ValueTest {
+    enum Kind { None, Like, TextEquals, NumberEquals } kind = None;
+    size_t column = 0;
+    std::shared_ptr<const CompiledLike> like;
+    QByteArray text;                   // TextEquals: as stored
+    long long number = 0;              // NumberEquals
+};
+
+bool isTextColumn(int type) { return type == dbText || type == dbMemo; }
+bool isWholeNumberColumn(int type) { return type == dbByte || type == dbInteger || type == dbLong; }
+
+// The plain shape of a criteria: name, Like or =, literal, nothing else.
+ValueTest valueTestOf(const QString& criteria, const QStringList& names, const std::vector<ColumnDef>& columns,
+                      LikeFlavour flavour)
+{
+    std::vector<SqlToken> t;
+    for (SqlToken& k : TokenizeJet(criteria))
+        if (k.kind != SqlToken::Space)
+            t.push_back(std::move(k));
+    ValueTest test;
+    if (t.size() != 3 || !(t[0].kind == SqlToken::Bracket || (t[0].kind == SqlToken::Word && !IsJetReserved(t[0].value))))
+        return test;
+    int column = -1;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!SameName(names[i], t[0].value))
+            continue;
+        if (column >= 0)
+            return test;               // a name two columns share
+        column = i;
+    }
+    if (column < 0)
+        return test;
+    const int type = columns[static_cast<size_t>(column)].type;
+    const bool like = t[1].kind == SqlToken::Word && t[1].value.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0;
+    const bool equals = t[1].kind == SqlToken::Punct && t[1].text == QLatin1String("=");
+    test.column = static_cast<size_t>(column);
+    if (like && isTextColumn(type) && t[2].kind == SqlToken::String) {
+        test.kind = ValueTest::Like;
+        test.like = CompileLike(t[2].value, flavour == LikeFlavour::Dao);
+    } else if (equals && isTextColumn(type) && t[2].kind == SqlToken::String) {
+        test.kind = ValueTest::TextEquals;
+        test.text = t[2].value.toUtf8();
+    } else if (equals && isWholeNumberColumn(type) && t[2].kind == SqlToken::Number && t[2].value.size() <= 18
+               && std::all_of(t[2].value.begin(), t[2].value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        test.kind = ValueTest::NumberEquals;
+        test.number = t[2].value.toLongLong();
+    }
+    return test;
+}
+
+enum class Answer { No, Yes, Unknown };
+
+// The answer the statement would give, where the value is of the kind the
+// column stores; Unknown for any other.
+Answer answerOf(const ValueTest& test, const Variant& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return Answer::No;             // Null matches nothing
+    switch (test.kind) {
+    case ValueTest::None: break;
+    case ValueTest::Like:
+        if (v.isString())
+            return LikeMatches(*test.like, v.toText().toUtf8()) ? Answer::Yes : Answer::No;
+        break;
+    case ValueTest::TextEquals:
+        if (v.isString()) {
+            const QByteArray u = v.toText().toUtf8();
+            return CompareTextIgnoringCase(u.constData(), static_cast<int>(u.size()), test.text.constData(),
+                                           static_cast<int>(test.text.size())) == 0
+                ? Answer::Yes
+                : Answer::No;
+        }
+        break;
+    case ValueTest::NumberEquals:
+        if (v.type() == Variant::Type::Integer)
+            return v.toInteger() == test.number ? Answer::Yes : Answer::No;
+        break;
+    }
+    return Answer::Unknown;
+}
+
+} // namespace
+
 struct FileConnection::Criteria {
+    QString text;                      // as given
+    QString sql;                       // the statement, prepared when first wanted
     std::unique_ptr<Statement> statement;
     std::vector<int> types;
+    ValueTest test;
 };
 
 std::shared_ptr<FileConnection::Criteria> FileConnection::prepareCriteria(const QString& criteria, const QStringList& names,
                                                                           const std::vector<ColumnDef>& columns,
-                                                                          LikeFlavour flavour)
+                                                                          LikeFlavour flavour, bool byStatement)
 {
     TableInfo row;
     row.name = QStringLiteral("__row");
@@ -587,16 +681,38 @@ std::shared_ptr<FileConnection::Criteria> FileConnection::prepareCriteria(const 
     opt.rowTable = &row;
     opt.inlineLiterals = true;
     const QString where = TranslateJet(criteria, lookup, opt).sql;
-    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) AS \"__row\" WHERE %2")
-                            .arg(select.isEmpty() ? QStringLiteral("1") : select.join(QStringLiteral(", ")), where);
-    c->statement = std::make_unique<Statement>(db_, sql);
-    if (c->statement->prepareCode() != SQLITE_OK)
-        failSqlite(db_, c->statement->prepareCode(), criteria);
+    c->text = criteria;
+    c->sql = QStringLiteral("SELECT 1 FROM (SELECT %1) AS \"__row\" WHERE %2")
+                 .arg(select.isEmpty() ? QStringLiteral("1") : select.join(QStringLiteral(", ")), where);
+    if (!byStatement)
+        c->test = valueTestOf(criteria, names, row.columns, flavour);
+    if (c->test.kind == ValueTest::None)
+        needStatement(*c);
     return c;
 }
 
+void FileConnection::needStatement(Criteria& c)
+{
+    if (c.statement)
+        return;
+    c.statement = std::make_unique<Statement>(db_, c.sql);
+    if (c.statement->prepareCode() != SQLITE_OK) {
+        const int code = c.statement->prepareCode();
+        c.statement.reset();
+        failSqlite(db_, code, c.text);
+    }
+}
+
+bool FileConnection::testsValues(const Criteria& c) { return c.test.kind != ValueTest::None; }
+
 bool FileConnection::matches(Criteria& c, const std::vector<Variant>& row)
 {
+    if (c.test.kind != ValueTest::None && c.test.column < row.size()) {
+        const Answer a = answerOf(c.test, row[c.test.column]);
+        if (a != Answer::Unknown)
+            return a == Answer::Yes;
+    }
+    needStatement(c);
     ClearFunctionError();
     sqlite3_stmt* st = c.statement->get();
     sqlite3_reset(st);
@@ -618,6 +734,52 @@ static int columnTypeOf(const TableInfo& t, const QString& name)
     return 0;
 }
 
+// SQLite's type affinity of a table's column, from its declared type: 'I'
+// (INTEGER and NUMERIC alike), 'T', 'R', 'B'; in lower case for a column
+// NOT NULL (whose conflict clause may put its default in place of a Null);
+// 0 when the column is unknown.
+static char affinityOf(sqlite3* db, const TableInfo& t, const QString& name)
+{
+    for (const ColumnDef& c : t.columns) {
+        if (!SameName(c.name, name))
+            continue;
+        const char* declared = nullptr;
+        int notNull = 0;
+        if (sqlite3_table_column_metadata(db, "main", t.name.toUtf8().constData(), c.name.toUtf8().constData(), &declared,
+                                          nullptr, &notNull, nullptr, nullptr)
+            != SQLITE_OK)
+            return 0;
+        const QByteArray d = QByteArray(declared ? declared : "").toUpper();
+        char affinity = 'I';
+        if (d.contains("INT"))
+            affinity = 'I';
+        else if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
+            affinity = 'T';
+        else if (d.contains("BLOB") || d.isEmpty())
+            affinity = 'B';
+        else if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB"))
+            affinity = 'R';
+        return notNull ? char(affinity - 'A' + 'a') : affinity;
+    }
+    return 0;
+}
+
+// Whether a value bound is stored as it is in a column of this affinity, and
+// read back the same: a Null where the column takes Nulls, a text where
+// texts stay texts (and its UTF-8 gives it back), a whole number where whole
+// numbers stay, a real number (neither NaN nor -0) where reals stay.
+static bool storedAsBound(const Stored& s, char affinity)
+{
+    const char a = affinity >= 'a' ? char(affinity - 'a' + 'A') : affinity;
+    switch (s.kind) {
+    case Stored::Null: return a != 0 && a == affinity;
+    case Stored::Text: return (a == 'T' || a == 'B') && s.s.isValidUtf16();
+    case Stored::Int: return a == 'I' || a == 'B';
+    case Stored::Real: return (a == 'R' || a == 'B') && !std::isnan(s.d) && !(s.d == 0 && std::signbit(s.d));
+    }
+    return false;
+}
+
 static void run(sqlite3* db, sqlite3_stmt* st, const QString& what)
 {
     const int rc = sqlite3_step(st);
@@ -631,6 +793,7 @@ struct FileConnection::RowAccess {
     sqlite3_stmt* stmt = nullptr;
     QString table;                     // the stored name
     std::vector<int> types;            // of the columns, in their order
+    std::vector<char> affinities;      // Update: SQLite's type affinity of each column, 0 when unknown
     long long generation = -1;         // the schema it was made on
     ~RowAccess() { sqlite3_finalize(stmt); }
 };
@@ -655,6 +818,8 @@ std::shared_ptr<FileConnection::RowAccess> FileConnection::rowAccess(RowWork wor
     for (const QString& c : columns) {
         access->types.push_back(columnTypeOf(t, c));
         names << (work != RowWork::Update && c.isEmpty() ? QStringLiteral("NULL") : QuoteName(c));
+        if (work == RowWork::Update)
+            access->affinities.push_back(affinityOf(db_, t, c));
     }
     QString sql;
     if (work == RowWork::Read) {
@@ -718,16 +883,28 @@ FileConnection::RowAccess& FileConnection::keptRowAccess(std::shared_ptr<RowAcce
     return *kept;
 }
 
-void FileConnection::updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values)
+bool FileConnection::updateRow(RowAccess& access, long long rowid, const std::vector<Variant>& values,
+                               std::vector<Variant>* asStored)
 {
     needWritable(*this);
     sqlite3_stmt* st = access.stmt;
     const Reset reset(st);
     const int n = static_cast<int>(access.types.size());
-    for (int i = 0; i < n; ++i)
-        Bind(st, i + 1, ToStorage(values[static_cast<size_t>(i)], access.types[static_cast<size_t>(i)]));
+    bool known = asStored != nullptr;
+    if (known)
+        asStored->resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        const Stored s = ToStorage(values[k], access.types[k]);
+        Bind(st, i + 1, s);
+        if (known && k < access.affinities.size() && storedAsBound(s, access.affinities[k]))
+            (*asStored)[k] = FromStorage(s, access.types[k]);
+        else
+            known = false;
+    }
     sqlite3_bind_int64(st, n + 1, rowid);
     run(db_, st, access.table);
+    return known;
 }
 
 void FileConnection::updateRow(const QString& table, long long rowid, const QStringList& columns,

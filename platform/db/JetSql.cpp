@@ -144,6 +144,8 @@ bool isReserved(QStringView w)
 
 } // namespace
 
+bool IsJetReserved(QStringView word) { return isReserved(word); }
+
 QString QuoteText(const QString& text)
 {
     QString s = text;

@@ -42,6 +42,8 @@ struct SqlToken {
 };
 
 std::vector<SqlToken> TokenizeJet(const QString& sql);
+// A word of Jet's syntax (SELECT, LIKE, NULL, ...), never a name.
+bool IsJetReserved(QStringView word);
 // 'text' with inner quotes doubled; "name" likewise.
 QString QuoteText(const QString& text);
 QString QuoteName(const QString& name);

@@ -570,6 +570,22 @@ bool JetLike(const QString& text, const QString& pattern, QChar escape)
     return likeMatches(compileLike(pattern, escape), reinterpret_cast<const unsigned char*>(t.constData()), t.size());
 }
 
+struct CompiledLike {
+    LikePattern pattern;
+};
+
+std::shared_ptr<const CompiledLike> CompileLike(const QString& pattern, bool dao)
+{
+    // Read as a statement reads it: from its stored text.
+    const QString stored = QString::fromUtf8(pattern.toUtf8());
+    return std::make_shared<const CompiledLike>(CompiledLike{compileLike(dao ? DaoPatternToAdo(stored) : stored, QChar())});
+}
+
+bool LikeMatches(const CompiledLike& like, const QByteArray& utf8)
+{
+    return likeMatches(like.pattern, reinterpret_cast<const unsigned char*>(utf8.constData()), static_cast<int>(utf8.size()));
+}
+
 // --- Functions -----------------------------------------------------------------
 
 namespace {

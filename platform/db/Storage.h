@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -55,5 +57,11 @@ void ClearFunctionError();
 
 // Jet Like (case-insensitive; % _ [set] [!set] [a-z]).
 bool JetLike(const QString& text, const QString& pattern, QChar escape = QChar());
+
+// A Like pattern read once, for many texts: in the DAO flavour (* ? #) when
+// dao is true. Matches as the statements' Like does.
+struct CompiledLike;
+std::shared_ptr<const CompiledLike> CompileLike(const QString& pattern, bool dao);
+bool LikeMatches(const CompiledLike& like, const QByteArray& utf8);
 
 } // namespace vb::dbcore

@@ -128,7 +128,7 @@ struct Waiter {
     // The part of the mapping the command runs on, above its guard.
     void* stackBase = nullptr;
     size_t stackSize = 0;
-    std::function<void()> job;
+    Job job;
     bool done = false;
     bool waiting = false;
     bool ready = false;
@@ -245,7 +245,7 @@ void Entry()
         // this point has nowhere to go.
         std::fputs("forms runtime: unhandled exception in a command\n", stderr);
     }
-    self->job = nullptr;
+    self->job.reset();
     self->done = true;
     // This run of the stack never goes on: its fake frames go.
     StartSwitch(nullptr, g_mainBottom, g_mainSize);
@@ -328,7 +328,7 @@ void WakeLoopWhenLeft()
         WakeEventLoop();
 }
 
-void Run(std::function<void()> job)
+void Run(Job job)
 {
     if (g_current) {
         job();

@@ -5,16 +5,92 @@
 // the event loop goes on. Waiting commands go on in the order nested
 // procedures return in the runtime: a woken command goes on once every
 // command started after it has finished.
-#include <functional>
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace vb::fiber {
+
+// What a command runs: a callable held in the job's own room (the closures
+// the runtime hands over fit; a larger one is kept on the heap), so that
+// handing a procedure over to a command allocates nothing.
+class Job {
+public:
+    static constexpr std::size_t kRoom = 64;
+
+    Job() noexcept = default;
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Job>>>
+    Job(F&& f)   // NOLINT: any callable is a job
+    {
+        using T = std::decay_t<F>;
+        if constexpr (sizeof(T) <= kRoom && alignof(T) <= alignof(std::max_align_t)
+                      && std::is_nothrow_move_constructible_v<T>) {
+            ::new (static_cast<void*>(room_)) T(std::forward<F>(f));
+            ops_ = &kHeld<T>;
+        } else {
+            ::new (static_cast<void*>(room_)) T*(new T(std::forward<F>(f)));
+            ops_ = &kOnHeap<T>;
+        }
+    }
+    Job(Job&& other) noexcept { take(other); }
+    Job& operator=(Job&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            take(other);
+        }
+        return *this;
+    }
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+    ~Job() { reset(); }
+
+    explicit operator bool() const noexcept { return ops_ != nullptr; }
+    void operator()() { ops_->call(room_); }
+    // Ends the callable (and what it holds); the job is then empty.
+    void reset() noexcept
+    {
+        if (const Ops* ops = std::exchange(ops_, nullptr))
+            ops->end(room_);
+    }
+
+private:
+    struct Ops {
+        void (*call)(void*);
+        void (*move)(void* from, void* to) noexcept;
+        void (*end)(void*) noexcept;
+    };
+    template <class T> static constexpr Ops kHeld{
+        [](void* p) { (*static_cast<T*>(p))(); },
+        [](void* from, void* to) noexcept {
+            ::new (to) T(std::move(*static_cast<T*>(from)));
+            static_cast<T*>(from)->~T();
+        },
+        [](void* p) noexcept { static_cast<T*>(p)->~T(); }};
+    template <class T> static constexpr Ops kOnHeap{
+        [](void* p) { (**static_cast<T**>(p))(); },
+        [](void* from, void* to) noexcept { ::new (to) T*(*static_cast<T**>(from)); },
+        [](void* p) noexcept { delete *static_cast<T**>(p); }};
+
+    void take(Job& other) noexcept
+    {
+        if (other.ops_) {
+            other.ops_->move(other.room_, room_);
+            ops_ = std::exchange(other.ops_, nullptr);
+        }
+    }
+
+    alignas(std::max_align_t) unsigned char room_[kRoom];
+    const Ops* ops_ = nullptr;
+};
 
 // True while a command is running (and the caller is part of it).
 bool InCommand();
 // Runs `job` as a new command; when called from within a command, runs it
 // at once as part of that command. Returns when the command has finished or
 // waits. Commands that can go on meanwhile do so before it returns.
-void Run(std::function<void()> job);
+void Run(Job job);
 
 // A waiting point of the running command.
 struct Waiter;

@@ -2,6 +2,9 @@
 // and without dbFailOnError; Like in both flavours; names in full width.
 #include "Fixture.h"
 
+#include <cmath>
+#include <cstring>
+
 #include <QFile>
 #include <sqlite3.h>
 
@@ -215,6 +218,65 @@ TEST_F(DaoTest, AnUpdateStillShowsWhatOthersAndTriggersChanged)
     rs.Update();
     EXPECT_EQ(text(rs.RecordCount() - 1), QStringLiteral("追加"));
     EXPECT_EQ(text(1), QStringLiteral("他の手"));
+}
+
+// Whether two values are the same, to the type and the sign of a zero.
+static bool SameValue(const Variant& a, const Variant& b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.type() == Variant::Type::Double)
+        return std::signbit(a.toDouble()) == std::signbit(b.toDouble())
+            && (a.toDouble() == b.toDouble() || (std::isnan(a.toDouble()) && std::isnan(b.toDouble())));
+    return a.isNull() || a.isEmpty() || (a == b && a.toText() == b.toText());
+}
+
+TEST_F(DaoTest, AnEditHoldsWhatTheFileStores)
+{
+    // Columns of the layer's types, and of types other programs declare
+    // (a STRING or NUMBER column turns number texts into numbers, a column
+    // without a type keeps what it is given, a Null may become a default).
+    db.Execute(QStringLiteral("CREATE TABLE 型 (id LONG, t TEXT(255), l LONG, d DOUBLE, c CURRENCY, dt DATETIME, b BIT, "
+                              "s SINGLE, m MEMO)"));
+    db.Execute(QStringLiteral("INSERT INTO 型 (id) VALUES (1)"));
+    db.Close();
+    ASSERT_TRUE(ExecBehind("ALTER TABLE 型 ADD COLUMN st STRING; ALTER TABLE 型 ADD COLUMN nu NUMBER; "
+                           "ALTER TABLE 型 ADD COLUMN x; ALTER TABLE 型 ADD COLUMN r REAL; ALTER TABLE 型 ADD COLUMN i INTEGER; "
+                           "ALTER TABLE 型 ADD COLUMN nn TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '既定'"));
+    db = DAO::DBEngine.Workspaces(0).OpenDatabase(file);
+    const QStringList columns{"t", "l", "d", "c", "dt", "b", "s", "m", "st", "nu", "x", "r", "i", "nn"};
+    const std::vector<Variant> values{
+        Variant(QStringLiteral("12")),   Variant(QStringLiteral("0012")), Variant(QStringLiteral("1.50")),
+        Variant(QStringLiteral(" 7 ")),  Variant(QStringLiteral("abc")),  Variant(QStringLiteral("見積 ＡＢＣ")),
+        Variant(QString()),              Variant(QStringLiteral("1e3")),  Variant(QStringLiteral("2021/02/03")),
+        Variant(QString(QChar(0xD800))), Variant(12LL),                   Variant(-0LL),
+        Variant(9007199254740993LL),     Variant(1.5),                    Variant(-0.0),
+        Variant(2.0),                    Variant(1e300),                  Variant(std::nan("")),
+        Variant(::Currency::FromRaw(12345)), Variant(true),               Variant::FromSerial(44230.5),
+        Variant::Null()};
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM 型"), dbOpenDynaset);
+    int written = 0;
+    for (const QString& column : columns) {
+        for (const Variant& v : values) {
+            rs.MoveFirst();
+            rs.Edit();
+            try {
+                rs.Fields(column).setValue(v);
+                rs.Update();
+            } catch (const std::exception&) {
+                rs.CancelUpdate();      // a value the column's type refuses
+                continue;
+            }
+            ++written;
+            const Variant held = rs.Fields(column).Value();
+            auto read = db.OpenRecordset(QStringLiteral("SELECT %1 FROM 型").arg(column), dbOpenSnapshot);
+            const Variant stored = read.Fields(0).Value();
+            EXPECT_TRUE(SameValue(held, stored)) << column.toStdString() << " given " << v.toText().toStdString() << ": holds "
+                                                 << held.toText().toStdString() << " (" << int(held.type()) << "), file has "
+                                                 << stored.toText().toStdString() << " (" << int(stored.type()) << ")";
+        }
+    }
+    EXPECT_GT(written, 100);
 }
 
 TEST_F(DaoTest, ExecuteSkipsRefusedRowsUnlessFailOnError)

@@ -122,6 +122,43 @@ TEST_F(Commands, EndEndsACommandWaitingForAQtDialog)
     EXPECT_EQ(fiber::Alive(), 0);
 }
 
+// What a command holds (the procedure's captures, small or large) lives
+// while it runs and waits, and goes when it finishes or is ended.
+TEST_F(Commands, ACommandHoldsItsCapturesUntilItFinishes)
+{
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> small = held;
+    struct Large {
+        std::shared_ptr<int> value;
+        char room[200] = {};
+    };
+    Large large{std::make_shared<int>(8)};
+    std::weak_ptr<int> big = large.value;
+    int seen = 0;
+    fiber::Run([held = std::move(held), &seen] {
+        if (fiber::Wait())
+            seen += *held;
+    });
+    fiber::Waiter* first = nullptr;
+    fiber::Run([large = std::move(large), &seen, &first] {
+        first = fiber::Current();
+        if (fiber::Wait())
+            seen += *large.value;
+    });
+    EXPECT_FALSE(small.expired());
+    EXPECT_FALSE(big.expired());
+    fiber::Wake(first);
+    fiber::RunReady();
+    EXPECT_EQ(seen, 8);
+    EXPECT_TRUE(big.expired());
+    EXPECT_FALSE(small.expired());
+    End();
+    ProcessPending();
+    EXPECT_EQ(seen, 8);
+    EXPECT_TRUE(small.expired());
+    EXPECT_EQ(fiber::Alive(), 0);
+}
+
 using CommandsDeathTest = Commands;
 
 TEST_F(CommandsDeathTest, AnEventLoopStartedInsideACommandStopsTheProgram)
