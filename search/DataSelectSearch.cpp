@@ -80,18 +80,20 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
             count = rs.RecordCount();
             if (count > 0) {
                 // Each row gets its position in this result; a row that
-                // already holds it is left as it is.
+                // already holds it is left as it is (and only its 行Ｎｏ is
+                // read: the grid reads the rest of the rows it shows).
                 InTransaction(DaoDb, [&] {
                     DAO::Field field = rs.Fields(QStringLiteral("行Ｎｏ"));
-                    rs.MoveFirst();
-                    for (long n = 1; !rs.Eof(); ++n) {
-                        const Variant stored = field.Value();
-                        if (stored.isNull() || stored.toText() != QString::number(n)) {
-                            rs.Edit();
-                            field.setValue(Variant(n));
-                            rs.Update();
-                        }
-                        rs.MoveNext();
+                    const int column = field.OrdinalPosition();
+                    const auto misnumbered = [](long row, const Variant& stored) {
+                        return stored.isNull() || stored.toText() != QString::number(row + 1);
+                    };
+                    for (long row = rs.FirstRowWhere(0, column, misnumbered); row >= 0;
+                         row = rs.FirstRowWhere(row + 1, column, misnumbered)) {
+                        rs.setAbsolutePosition(row);
+                        rs.Edit();
+                        field.setValue(Variant(row + 1));
+                        rs.Update();
                     }
                 });
                 rs.MoveFirst();

@@ -14,8 +14,10 @@
 // number order, the customer-name order and the date order (descending),
 // each to the first rows shown and five pages down the grid. The twin runs
 // the same SELECT with the same collation through plain SQLite, reads every
-// row as the recordset does, writes each row's 行Ｎｏ the same way and shows
-// the rows in a plain table view. A table of form time, bare time and their
+// column of every row (the screen reads its first rows whole and the others
+// by their 行Ｎｏ alone, the rows the grid shows whole as it shows them),
+// writes each row's 行Ｎｏ the same way and shows the rows in a plain table
+// view. A table of form time, bare time and their
 // ratio follows. A last pair changes the order of a date-range result back
 // and forth, so that each search writes every row's 行Ｎｏ anew.
 //

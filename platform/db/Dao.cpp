@@ -277,7 +277,7 @@ struct RecordsetImpl : dbcore::RowSet {
     // changed; the rows of a keyset not read yet are read by that column
     // alone, a few dozen at once, and stay unread (a row gone meanwhile
     // gives Null). Expressions are tested as held.
-    long firstRowWhere(long from, int column, const std::function<bool(const Variant&)>& test)
+    long firstRowWhere(long from, int column, const std::function<bool(long, const Variant&)>& test)
     {
         using dbcore::FileConnection;
         knowTableColumns();
@@ -289,7 +289,7 @@ struct RecordsetImpl : dbcore::RowSet {
             const auto first = static_cast<size_t>(i);
             if (!byColumn || !result.rows[first].empty()) {
                 fresh(i);
-                if (test(result.rows[first][static_cast<size_t>(column)]))
+                if (test(i, result.rows[first][static_cast<size_t>(column)]))
                     return i;
                 ++i;
                 continue;
@@ -307,7 +307,7 @@ struct RecordsetImpl : dbcore::RowSet {
                     values[k] = std::move(now[0]);
             });
             for (size_t k = 0; k < values.size(); ++k)
-                if (test(values[k]))
+                if (test(static_cast<long>(first + k), values[k]))
                     return static_cast<long>(first + k);
             i = static_cast<long>(end);
         }
@@ -1270,6 +1270,11 @@ Variant Recordset::CellValue(long row, int field) const
 }
 
 long Recordset::FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test) const
+{
+    return FirstRowWhere(from, field, [&](long, const Variant& value) { return test(value); });
+}
+
+long Recordset::FirstRowWhere(long from, int field, const std::function<bool(long, const Variant&)>& test) const
 {
     d_->needOpen();
     if (field < 0 || field >= d_->result.names.size())

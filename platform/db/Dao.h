@@ -218,6 +218,8 @@ public:
     // -1, without moving the current row: the values CellValue would give,
     // read one field at a time where the rows are not read yet.
     long FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test) const;
+    // The same with the row (0-based) given to the test beside its value.
+    long FirstRowWhere(long from, int field, const std::function<bool(long, const Variant&)>& test) const;
     // The bookmark of a row (0-based) without moving to it, and the row of a
     // bookmark (-1 when the recordset has no such row): a grid marks rows
     // and moves n rows away by them.

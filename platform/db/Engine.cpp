@@ -260,8 +260,11 @@ std::shared_ptr<FileConnection> OpenConnectionOf(const QString& path, bool readO
         c->onlyRead_ = onlyRead;
         // URI names are understood in ATTACH ("file:…?mode=ro" attaches a
         // file only to read it); the file's own path is absolute, never one.
+        // Only the program's one thread uses a connection: its statements
+        // take no lock of their own.
         int rc = sqlite3_open_v2(p.constData(), &c->db_,
-                                 (onlyRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI, nullptr);
+                                 (onlyRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
         if (rc != SQLITE_OK)
             failSqlite(c->db_, rc, QString());
         c->readOnly_ = sqlite3_db_readonly(c->db_, "main") == 1;
@@ -272,6 +275,11 @@ std::shared_ptr<FileConnection> OpenConnectionOf(const QString& path, bool readO
         sqlite3_busy_timeout(c->db_, 2000);
         RegisterFunctions(c->db_);
         RegisterCollations(c->db_);
+        // A dynaset in another order than its table's reads its rows again
+        // by rowid, in that order: the pages read by its query stay held
+        // (up to 32 MB, taken as they are read), so that those reads find
+        // them in memory rather than each going to the file again.
+        sqlite3_exec(c->db_, "PRAGMA main.cache_size = -32768", nullptr, nullptr, nullptr);
         // Reading the schema finds a damaged or foreign file at once.
         {
             Statement st(c->db_, QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -519,6 +519,11 @@ TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
     EXPECT_EQ(rs.FirstRowWhere(0, 1, texted(QStringLiteral("備考2500"))), 2499);
     EXPECT_EQ(rs.FirstRowWhere(2500, 1, texted(QStringLiteral("備考2500"))), -1);
     EXPECT_EQ(rs.FirstRowWhere(0, 0, [](const Variant& v) { return v.toInteger() == 1800; }), 1799);
+    // The test given each row's place beside its value, held or not.
+    long misplaced = 0;
+    EXPECT_EQ(rs.FirstRowWhere(0, 0, [&](long row, const Variant& v) { misplaced += v.toInteger() != row + 1; return false; }), -1);
+    EXPECT_EQ(misplaced, 0);
+    EXPECT_EQ(rs.FirstRowWhere(10, 0, [](long row, const Variant&) { return row == 2700; }), 2700);
 
     // Written behind the layer's back: a slot emptied and a row deleted.
     ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = ' ' WHERE \"Ｎｏ\" = 2200"));
