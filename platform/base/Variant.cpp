@@ -268,7 +268,13 @@ bool Variant::toBool() const
 ::Currency Variant::toCurrency() const
 {
     if (type_ == Type::Currency) return ::Currency::FromRaw(i_);
-    if (type_ == Type::Integer || type_ == Type::Boolean) return ::Currency::FromRaw(i_ * 10000);
+    if (type_ == Type::Integer || type_ == Type::Boolean) {
+        // A whole number past the money type's range overflows, as a double does.
+        std::int64_t raw = 0;
+        if (__builtin_mul_overflow(static_cast<std::int64_t>(i_), std::int64_t{10000}, &raw))
+            rterr::Raise(rterr::Overflow);
+        return ::Currency::FromRaw(raw);
+    }
     return ::Currency::FromDouble(toDouble());
 }
 

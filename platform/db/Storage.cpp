@@ -143,10 +143,8 @@ Stored ToStorage(const Variant& v, int type)
         if (blank(v))
             return s;
         s.kind = Stored::Int;
-        if (v.type() == Variant::Type::Currency)
-            s.i = v.toCurrency().raw;
-        else if (v.type() == Variant::Type::Integer || v.type() == Variant::Type::Boolean)
-            s.i = v.toInteger() * 10000;
+        if (v.type() == Variant::Type::Currency || v.type() == Variant::Type::Integer || v.type() == Variant::Type::Boolean)
+            s.i = v.toCurrency().raw;   // a whole number past the money range overflows
         else if (v.isString()) {
             if (!parseDecimal(v.toText(), &s.i))
                 s.i = ::Currency::FromDouble(numberOf(v, type)).raw;

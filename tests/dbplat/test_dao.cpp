@@ -2,6 +2,7 @@
 // and without dbFailOnError; Like in both flavours; names in full width.
 #include "Fixture.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -375,6 +376,35 @@ TEST_F(DaoTest, CurrencyIsExactAndSortsAsNumbers)
     ed.Fields(QStringLiteral("単価")).setValue(Variant(::Currency::FromRaw(99999)));
     ed.Update();
     EXPECT_EQ(ed(QStringLiteral("単価")).toCurrency().raw, 99999);
+    // A whole number up to the money type's edge is kept exactly; past it,
+    // either way, the write is an overflow and the stored value stays.
+    const struct {
+        long long given;
+        bool overflows;
+    } wholes[] = {{922337203685477LL, false}, {-922337203685477LL, false}, {922337203685478LL, true},
+                  {-922337203685478LL, true}, {9007199254740993LL, true}, {LLONG_MIN, true}};
+    for (const auto& w : wholes) {
+        ed.Edit();
+        ed.Fields(QStringLiteral("単価")).setValue(Variant(w.given));
+        try {
+            ed.Update();
+            EXPECT_FALSE(w.overflows) << w.given;
+            EXPECT_EQ(ed(QStringLiteral("単価")).toCurrency().raw, w.given * 10000) << w.given;
+        } catch (const RuntimeError& e) {
+            EXPECT_TRUE(w.overflows) << w.given;
+            EXPECT_EQ(e.number(), rterr::Overflow) << w.given;
+            ed.CancelUpdate();
+        }
+    }
+    ed.Edit();
+    ed.Fields(QStringLiteral("単価")).setValue(Variant(::Currency::FromRaw(99999)));
+    ed.Update();
+    ed.Edit();
+    ed.Fields(QStringLiteral("単価")).setValue(Variant(922337203685478LL));
+    EXPECT_THROW(ed.Update(), RuntimeError);
+    ed.CancelUpdate();
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT 単価 FROM 見積明細 WHERE 明細行 = 2"))(QStringLiteral("単価")).toCurrency().raw,
+              99999);
     // The amount computed from a Currency column in SQL.
     db.Execute(QStringLiteral("UPDATE 見積明細 set 数量 = 3, 金額 = 単価 * 3 WHERE 明細行 = 1"));
     auto amt = db.OpenRecordset(QStringLiteral("SELECT 金額 FROM 見積明細 WHERE 明細行 = 1"));

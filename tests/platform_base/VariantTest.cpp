@@ -1,5 +1,6 @@
 #include "platform/base/Variant.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -102,6 +103,18 @@ TEST(Variant, CurrencyReachesTheTopOfTheMoneyRangeAndOverflowsPastIt)
         SCOPED_TRACE(past);
         try {
             Currency::FromDouble(past);
+            ADD_FAILURE() << "no overflow";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), rterr::Overflow);
+        }
+    }
+    // Whole numbers: up to the edge exactly, past it an overflow.
+    EXPECT_EQ(Variant(922337203685477LL).toCurrency().raw, 9223372036854770000LL);
+    EXPECT_EQ(Variant(-922337203685477LL).toCurrency().raw, -9223372036854770000LL);
+    for (long long past : {922337203685478LL, -922337203685478LL, 9007199254740993LL, LLONG_MIN}) {
+        SCOPED_TRACE(past);
+        try {
+            Variant(past).toCurrency();
             ADD_FAILURE() << "no overflow";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.number(), rterr::Overflow);
