@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -120,6 +121,7 @@ struct RecordsetImpl : dbcore::RowSet {
         readAccess.reset();
         readManyAccess.reset();
         readColumnAccess.clear();
+        readColumnRunAccess.clear();
         writable.reset();
         writes.clear();
         noMatch = false;
@@ -275,8 +277,8 @@ struct RecordsetImpl : dbcore::RowSet {
     // The first row from `from` on whose column `column` passes `test`, or
     // -1. Rows held are tested as they stand, read again where the file has
     // changed; the rows of a keyset not read yet are read by that column
-    // alone, a few dozen at once, and stay unread (a row gone meanwhile
-    // gives Null). Expressions are tested as held.
+    // alone, many at once, and stay unread (a row gone meanwhile gives
+    // Null). Expressions are tested as held.
     long firstRowWhere(long from, int column, const std::function<bool(long, const Variant&)>& test)
     {
         using dbcore::FileConnection;
@@ -285,6 +287,8 @@ struct RecordsetImpl : dbcore::RowSet {
         const bool byColumn = result.keyset && at != tableColumnAt.end();
         const QStringList columnRead{byColumn ? tableColumns[static_cast<int>(at - tableColumnAt.begin())] : QString()};
         const long n = count();
+        constexpr size_t kLongestRun = 1024;
+        size_t runRows = FileConnection::kRowsReadAtOnce;
         for (long i = std::max(from, 0L); i < n;) {
             const auto first = static_cast<size_t>(i);
             if (!byColumn || !result.rows[first].empty()) {
@@ -294,18 +298,41 @@ struct RecordsetImpl : dbcore::RowSet {
                 ++i;
                 continue;
             }
-            size_t end = first;
-            while (end < result.rows.size() && end - first < size_t(FileConnection::kRowsReadAtOnce) && result.rows[end].empty())
+            // Unread rows of consecutive rowids (a table's rows in their
+            // stored order) are read as one run of the table, in a few
+            // dozen rows first and more at each read further on; others
+            // a few dozen at once, by their rowids.
+            size_t end = first + 1;
+            while (end < result.rows.size() && end - first < runRows && result.rows[end].empty()
+                   && result.rowids[end - 1] < std::numeric_limits<long long>::max()
+                   && result.rowids[end] == result.rowids[end - 1] + 1)
                 ++end;
-            const std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first),
-                                                result.rowids.begin() + static_cast<long>(end));
+            const bool run = end - first > 1;
+            if (!run)
+                while (end < result.rows.size() && end - first < size_t(FileConnection::kRowsReadAtOnce) && result.rows[end].empty())
+                    ++end;
             std::vector<Variant> values(end - first, Variant::Null());
-            auto& access = file->keptRowAccess(readColumnAccess[column], FileConnection::RowWork::ReadMany, result.baseTable, columnRead);
-            file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
-                const auto k = static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin());
-                if (k < values.size())
-                    values[k] = std::move(now[0]);
-            });
+            if (run) {
+                runRows = std::min(runRows * 2, kLongestRun);
+                const long long firstRowid = result.rowids[first];
+                auto& access = file->keptRowAccess(readColumnRunAccess[column], FileConnection::RowWork::ReadRange,
+                                                   result.baseTable, columnRead);
+                file->readRange(access, firstRowid, result.rowids[end - 1], [&](long long rowid, std::vector<Variant>& now) {
+                    const auto k = static_cast<size_t>(rowid - firstRowid);
+                    if (k < values.size())
+                        values[k] = std::move(now[0]);
+                });
+            } else {
+                const std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first),
+                                                    result.rowids.begin() + static_cast<long>(end));
+                auto& access = file->keptRowAccess(readColumnAccess[column], FileConnection::RowWork::ReadMany,
+                                                   result.baseTable, columnRead);
+                file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
+                    const auto k = static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin());
+                    if (k < values.size())
+                        values[k] = std::move(now[0]);
+                });
+            }
             for (size_t k = 0; k < values.size(); ++k)
                 if (test(static_cast<long>(first + k), values[k]))
                     return static_cast<long>(first + k);
@@ -383,7 +410,7 @@ struct RecordsetImpl : dbcore::RowSet {
     std::shared_ptr<dbcore::FileConnection::RowAccess> readAccess, readManyAccess;
     // The reads of one column of many rows by rowid (firstRowWhere), kept
     // prepared for each column read.
-    std::map<int, std::shared_ptr<dbcore::FileConnection::RowAccess>> readColumnAccess;
+    std::map<int, std::shared_ptr<dbcore::FileConnection::RowAccess>> readColumnAccess, readColumnRunAccess;
     std::vector<Variant> scratch;      // a row read, before it is taken
     // The result columns an edit may write: the first of each table column.
     std::optional<std::vector<int>> writable;

@@ -125,8 +125,9 @@ public:
     // dynaset reading or numbering row after row): `kept` is made when it
     // is empty, made again when the schema changed since or it is running,
     // and handed to the calls below. `row` is resized to the columns read.
-    // ReadMany reads up to kRowsReadAtOnce rows of their rowids at once.
-    enum class RowWork { Read, Update, ReadMany };
+    // ReadMany reads up to kRowsReadAtOnce rows of their rowids at once;
+    // ReadRange the rows of a run of rowids, in rowid order.
+    enum class RowWork { Read, Update, ReadMany, ReadRange };
     static constexpr int kRowsReadAtOnce = 32;
     struct RowAccess;
     RowAccess& keptRowAccess(std::shared_ptr<RowAccess>& kept, RowWork work, const QString& table,
@@ -136,6 +137,10 @@ public:
     // gets the rowid and the row read.
     void readRows(RowAccess& access, const std::vector<long long>& rowids,
                   const std::function<void(long long, std::vector<Variant>&)>& each);
+    // The rows there of the rowids first to last (ReadRange), in rowid
+    // order: `each` gets the rowid and the row read.
+    void readRange(RowAccess& access, long long first, long long last,
+                   const std::function<void(long long, std::vector<Variant>&)>& each);
     // With `asStored`, true when every value written is stored as it was
     // bound (the column's type affinity changes none of them), with the
     // values a read of the row would now give in *asStored.

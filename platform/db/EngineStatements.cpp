@@ -830,6 +830,9 @@ std::shared_ptr<FileConnection::RowAccess> FileConnection::rowAccess(RowWork wor
             params << QStringLiteral("?%1").arg(i);
         sql = QStringLiteral("SELECT _rowid_, %1 FROM main.%2 WHERE _rowid_ IN (%3)")
                   .arg(names.join(QStringLiteral(", ")), QuoteName(t.name), params.join(QStringLiteral(", ")));
+    } else if (work == RowWork::ReadRange) {
+        sql = QStringLiteral("SELECT _rowid_, %1 FROM main.%2 WHERE _rowid_ BETWEEN ?1 AND ?2 ORDER BY _rowid_")
+                  .arg(names.join(QStringLiteral(", ")), QuoteName(t.name));
     } else {
         QStringList sets;
         for (int i = 0; i < names.size(); ++i)
@@ -871,6 +874,21 @@ public:
 private:
     sqlite3_stmt* stmt_;
 };
+
+// Steps a read of rows by rowid (its rowid first, then its columns): `each`
+// gets the rowid and the row read. A row that cannot be read ends the
+// read: it is read alone later.
+void stepRows(sqlite3_stmt* st, const std::vector<int>& types,
+              const std::function<void(long long, std::vector<Variant>&)>& each)
+{
+    const size_t n = types.size();
+    std::vector<Variant> row(n);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (size_t i = 0; i < n; ++i)
+            row[i] = FromStorage(ReadColumn(st, static_cast<int>(i) + 1), types[i]);
+        each(sqlite3_column_int64(st, 0), row);
+    }
+}
 
 } // namespace
 
@@ -964,16 +982,17 @@ void FileConnection::readRows(RowAccess& access, const std::vector<long long>& r
     const Reset reset(st);
     for (size_t i = 0; i < rowids.size() && i < size_t(kRowsReadAtOnce); ++i)
         sqlite3_bind_int64(st, static_cast<int>(i) + 1, rowids[i]);
-    const size_t n = access.types.size();
-    std::vector<Variant> row(n);
-    for (;;) {
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW)   // done; a row that cannot be read is read alone later
-            break;
-        for (size_t i = 0; i < n; ++i)
-            row[i] = FromStorage(ReadColumn(st, static_cast<int>(i) + 1), access.types[i]);
-        each(sqlite3_column_int64(st, 0), row);
-    }
+    stepRows(st, access.types, each);
+}
+
+void FileConnection::readRange(RowAccess& access, long long first, long long last,
+                               const std::function<void(long long, std::vector<Variant>&)>& each)
+{
+    sqlite3_stmt* st = access.stmt;
+    const Reset reset(st);
+    sqlite3_bind_int64(st, 1, first);
+    sqlite3_bind_int64(st, 2, last);
+    stepRows(st, access.types, each);
 }
 
 std::vector<Variant> FileConnection::readRow(const QString& table, long long rowid, const QStringList& columns,

@@ -566,4 +566,14 @@ TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
     ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = NULL WHERE \"Ｎｏ\" = 3"));
     EXPECT_EQ(rs.FirstRowWhere(0, 1, empty), 2);
     EXPECT_EQ(rs.AbsolutePosition(), 5);
+
+    // Rows in another order than stored (read by their rowids, not as a
+    // run of the table) give the same answers.
+    auto down = db.OpenRecordset(QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ DESC"));
+    down.MoveLast();
+    down.MoveFirst();
+    EXPECT_EQ(down.FirstRowWhere(600, 1, empty), Rows - 2200);
+    EXPECT_EQ(down.FirstRowWhere(0, 1, texted(QStringLiteral("備考5"))), Rows - 1 - 5);
+    ASSERT_TRUE(ExecBehind("DELETE FROM \"備考テーブル\" WHERE \"Ｎｏ\" = 2000"));
+    EXPECT_EQ(down.FirstRowWhere(Rows - 2200 + 1, 1, empty), Rows - 2000);
 }
