@@ -3,7 +3,10 @@
 // merged into one and the merge's refusals; the copied and the merged
 // document opened on the entry screen and printed.
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QListWidget>
 
@@ -385,7 +388,29 @@ TEST_F(CopyMergeScreen, ThreeInvoicesMergedByKeysOpenAndPrint)
     EXPECT_EQ(Label(f, "LblTotalKingaku"), QStringLiteral("¥2,343"));
     EXPECT_EQ(f.MatomeTotal.toString(), QStringLiteral("2343"));
 
+    // The list searched again after the merge is painted on the new
+    // invoice's row only, never on its first row in between.
+    struct PaintedRows : QObject {
+        Grid* grid = nullptr;
+        std::vector<std::pair<int, int>> rows;   // rows listed, row stood on
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                rows.emplace_back(grid->model()->rowCount(), grid->currentIndex().row());
+            return false;
+        }
+    } painted;
+    painted.grid = grid;
+    grid->viewport()->installEventFilter(&painted);
     PressAnswering(f, Qt::Key_F4, {vbOK});
+    grid->viewport()->removeEventFilter(&painted);
+    int paintedAfter = 0;
+    for (const auto& [count, row] : painted.rows)
+        if (count == 6) {
+            ++paintedAfter;
+            EXPECT_EQ(row, 5);
+        }
+    EXPECT_GT(paintedAfter, 0);
     ASSERT_EQ(script->boxes().size(), 2) << script->prompts().join(u'|').toStdString();
     EXPECT_EQ(script->boxes()[0].prompt,
               QStringLiteral("請求書データで 「13」を先頭にして2件をコピーします。よろしいですか？"));
