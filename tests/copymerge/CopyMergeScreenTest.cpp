@@ -247,6 +247,30 @@ TEST_F(CopyMergeScreen, AnEstimateCopiedIntoAnInvoiceByKeysOpensAndPrints)
     OpenAndPrint(f, Invoice, 3, 4);
 }
 
+TEST_F(CopyMergeScreen, ACopyAfterASearchCopiesTheRowTheListStandsOn)
+{
+    StoreTaxed(Estimate, 6, {1000, 2500, 40});
+    StoreTaxed(Estimate, 7, {300});
+    DataSelect& f = Open();
+    GridTo(f, 7);
+    // F9 searches again: the list stands on its first row, whose number the
+    // box shows.
+    PressAnswering(f, Qt::Key_F9, {});
+    const QStringList numbers = Numbers(f);
+    ASSERT_GE(numbers.size(), 2);
+    ASSERT_NE(numbers.first(), QStringLiteral("7"));
+    EXPECT_EQ(Box(f, "TxtNumber")->text(), numbers.first());
+    SetCopy(f, 4, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("1"));
+    PressAnswering(f, Qt::Key_F11, {vbOK});
+    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+    // Invoice 3 holds the lines of the first row's estimate, not 7's.
+    const killharness::StoredDocument shown = killharness::Stored(File(), Estimate, numbers.first().toLong());
+    const killharness::StoredDocument copy = killharness::Stored(File(), Invoice, 3);
+    ASSERT_EQ(copy.lines.size(), shown.lines.size());
+    for (qsizetype line = 0; line < copy.lines.size(); ++line)
+        EXPECT_EQ(copy.lines[line].section('|', 1), shown.lines[line].section('|', 1)) << line;
+}
+
 TEST_F(CopyMergeScreen, ARefusedCopyDateStopsTheCopy)
 {
     DataSelect& f = Open();
