@@ -219,13 +219,14 @@ void Copy200Lines_Form(benchmark::State& state)
     DbConnection.Execute(QStringLiteral("DELETE FROM 請求明細"));
     DbConnection.Execute(QStringLiteral("DELETE FROM 請求書テーブル"));
     const long before = Program::Stored(QStringLiteral("請求書"));
+    TheProgram().boxes();
     long copies = 0;
     for (auto _ : state) {
         Program::Key(Qt::Key_F11);
         ++copies;
     }
     if (Program::Stored(QStringLiteral("請求書")) != before + copies)
-        state.SkipWithError("a copy was not written");
+        state.SkipWithError(("a copy was not written: " + TheProgram().boxes().simplified()).toStdString().c_str());
 }
 BENCHMARK(Copy200Lines_Form)->Unit(benchmark::kMillisecond);
 
