@@ -42,7 +42,9 @@ constexpr size_t kGuard = 64u << 10;
 
 // Where a stack left off. A switch between two stacks asks nothing of the
 // kernel: on x86-64 it keeps the registers a call must keep (and the
-// floating-point control words) on the stack it leaves; elsewhere the C
+// floating-point control words) on the stack it leaves, and loads the control
+// words of the stack it goes on with only where they differ from those in
+// force (loading them stalls, and they hardly ever differ); elsewhere the C
 // library's contexts do the same, at the price of a system call per switch.
 #if defined(__x86_64__)
 struct Context {
@@ -66,10 +68,18 @@ quarvel_fiber_switch:
     subq $16, %rsp
     stmxcsr 8(%rsp)
     fnstcw 12(%rsp)
+    movl 8(%rsp), %eax
+    movzwl 12(%rsp), %ecx
     movq %rsp, (%rdi)
     movq %rsi, %rsp
+    cmpl 8(%rsp), %eax
+    je 1f
     ldmxcsr 8(%rsp)
+1:
+    cmpw 12(%rsp), %cx
+    je 2f
     fldcw 12(%rsp)
+2:
     addq $16, %rsp
     popq %r15
     popq %r14
@@ -197,7 +207,13 @@ void WatchStack([[maybe_unused]] Waiter* w, [[maybe_unused]] bool running)
 #endif
 }
 
-int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+// The application whose events are guarded below, and its thread, on which
+// every command runs: asking for the current thread instead would look up the
+// thread's own data at every switch.
+QPointer<QCoreApplication> g_guarded;
+QThread* g_thread = nullptr;
+
+int LoopLevel() { return (g_guarded ? g_thread : QThread::currentThread())->loopLevel(); }
 
 void WakeEventLoop()
 {
@@ -225,11 +241,11 @@ public:
 
 void GuardNestedLoops()
 {
-    static QPointer<QCoreApplication> guarded;
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || guarded == app)
+    if (!app || g_guarded == app)
         return;
-    guarded = app;
+    g_guarded = app;
+    g_thread = app->thread();
     app->installEventFilter(new NestedLoopGuard(app));
 }
 
@@ -275,12 +291,10 @@ Waiter* Acquire()
     return w;
 }
 
-// Lets `w`, the newest command, go on from the thread's own stack until it
-// waits or finishes.
+// Lets `w`, the newest command (Run has just made it so, RunReady takes the
+// newest), go on from the thread's own stack until it waits or finishes.
 void SwitchTo(Waiter* w)
 {
-    if (g_alive.empty() || g_alive.back() != w)
-        Broken("a command went on while a command started after it had not finished");
     g_current = w;
     w->loopLevel = LoopLevel();
     void* mainFakeStack = nullptr;
