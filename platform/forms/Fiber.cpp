@@ -42,9 +42,7 @@ constexpr size_t kGuard = 64u << 10;
 
 // Where a stack left off. A switch between two stacks asks nothing of the
 // kernel: on x86-64 it keeps the registers a call must keep (and the
-// floating-point control words) on the stack it leaves, and loads the control
-// words of the stack it goes on with only where they differ from those in
-// force (loading them stalls, and they hardly ever differ); elsewhere the C
+// floating-point control words) on the stack it leaves; elsewhere the C
 // library's contexts do the same, at the price of a system call per switch.
 #if defined(__x86_64__)
 struct Context {
@@ -68,18 +66,10 @@ quarvel_fiber_switch:
     subq $16, %rsp
     stmxcsr 8(%rsp)
     fnstcw 12(%rsp)
-    movl 8(%rsp), %eax
-    movzwl 12(%rsp), %ecx
     movq %rsp, (%rdi)
     movq %rsi, %rsp
-    cmpl 8(%rsp), %eax
-    je 1f
     ldmxcsr 8(%rsp)
-1:
-    cmpw 12(%rsp), %cx
-    je 2f
     fldcw 12(%rsp)
-2:
     addq $16, %rsp
     popq %r15
     popq %r14
@@ -265,7 +255,12 @@ void Entry()
     self->done = true;
     // This run of the stack never goes on: its fake frames go.
     StartSwitch(nullptr, g_mainBottom, g_mainSize);
+    // A call, not a jump: the processor pairs each switch's return with the
+    // call that made it, and a jump here would leave it one return off for
+    // every return of the thread's own stack after the command (a sixth of
+    // a click).
     SwitchContext(self->context, g_main);
+    Broken("a finished command went on");
 }
 
 Waiter* Acquire()
