@@ -443,12 +443,26 @@ void QuitProgram()
 
 void ProcessPending()
 {
+    // Outside a command each round does what DoEvents does but for waking
+    // the event loop: the next round looks at the queues anyway, and the
+    // loop is woken once at the end for the input held back meanwhile. (A
+    // wake per round would be two system calls no event loop of the program
+    // makes.)
+    const bool inCommand = fiber::InCommand();
     for (int round = 0; round < 20; ++round) {
-        DoEvents();
+        if (inCommand) {
+            DoEvents();
+        } else {
+            CheckMayWait(QStringLiteral("DoEvents"));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
         fiber::RunReady();
         Runtime::instance().flushDeletes();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    if (!inCommand)
+        fiber::WakeLoopWhenLeft();
 }
 
 void ResetRuntime()
