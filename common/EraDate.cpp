@@ -174,17 +174,18 @@ int ReadDigits(const QString& text, qsizetype& i, int most, int& value)
 // the characters it takes, `gannen` whether 元年 may follow it.
 int LeadingEra(const QString& text, int& length, bool& gannen)
 {
+    if (text.isEmpty())
+        return 0;
     const auto& eras = JapaneseEra();
+    const QChar c = text[0];
+    // A name is compared whole only where its first character matches.
     for (int i = 0; i < static_cast<int>(eras.size()); ++i) {
-        if (text.startsWith(eras[i].name)) {
+        if (c == eras[i].name[0] && text.startsWith(eras[i].name)) {
             length = eras[i].name.size();
             gannen = true;
             return i + 1;
         }
     }
-    if (text.isEmpty())
-        return 0;
-    const QChar c = text[0];
     for (int i = 0; i < static_cast<int>(eras.size()); ++i) {
         if (c == eras[i].kanji[0] || c == eras[i].letter[0] || c == eras[i].letter[0].toLower()) {
             length = 1;

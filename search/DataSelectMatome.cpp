@@ -180,9 +180,14 @@ bool DataSelect::GenerateMatome(const QString& kind, const std::vector<long>& nu
     ShowHint(QStringLiteral("データ・コピーの終了。"));
     MatomeMode = false;
     // The total is stored already, so the list shows the new document's own.
-    scmSELECT_Click();
-    DoEvents();
-    MoveGridToLastRow();
+    // The list searched again is painted once, on its last row, the new
+    // document: not on its first row in between.
+    {
+        const GridPaintHeld held(ui.tdgQuarvel);
+        scmSELECT_Click();
+        DoEvents();
+        MoveGridToLastRow();
+    }
     DoEvents();
     lock.Release();
     MsgBox(matome::MergeDoneMessage(kind, number, merged.total), vbOKOnly + vbInformation,

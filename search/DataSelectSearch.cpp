@@ -11,6 +11,7 @@
 
 #include "common/DocumentDates.h"
 #include "common/Module1.h"
+#include "common/TypedNumber.h"
 #include "db/FailureCause.h"
 #include "db/Hannbai.h"
 #include "platform/conv/Conversions.h"
@@ -109,7 +110,10 @@ void DataSelect::SearchDocuments(long customerCode, long jobCode, const QString&
     }
     DoEvents();
     ResultCount = count;
+    // The list stands on its first row, which is the chosen document from
+    // now on: a copy takes that one, not the one chosen before the search.
     Text(ui.TxtNumber, count > 0 ? GridColumnText(1) : QString());
+    DocNo = count > 0 ? WholeNumber(GridColumnText(1), Rounding::HalfToEven) : 0;
 
     const SearchFilter ran = EffectiveFilter(filter);
     LastSearch.kind = kind;

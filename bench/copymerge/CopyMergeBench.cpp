@@ -10,17 +10,23 @@
 //   statements, prepared once, in one transaction.
 // - Form: the search screen's own keys (F11; F4, the picks untimed, F4
 //   again), which also read the list again, write its 行Ｎｏ and repaint.
+//   Each repetition of the copy starts on the invoices of the seeded file
+//   (the copies of the repetitions before it removed, untimed), as the
+//   twin starts on a fresh copy of that file.
 // - Bare screen: the bare statements run from the key on a plain table view,
 //   then the list read again with its 行Ｎｏ written where it differs and the
 //   view painted, as the search screen shows it after a copy or a merge (the
 //   screen searches again after either: its 検索 step). Beside the view,
 //   what the screen shows while the command runs: its fifteen command
-//   buttons greyed at the start and given back at the end, and the status
-//   line's texts of the copy ("選択した先へ、コピー実行します",
-//   "データのコピー中・・・", "データ・コピーの終了。") or of the merge, events
-//   run after each; the merge also hides its frame, which lies over the
-//   list as on the form. Plain widgets in one window, in the places, fonts
-//   and texts of the form's own.
+//   buttons greyed at the start and given back at the end (コピー inside
+//   its group box, painted under it), and the status line's texts of the
+//   copy ("選択した先へ、コピー実行します", "データのコピー中・・・",
+//   "データ・コピーの終了。") or of the merge, then the 検索 step's own
+//   ("検索ボタンで入力した発行日付範囲のデータを検索します"), events run after
+//   each; the merge also hides its frame beneath the list, which takes the
+//   frame's height back as on the form. Plain widgets in one window, in the
+//   places, fonts and texts of the form's own.
+// Both sides run in one process, on files in the same folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -206,14 +212,21 @@ void Copy200Lines_Form(benchmark::State& state)
     for (const char* box : {"txtYear_2", "txtMonth_2", "txtDay_2"})
         Text(f.findChild<QLineEdit*>(QString::fromLatin1(box)), QStringLiteral("7"));
     Program::Key(Qt::Key_Home);
+    // The copies of the earlier repetitions removed, untimed: each
+    // repetition starts on the invoices of the seeded file, as the twin
+    // does on its fresh copy of it, instead of on a file grown by every
+    // repetition before it.
+    DbConnection.Execute(QStringLiteral("DELETE FROM 請求明細"));
+    DbConnection.Execute(QStringLiteral("DELETE FROM 請求書テーブル"));
     const long before = Program::Stored(QStringLiteral("請求書"));
+    TheProgram().boxes();
     long copies = 0;
     for (auto _ : state) {
         Program::Key(Qt::Key_F11);
         ++copies;
     }
     if (Program::Stored(QStringLiteral("請求書")) != before + copies)
-        state.SkipWithError("a copy was not written");
+        state.SkipWithError(("a copy was not written: " + TheProgram().boxes().simplified()).toStdString().c_str());
 }
 BENCHMARK(Copy200Lines_Form)->Unit(benchmark::kMillisecond);
 
@@ -411,6 +424,12 @@ BENCHMARK(Merge5x40Lines_Bare)->Unit(benchmark::kMillisecond);
 
 // --- the bare twins of the screen ----------------------------------------------------
 
+// The gap between the list and the merge frame beneath it, in pixels.
+constexpr int MergeFrameGap = 2;
+
+// The hint of the search step, which the screen shows as it searches again.
+const QString SearchHint = QStringLiteral("検索ボタンで入力した発行日付範囲のデータを検索します");
+
 // The form's command buttons, its status line and its merge frame as plain
 // widgets in their places, with their fonts and texts.
 class BareCommandFrame : public QWidget {
@@ -425,11 +444,21 @@ public:
             const auto* original = docbench::ControlOf<QPushButton>(form, QString::fromLatin1(name));
             buttons_.push_back(place(new QPushButton(original->text(), this), form, *original));
         }
+        // コピー lies in the copy's group box, which is painted under it
+        // when it is greyed and given back.
+        const auto* copyBox = docbench::ControlOf<QGroupBox>(form, QStringLiteral("Frame1"));
+        auto* box = place(new QGroupBox(copyBox->title(), this), form, *copyBox);
+        QPushButton* copy = buttons_[11];
+        const QPoint copyAt = copy->pos() - box->pos();
+        copy->setParent(box);
+        copy->move(copyAt);
         const auto* panel = docbench::ControlOf<QFrame>(form, QStringLiteral("SSPanel3"));
         auto* line = place(new QFrame(this), form, *panel);
         line->setFrameStyle(panel->frameStyle());
+        const auto* msg1 = docbench::ControlOf<QLabel>(form, QStringLiteral("Msg1"));
         hint_ = new QLabel(line);
-        hint_->setGeometry(docbench::ControlOf<QLabel>(form, QStringLiteral("Msg1"))->geometry());
+        hint_->setGeometry(msg1->geometry());
+        hint_->setFont(msg1->font());
         const auto* frame = docbench::ControlOf<QGroupBox>(form, QStringLiteral("FrmMatome"));
         merge_ = place(new QGroupBox(frame->title(), this), form, *frame);
         merge_->setAutoFillBackground(true);
@@ -451,8 +480,14 @@ public:
         bare::Settle();
     }
     void raiseMergeFrame() { merge_->raise(); }
-    void mergeFrame(bool shown)
+    // The merge frame shown beneath the list, which gives up the frame's
+    // height (and the gap above it) while the frame shows, or hidden, the
+    // list taking its whole height again.
+    void mergeFrame(bool shown, QWidget& list, int listHeight)
     {
+        const int height = shown ? listHeight - merge_->height() - MergeFrameGap : listHeight;
+        list.resize(list.width(), height);
+        merge_->move(merge_->x(), list.y() + height + MergeFrameGap);
         merge_->setVisible(shown);
         bare::Settle();
     }
@@ -476,21 +511,24 @@ private:
 struct BareListScreen : bare::BareScreen {
     bare::Statement list;
     BareCommandFrame frame;
+    int listHeight = 0;   // the list's whole height, the merge frame hidden
 
     BareListScreen()
         : BareScreen((TheDrive().freshWorkingFile(), TheDrive().working), Program::grid()->size()),
           list(db.db(), "SELECT * FROM 見積書テーブル ORDER BY 見積書Ｎｏ")
     {
-        // The view in the grid's place and font among the buttons, under
-        // the merge frame as the form has it.
+        // The view in the grid's place and font among the buttons, the
+        // merge frame stacked above it as on the form.
         const Grid& grid = *Program::grid();
         view.setParent(&frame);
         view.setGeometry(QRect(grid.mapTo(Program::form(), QPoint(0, 0)), grid.size()));
+        listHeight = grid.height();
         view.setFont(grid.font());
         view.show();
         frame.raiseMergeFrame();
         round(list.get());
     }
+    void mergeFrame(bool shown) { frame.mergeFrame(shown, view, listHeight); }
     ~BareListScreen() override { view.setParent(nullptr); }
 };
 
@@ -506,6 +544,7 @@ void Copy200Lines_BareScreen(benchmark::State& state)
         screen.frame.hint(QStringLiteral("データのコピー中・・・"));
         copy.run();
         screen.frame.hint(QStringLiteral("データ・コピーの終了。"));
+        screen.frame.hint(SearchHint);
         screen.round(screen.list.get());
         screen.frame.buttons(true);
     });
@@ -529,13 +568,14 @@ void Merge5x40Lines_BareScreen(benchmark::State& state)
         screen.frame.hint(QStringLiteral("明細のコピー中・・・"));
         merged = merge.run();
         screen.frame.hint(QStringLiteral("データ・コピーの終了。"));
+        screen.frame.hint(SearchHint);
         screen.round(screen.list.get(), 0, true);
         screen.frame.buttons(true);
-        screen.frame.mergeFrame(false);
+        screen.mergeFrame(false);
     });
     for (auto _ : state) {
         state.PauseTiming();
-        screen.frame.mergeFrame(true);
+        screen.mergeFrame(true);
         state.ResumeTiming();
         screen.press(Qt::Key_F4);
         state.PauseTiming();

@@ -197,7 +197,13 @@ void WatchStack([[maybe_unused]] Waiter* w, [[maybe_unused]] bool running)
 #endif
 }
 
-int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+// The application whose events are guarded below, and its thread, on which
+// every command runs: asking for the current thread instead would look up the
+// thread's own data at every switch.
+QPointer<QCoreApplication> g_guarded;
+QThread* g_thread = nullptr;
+
+int LoopLevel() { return (g_guarded ? g_thread : QThread::currentThread())->loopLevel(); }
 
 void WakeEventLoop()
 {
@@ -225,11 +231,11 @@ public:
 
 void GuardNestedLoops()
 {
-    static QPointer<QCoreApplication> guarded;
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || guarded == app)
+    if (!app || g_guarded == app)
         return;
-    guarded = app;
+    g_guarded = app;
+    g_thread = app->thread();
     app->installEventFilter(new NestedLoopGuard(app));
 }
 
@@ -249,7 +255,12 @@ void Entry()
     self->done = true;
     // This run of the stack never goes on: its fake frames go.
     StartSwitch(nullptr, g_mainBottom, g_mainSize);
+    // A call, not a jump: the processor pairs each switch's return with the
+    // call that made it, and a jump here would leave it one return off for
+    // every return of the thread's own stack after the command (a sixth of
+    // a click).
     SwitchContext(self->context, g_main);
+    Broken("a finished command went on");
 }
 
 Waiter* Acquire()
@@ -275,12 +286,10 @@ Waiter* Acquire()
     return w;
 }
 
-// Lets `w`, the newest command, go on from the thread's own stack until it
-// waits or finishes.
+// Lets `w`, the newest command (Run has just made it so, RunReady takes the
+// newest), go on from the thread's own stack until it waits or finishes.
 void SwitchTo(Waiter* w)
 {
-    if (g_alive.empty() || g_alive.back() != w)
-        Broken("a command went on while a command started after it had not finished");
     g_current = w;
     w->loopLevel = LoopLevel();
     void* mainFakeStack = nullptr;

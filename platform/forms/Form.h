@@ -108,6 +108,7 @@
 #include <map>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 
 class QAction;
 class QEventLoop;
@@ -332,8 +333,34 @@ public:
     using Ev = ControlEvent;
     // A procedure without arguments is shared, so that raising it holds it
     // without copying it: it stays alive while it runs even when it unloads
-    // its form or replaces its own handler.
-    using Procedure = std::shared_ptr<const std::function<void()>>;
+    // its form or replaces its own handler. Forms and their commands live on
+    // the program's own thread only, so the count is a plain one.
+    class Procedure {
+    public:
+        Procedure() noexcept = default;
+        explicit Procedure(std::function<void()> fn) : node_(new Node{1, std::move(fn)}) {}
+        Procedure(const Procedure& other) noexcept : node_(other.node_) { if (node_) ++node_->refs; }
+        Procedure(Procedure&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+        Procedure& operator=(Procedure other) noexcept
+        {
+            std::swap(node_, other.node_);
+            return *this;
+        }
+        ~Procedure()
+        {
+            if (node_ && --node_->refs == 0)
+                delete node_;
+        }
+        explicit operator bool() const noexcept { return node_ != nullptr; }
+        void operator()() const { node_->fn(); }
+
+    private:
+        struct Node {
+            int refs;
+            const std::function<void()> fn;
+        };
+        Node* node_ = nullptr;
+    };
     struct Handlers {
         Procedure click, dblClick, change, gotFocus, lostFocus;
         std::function<void(int&, int)> keyDown, keyUp;
@@ -357,7 +384,7 @@ private:
     friend void RaiseEvent(Form* form, std::function<void()> procedure);
 
     // Runs `procedure` as RaiseEvent does.
-    template <class P> static void RunCommand(Form* form, P procedure);
+    template <class P> static void RunCommand(P procedure);
     QList<QWidget*> childrenNamed(const QString& prefix) const;
     Handlers& handlers(QWidget* c);
     void hookControl(QWidget* c, Ev ev);
@@ -369,6 +396,12 @@ private:
     template <class T, class F> void bindAllKey(const ControlArray<T>& a, Ev ev, void (F::*fn)(int, int&, int));
     template <class T, class F> void bindAllMouse(const ControlArray<T>& a, Ev ev, void (F::*fn)(int, int, int, float, float));
     void setHandler(QWidget* c, Ev ev, std::function<void()> fn);
+    // The slot of `ev` among a control's procedures without arguments, or
+    // nullptr for the events with arguments.
+    static Procedure* slotOf(Handlers& h, Ev ev);
+    // Runs the procedure in `slot` as a command, unless the form is not
+    // loaded or the slot is empty.
+    void raiseSlot(const Procedure& slot);
     void bindMenu(QAction* item, std::function<void()> fn);
     // Form_QueryUnload and Form_Unload with `mode`; unless cancelled, the form ends.
     static void RunUnload(Form* form, int mode);
@@ -379,7 +412,6 @@ private:
     bool keyPreview_ = false;
     bool modalShown_ = false;
     bool activatePending_ = false;
-    int busy_ = 0;
     QList<void*> waiters_;        // commands waiting in Show(vbModal)
     QList<QEventLoop*> loops_;    // modal loops of Show(vbModal) outside a command
     QPointer<QWidget> focusControl_;

@@ -45,7 +45,7 @@ template <class P> void RunTrapped(const P& procedure)
 
 } // namespace
 
-template <class P> void Form::RunCommand(Form* form, P procedure)
+template <class P> void Form::RunCommand(P procedure)
 {
     Runtime& rt = Runtime::instance();
     if (rt.ended)
@@ -56,22 +56,15 @@ template <class P> void Form::RunCommand(Form* form, P procedure)
         RunTrapped(procedure);
         return;
     }
-    // One closure for the command: the form it runs on counted busy while
-    // it runs (unless the form goes meanwhile), the procedure in its trap.
-    fiber::Run([guard = QPointer<Form>(form), procedure = std::move(procedure)] {
-        struct Busy {
-            const QPointer<Form>& f;
-            explicit Busy(const QPointer<Form>& form) : f(form) { if (f) ++f->busy_; }
-            ~Busy() { if (f) --f->busy_; }
-        } busy(guard);
-        RunTrapped(procedure);
-    });
+    // The command holds nothing of the form: a form ends for good only once
+    // no command is left (Runtime::flushDeletes).
+    fiber::Run([procedure = std::move(procedure)] { RunTrapped(procedure); });
     rt.flushDeletes();
 }
 
 void RaiseEvent(Form* form, std::function<void()> procedure)
 {
-    Form::RunCommand(form, std::move(procedure));
+    Form::RunCommand(std::move(procedure));
 }
 
 [[noreturn]] void RaiseNoElement(int index)
@@ -109,20 +102,22 @@ const Form::Handlers* Form::HandlersOf(const QWidget* w, QWidget** control) cons
     return nullptr;
 }
 
+Form::Procedure* Form::slotOf(Handlers& h, Ev ev)
+{
+    switch (ev) {
+    case Ev::Click: return &h.click;
+    case Ev::DblClick: return &h.dblClick;
+    case Ev::Change: return &h.change;
+    case Ev::GotFocus: return &h.gotFocus;
+    case Ev::LostFocus: return &h.lostFocus;
+    default: return nullptr;
+    }
+}
+
 void Form::setHandler(QWidget* c, Ev ev, std::function<void()> fn)
 {
-    Handlers& h = handlers(c);
-    Procedure* slot = nullptr;
-    switch (ev) {
-    case Ev::Click: slot = &h.click; break;
-    case Ev::DblClick: slot = &h.dblClick; break;
-    case Ev::Change: slot = &h.change; break;
-    case Ev::GotFocus: slot = &h.gotFocus; break;
-    case Ev::LostFocus: slot = &h.lostFocus; break;
-    default: break;
-    }
-    if (slot)
-        *slot = std::make_shared<const std::function<void()>>(std::move(fn));
+    if (Procedure* slot = slotOf(handlers(c), ev))
+        *slot = Procedure(std::move(fn));
     hookControl(c, ev);
 }
 
@@ -142,8 +137,12 @@ void Form::hookControl(QWidget* c, Ev ev)
     if (c->property(mark.constData()).toBool())
         return;
     c->setProperty(mark.constData(), true);
+    // The signal raises the control's slot itself: the form keeps each
+    // control's procedures in one place for its life (a handler bound again
+    // replaces the slot's procedure), so no look-up is needed per event.
     QPointer<QWidget> ctl(c);
-    auto raise = [this, ctl, ev] { if (ctl) Raise(ctl, ev); };
+    const Procedure* slot = slotOf(handlers(c), ev);
+    auto raise = [this, ctl, slot] { if (ctl) raiseSlot(*slot); };
     if (ev == Ev::Click) {
         if (auto* r = qobject_cast<QRadioButton*>(c))
             connect(r, &QRadioButton::toggled, this, [raise](bool on) { if (on) raise(); });
@@ -236,21 +235,17 @@ void Form::Raise(QWidget* control, Ev ev)
     auto it = handlers_.find(control);
     if (it == handlers_.end())
         return;
-    const Handlers& h = it->second;
-    const Procedure* fn = nullptr;
-    switch (ev) {
-    case Ev::Click: fn = &h.click; break;
-    case Ev::DblClick: fn = &h.dblClick; break;
-    case Ev::Change: fn = &h.change; break;
-    case Ev::GotFocus: fn = &h.gotFocus; break;
-    case Ev::LostFocus: fn = &h.lostFocus; break;
-    default: return;
-    }
-    if (!*fn)
+    if (const Procedure* slot = slotOf(it->second, ev))
+        raiseSlot(*slot);
+}
+
+void Form::raiseSlot(const Procedure& slot)
+{
+    if (!loaded_ || unloaded_ || !slot)
         return;
     // The command holds the procedure it runs, not the form's slot, which
     // the procedure may empty or replace.
-    RunCommand(this, [call = *fn] { (*call)(); });
+    RunCommand([call = slot] { call(); });
 }
 
 } // namespace vb

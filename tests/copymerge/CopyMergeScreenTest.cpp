@@ -3,7 +3,10 @@
 // merged into one and the merge's refusals; the copied and the merged
 // document opened on the entry screen and printed.
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QListWidget>
 
@@ -244,6 +247,30 @@ TEST_F(CopyMergeScreen, AnEstimateCopiedIntoAnInvoiceByKeysOpensAndPrints)
     OpenAndPrint(f, Invoice, 3, 4);
 }
 
+TEST_F(CopyMergeScreen, ACopyAfterASearchCopiesTheRowTheListStandsOn)
+{
+    StoreTaxed(Estimate, 6, {1000, 2500, 40});
+    StoreTaxed(Estimate, 7, {300});
+    DataSelect& f = Open();
+    GridTo(f, 7);
+    // F9 searches again: the list stands on its first row, whose number the
+    // box shows.
+    PressAnswering(f, Qt::Key_F9, {});
+    const QStringList numbers = Numbers(f);
+    ASSERT_GE(numbers.size(), 2);
+    ASSERT_NE(numbers.first(), QStringLiteral("7"));
+    EXPECT_EQ(Box(f, "TxtNumber")->text(), numbers.first());
+    SetCopy(f, 4, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("1"));
+    PressAnswering(f, Qt::Key_F11, {vbOK});
+    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+    // Invoice 3 holds the lines of the first row's estimate, not 7's.
+    const killharness::StoredDocument shown = killharness::Stored(File(), Estimate, numbers.first().toLong());
+    const killharness::StoredDocument copy = killharness::Stored(File(), Invoice, 3);
+    ASSERT_EQ(copy.lines.size(), shown.lines.size());
+    for (qsizetype line = 0; line < copy.lines.size(); ++line)
+        EXPECT_EQ(copy.lines[line].section('|', 1), shown.lines[line].section('|', 1)) << line;
+}
+
 TEST_F(CopyMergeScreen, ARefusedCopyDateStopsTheCopy)
 {
     DataSelect& f = Open();
@@ -385,7 +412,29 @@ TEST_F(CopyMergeScreen, ThreeInvoicesMergedByKeysOpenAndPrint)
     EXPECT_EQ(Label(f, "LblTotalKingaku"), QStringLiteral("¥2,343"));
     EXPECT_EQ(f.MatomeTotal.toString(), QStringLiteral("2343"));
 
+    // The list searched again after the merge is painted on the new
+    // invoice's row only, never on its first row in between.
+    struct PaintedRows : QObject {
+        Grid* grid = nullptr;
+        std::vector<std::pair<int, int>> rows;   // rows listed, row stood on
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                rows.emplace_back(grid->model()->rowCount(), grid->currentIndex().row());
+            return false;
+        }
+    } painted;
+    painted.grid = grid;
+    grid->viewport()->installEventFilter(&painted);
     PressAnswering(f, Qt::Key_F4, {vbOK});
+    grid->viewport()->removeEventFilter(&painted);
+    int paintedAfter = 0;
+    for (const auto& [count, row] : painted.rows)
+        if (count == 6) {
+            ++paintedAfter;
+            EXPECT_EQ(row, 5);
+        }
+    EXPECT_GT(paintedAfter, 0);
     ASSERT_EQ(script->boxes().size(), 2) << script->prompts().join(u'|').toStdString();
     EXPECT_EQ(script->boxes()[0].prompt,
               QStringLiteral("請求書データで 「13」を先頭にして2件をコピーします。よろしいですか？"));

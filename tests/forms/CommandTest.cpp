@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <functional>
 #include <memory>
 
@@ -68,6 +69,44 @@ TEST_F(Commands, WaitingCommandsGoOnNewestFirst)
     fiber::RunReady();
     EXPECT_EQ(order, (QStringList{"wait 0", "wait 1", "wait 2", "on 2", "on 1", "on 0"}));
     EXPECT_EQ(fiber::Alive(), 0);
+}
+
+TEST_F(Commands, EachCommandKeepsItsOwnRoundingAcrossWaits)
+{
+    // A command that rounds its own way keeps that way while it waits, and
+    // neither the thread's own stack nor another command sees it.
+    const int before = std::fegetround();
+    volatile double third = 1.0 / 3.0;   // rounded the command's way when divided
+    double up = 0, down = 0, mainSide = 0;
+    int upMode = 0, downMode = 0;
+    fiber::Waiter* waiter[2] = {};
+    const struct {
+        int mode;
+        double& value;
+        int& seen;
+    } commands[] = {{FE_UPWARD, up, upMode}, {FE_DOWNWARD, down, downMode}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = commands[i];
+        fiber::Run([&, i] {
+            std::fesetround(c.mode);
+            waiter[i] = fiber::Current();
+            fiber::Wait();
+            c.seen = std::fegetround();
+            c.value = 1.0 / third;
+            std::fesetround(before);
+        });
+        EXPECT_EQ(std::fegetround(), before);
+    }
+    mainSide = 1.0 / third;
+    fiber::Wake(waiter[1]);
+    fiber::Wake(waiter[0]);
+    fiber::RunReady();
+    EXPECT_EQ(fiber::Alive(), 0);
+    EXPECT_EQ(std::fegetround(), before);
+    EXPECT_EQ(upMode, FE_UPWARD);
+    EXPECT_EQ(downMode, FE_DOWNWARD);
+    EXPECT_GT(up, down);
+    EXPECT_EQ(mainSide, 1.0 / third);
 }
 
 TEST_F(Commands, AQtDialogShownFromACommandIsWaitedFor)
