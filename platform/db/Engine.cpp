@@ -11,10 +11,6 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace vb::dbcore {
 
 [[noreturn]] void Fail(int number, const QString& text) { throw RuntimeError(number, text); }
@@ -217,38 +213,11 @@ bool FileConnection::stale() const
     return !info.isFile() || info.size() != jetSize_ || info.lastModified().toMSecsSinceEpoch() != jetChanged_;
 }
 
-namespace {
-
-// The page cache of a connection (up to 32 MB, below) and the journals of
-// its statements and levels live on the heap, and each statement's end
-// frees some of them. The allocator returns the heap's free top to the
-// system once it passes a small bound, which costs a system call and a
-// flush of every thread's address cache, and the next statement takes the
-// pages back one fault at a time: the free top is kept up to the cache's
-// size instead.
-void KeepFreedHeap()
-{
-#ifdef __GLIBC__
-    static const bool kept = [] {
-        constexpr int Kept = 32 * 1024 * 1024;
-        mallopt(M_TRIM_THRESHOLD, Kept);
-        // Setting the bound above fixes the size from which blocks are
-        // mapped of their own; it stays where the allocator would raise it.
-        mallopt(M_MMAP_THRESHOLD, Kept);
-        return true;
-    }();
-    (void)kept;
-#endif
-}
-
-} // namespace
-
 // The shared connection of a file: the one open when it serves the caller,
 // else a new one that new handles get from then on. A connection opened
 // only to read serves no handle that may write.
 std::shared_ptr<FileConnection> OpenConnectionOf(const QString& path, bool readOnly, bool onlyRead)
 {
-    KeepFreedHeap();
     const QString key = registryKey(path);
     if (auto existing = registry().value(key).lock())
         if (!existing->stale() && (readOnly || onlyRead || !existing->onlyRead()))
