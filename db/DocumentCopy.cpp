@@ -170,9 +170,14 @@ bool MergeDocuments(ADODB::Connection& connection, const QString& kind, const st
             result.number = newNo;
             std::vector<long> lastLines;
             for (long source : sources) {
-                if (!IsDocumentStored(connection, kind, source))
+                // A source is stored when its header row is there; the same
+                // read gives its total.
+                ADODB::Recordset stored;
+                stored.Open("SELECT 合計金額 from " + header + Where(kind, source), connection, ADODB::adOpenStatic);
+                if (stored.Eof())
                     return refuse(NotStoredMessage(kind, source));
-                const Variant total = FirstValue(connection, "SELECT 合計金額 from " + header + Where(kind, source));
+                const Variant total = stored.Fields(0).Value();
+                stored.Close();
                 if (!total.isNull())
                     result.total.raw += total.toCurrency().raw;
                 ADODB::Recordset lines;

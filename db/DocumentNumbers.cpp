@@ -43,7 +43,8 @@ bool IsDocumentStored(ADODB::Connection& connection, const QString& kind, long n
 {
     RequireDocumentKind(kind);
     ADODB::Recordset header;
-    header.Open("SELECT * from " + schema::HeaderTable(kind) + " where " + schema::NumberColumn(kind) + " = "
+    header.Open("SELECT " + schema::NumberColumn(kind) + " from " + schema::HeaderTable(kind) + " where "
+                    + schema::NumberColumn(kind) + " = "
                     + QString::number(number) + " ",
                 connection, ADODB::adOpenStatic);
     const bool stored = !header.Eof();

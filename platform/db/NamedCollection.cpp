@@ -2,18 +2,26 @@
 
 namespace vb::dbcore {
 
-NameIndex::NameIndex(const QStringList& names) : names_(names), askedAs_(names.size(), QString())
+NameIndex::NameIndex(const QStringList& names) : names_(names) {}
+
+// Most recordsets are read by position only (a count, a check that a row is
+// there): the names are folded when the first is asked for.
+void NameIndex::fold() const
 {
-    folded_.reserve(names.size());
-    for (const QString& n : names)
+    if (folded_.size() == names_.size())
+        return;
+    askedAs_ = QStringList(names_.size(), QString());
+    folded_.reserve(names_.size());
+    for (const QString& n : names_)
         folded_ << FoldName(n);
-    firstOfName_.reserve(static_cast<size_t>(names.size()));
-    for (const QString& n : names)
+    firstOfName_.reserve(static_cast<size_t>(names_.size()));
+    for (const QString& n : names_)
         firstOfName_.push_back(firstFolded(n));
 }
 
 int NameIndex::find(const QString& name) const
 {
+    fold();
     // A text kept here is shared, so whoever changes theirs gets a copy:
     // the same address and length is the same text.
     if (!name.isEmpty()) {

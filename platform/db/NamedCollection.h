@@ -15,7 +15,7 @@
 namespace vb::dbcore {
 
 // The positions of a fixed list of names (a recordset's columns), folded
-// once when the list is given; a name asked for is folded a character at a
+// once when the first name is asked for; a name asked for is folded a character at a
 // time as it is compared, never copied. Each position also remembers the
 // text it was last found by, so a loop reading the same fields by name row
 // after row finds them by that text's address.
@@ -27,11 +27,12 @@ public:
     int find(const QString& name) const;
 
 private:
+    void fold() const;
     int firstFolded(const QString& name) const;
 
     QStringList names_;
-    QStringList folded_;
-    std::vector<int> firstOfName_;     // by position: the first position of the same name
+    mutable QStringList folded_;
+    mutable std::vector<int> firstOfName_; // by position: the first position of the same name
     mutable QStringList askedAs_;      // by position: the last text that found it
 };
 
