@@ -227,17 +227,20 @@ bool MaySortAlike(const std::vector<SortValue>& a, const std::vector<SortValue>&
 } // namespace
 
 // Past its held rows a keyset wants each row's rowid and key alone, but the
-// query's own statement builds every column of every row it steps to. A
-// statement of the rowid, the key and the sort keys alone may be planned
-// otherwise (another index, another order of rows that sort alike), so its
-// rows are taken only when no two of them sort alike: the sort then gives
-// one order whatever the plan, which the rows held and the row the query
-// stands on confirm.
+// query's own statement builds every column of every row it steps to. When
+// an index gives the rows their order, a statement of the rowid, the key and
+// the sort keys alone reads the rest for less. It may be planned otherwise
+// (another index, another order of rows that sort alike), so its rows are
+// taken only when no two of them sort alike: the sort then gives one order
+// whatever the plan, which the rows held and the row the query stands on
+// confirm.
 bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const StatementShape& shape,
                               sqlite3_stmt* at, Result* r)
 {
     const Translation& t = p.translation;
-    if (t.orderKeys.isEmpty() || r->baseTable.isEmpty())
+    // A query that sorted its rows (no index gives their order) steps on:
+    // a second sort costs more than the columns read.
+    if (t.orderKeys.isEmpty() || r->baseTable.isEmpty() || sqlite3_stmt_status(at, SQLITE_STMTSTATUS_SORT, 0) > 0)
         return false;
     if (!p.keysMade) {
         p.keysMade = true;
