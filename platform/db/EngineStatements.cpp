@@ -239,8 +239,12 @@ bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const
 {
     const Translation& t = p.translation;
     // A query that sorted its rows (no index gives their order) steps on:
-    // a second sort costs more than the columns read.
-    if (t.orderKeys.isEmpty() || r->baseTable.isEmpty() || sqlite3_stmt_status(at, SQLITE_STMTSTATUS_SORT, 0) > 0)
+    // a second sort costs more than the columns read; so does one that
+    // passed over many rows its WHERE left out, which a second statement
+    // would pass over again.
+    const long long stepped = static_cast<long long>(r->rows.size()) + 1;
+    if (t.orderKeys.isEmpty() || r->baseTable.isEmpty() || sqlite3_stmt_status(at, SQLITE_STMTSTATUS_SORT, 0) > 0
+        || sqlite3_stmt_status(at, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) > 2 * stepped)
         return false;
     if (!p.keysMade) {
         p.keysMade = true;
@@ -309,6 +313,9 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
     const auto ready = [&](PreparedStatement& p, const StatementShape& s) {
         prepared = &p;
         shape = &s;
+        // keysPast weighs this run's sorts and rows passed over alone.
+        sqlite3_stmt_status(p.stmt, SQLITE_STMTSTATUS_SORT, 1);
+        sqlite3_stmt_status(p.stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
         first = r.baseTable.isEmpty() ? 0 : 1;
         if (wholeRows >= 0 && first)
             keysetOf(&r);
