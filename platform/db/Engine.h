@@ -183,10 +183,19 @@ public:
     QString resolveColumn(const QString& table, const QString& name);
 
 private:
+    struct PreparedStatement;
     // Prepares the query (its columns into *columns), calls `ready`, then
-    // `each` on every row stepped to; raises as `query` does.
+    // `each` on every row stepped to until it returns false; raises as
+    // `query` does.
     void stepQuery(const QString& jetSql, LikeFlavour flavour, bool wantRowids, Result* columns,
-                   const std::function<void()>& ready, const std::function<void(sqlite3_stmt*)>& each);
+                   const std::function<void(PreparedStatement&, const StatementShape&)>& ready,
+                   const std::function<bool(sqlite3_stmt*)>& each);
+    // The rowids and keys of a keyset's rows from the one `query` stands on
+    // (`at`, the r->rows.size()'th) to the last, read by a statement of those
+    // columns alone; false, with *r as it was, when that statement cannot be
+    // shown to give the same rows in the same order.
+    bool keysPast(PreparedStatement& p, const QString& jetSql, const StatementShape& shape, sqlite3_stmt* at,
+                  Result* r);
     void needStatement(Criteria& c);
     friend std::shared_ptr<FileConnection> OpenConnectionOf(const QString&, bool, bool);
     friend std::shared_ptr<FileConnection> CreateFile(const QString&, bool);
@@ -202,7 +211,6 @@ private:
     void rebuild(const QString& table, const std::vector<ColumnDef>& columns,
                  const QStringList& sourceExpressions);
     // Statements translated and prepared once, by the shape of their text.
-    struct PreparedStatement;
     struct StatementCache;
     StatementCache& statementCache();
     std::shared_ptr<PreparedStatement> cachedStatement(const QString& key);

@@ -24,7 +24,15 @@ struct FileConnection::PreparedStatement {
     Translation translation;
     sqlite3_stmt* stmt = nullptr;
     Result columns;                    // names, columns and origins; no rows
-    ~PreparedStatement() { sqlite3_finalize(stmt); }
+    // A keyset's rowids and keys alone, sorted as `stmt` (see keysPast);
+    // made when first wanted.
+    sqlite3_stmt* keys = nullptr;
+    bool keysMade = false;
+    ~PreparedStatement()
+    {
+        sqlite3_finalize(keys);
+        sqlite3_finalize(stmt);
+    }
 };
 
 struct FileConnection::StatementCache {
@@ -152,7 +160,8 @@ std::shared_ptr<FileConnection::PreparedStatement> FileConnection::prepareStatem
 }
 
 void FileConnection::stepQuery(const QString& jetSql, LikeFlavour flavour, bool wantRowids, Result* columns,
-                               const std::function<void()>& ready, const std::function<void(sqlite3_stmt*)>& each)
+                               const std::function<void(PreparedStatement&, const StatementShape&)>& ready,
+                               const std::function<bool(sqlite3_stmt*)>& each)
 {
     ClearFunctionError();
     StatementShape shape;
@@ -161,15 +170,136 @@ void FileConnection::stepQuery(const QString& jetSql, LikeFlavour flavour, bool 
     sqlite3_stmt* st = p->stmt;
     Run run(st, p->translation, jetSql, shape);
     *columns = p->columns;
-    ready();
+    ready(*p, shape);
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             failSqlite(db_, rc, jetSql);
-        each(st);
+        if (!each(st))
+            break;
     }
+}
+
+namespace {
+
+// A value sorted by, as far as its value alone tells how it sorts.
+struct SortValue {
+    int type = SQLITE_NULL;
+    sqlite3_int64 whole = 0;
+    double real = 0;
+};
+
+SortValue SortValueOf(sqlite3_stmt* st, int column)
+{
+    SortValue v;
+    v.type = sqlite3_column_type(st, column);
+    if (v.type == SQLITE_INTEGER)
+        v.whole = sqlite3_column_int64(st, column);
+    else if (v.type == SQLITE_FLOAT)
+        v.real = sqlite3_column_double(st, column);
+    return v;
+}
+
+// Whether two rows may sort alike: every value equal, or a text or blob
+// (which a collation compares), whose equality is not judged here.
+bool MaySortAlike(const std::vector<SortValue>& a, const std::vector<SortValue>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i) {
+        const SortValue& x = a[i];
+        const SortValue& y = b[i];
+        const auto numeric = [](int t) { return t == SQLITE_INTEGER || t == SQLITE_FLOAT; };
+        if (!numeric(x.type) || !numeric(y.type)) {
+            if (x.type == SQLITE_TEXT || x.type == SQLITE_BLOB || y.type == SQLITE_TEXT || y.type == SQLITE_BLOB
+                || x.type == y.type)
+                continue;
+            return false;   // a null and a number
+        }
+        if (x.type == SQLITE_INTEGER && y.type == SQLITE_INTEGER ? x.whole != y.whole
+                                                                 : (x.type == SQLITE_INTEGER ? double(x.whole) : x.real)
+                                                                       != (y.type == SQLITE_INTEGER ? double(y.whole) : y.real))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Past its held rows a keyset wants each row's rowid and key alone, but the
+// query's own statement builds every column of every row it steps to. When
+// an index gives the rows their order, a statement of the rowid, the key and
+// the sort keys alone reads the rest for less. It may be planned otherwise
+// (another index, another order of rows that sort alike), so its rows are
+// taken only when no two of them sort alike: the sort then gives one order
+// whatever the plan, which the rows held and the row the query stands on
+// confirm.
+bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const StatementShape& shape,
+                              sqlite3_stmt* at, Result* r)
+{
+    const Translation& t = p.translation;
+    // A query that sorted its rows (no index gives their order) steps on:
+    // a second sort costs more than the columns read; so does one that
+    // passed over many rows its WHERE left out, which a second statement
+    // would pass over again.
+    const long long stepped = static_cast<long long>(r->rows.size()) + 1;
+    if (t.orderKeys.isEmpty() || r->baseTable.isEmpty() || sqlite3_stmt_status(at, SQLITE_STMTSTATUS_SORT, 0) > 0
+        || sqlite3_stmt_status(at, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) > 2 * stepped)
+        return false;
+    if (!p.keysMade) {
+        p.keysMade = true;
+        QStringList items{QuoteName(r->baseTable) + QStringLiteral("._rowid_")};
+        for (size_t k : r->keyColumns)
+            items << QuoteName(r->originColumns[k]);
+        items << t.orderKeys;
+        const QByteArray sql = (QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + t.fromOn).toUtf8();
+        if (sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &p.keys,
+                               nullptr)
+            != SQLITE_OK) {
+            sqlite3_finalize(p.keys);
+            p.keys = nullptr;
+        }
+    }
+    sqlite3_stmt* st = p.keys;
+    if (!st || sqlite3_stmt_busy(st))
+        return false;
+    Run run(st, t, jetSql, shape);
+    const size_t held = r->rows.size();
+    const size_t keyCount = r->keyColumns.size();
+    const int sortFrom = 1 + static_cast<int>(keyCount);
+    const auto keptAsItWas = [&] {
+        r->rows.resize(held);
+        r->rowids.resize(held);
+        r->keys.resize(held * keyCount);
+        return false;
+    };
+    std::vector<SortValue> last(static_cast<size_t>(t.orderKeys.size())), now(last.size());
+    size_t row = 0;
+    for (;; ++row) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            return keptAsItWas();
+        for (size_t j = 0; j < now.size(); ++j)
+            now[j] = SortValueOf(st, sortFrom + static_cast<int>(j));
+        if (row > 0 && MaySortAlike(last, now))
+            return keptAsItWas();
+        last.swap(now);
+        const long long rowid = sqlite3_column_int64(st, 0);
+        if (row < held) {
+            if (rowid != r->rowids[row])
+                return keptAsItWas();
+            continue;
+        }
+        if (row == held && rowid != sqlite3_column_int64(at, 0))
+            return keptAsItWas();
+        r->rows.emplace_back();
+        r->rowids.push_back(rowid);
+        for (size_t k = 0; k < keyCount; ++k)
+            r->keys.push_back(FromStorage(ReadColumn(st, 1 + static_cast<int>(k)), r->columns[r->keyColumns[k]].type));
+    }
+    return row > held || keptAsItWas();
 }
 
 Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids, long wholeRows)
@@ -178,12 +308,21 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
     int n = 0;
     int first = 0;
     long at = 0;
-    const auto ready = [&] {
+    PreparedStatement* prepared = nullptr;
+    const StatementShape* shape = nullptr;
+    const auto ready = [&](PreparedStatement& p, const StatementShape& s) {
+        prepared = &p;
+        shape = &s;
+        // keysPast weighs this run's sorts and rows passed over alone.
+        sqlite3_stmt_status(p.stmt, SQLITE_STMTSTATUS_SORT, 1);
+        sqlite3_stmt_status(p.stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
         first = r.baseTable.isEmpty() ? 0 : 1;
         if (wholeRows >= 0 && first)
             keysetOf(&r);
     };
     stepQuery(jetSql, flavour, wantRowids, &r, ready, [&](sqlite3_stmt* st) {
+        if (r.keyset && at == wholeRows && keysPast(*prepared, jetSql, *shape, st, &r))
+            return false;
         n = sqlite3_column_count(st);
         if (!r.keyset || at < wholeRows) {
             std::vector<Variant> row;
@@ -202,6 +341,7 @@ Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wa
                                      : r.rows.back()[k]);
         if (first)
             r.rowids.push_back(sqlite3_column_int64(st, 0));
+        return true;
     });
     // A column without a declared type (an expression) keeps type 0 for the
     // reader; report it as text to DAO/ADO.
@@ -221,12 +361,14 @@ void FileConnection::eachRow(const QString& jetSql, LikeFlavour flavour,
     Result r;
     std::vector<Variant> row;
     int first = 0;
-    stepQuery(jetSql, flavour, false, &r, [&] { first = r.baseTable.isEmpty() ? 0 : 1; }, [&](sqlite3_stmt* st) {
+    const auto ready = [&](PreparedStatement&, const StatementShape&) { first = r.baseTable.isEmpty() ? 0 : 1; };
+    stepQuery(jetSql, flavour, false, &r, ready, [&](sqlite3_stmt* st) {
         const int n = sqlite3_column_count(st);
         row.resize(static_cast<size_t>(std::max(n - first, 0)));
         for (int i = first; i < n; ++i)
             row[static_cast<size_t>(i - first)] = FromStorage(ReadColumn(st, i), r.columns[static_cast<size_t>(i - first)].type);
         each(row);
+        return true;
     });
 }
 

@@ -562,7 +562,10 @@ public:
         if (opt_.rowTable) {
             t.sql = cond(expr());
         } else if (isKw(0, "SELECT")) {
-            t.sql = select(false, opt_.wantRowid, nullptr, &t.baseTable);
+            Sorted sorted;
+            t.sql = select(false, opt_.wantRowid, nullptr, &t.baseTable, &sorted);
+            t.orderKeys = sorted.keys;
+            t.fromOn = sorted.fromOn;
         } else if (isKw(0, "INSERT")) {
             t.sql = insert();
         } else if (isKw(0, "UPDATE")) {
@@ -1213,7 +1216,12 @@ private:
     // SELECT [DISTINCT] [TOP n] items FROM ... [WHERE] [GROUP BY] [HAVING]
     // [UNION [ALL] SELECT ...] [ORDER BY]. writeTypes: the column types an
     // INSERT writes the items into.
-    QString select(bool sub, bool wantRowid, const std::vector<int>* writeTypes, QString* baseTable)
+    struct Sorted {
+        QStringList keys;
+        QString fromOn;
+    };
+    QString select(bool sub, bool wantRowid, const std::vector<int>* writeTypes, QString* baseTable,
+                   Sorted* sorted = nullptr)
     {
         expectKw("SELECT");
         QString head = QStringLiteral("SELECT ");
@@ -1276,9 +1284,10 @@ private:
                 expectPunct(")");
         }
         std::vector<QString> orderColumns;
+        QStringList orderKeys;
         if (isKw(pos_, "ORDER") && isKw(pos_ + 1, "BY")) {
             pos_ += 2;
-            rest += QStringLiteral(" ORDER BY ") + keyList(true, &orderColumns);
+            rest += QStringLiteral(" ORDER BY ") + keyList(true, &orderColumns, &orderKeys);
         }
         if (top >= 0) {
             // Jet's TOP keeps the rows tied with the last one; LIMIT does
@@ -1293,6 +1302,10 @@ private:
             head += QStringLiteral("%1._rowid_ AS \"__rowid__\", ").arg(QuoteName(single->name));
             if (baseTable)
                 *baseTable = single->name;
+            if (sorted && !orderKeys.isEmpty() && orderColumns.size() == static_cast<size_t>(orderKeys.size())) {
+                sorted->keys = orderKeys;
+                sorted->fromOn = rest;
+            }
         }
         return head + items + rest;
     }
@@ -1370,8 +1383,9 @@ private:
         return items.join(QStringLiteral(", "));
     }
 
-    // GROUP BY or ORDER BY keys; columns receives the bare columns sorted by.
-    QString keyList(bool order, std::vector<QString>* columns)
+    // GROUP BY or ORDER BY keys; columns receives the bare columns sorted by,
+    // terms each key's expression without its direction.
+    QString keyList(bool order, std::vector<QString>* columns, QStringList* terms = nullptr)
     {
         QStringList keys;
         do {
@@ -1379,6 +1393,8 @@ private:
                 refuse(QStringLiteral("列番号による並べ替え"));
             const Frag f = expr();
             QString key = orderByTerm(f);
+            if (terms)
+                *terms << key;
             if (columns && f.column)
                 columns->push_back(f.raw.section(QLatin1Char('.'), -1).mid(1).chopped(1));
             if (order) {

@@ -112,6 +112,13 @@ struct Translation {
     QString sql;
     std::vector<ParamSource> params;   // ?1, ?2, ... in order
     QString baseTable;                 // wantRowid: the one local table read
+    // With baseTable, when the statement sorts by values alone (every key
+    // of its ORDER BY a column): the keys as SQLite expressions, without
+    // their direction, and the statement from its FROM on, so that another
+    // statement of other columns reads the same rows (the same parameters
+    // bound) sorted alike.
+    QStringList orderKeys;
+    QString fromOn;
 };
 
 // The SQLite text of one Jet statement, or of a criteria expression when

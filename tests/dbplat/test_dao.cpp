@@ -1,6 +1,7 @@
 // DAO recordsets: counts, navigation, finds, bookmarks, edits; Execute with
 // and without dbFailOnError; Like in both flavours; names in full width.
 #include "Fixture.h"
+#include "platform/db/Engine.h"
 
 #include <climits>
 #include <cmath>
@@ -576,4 +577,70 @@ TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
     EXPECT_EQ(down.FirstRowWhere(0, 1, texted(QStringLiteral("備考5"))), Rows - 1 - 5);
     ASSERT_TRUE(ExecBehind("DELETE FROM \"備考テーブル\" WHERE \"Ｎｏ\" = 2000"));
     EXPECT_EQ(down.FirstRowWhere(Rows - 2200 + 1, 1, empty), Rows - 2000);
+}
+
+// A large dynaset holds its first rows whole and the others by rowid and
+// key: those rowids and keys are the plain read's, in its order, whatever
+// the list's order (none, ties of numbers, texts or Nulls, a unique key
+// either way, a WHERE an index serves, indexes that sort ties otherwise)
+// and for a table without a primary key.
+TEST_F(DaoTest, AKeysetHoldsThePlainReadsRowsAndKeysInItsOrder)
+{
+    constexpr int Rows = 1500;
+    db.Execute(QStringLiteral("CREATE INDEX 金額と客 ON 見積書テーブル (合計金額, 得意先名)"));
+    db.Execute(QStringLiteral("CREATE INDEX 金額と番号 ON 見積書テーブル (合計金額, 見積書Ｎｏ)"));
+    db.Execute(QStringLiteral("CREATE INDEX 客 ON 見積書テーブル (得意先名)"));
+    db.BeginTrans();
+    for (int i = 0; i < Rows; ++i) {
+        const int n = (i * 7919) % Rows + 1;   // stored out of the key's order
+        db.Execute(QStringLiteral("INSERT into 見積書テーブル(見積書Ｎｏ,日付,得意先名,合計金額) values (%1, %2, '客%3', %4)")
+                       .arg(n)
+                       .arg(n % 5 ? QStringLiteral("#2024/%1/1#").arg(n % 12 + 1) : QStringLiteral("Null"))
+                       .arg(n % 7)
+                       .arg(n % 3 ? QString::number(n % 13) : QString::number(n) + QStringLiteral(".5")));
+        db.Execute(QStringLiteral("INSERT into 見積明細(見積書Ｎｏ,明細行,数量) values (%1, %2, %3)").arg(n % 40).arg(n).arg(n % 9));
+    }
+    db.CommitTrans();
+    db.Close();
+    const auto file = dbcore::OpenFile(this->file, false);
+    const char* lists[] = {
+        "SELECT * from 見積書テーブル",
+        "SELECT * from 見積書テーブル order by 見積書Ｎｏ",
+        "SELECT * from 見積書テーブル order by 見積書Ｎｏ DESC",
+        "SELECT * from 見積書テーブル order by 合計金額",
+        "SELECT * from 見積書テーブル order by 合計金額 DESC, 見積書Ｎｏ",
+        "SELECT * from 見積書テーブル order by 得意先名",
+        "SELECT * from 見積書テーブル order by 得意先名, 見積書Ｎｏ",
+        "SELECT * from 見積書テーブル order by 日付",
+        "SELECT * from 見積書テーブル order by 日付, 見積書Ｎｏ DESC",
+        "SELECT * from 見積書テーブル where 合計金額 > 3",
+        "SELECT * from 見積書テーブル where 合計金額 > 3 order by 見積書Ｎｏ",
+        "SELECT * from 見積書テーブル where 合計金額 between 2 and 9 order by 合計金額",
+        "SELECT * from 見積書テーブル where 得意先名 >= '客3' order by 見積書Ｎｏ",
+        "SELECT * from 見積明細",
+        "SELECT * from 見積明細 order by 明細行",
+        "SELECT * from 見積明細 order by 見積書Ｎｏ",
+        "SELECT * from 見積明細 order by 数量 DESC, 明細行",
+    };
+    for (const char* list : lists) {
+        const QString sql = QString::fromUtf8(list);
+        const dbcore::Result plain = file->query(sql, dbcore::LikeFlavour::Dao, true);
+        const dbcore::Result keyset = file->query(sql, dbcore::LikeFlavour::Dao, true, 512);
+        ASSERT_TRUE(keyset.keyset) << list;
+        ASSERT_GT(plain.rows.size(), 600u) << list;
+        ASSERT_EQ(keyset.rows.size(), plain.rows.size()) << list;
+        EXPECT_EQ(keyset.rowids, plain.rowids) << list;
+        const size_t keys = keyset.keyColumns.size();
+        ASSERT_EQ(keyset.keys.size(), keys * plain.rows.size()) << list;
+        long wrong = 0;
+        for (size_t row = 0; row < plain.rows.size(); ++row) {
+            if (row < 512 && keyset.rows[row].size() != plain.rows[row].size())
+                ++wrong;
+            for (size_t c = 0; row < 512 && c < plain.rows[row].size() && c < keyset.rows[row].size(); ++c)
+                wrong += !SameValue(keyset.rows[row][c], plain.rows[row][c]);
+            for (size_t k = 0; k < keys; ++k)
+                wrong += !SameValue(keyset.keys[row * keys + k], plain.rows[row][keyset.keyColumns[k]]);
+        }
+        EXPECT_EQ(wrong, 0) << list;
+    }
 }
