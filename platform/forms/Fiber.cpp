@@ -29,6 +29,7 @@
 #endif
 #endif
 #ifdef QUARVEL_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -83,6 +84,9 @@ quarvel_fiber_switch:
 
 void SwitchContext(Context& from, Context& to) { quarvel_fiber_switch(&from.sp, to.sp); }
 
+// The lowest address of the stack a context left off on.
+[[maybe_unused]] void* LeftAt(const Context& c) { return c.sp; }
+
 // A context that starts `entry` at the top of the stack [base, base + size).
 void MakeContext(Context& c, void* base, size_t size, void (*entry)())
 {
@@ -109,6 +113,9 @@ struct Context {
 };
 
 void SwitchContext(Context& from, Context& to) { swapcontext(&from.uc, &to.uc); }
+
+// Not known here: the whole stack.
+[[maybe_unused]] void* LeftAt(const Context&) { return nullptr; }
 
 void MakeContext(Context& c, void* base, size_t size, void (*entry)())
 {
@@ -194,6 +201,22 @@ void WatchStack([[maybe_unused]] Waiter* w, [[maybe_unused]] bool running)
         __lsan_register_root_region(w->stackBase, w->stackSize);
     else
         __lsan_unregister_root_region(w->stackBase, w->stackSize);
+#endif
+}
+
+// A finished command's stack goes back to the pool with the frames it never
+// left (its entry's, above where it left off) still marked by
+// AddressSanitizer; the next command on it would trip over those marks, at
+// once in optimised code, which packs the frames.
+void ForgetFrames([[maybe_unused]] Waiter* w)
+{
+#ifdef QUARVEL_ASAN
+    char* const base = static_cast<char*>(w->stackBase);
+    char* const top = base + w->stackSize;
+    char* low = static_cast<char*>(LeftAt(w->context));
+    if (low < base || low >= top)
+        low = base;
+    ASAN_UNPOISON_MEMORY_REGION(low, size_t(top - low));
 #endif
 }
 
@@ -306,6 +329,7 @@ void SwitchTo(Waiter* w)
             Broken("a command finished while a command started after it had not finished");
         g_alive.pop_back();
         WatchStack(w, false);
+        ForgetFrames(w);
         g_pool.push_back(w);
     }
 }
