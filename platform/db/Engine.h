@@ -196,6 +196,9 @@ private:
     // shown to give the same rows in the same order.
     bool keysPast(PreparedStatement& p, const QString& jetSql, const StatementShape& shape, sqlite3_stmt* at,
                   Result* r);
+    // The same for a query of a whole table that SQLite reads in its rowid
+    // order.
+    bool tableKeysPast(PreparedStatement& p, sqlite3_stmt* at, Result* r);
     void needStatement(Criteria& c);
     friend std::shared_ptr<FileConnection> OpenConnectionOf(const QString&, bool, bool);
     friend std::shared_ptr<FileConnection> CreateFile(const QString&, bool);

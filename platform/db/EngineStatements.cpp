@@ -238,6 +238,8 @@ bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const
                               sqlite3_stmt* at, Result* r)
 {
     const Translation& t = p.translation;
+    if (t.wholeTable && !r->baseTable.isEmpty())
+        return tableKeysPast(p, at, r);
     // A query that sorted its rows (no index gives their order) steps on:
     // a second sort costs more than the columns read; so does one that
     // passed over many rows its WHERE left out, which a second statement
@@ -300,6 +302,72 @@ bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const
             r->keys.push_back(FromStorage(ReadColumn(st, 1 + static_cast<int>(k)), r->columns[r->keyColumns[k]].type));
     }
     return row > held || keptAsItWas();
+}
+
+// A whole table read as it stands (no WHERE, no ORDER BY) that SQLite reads
+// by a scan of the table, in rowid order: the rows past the one the query
+// stands on are those of its rowid and above, read by a scan of the table
+// alone, in the same order, from the same snapshot (the query still runs).
+bool FileConnection::tableKeysPast(PreparedStatement& p, sqlite3_stmt* at, Result* r)
+{
+    if (!p.keysMade) {
+        p.keysMade = true;
+        // How SQLite reads the query: one scan of the table, no index.
+        bool tableScan = false;
+        sqlite3_stmt* plan = nullptr;
+        const QByteArray explain = (QStringLiteral("EXPLAIN QUERY PLAN ") + p.translation.sql).toUtf8();
+        if (sqlite3_prepare_v2(db_, explain.constData(), static_cast<int>(explain.size()), &plan, nullptr) == SQLITE_OK) {
+            int steps = 0;
+            while (sqlite3_step(plan) == SQLITE_ROW) {
+                ++steps;
+                const auto* detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+                tableScan = detail && QString::fromUtf8(detail) == QStringLiteral("SCAN ") + r->baseTable;
+            }
+            tableScan = tableScan && steps == 1;
+        }
+        sqlite3_finalize(plan);
+        QStringList items{QStringLiteral("_rowid_")};
+        for (size_t k : r->keyColumns)
+            items << QuoteName(r->originColumns[k]);
+        const QByteArray sql = (QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                + QuoteName(r->baseTable) + QStringLiteral(" NOT INDEXED WHERE _rowid_ >= ?1"))
+                                   .toUtf8();
+        if (!tableScan
+            || sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                  &p.keys, nullptr)
+                   != SQLITE_OK) {
+            sqlite3_finalize(p.keys);
+            p.keys = nullptr;
+        }
+    }
+    sqlite3_stmt* st = p.keys;
+    if (!st || sqlite3_stmt_busy(st))
+        return false;
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset() { sqlite3_reset(st); }
+    } reset{st};
+    const sqlite3_int64 from = sqlite3_column_int64(at, 0);
+    sqlite3_bind_int64(st, 1, from);
+    const size_t held = r->rows.size();
+    const size_t keyCount = r->keyColumns.size();
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        const bool first = r->rows.size() == held;
+        if (rc != SQLITE_ROW || (first && sqlite3_column_int64(st, 0) != from)) {
+            r->rows.resize(held);
+            r->rowids.resize(held);
+            r->keys.resize(held * keyCount);
+            return false;
+        }
+        r->rows.emplace_back();
+        r->rowids.push_back(sqlite3_column_int64(st, 0));
+        for (size_t k = 0; k < keyCount; ++k)
+            r->keys.push_back(FromStorage(ReadColumn(st, 1 + static_cast<int>(k)), r->columns[r->keyColumns[k]].type));
+    }
+    return r->rows.size() > held;
 }
 
 Result FileConnection::query(const QString& jetSql, LikeFlavour flavour, bool wantRowids, long wholeRows)

@@ -566,6 +566,7 @@ public:
             t.sql = select(false, opt_.wantRowid, nullptr, &t.baseTable, &sorted);
             t.orderKeys = sorted.keys;
             t.fromOn = sorted.fromOn;
+            t.wholeTable = sorted.wholeTable;
         } else if (isKw(0, "INSERT")) {
             t.sql = insert();
         } else if (isKw(0, "UPDATE")) {
@@ -1219,6 +1220,7 @@ private:
     struct Sorted {
         QStringList keys;
         QString fromOn;
+        bool wholeTable = false;
     };
     QString select(bool sub, bool wantRowid, const std::vector<int>* writeTypes, QString* baseTable,
                    Sorted* sorted = nullptr)
@@ -1264,7 +1266,8 @@ private:
         QString rest;
         if (!from.isEmpty())
             rest += QStringLiteral(" FROM ") + from;
-        if (acceptKw("WHERE"))
+        const bool filtered = acceptKw("WHERE");
+        if (filtered)
             rest += QStringLiteral(" WHERE ") + cond(expr());
         bool grouped = false;
         if (isKw(pos_, "GROUP") && isKw(pos_ + 1, "BY")) {
@@ -1285,7 +1288,8 @@ private:
         }
         std::vector<QString> orderColumns;
         QStringList orderKeys;
-        if (isKw(pos_, "ORDER") && isKw(pos_ + 1, "BY")) {
+        const bool ordered = isKw(pos_, "ORDER") && isKw(pos_ + 1, "BY");
+        if (ordered) {
             pos_ += 2;
             rest += QStringLiteral(" ORDER BY ") + keyList(true, &orderColumns, &orderKeys);
         }
@@ -1306,6 +1310,8 @@ private:
                 sorted->keys = orderKeys;
                 sorted->fromOn = rest;
             }
+            if (sorted)
+                sorted->wholeTable = !filtered && !ordered && top < 0;
         }
         return head + items + rest;
     }

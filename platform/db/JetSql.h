@@ -119,6 +119,9 @@ struct Translation {
     // bound) sorted alike.
     QStringList orderKeys;
     QString fromOn;
+    // With baseTable: the statement reads the whole table as it stands (no
+    // WHERE, no ORDER BY, no TOP).
+    bool wholeTable = false;
 };
 
 // The SQLite text of one Jet statement, or of a criteria expression when
