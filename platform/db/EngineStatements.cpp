@@ -224,6 +224,46 @@ bool MaySortAlike(const std::vector<SortValue>& a, const std::vector<SortValue>&
     return true;
 }
 
+// The rowid (as `rowid` names it) and the key columns of a keyset's table.
+QStringList KeyItems(const QString& rowid, const Result& r)
+{
+    QStringList items{rowid};
+    for (size_t k : r.keyColumns)
+        items << QuoteName(r.originColumns[k]);
+    return items;
+}
+
+// A statement kept with its query, or null when it cannot be prepared.
+sqlite3_stmt* PrepareKept(sqlite3* db, const QString& sql)
+{
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+// A row past the held ones: its rowid (column 0) and keys (1, 2, ...).
+void AppendKeys(sqlite3_stmt* st, Result* r)
+{
+    r->rows.emplace_back();
+    r->rowids.push_back(sqlite3_column_int64(st, 0));
+    for (size_t k = 0; k < r->keyColumns.size(); ++k)
+        r->keys.push_back(FromStorage(ReadColumn(st, 1 + static_cast<int>(k)), r->columns[r->keyColumns[k]].type));
+}
+
+// *r back to its `held` rows; false.
+bool KeptAsItWas(Result* r, size_t held)
+{
+    r->rows.resize(held);
+    r->rowids.resize(held);
+    r->keys.resize(held * r->keyColumns.size());
+    return false;
+}
+
 } // namespace
 
 // Past its held rows a keyset wants each row's rowid and key alone, but the
@@ -250,31 +290,16 @@ bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const
         return false;
     if (!p.keysMade) {
         p.keysMade = true;
-        QStringList items{QuoteName(r->baseTable) + QStringLiteral("._rowid_")};
-        for (size_t k : r->keyColumns)
-            items << QuoteName(r->originColumns[k]);
-        items << t.orderKeys;
-        const QByteArray sql = (QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + t.fromOn).toUtf8();
-        if (sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &p.keys,
-                               nullptr)
-            != SQLITE_OK) {
-            sqlite3_finalize(p.keys);
-            p.keys = nullptr;
-        }
+        const QStringList items = KeyItems(QuoteName(r->baseTable) + QStringLiteral("._rowid_"), *r) + t.orderKeys;
+        p.keys = PrepareKept(db_, QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + t.fromOn);
     }
     sqlite3_stmt* st = p.keys;
     if (!st || sqlite3_stmt_busy(st))
         return false;
     Run run(st, t, jetSql, shape);
     const size_t held = r->rows.size();
-    const size_t keyCount = r->keyColumns.size();
-    const int sortFrom = 1 + static_cast<int>(keyCount);
-    const auto keptAsItWas = [&] {
-        r->rows.resize(held);
-        r->rowids.resize(held);
-        r->keys.resize(held * keyCount);
-        return false;
-    };
+    const int sortFrom = 1 + static_cast<int>(r->keyColumns.size());
+    const auto keptAsItWas = [&] { return KeptAsItWas(r, held); };
     std::vector<SortValue> last(static_cast<size_t>(t.orderKeys.size())), now(last.size());
     size_t row = 0;
     for (;; ++row) {
@@ -296,10 +321,7 @@ bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const
         }
         if (row == held && rowid != sqlite3_column_int64(at, 0))
             return keptAsItWas();
-        r->rows.emplace_back();
-        r->rowids.push_back(rowid);
-        for (size_t k = 0; k < keyCount; ++k)
-            r->keys.push_back(FromStorage(ReadColumn(st, 1 + static_cast<int>(k)), r->columns[r->keyColumns[k]].type));
+        AppendKeys(st, r);
     }
     return row > held || keptAsItWas();
 }
@@ -326,19 +348,10 @@ bool FileConnection::tableKeysPast(PreparedStatement& p, sqlite3_stmt* at, Resul
             tableScan = tableScan && steps == 1;
         }
         sqlite3_finalize(plan);
-        QStringList items{QStringLiteral("_rowid_")};
-        for (size_t k : r->keyColumns)
-            items << QuoteName(r->originColumns[k]);
-        const QByteArray sql = (QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                                + QuoteName(r->baseTable) + QStringLiteral(" NOT INDEXED WHERE _rowid_ >= ?1"))
-                                   .toUtf8();
-        if (!tableScan
-            || sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                  &p.keys, nullptr)
-                   != SQLITE_OK) {
-            sqlite3_finalize(p.keys);
-            p.keys = nullptr;
-        }
+        if (tableScan)
+            p.keys = PrepareKept(db_, QStringLiteral("SELECT ") + KeyItems(QStringLiteral("_rowid_"), *r).join(QStringLiteral(", "))
+                                          + QStringLiteral(" FROM ") + QuoteName(r->baseTable)
+                                          + QStringLiteral(" NOT INDEXED WHERE _rowid_ >= ?1"));
     }
     sqlite3_stmt* st = p.keys;
     if (!st || sqlite3_stmt_busy(st))
@@ -350,22 +363,13 @@ bool FileConnection::tableKeysPast(PreparedStatement& p, sqlite3_stmt* at, Resul
     const sqlite3_int64 from = sqlite3_column_int64(at, 0);
     sqlite3_bind_int64(st, 1, from);
     const size_t held = r->rows.size();
-    const size_t keyCount = r->keyColumns.size();
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
-        const bool first = r->rows.size() == held;
-        if (rc != SQLITE_ROW || (first && sqlite3_column_int64(st, 0) != from)) {
-            r->rows.resize(held);
-            r->rowids.resize(held);
-            r->keys.resize(held * keyCount);
-            return false;
-        }
-        r->rows.emplace_back();
-        r->rowids.push_back(sqlite3_column_int64(st, 0));
-        for (size_t k = 0; k < keyCount; ++k)
-            r->keys.push_back(FromStorage(ReadColumn(st, 1 + static_cast<int>(k)), r->columns[r->keyColumns[k]].type));
+        if (rc != SQLITE_ROW || (r->rows.size() == held && sqlite3_column_int64(st, 0) != from))
+            return KeptAsItWas(r, held);
+        AppendKeys(st, r);
     }
     return r->rows.size() > held;
 }
