@@ -27,9 +27,13 @@ struct FileConnection::PreparedStatement {
     // A keyset's rowids and keys alone, sorted as `stmt` (see keysPast);
     // made when first wanted.
     sqlite3_stmt* keys = nullptr;
+    // The count of the table's rows, for which the keys read past the held
+    // rows are made room at once; made with `keys`.
+    sqlite3_stmt* count = nullptr;
     bool keysMade = false;
     ~PreparedStatement()
     {
+        sqlite3_finalize(count);
         sqlite3_finalize(keys);
         sqlite3_finalize(stmt);
     }
@@ -255,6 +259,27 @@ void AppendKeys(sqlite3_stmt* st, Result* r)
         r->keys.push_back(FromStorage(ReadColumn(st, 1 + static_cast<int>(k)), r->columns[r->keyColumns[k]].type));
 }
 
+// Room in *r for as many rows as its table holds, counted by `count` (from
+// the same snapshot as the query): the keys past the held rows go in
+// without the vectors growing step by step. Grown a step at a time, a
+// keyset of ten thousand rows takes twice its size of new heap, which the
+// allocator gives back to the system once the list is closed and takes
+// again, a page fault a page, at the next opening. A query that leaves rows
+// out fills less of the room; the pages it never writes cost no memory.
+void ReserveTableRows(sqlite3_stmt* count, Result* r)
+{
+    if (!count || sqlite3_stmt_busy(count))
+        return;
+    const bool counted = sqlite3_step(count) == SQLITE_ROW;
+    const auto rows = counted ? static_cast<size_t>(std::max<sqlite3_int64>(sqlite3_column_int64(count, 0), 0)) : 0;
+    sqlite3_reset(count);
+    if (rows <= r->rows.size())
+        return;
+    r->rows.reserve(rows);
+    r->rowids.reserve(rows);
+    r->keys.reserve(rows * r->keyColumns.size());
+}
+
 // *r back to its `held` rows; false.
 bool KeptAsItWas(Result* r, size_t held)
 {
@@ -292,6 +317,7 @@ bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const
         p.keysMade = true;
         const QStringList items = KeyItems(QuoteName(r->baseTable) + QStringLiteral("._rowid_"), *r) + t.orderKeys;
         p.keys = PrepareKept(db_, QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + t.fromOn);
+        p.count = PrepareKept(db_, QStringLiteral("SELECT count(*) FROM ") + QuoteName(r->baseTable));
     }
     sqlite3_stmt* st = p.keys;
     if (!st || sqlite3_stmt_busy(st))
@@ -301,6 +327,7 @@ bool FileConnection::keysPast(PreparedStatement& p, const QString& jetSql, const
     const int sortFrom = 1 + static_cast<int>(r->keyColumns.size());
     const auto keptAsItWas = [&] { return KeptAsItWas(r, held); };
     std::vector<SortValue> last(static_cast<size_t>(t.orderKeys.size())), now(last.size());
+    ReserveTableRows(p.count, r);
     size_t row = 0;
     for (;; ++row) {
         const int rc = sqlite3_step(st);
@@ -348,10 +375,12 @@ bool FileConnection::tableKeysPast(PreparedStatement& p, sqlite3_stmt* at, Resul
             tableScan = tableScan && steps == 1;
         }
         sqlite3_finalize(plan);
-        if (tableScan)
+        if (tableScan) {
             p.keys = PrepareKept(db_, QStringLiteral("SELECT ") + KeyItems(QStringLiteral("_rowid_"), *r).join(QStringLiteral(", "))
                                           + QStringLiteral(" FROM ") + QuoteName(r->baseTable)
                                           + QStringLiteral(" NOT INDEXED WHERE _rowid_ >= ?1"));
+            p.count = PrepareKept(db_, QStringLiteral("SELECT count(*) FROM ") + QuoteName(r->baseTable));
+        }
     }
     sqlite3_stmt* st = p.keys;
     if (!st || sqlite3_stmt_busy(st))
@@ -363,6 +392,7 @@ bool FileConnection::tableKeysPast(PreparedStatement& p, sqlite3_stmt* at, Resul
     const sqlite3_int64 from = sqlite3_column_int64(at, 0);
     sqlite3_bind_int64(st, 1, from);
     const size_t held = r->rows.size();
+    ReserveTableRows(p.count, r);
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
