@@ -138,7 +138,9 @@ void MoveToFirstFreeSlot(Grid& grid, DataControl& data, int textColumn, DAO::Dat
     // The rows are read in one reading of the file, not one each; the
     // moves come after it, as a row change may ask the user.
     const long found = InTransaction(db, [&] {
-        const long free = text.FirstRowFrom(from, IsFreeSlot);
+        // A free slot's text is Null or spaces alone: the rows of other
+        // texts are passed over unmade.
+        const long free = text.FirstRowFrom(from, IsFreeSlot, DAO::RowTest::BlankOnly);
         // Every slot below is taken: stay on the last one.
         return free < 0 || free > last ? last : free;
     });

@@ -278,8 +278,10 @@ struct RecordsetImpl : dbcore::RowSet {
     // -1. Rows held are tested as they stand, read again where the file has
     // changed; the rows of a keyset not read yet are read by that column
     // alone, many at once, and stay unread (a row gone meanwhile gives
-    // Null). Expressions are tested as held.
-    long firstRowWhere(long from, int column, const std::function<bool(long, const Variant&)>& test)
+    // Null); with `blankOnly`, those whose column holds neither a Null nor
+    // a text of spaces alone are passed over untested, their values not
+    // made. Expressions are tested as held.
+    long firstRowWhere(long from, int column, const std::function<bool(long, const Variant&)>& test, bool blankOnly)
     {
         using dbcore::FileConnection;
         knowTableColumns();
@@ -312,29 +314,36 @@ struct RecordsetImpl : dbcore::RowSet {
                 while (end < result.rows.size() && end - first < size_t(FileConnection::kRowsReadAtOnce) && result.rows[end].empty())
                     ++end;
             std::vector<Variant> values(end - first, Variant::Null());
+            // The rows whose value cannot pass (blankOnly), handed over as
+            // empty rows.
+            std::vector<char> passedOver(end - first, 0);
+            const auto take = [&](size_t k, std::vector<Variant>& now) {
+                if (k >= values.size())
+                    return;
+                if (now.empty())
+                    passedOver[k] = 1;
+                else
+                    values[k] = std::move(now[0]);
+            };
             if (run) {
                 runRows = std::min(runRows * 2, kLongestRun);
                 const long long firstRowid = result.rowids[first];
                 auto& access = file->keptRowAccess(readColumnRunAccess[column], FileConnection::RowWork::ReadRange,
                                                    result.baseTable, columnRead);
                 file->readRange(access, firstRowid, result.rowids[end - 1], [&](long long rowid, std::vector<Variant>& now) {
-                    const auto k = static_cast<size_t>(rowid - firstRowid);
-                    if (k < values.size())
-                        values[k] = std::move(now[0]);
-                });
+                    take(static_cast<size_t>(rowid - firstRowid), now);
+                }, blankOnly);
             } else {
                 const std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first),
                                                     result.rowids.begin() + static_cast<long>(end));
                 auto& access = file->keptRowAccess(readColumnAccess[column], FileConnection::RowWork::ReadMany,
                                                    result.baseTable, columnRead);
                 file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
-                    const auto k = static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin());
-                    if (k < values.size())
-                        values[k] = std::move(now[0]);
-                });
+                    take(static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin()), now);
+                }, blankOnly);
             }
             for (size_t k = 0; k < values.size(); ++k)
-                if (test(static_cast<long>(first + k), values[k]))
+                if (!passedOver[k] && test(static_cast<long>(first + k), values[k]))
                     return static_cast<long>(first + k);
             i = static_cast<long>(end);
         }
@@ -1296,17 +1305,19 @@ Variant Recordset::CellValue(long row, int field) const
     return d_->result.rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
 }
 
-long Recordset::FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test) const
+long Recordset::FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test,
+                              RowTest passes) const
 {
-    return FirstRowWhere(from, field, [&](long, const Variant& value) { return test(value); });
+    return FirstRowWhere(from, field, [&](long, const Variant& value) { return test(value); }, passes);
 }
 
-long Recordset::FirstRowWhere(long from, int field, const std::function<bool(long, const Variant&)>& test) const
+long Recordset::FirstRowWhere(long from, int field, const std::function<bool(long, const Variant&)>& test,
+                              RowTest passes) const
 {
     d_->needOpen();
     if (field < 0 || field >= d_->result.names.size())
         notFound(QString::number(field));
-    return d_->firstRowWhere(from, field, test);
+    return d_->firstRowWhere(from, field, test, passes == RowTest::BlankOnly);
 }
 
 std::pair<long long, long long> Recordset::ContentStamp() const

@@ -33,6 +33,10 @@ class TableDef;
 class TableDefs;
 class Index;
 
+// What the test of a search row by row (Recordset::FirstRowWhere) may pass:
+// any value, or none but a Null or a text of spaces alone (or of nothing).
+enum class RowTest { Any, BlankOnly };
+
 // A field: of a recordset (Value of the current row) or of a table
 // definition or index (Name, Type, Size, OrdinalPosition).
 class Field {
@@ -216,10 +220,15 @@ public:
     Variant CellValue(long row, int field) const;
     // The first row (0-based) from `from` on whose field `test` passes, or
     // -1, without moving the current row: the values CellValue would give,
-    // read one field at a time where the rows are not read yet.
-    long FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test) const;
+    // read one field at a time where the rows are not read yet. With
+    // `BlankOnly` the caller's test passes no value but a Null or a text of
+    // spaces alone (or of nothing): a row not read yet whose field holds
+    // anything else is passed over without its value being made.
+    long FirstRowWhere(long from, int field, const std::function<bool(const Variant&)>& test,
+                       RowTest passes = RowTest::Any) const;
     // The same with the row (0-based) given to the test beside its value.
-    long FirstRowWhere(long from, int field, const std::function<bool(long, const Variant&)>& test) const;
+    long FirstRowWhere(long from, int field, const std::function<bool(long, const Variant&)>& test,
+                       RowTest passes = RowTest::Any) const;
     // The bookmark of a row (0-based) without moving to it, and the row of a
     // bookmark (-1 when the recordset has no such row): a grid marks rows
     // and moves n rows away by them.

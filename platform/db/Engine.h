@@ -134,13 +134,15 @@ public:
                              const QStringList& columns);
     bool readRow(RowAccess& access, long long rowid, std::vector<Variant>* row);
     // The rows of these rowids that are there, in no given order: `each`
-    // gets the rowid and the row read.
+    // gets the rowid and the row read. With `blankOnly`, a row whose first
+    // column holds neither a Null nor a text of spaces alone (or of
+    // nothing) comes as an empty row, its values not made.
     void readRows(RowAccess& access, const std::vector<long long>& rowids,
-                  const std::function<void(long long, std::vector<Variant>&)>& each);
+                  const std::function<void(long long, std::vector<Variant>&)>& each, bool blankOnly = false);
     // The rows there of the rowids first to last (ReadRange), in rowid
-    // order: `each` gets the rowid and the row read.
+    // order: `each` gets the rowid and the row read; `blankOnly` as above.
     void readRange(RowAccess& access, long long first, long long last,
-                   const std::function<void(long long, std::vector<Variant>&)>& each);
+                   const std::function<void(long long, std::vector<Variant>&)>& each, bool blankOnly = false);
     // With `asStored`, true when every value written is stored as it was
     // bound (the column's type affinity changes none of them), with the
     // values a read of the row would now give in *asStored.

@@ -1119,15 +1119,38 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// True when column `column` of the row `st` stands on may read as a Null or a
+// text of spaces alone (or of nothing), whatever its declared type: a number
+// never does, nor a text holding any other character (in UTF-8 no byte of
+// another character is a space's).
+bool MayBeBlank(sqlite3_stmt* st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return false;
+    case SQLITE_TEXT: {
+        const auto* text = sqlite3_column_text(st, column);
+        const int bytes = sqlite3_column_bytes(st, column);
+        return std::all_of(text, text + bytes, [](unsigned char c) { return c == ' '; });
+    }
+    default: return true;
+    }
+}
+
 // Steps a read of rows by rowid (its rowid first, then its columns): `each`
-// gets the rowid and the row read. A row that cannot be read ends the
-// read: it is read alone later.
+// gets the rowid and the row read; with `blankOnly` a row whose first column
+// cannot be blank (MayBeBlank) as an empty row. A row that cannot be read
+// ends the read: it is read alone later.
 void stepRows(sqlite3_stmt* st, const std::vector<int>& types,
-              const std::function<void(long long, std::vector<Variant>&)>& each)
+              const std::function<void(long long, std::vector<Variant>&)>& each, bool blankOnly = false)
 {
     const size_t n = types.size();
-    std::vector<Variant> row(n);
+    std::vector<Variant> row(n), passedOver;
     while (sqlite3_step(st) == SQLITE_ROW) {
+        if (blankOnly && n > 0 && !MayBeBlank(st, 1)) {
+            each(sqlite3_column_int64(st, 0), passedOver);
+            continue;
+        }
         for (size_t i = 0; i < n; ++i)
             row[i] = FromStorage(ReadColumn(st, static_cast<int>(i) + 1), types[i]);
         each(sqlite3_column_int64(st, 0), row);
@@ -1220,23 +1243,23 @@ bool FileConnection::readRow(RowAccess& access, long long rowid, std::vector<Var
 }
 
 void FileConnection::readRows(RowAccess& access, const std::vector<long long>& rowids,
-                              const std::function<void(long long, std::vector<Variant>&)>& each)
+                              const std::function<void(long long, std::vector<Variant>&)>& each, bool blankOnly)
 {
     sqlite3_stmt* st = access.stmt;
     const Reset reset(st);
     for (size_t i = 0; i < rowids.size() && i < size_t(kRowsReadAtOnce); ++i)
         sqlite3_bind_int64(st, static_cast<int>(i) + 1, rowids[i]);
-    stepRows(st, access.types, each);
+    stepRows(st, access.types, each, blankOnly);
 }
 
 void FileConnection::readRange(RowAccess& access, long long first, long long last,
-                               const std::function<void(long long, std::vector<Variant>&)>& each)
+                               const std::function<void(long long, std::vector<Variant>&)>& each, bool blankOnly)
 {
     sqlite3_stmt* st = access.stmt;
     const Reset reset(st);
     sqlite3_bind_int64(st, 1, first);
     sqlite3_bind_int64(st, 2, last);
-    stepRows(st, access.types, each);
+    stepRows(st, access.types, each, blankOnly);
 }
 
 std::vector<Variant> FileConnection::readRow(const QString& table, long long rowid, const QStringList& columns,

@@ -591,11 +591,11 @@ Variant GridColumn::Value() const { return grid_->model_->cell(grid_->row_, inde
 
 Variant GridColumn::ValueAt(long row) const { return grid_->model_->cell(row, index_); }
 
-long GridColumn::FirstRowFrom(long row, const std::function<bool(const Variant&)>& test) const
+long GridColumn::FirstRowFrom(long row, const std::function<bool(const Variant&)>& test, DAO::RowTest passes) const
 {
     const long rows = grid_->model_->rows;
     if (grid_->bound() && grid_->columns_[index_].field >= 0 && !grid_->shown_.isNothing()) {
-        const long found = grid_->shown_.FirstRowWhere(std::max(row, 0L), grid_->columns_[index_].field, test);
+        const long found = grid_->shown_.FirstRowWhere(std::max(row, 0L), grid_->columns_[index_].field, test, passes);
         return found < rows ? found : -1;
     }
     for (long r = std::max(row, 0L); r < rows; ++r)

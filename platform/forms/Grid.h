@@ -56,8 +56,9 @@ public:
     Variant ValueAt(long row) const;
     // The first row from `row` on whose value passes `test`, or -1: the
     // values ValueAt gives, read one column at a time where the rows are not
-    // read yet.
-    long FirstRowFrom(long row, const std::function<bool(const Variant&)>& test) const;
+    // read yet (`passes` as for DAO::Recordset::FirstRowWhere).
+    long FirstRowFrom(long row, const std::function<bool(const Variant&)>& test,
+                      DAO::RowTest passes = DAO::RowTest::Any) const;
     QString Caption() const;
     void Caption(const QString& caption);
     int Alignment() const;

@@ -533,7 +533,10 @@ TEST_F(DaoTest, RowsReadLateShowWhatIsStoredThenAndRowsGoneMeanwhile)
 // The first row whose field passes a test, found past the rows a large
 // dynaset holds read: what CellValue gives there, other handles' writes
 // included, a row gone meanwhile as Null, and the current row left alone.
-TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
+// A test of blank values said to pass no other finds the same rows.
+class FirstRowWhereTest : public DaoTest, public ::testing::WithParamInterface<DAO::RowTest> {};
+
+TEST_P(FirstRowWhereTest, ReadsTheFieldOfRowsNotReadYet)
 {
     constexpr int Rows = 3000;
     db.Execute(QStringLiteral("DELETE FROM 備考テーブル"));
@@ -543,10 +546,12 @@ TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
     db.CommitTrans();
     auto rs = db.OpenRecordset(QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ"));
     rs.Move(5);
-    const auto empty = [](const Variant& v) { return v.isNull() || v.toText().trimmed().isEmpty(); };
+    // A Null or spaces alone, with the parameter's hint.
+    const auto empty = [](const Variant& v) { return v.isNull() || v.toText().count(QLatin1Char(' ')) == v.toText().size(); };
+    const auto blank = [&](long from) { return rs.FirstRowWhere(from, 1, empty, GetParam()); };
     const auto texted = [](const QString& text) { return [text](const Variant& v) { return !v.isNull() && v.toText() == text; }; };
 
-    EXPECT_EQ(rs.FirstRowWhere(0, 1, empty), -1);
+    EXPECT_EQ(blank(0), -1);
     EXPECT_EQ(rs.FirstRowWhere(0, 1, texted(QStringLiteral("備考2500"))), 2499);
     EXPECT_EQ(rs.FirstRowWhere(2500, 1, texted(QStringLiteral("備考2500"))), -1);
     EXPECT_EQ(rs.FirstRowWhere(0, 0, [](const Variant& v) { return v.toInteger() == 1800; }), 1799);
@@ -559,13 +564,20 @@ TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
     // Written behind the layer's back: a slot emptied and a row deleted.
     ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = ' ' WHERE \"Ｎｏ\" = 2200"));
     ASSERT_TRUE(ExecBehind("DELETE FROM \"備考テーブル\" WHERE \"Ｎｏ\" = 1900"));
-    EXPECT_EQ(rs.FirstRowWhere(600, 1, empty), 1899);
+    EXPECT_EQ(blank(600), 1899);
     EXPECT_TRUE(rs.CellValue(1899, 1).isNull());
-    EXPECT_EQ(rs.FirstRowWhere(1900, 1, empty), 2199);
+    EXPECT_EQ(blank(1900), 2199);
     EXPECT_EQ(rs.CellValue(2199, 1).toText(), QStringLiteral(" "));
+    // Texts of other blanks and a number are not spaces; an empty text is.
+    ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = '　' WHERE \"Ｎｏ\" = 2300"));
+    ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = ' \t ' WHERE \"Ｎｏ\" = 2400"));
+    ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = 0 WHERE \"Ｎｏ\" = 2500"));
+    ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = '' WHERE \"Ｎｏ\" = 2600"));
+    EXPECT_EQ(blank(2200), 2599);
+    EXPECT_EQ(rs.FirstRowWhere(2200, 1, [](const Variant& v) { return v.toText().trimmed().isEmpty(); }), 2299);
     // Rows held are tested as they now stand too.
     ASSERT_TRUE(ExecBehind("UPDATE \"備考テーブル\" SET \"備考内容\" = NULL WHERE \"Ｎｏ\" = 3"));
-    EXPECT_EQ(rs.FirstRowWhere(0, 1, empty), 2);
+    EXPECT_EQ(blank(0), 2);
     EXPECT_EQ(rs.AbsolutePosition(), 5);
 
     // Rows in another order than stored (read by their rowids, not as a
@@ -573,11 +585,13 @@ TEST_F(DaoTest, FirstRowWhereReadsTheFieldOfRowsNotReadYet)
     auto down = db.OpenRecordset(QStringLiteral("SELECT * from 備考テーブル order by Ｎｏ DESC"));
     down.MoveLast();
     down.MoveFirst();
-    EXPECT_EQ(down.FirstRowWhere(600, 1, empty), Rows - 2200);
+    EXPECT_EQ(down.FirstRowWhere(600, 1, empty, GetParam()), Rows - 2200);
     EXPECT_EQ(down.FirstRowWhere(0, 1, texted(QStringLiteral("備考5"))), Rows - 1 - 5);
     ASSERT_TRUE(ExecBehind("DELETE FROM \"備考テーブル\" WHERE \"Ｎｏ\" = 2000"));
-    EXPECT_EQ(down.FirstRowWhere(Rows - 2200 + 1, 1, empty), Rows - 2000);
+    EXPECT_EQ(down.FirstRowWhere(Rows - 2200 + 1, 1, empty, GetParam()), Rows - 2000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hints, FirstRowWhereTest, ::testing::Values(DAO::RowTest::Any, DAO::RowTest::BlankOnly));
 
 // A large dynaset holds its first rows whole and the others by rowid and
 // key: those rowids and keys are the plain read's, in its order, whatever
