@@ -344,6 +344,11 @@ void OpenForm(benchmark::State& state, const Master& m)
         vb::Unload(form);
         vb::ProcessPending();
     };
+    // A form an earlier benchmark left loaded (Esc only hides it) goes
+    // first, so that the measured opening loads it.
+    if (const QPointer<vb::Form> loaded = m.find())
+        vb::Unload(*loaded);
+    vb::ProcessPending();
     vb::Form* first = nullptr;
     state.counters["peak_MB"] = benchmem::PeakOf([&] { first = &p.open(m); });
     shut(*first);
@@ -881,6 +886,9 @@ void PickOpenForm(benchmark::State& state, const PickCase& c)
         vb::Unload(list);
         vb::ProcessPending();
     };
+    if (const QPointer<vb::Form> loaded = c.find())
+        vb::Unload(*loaded);
+    vb::ProcessPending();
     vb::Form* first = nullptr;
     state.counters["peak_MB"] = benchmem::PeakOf([&] { first = &OpenPick(c); });
     shut(*first);
