@@ -3,6 +3,12 @@
 // highest while the work ran, above what it was when the work began (Linux:
 // the peak is set back to the present size before the work, and the heap
 // freed before gives its pages back first).
+//
+// Giving the heap back costs the work a page fault for every page it takes
+// again, which a running program (that never gives its heap back) does not
+// pay, and which costs far more on some machines than the work itself. So
+// the peak is measured on a round of its own, untimed, before the timed
+// rounds (`PeakOf`), and the timed rounds run on the heap as work leaves it.
 #include <QByteArray>
 #include <QFile>
 
@@ -46,5 +52,16 @@ private:
     double base_ = 0;
     double peak_ = 0;
 };
+
+// The peak memory of one round of `work` (what it allocates and keeps until
+// it returns), in MB; run untimed, before the timed rounds.
+template <class Work>
+double PeakOf(Work&& work)
+{
+    PeakMemory memory;
+    memory.start();
+    work();
+    return memory.stop();
+}
 
 } // namespace benchmem

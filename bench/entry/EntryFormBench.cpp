@@ -731,24 +731,28 @@ private:
 };
 
 // Esc answered OK back to the menu untimed, then F1 until the entry screen
-// of a new estimate takes keys, its master copies read anew.
+// of a new estimate takes keys, its master copies read anew. The peak memory
+// is that of a showing before the timed ones.
 void ShowFromMenu_Form(benchmark::State& state)
 {
     Program& p = TheProgram();
     const GrownMasters grown;
-    benchmem::PeakMemory memory;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto backToMenu = [&p] {
         p.script->answer(vb::vbOK);
         Program::press(*p.entry, Qt::Key_Escape);
-        if (p.entry->Visible() || !(*p.menu)->Visible()) {
+        return !p.entry->Visible() && (*p.menu)->Visible();
+    };
+    const auto f1 = [&p] { Program::press(**p.menu, Qt::Key_F1); };
+    if (backToMenu())
+        state.counters["peak_MB"] = benchmem::PeakOf(f1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!backToMenu()) {
             state.SkipWithError("Esc did not go back to the menu");
             break;
         }
         state.ResumeTiming();
-        memory.start();
-        Program::press(**p.menu, Qt::Key_F1);
-        state.counters["peak_MB"] = memory.stop();
+        f1();
     }
     const MasterCaches& caches = p.form().Caches();
     if (!p.entry->Visible() || p.form().ActiveControl() == nullptr || caches.KojiListCount < MasterEntries
@@ -783,57 +787,62 @@ void ShowFromMenu_Bare(benchmark::State& state)
         std::vector<QString> customerNames, jobNames, itemTexts, itemUnits, remarkTexts;
         std::vector<double> itemPrices;
     };
-    benchmem::PeakMemory memory;
     long entries = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // The copies are let go untimed, with the screen hidden.
+    std::unique_ptr<Copies> copies;
+    const auto hide = [&] {
+        copies.reset();
         screen.hide();
         Settle();
-        state.ResumeTiming();
-        memory.start();
-        {
-            Copies c;
-            while (customers.step()) {
-                const QString name = customers.column(1);
-                if (name.trimmed().isEmpty())
-                    continue;
-                c.customerCodes.push_back(sqlite3_column_int(customers.get(), 0));
-                c.customerNames.push_back(name);
-            }
-            while (jobs.step()) {
-                c.jobCodes.push_back(sqlite3_column_int(jobs.get(), 0));
-                c.jobNames.push_back(jobs.column(1));
-                c.jobCustomers.push_back(sqlite3_column_int(jobs.get(), 2));
-            }
-            while (items.step()) {
-                c.itemCodes.push_back(sqlite3_column_int(items.get(), 0));
-                c.itemTexts.push_back(items.column(1));
-                c.itemUnits.push_back(items.column(2).rightJustified(4));
-                c.itemPrices.push_back(items.money(3));
-            }
-            while (remarks.step()) {
-                c.remarkCodes.push_back(sqlite3_column_int(remarks.get(), 0));
-                c.remarkTexts.push_back(remarks.column(1));
-            }
-            QStringList list{QStringLiteral("　　　　")};
-            while (unitRows.step())
-                if (const QString unit = unitRows.column(0); !unit.isEmpty())
-                    list << unit.rightJustified(4);
-            for (QComboBox* combo : units) {
-                combo->clear();
-                combo->addItems(list);
-                combo->setEditText(QString());
-            }
-            screen.clear();
-            screen.show();
-            screen.activateWindow();
-            screen.box("txtQvarNo")->setFocus();
-            Settle();
-            entries = long(c.jobCodes.size());
-            state.counters["peak_MB"] = memory.stop();
-            state.PauseTiming();
+    };
+    const auto show = [&] {
+        copies = std::make_unique<Copies>();
+        Copies& c = *copies;
+        while (customers.step()) {
+            const QString name = customers.column(1);
+            if (name.trimmed().isEmpty())
+                continue;
+            c.customerCodes.push_back(sqlite3_column_int(customers.get(), 0));
+            c.customerNames.push_back(name);
         }
+        while (jobs.step()) {
+            c.jobCodes.push_back(sqlite3_column_int(jobs.get(), 0));
+            c.jobNames.push_back(jobs.column(1));
+            c.jobCustomers.push_back(sqlite3_column_int(jobs.get(), 2));
+        }
+        while (items.step()) {
+            c.itemCodes.push_back(sqlite3_column_int(items.get(), 0));
+            c.itemTexts.push_back(items.column(1));
+            c.itemUnits.push_back(items.column(2).rightJustified(4));
+            c.itemPrices.push_back(items.money(3));
+        }
+        while (remarks.step()) {
+            c.remarkCodes.push_back(sqlite3_column_int(remarks.get(), 0));
+            c.remarkTexts.push_back(remarks.column(1));
+        }
+        QStringList list{QStringLiteral("　　　　")};
+        while (unitRows.step())
+            if (const QString unit = unitRows.column(0); !unit.isEmpty())
+                list << unit.rightJustified(4);
+        for (QComboBox* combo : units) {
+            combo->clear();
+            combo->addItems(list);
+            combo->setEditText(QString());
+        }
+        screen.clear();
+        screen.show();
+        screen.activateWindow();
+        screen.box("txtQvarNo")->setFocus();
+        Settle();
+        entries = long(c.jobCodes.size());
+    };
+    hide();
+    state.counters["peak_MB"] = benchmem::PeakOf(show);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hide();
         state.ResumeTiming();
+        show();
     }
     if (entries < MasterEntries)
         state.SkipWithError("the bare side did not read every master entry");

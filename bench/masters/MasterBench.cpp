@@ -3,7 +3,8 @@
 // and PgDn from the first row to the last (the job master's current row
 // clicked before each key), 一括消去 answered Yes, and the job master's
 // reference grid filled from the sibling's 500 jobs. A table of form time,
-// bare time and their ratio follows, and one of the peak memory of opening.
+// bare time and their ratio follows, and one of the peak memory of opening
+// (of an untimed opening before the timed ones).
 //
 // The twins read the same table through one prepared SQLite query into a
 // plain QTableView of the list's size, font and row height (code and text
@@ -333,20 +334,29 @@ QSize ListSize(const Master& m)
 // The menu key pressed until the form's list takes keys, the list walked to
 // its first free slot; Esc back to the menu and the form unloaded untimed,
 // so that every showing loads the form and reads its list (Esc only hides
-// it: a later showing in a day is quicker).
+// it: a later showing in a day is quicker). The peak memory is that of an
+// opening before the timed ones.
 void OpenForm(benchmark::State& state, const Master& m)
 {
     Program& p = TheProgram();
-    benchmem::PeakMemory memory;
-    for (auto _ : state) {
-        memory.start();
-        vb::Form& form = p.open(m);
-        const bool takesKeys = form.ActiveControl() != nullptr;
-        state.counters["peak_MB"] = memory.stop();
-        state.PauseTiming();
+    const auto shut = [&p](vb::Form& form) {
         p.close(form);
         vb::Unload(form);
         vb::ProcessPending();
+    };
+    // A form an earlier benchmark left loaded (Esc only hides it) goes
+    // first, so that the measured opening loads it.
+    if (const QPointer<vb::Form> loaded = m.find())
+        vb::Unload(*loaded);
+    vb::ProcessPending();
+    vb::Form* first = nullptr;
+    state.counters["peak_MB"] = benchmem::PeakOf([&] { first = &p.open(m); });
+    shut(*first);
+    for (auto _ : state) {
+        vb::Form& form = p.open(m);
+        const bool takesKeys = form.ActiveControl() != nullptr;
+        state.PauseTiming();
+        shut(form);
         state.ResumeTiming();
         if (!takesKeys) {
             state.SkipWithError("the form does not take keys");
@@ -356,42 +366,64 @@ void OpenForm(benchmark::State& state, const Master& m)
 }
 
 // The table read into a plain view of the list's size in a window of the
-// form's size, shown, walked to its first free slot and given the focus;
-// closed untimed.
-void OpenBare(benchmark::State& state, const Master& m)
-{
-    const QSize size = ListSize(m);
-    const BareDb db(BareFile());
-    benchmem::PeakMemory memory;
-    for (auto _ : state) {
-        memory.start();
-        {
-            BareModel model(db, m);
-            QWidget window;
-            window.resize(SizesOf(m).form);
-            QTableView view(&window);
-            view.resize(size);
-            LikeTheList(view, SizesOf(m));
-            view.setModel(&model);
-            QComboBox units(&window);
-            units.setEditable(true);
-            units.move(size.width(), 0);
-            units.setVisible(m.unitBox);
-            if (m.unitBox)
-                FillUnitBox(units, db);
-            window.show();
-            WalkToFirstFree(view, model);
-            view.activateWindow();
-            view.setFocus();
-            Settle();
-            state.counters["peak_MB"] = memory.stop();
-            state.PauseTiming();
-            if (model.rowCount() != Entries)
-                state.SkipWithError("the bare view does not hold every entry");
-        }
+// form's size, shown, walked to its first free slot and given the focus.
+struct BareOpening {
+    BareOpening(const BareDb& db, const Master& m)
+        : model(db, m), view(&window), units(&window)
+    {
+        const QSize size = ListSize(m);
+        window.resize(SizesOf(m).form);
+        view.resize(size);
+        LikeTheList(view, SizesOf(m));
+        view.setModel(&model);
+        units.setEditable(true);
+        units.move(size.width(), 0);
+        units.setVisible(m.unitBox);
+        if (m.unitBox)
+            FillUnitBox(units, db);
+        window.show();
+        WalkToFirstFree(view, model);
+        view.activateWindow();
+        view.setFocus();
         Settle();
+    }
+    BareModel model;
+    QWidget window;
+    QTableView view;
+    QComboBox units;
+};
+
+// Bare openings made by `make`, each closed untimed, and `whole` asked
+// whether it held every entry; the peak memory that of an opening before the
+// timed ones.
+template <class Opening, class Make, class Whole>
+void BareOpenings(benchmark::State& state, Make make, Whole whole)
+{
+    std::unique_ptr<Opening> opening;
+    const auto shut = [&] {
+        const bool held = whole(*opening);
+        opening.reset();
+        Settle();
+        return held;
+    };
+    state.counters["peak_MB"] = benchmem::PeakOf([&] { opening = make(); });
+    shut();
+    for (auto _ : state) {
+        opening = make();
+        state.PauseTiming();
+        if (!shut())
+            state.SkipWithError("the bare view does not hold every entry");
         state.ResumeTiming();
     }
+}
+
+void OpenBare(benchmark::State& state, const Master& m)
+{
+    ListSize(m);
+    const BareDb db(BareFile());
+    BareOpenings<BareOpening>(
+        state, [&] { return std::make_unique<BareOpening>(db, m); },
+        [](const BareOpening& o) { return o.model.rowCount() == Entries; });
 }
 
 // --- Paging ------------------------------------------------------------------------------
@@ -844,19 +876,26 @@ struct BarePick {
 };
 
 // Enter on the host until the list takes keys; Esc and the list unloaded
-// untimed, so that every opening loads the list and reads its rows.
+// untimed, so that every opening loads the list and reads its rows. The
+// peak memory is that of an opening before the timed ones.
 void PickOpenForm(benchmark::State& state, const PickCase& c)
 {
     PickSizesOf(c);
-    benchmem::PeakMemory memory;
-    for (auto _ : state) {
-        memory.start();
-        vb::Form& list = OpenPick(c);
-        state.counters["peak_MB"] = memory.stop();
-        state.PauseTiming();
+    const auto shut = [](vb::Form& list) {
         ClosePick(list);
         vb::Unload(list);
         vb::ProcessPending();
+    };
+    if (const QPointer<vb::Form> loaded = c.find())
+        vb::Unload(*loaded);
+    vb::ProcessPending();
+    vb::Form* first = nullptr;
+    state.counters["peak_MB"] = benchmem::PeakOf([&] { first = &OpenPick(c); });
+    shut(*first);
+    for (auto _ : state) {
+        vb::Form& list = OpenPick(c);
+        state.PauseTiming();
+        shut(list);
         state.ResumeTiming();
     }
 }
@@ -864,19 +903,9 @@ void PickOpenForm(benchmark::State& state, const PickCase& c)
 void PickOpenBare(benchmark::State& state, const PickCase& c)
 {
     const BareDb db(BareFile());
-    benchmem::PeakMemory memory;
-    for (auto _ : state) {
-        memory.start();
-        {
-            const BarePick pick(db, c);
-            state.counters["peak_MB"] = memory.stop();
-            state.PauseTiming();
-            if (pick.model.rowCount() < Entries)
-                state.SkipWithError("the bare view does not hold every entry");
-        }
-        Settle();
-        state.ResumeTiming();
-    }
+    BareOpenings<BarePick>(
+        state, [&] { return std::make_unique<BarePick>(db, c); },
+        [](const BarePick& pick) { return pick.model.rowCount() >= Entries; });
 }
 
 // The list opened, its top row clicked, PgUp to its first row and PgDn to

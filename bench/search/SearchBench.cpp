@@ -7,7 +7,8 @@
 // 行Ｎｏ where it differs from its place and shows the rows in a plain table
 // view. "F2" finds the rows numbered as the last F2 left them; "F2_Renumber"
 // finds every 行Ｎｏ empty, so that both sides write all of them. Both
-// report the memory their work took at its highest (peak_MB).
+// report the memory their work took at its highest (peak_MB), measured on
+// a round of its own before the timed rounds.
 //
 // Then a search with
 // no filter, with a customer, with an issue-date range and with both, in the
@@ -165,26 +166,30 @@ long ShowAndPage(DataSelect& f, int pages = Pages)
     return f.ResultCount;
 }
 
-// F2 on the menu, timed until the search screen takes keys.
+// F2 on the menu, timed until the search screen takes keys; the peak
+// memory that of an F2 before the timed ones.
 void F2Form(benchmark::State& state, bool emptyRowNumbers)
 {
     Program& program = TheProgram();
-    benchmem::PeakMemory memory;
+    const auto f2 = [&program] { program.press(**program.menu, Qt::Key_F2); };
     long rows = 0;
+    const auto listed = [&rows] {
+        DataSelect* f = Program::form();
+        rows = f && f->ActiveControl() == f->findChild<vb::Grid*>(QStringLiteral("tdgQuarvel")) ? f->ResultCount : 0;
+    };
+    program.closeSearch(emptyRowNumbers);
+    state.counters["peak_MB"] = benchmem::PeakOf(f2);
+    listed();
     for (auto _ : state) {
         state.PauseTiming();
         program.closeSearch(emptyRowNumbers);
-        memory.start();
         state.ResumeTiming();
-        program.press(**program.menu, Qt::Key_F2);
+        f2();
         state.PauseTiming();
-        memory.stop();
-        DataSelect* f = Program::form();
-        rows = f && f->ActiveControl() == f->findChild<vb::Grid*>(QStringLiteral("tdgQuarvel")) ? f->ResultCount : 0;
+        listed();
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
-    state.counters["peak_MB"] = memory.stop();
     if (rows != Documents)
         state.SkipWithError("the search screen does not list every document");
 }
@@ -315,24 +320,24 @@ void SearchBare(benchmark::State& state, const Search& s)
 
 // Each iteration, timed: one search of the bare screen with `select`, its
 // rows numbered and shown; before it, untimed, `before` and the model
-// emptied. The rows found; the peak memory reported.
+// emptied. The rows found; the peak memory reported, that of a round before
+// the timed ones.
 long TimedRounds(benchmark::State& state, BareScreen& screen, sqlite3_stmt* select, const std::function<void()>& before)
 {
-    benchmem::PeakMemory memory;
     long rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto prepare = [&] {
         before();
         screen.model.clear();
-        memory.start();
+    };
+    prepare();
+    state.counters["peak_MB"] = benchmem::PeakOf([&] { rows = screen.round(select); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
         state.ResumeTiming();
         rows = screen.round(select);
-        state.PauseTiming();
-        memory.stop();
-        state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
-    state.counters["peak_MB"] = memory.stop();
     return rows;
 }
 
@@ -453,27 +458,32 @@ std::vector<Change> Changes()
 void ChangeForm(benchmark::State& state, const Change& c)
 {
     DataSelect& f = TheProgram().shown();
-    benchmem::PeakMemory memory;
     long rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ShowResult(f, c.from, c.fromOrder);
-        memory.start();
-        state.ResumeTiming();
+    const auto change = [&] {
         c.act(f);
         vb::ProcessPending();
         rows = ShowAndPage(f, 0);
-        state.PauseTiming();
-        memory.stop();
+    };
+    const auto checked = [&] {
         const DocumentListRequest& ran = f.LastSearchRequest();
         if (ran.customerCode != c.to.customerCode || ran.jobCode != c.to.jobCode
             || ran.periodStart.isEmpty() != c.to.dateFrom.isEmpty() || !vb::Value(SortButton(f, c.order)))
             rows = 0;
+    };
+    ShowResult(f, c.from, c.fromOrder);
+    state.counters["peak_MB"] = benchmem::PeakOf(change);
+    checked();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShowResult(f, c.from, c.fromOrder);
+        state.ResumeTiming();
+        change();
+        state.PauseTiming();
+        checked();
         state.ResumeTiming();
     }
     SetRangeBoxes(f, {});
     state.counters["rows"] = double(rows);
-    state.counters["peak_MB"] = memory.stop();
     if (rows == 0)
         state.SkipWithError("the change did not give its result");
 }

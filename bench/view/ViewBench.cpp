@@ -164,10 +164,13 @@ private:
 
 void OpenAndPrint_Bare(benchmark::State& state)
 {
-    // The block of the business's own texts, as the form printed it last.
+    // The block of the business's own texts, as the form printed it last
+    // (the form prints once here, untimed, when its side has not run yet).
+    if (vb::Printer().LastJob().pages.size() != 10)
+        TheProgram().openAndPrint();
     const std::vector<vb::PrintedPage> pages = vb::Printer().LastJob().pages;
     if (pages.size() != 10) {
-        state.SkipWithError("run the form side first");
+        state.SkipWithError("the form did not print the estimate's ten pages");
         return;
     }
     const std::vector<vb::PrintedText> company = CompanyBlock(pages.front());

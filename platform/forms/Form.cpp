@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vb {
 
 void RaiseWindow(QWidget* w)
@@ -42,6 +46,17 @@ Runtime::Runtime()
     // hidden (the menu waits for a tool form that has just hidden itself) is
     // such a window.
     QApplication::setQuitOnLastWindowClosed(false);
+#ifdef __GLIBC__
+    // Forms are loaded and unloaded all day, each taking some megabytes at
+    // once for its lists and its window. The C library hands blocks that
+    // large back to the system as soon as they are freed, so the next form
+    // page-faults every one of their pages in again, which on a virtual
+    // machine costs more than the form's own work. The heap keeps them for
+    // the next form instead: blocks up to 32 MB come from it, and up to
+    // 64 MB freed at its top stay in it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     qApp->installEventFilter(this);
     InstallEventSink(this);
     connect(qApp, &QApplication::focusChanged, this, &Runtime::onFocusChanged);
