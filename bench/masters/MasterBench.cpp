@@ -10,8 +10,12 @@
 // plain QTableView of the list's size, font and row height (code and text
 // of every row, as many rows to a page, in the order the list shows them:
 // the job master's by its number, through the number's index, as its list
-// is read; the others' in stored order), in a window of the form's size,
-// which it paints as the form's is painted; on
+// is read; the others' in stored order), in the list's place in a window
+// of the form's size and colours that holds the form's other controls again
+// (frames, labels, text boxes, buttons, option buttons, each a plain widget
+// of the same class, place, size, font, colours and text, read from the form
+// once), which it paints as the form's is painted; the pick lists' twins
+// likewise; on
 // opening, and before paging, the twin walks from the first row to the
 // first free slot reading each row's text, as the form's list does, and
 // selects the slot found; its paging keys move 20 rows as the list's do,
@@ -42,11 +46,15 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFont>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -261,15 +269,111 @@ protected:
     }
 };
 
+// A control of a form beside its list as the twin makes it again: a plain
+// widget of the same class, place in the window, size, font, colours, frame
+// and text (a label's alignment too).
+struct ControlCopy {
+    QString className;
+    QRect geometry;
+    QFont font;
+    QPalette palette;
+    bool fillsBackground = false;
+    int frameStyle = -1;
+    Qt::Alignment alignment;
+    QString text;
+};
+
+// The controls a form shows beside its list (and the list's own parts):
+// frames, group boxes, labels, text boxes, buttons, option buttons and
+// multi-line boxes, each of exactly that class and lying in the form or in
+// plain frames (not a part of another control), in the form's order. (The
+// item master's unit box, its one combo box, the twin makes and fills
+// itself in its place.)
+std::vector<ControlCopy> ControlsBeside(const QWidget& form, const QWidget& list)
+{
+    static const QStringList copied{"QFrame",      "QGroupBox",    "QLabel",   "QLineEdit",
+                                    "QPushButton", "QRadioButton", "QPlainTextEdit"};
+    static const QStringList containers{"QWidget", "QFrame", "QGroupBox"};
+    std::vector<ControlCopy> controls;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        const QString name = QString::fromLatin1(w->metaObject()->className());
+        if (w == &list || list.isAncestorOf(w) || !w->isVisibleTo(&form) || !copied.contains(name))
+            continue;
+        bool plain = true;
+        for (const QWidget* up = w->parentWidget(); up && up != &form; up = up->parentWidget())
+            plain = plain && containers.contains(QString::fromLatin1(up->metaObject()->className()));
+        if (!plain)
+            continue;
+        ControlCopy c{name, QRect(w->mapTo(&form, QPoint(0, 0)), w->size()), w->font(), w->palette(),
+                      w->autoFillBackground()};
+        if (const auto* frame = qobject_cast<const QFrame*>(w))
+            c.frameStyle = frame->frameStyle();
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            c.text = label->text();
+            c.alignment = label->alignment();
+        }
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            c.text = edit->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            c.text = button->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(w))
+            c.text = group->title();
+        else if (const auto* multi = qobject_cast<const QPlainTextEdit*>(w))
+            c.text = multi->toPlainText();
+        controls.push_back(c);
+    }
+    return controls;
+}
+
+// The controls made again in `window`, beneath the widgets it holds.
+void MakeControls(QWidget& window, const std::vector<ControlCopy>& controls)
+{
+    const QList<QWidget*> held = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const ControlCopy& c : controls) {
+        QWidget* w = nullptr;
+        if (c.className == QLatin1String("QLabel")) {
+            auto* label = new QLabel(c.text, &window);
+            label->setAlignment(c.alignment);
+            w = label;
+        }
+        else if (c.className == QLatin1String("QLineEdit"))
+            w = new QLineEdit(c.text, &window);
+        else if (c.className == QLatin1String("QPushButton"))
+            w = new QPushButton(c.text, &window);
+        else if (c.className == QLatin1String("QRadioButton"))
+            w = new QRadioButton(c.text, &window);
+        else if (c.className == QLatin1String("QGroupBox"))
+            w = new QGroupBox(c.text, &window);
+        else if (c.className == QLatin1String("QPlainTextEdit"))
+            w = new QPlainTextEdit(c.text, &window);
+        else {
+            w = new QFrame(&window);
+        }
+        if (auto* frame = qobject_cast<QFrame*>(w); frame && c.frameStyle >= 0)
+            frame->setFrameStyle(c.frameStyle);
+        w->setGeometry(c.geometry);
+        w->setFont(c.font);
+        w->setPalette(c.palette);
+        w->setAutoFillBackground(c.fillsBackground);
+    }
+    for (QWidget* w : held)
+        w->raise();
+}
+
 // The sizes of the form and of its list, and the list's font and row
 // height: the bare window takes the form's size, so that it paints as much,
-// and its view the list's size, font and rows, so that a page holds as many
-// rows of the same text.
+// and its view the list's place, size, font and rows, so that a page holds
+// as many rows of the same text; the form's other controls, which the
+// window holds again.
 struct Sizes {
     QSize form;
     QSize list;
     QFont font;
     int rowHeight = 0;
+    QPoint listAt;
+    QPalette palette;   // the form's own
+    std::vector<ControlCopy> controls;
+    QRect unitBox;      // the form's combo box, if it has one
 };
 
 const Sizes& SizesOf(const Master& m);
@@ -277,14 +381,28 @@ const Sizes& SizesOf(const Master& m);
 // The sizes of a form shown and of its list, its list's font and rows.
 Sizes Measured(const vb::Form& form, const vb::Grid& list)
 {
-    return {form.size(), list.size(), list.font(), list.verticalHeader()->defaultSectionSize()};
+    Sizes sizes{form.size(), list.size(), list.font(), list.verticalHeader()->defaultSectionSize(),
+                list.mapTo(&form, QPoint(0, 0)), form.palette(), ControlsBeside(form, list)};
+    if (const auto* box = form.findChild<QComboBox*>())
+        sizes.unitBox = QRect(box->mapTo(&form, QPoint(0, 0)), box->size());
+    return sizes;
 }
 
-// A plain view set up as the form's list: its size and font, no row
+// A window of the form's size and colours holding the form's other
+// controls again.
+void LikeTheForm(QWidget& window, const Sizes& sizes)
+{
+    window.resize(sizes.form);
+    window.setPalette(sizes.palette);
+    MakeControls(window, sizes.controls);
+}
+
+// A plain view set up as the form's list: its place, size and font, no row
 // headers, rows of the list's fixed height, whole rows selected, no
 // highlighted column header.
 void LikeTheList(QTableView& view, const Sizes& sizes)
 {
+    view.move(sizes.listAt);
     view.resize(sizes.list);
     view.setFont(sizes.font);
     view.verticalHeader()->hide();
@@ -365,19 +483,17 @@ void OpenForm(benchmark::State& state, const Master& m)
     }
 }
 
-// The table read into a plain view of the list's size in a window of the
-// form's size, shown, walked to its first free slot and given the focus.
+// The table read into a plain view in the list's place in a window like the
+// form's, shown, walked to its first free slot and given the focus.
 struct BareOpening {
     BareOpening(const BareDb& db, const Master& m)
         : model(db, m), view(&window), units(&window)
     {
-        const QSize size = ListSize(m);
-        window.resize(SizesOf(m).form);
-        view.resize(size);
+        LikeTheForm(window, SizesOf(m));
         LikeTheList(view, SizesOf(m));
         view.setModel(&model);
         units.setEditable(true);
-        units.move(size.width(), 0);
+        units.setGeometry(SizesOf(m).unitBox);
         units.setVisible(m.unitBox);
         if (m.unitBox)
             FillUnitBox(units, db);
@@ -496,7 +612,7 @@ void PagingBare(benchmark::State& state, const Master& m)
         // The list and, where the form's row change moves the focus into
         // its name box, a line edit that takes the row's code and the focus.
         QWidget window;
-        window.resize(SizesOf(m).form);
+        LikeTheForm(window, SizesOf(m));
         PagedView view;
         view.setParent(&window);
         view.resize(size);
@@ -506,7 +622,7 @@ void PagingBare(benchmark::State& state, const Master& m)
         name.move(size.width(), 0);
         QComboBox units(&window);
         units.setEditable(true);
-        units.move(size.width(), name.height());
+        units.setGeometry(SizesOf(m).unitBox);
         units.setVisible(m.unitBox);
         if (m.unitBox)
             FillUnitBox(units, db);
@@ -853,7 +969,7 @@ struct BarePick {
         : model(db, QString::fromUtf8(c.select)), view(&window), code(&window)
     {
         const Sizes& sizes = PickSizesOf(c);
-        window.resize(sizes.form);
+        LikeTheForm(window, sizes);
         LikeTheList(view, sizes);
         view.setModel(&model);
         code.move(0, sizes.list.height());
