@@ -6,6 +6,7 @@
 #include "view/DispPrint.h"
 
 #include <QAction>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -161,6 +162,14 @@ TEST_F(SearchFlowTest, TheScreensHandOverAgainAndAgainInAnyOrder)
     }
 }
 
+// Input times count milliseconds: a key made in the millisecond the last
+// command ended in counts as made while it ran, and is dropped. A user's
+// next key comes later; so do the test's.
+static void AfterTheLastCommand()
+{
+    QThread::msleep(2);
+}
+
 TEST_F(SearchFlowTest, KeysPressedWhileASearchRunsDoNothing)
 {
     DataSelect& f = Open();
@@ -183,16 +192,24 @@ TEST_F(SearchFlowTest, KeysPressedWhileASearchRunsDoNothing)
     for (Qt::Key start : {Qt::Key_F9, Qt::Key_F2}) {
         for (Qt::Key during : {Qt::Key_F12, Qt::Key_F1}) {
             SCOPED_TRACE(QStringLiteral("%1 during %2").arg(int(during)).arg(int(start)).toStdString());
-            // Pressed once the search runs.
-            std::function<void()> pressDuring = [&] {
+            // Pressed once the search runs. The timers it waits by hold
+            // what they use and stop with the round: none of them may reach
+            // a later round, nor this round's locals once it has ended.
+            const auto round = std::make_shared<bool>(true);
+            const auto pressDuring = std::make_shared<std::function<void()>>();
+            *pressDuring = [&f, windowKey, during, round, again = std::weak_ptr(pressDuring)] {
+                if (!*round)
+                    return;
                 if (f.ButtonsLocked())
                     windowKey(during);
-                else
-                    QTimer::singleShot(0, &f, pressDuring);
+                else if (const auto next = again.lock())
+                    QTimer::singleShot(0, &f, *next);
             };
-            QTimer::singleShot(0, &f, pressDuring);
+            QTimer::singleShot(0, &f, *pressDuring);
+            AfterTheLastCommand();
             windowKey(start);
             deliver();
+            *round = false;
             EXPECT_TRUE(script->boxes().isEmpty());
             EXPECT_TRUE(f.Visible());
             EXPECT_FALSE(f.ButtonsLocked());
@@ -201,6 +218,7 @@ TEST_F(SearchFlowTest, KeysPressedWhileASearchRunsDoNothing)
     }
     // Keys pressed after the search are taken as before.
     script->answer(vbCancel);
+    AfterTheLastCommand();
     windowKey(Qt::Key_F12);
     deliver();
     ASSERT_EQ(script->boxes().size(), 1);
