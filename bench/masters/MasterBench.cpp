@@ -449,29 +449,26 @@ QSize ListSize(const Master& m)
 
 // --- Opening -----------------------------------------------------------------------------
 
-// The menu key pressed until the form's list takes keys, the list walked to
-// its first free slot; Esc back to the menu and the form unloaded untimed,
-// so that every showing loads the form and reads its list (Esc only hides
-// it: a later showing in a day is quicker). The peak memory is that of an
-// opening before the timed ones.
-void OpenForm(benchmark::State& state, const Master& m)
+// Openings of a form by `open` (the form opened, taking keys), each closed
+// by `close` and unloaded untimed; the peak memory that of an opening before
+// the timed ones, of the form loaded anew: one an earlier benchmark left
+// loaded (Esc only hides it) goes first.
+template <class Open, class Close>
+void FormOpenings(benchmark::State& state, const QPointer<vb::Form>& loaded, Open open, Close close)
 {
-    Program& p = TheProgram();
-    const auto shut = [&p](vb::Form& form) {
-        p.close(form);
+    const auto shut = [&close](vb::Form& form) {
+        close(form);
         vb::Unload(form);
         vb::ProcessPending();
     };
-    // A form an earlier benchmark left loaded (Esc only hides it) goes
-    // first, so that the measured opening loads it.
-    if (const QPointer<vb::Form> loaded = m.find())
+    if (loaded)
         vb::Unload(*loaded);
     vb::ProcessPending();
     vb::Form* first = nullptr;
-    state.counters["peak_MB"] = benchmem::PeakOf([&] { first = &p.open(m); });
+    state.counters["peak_MB"] = benchmem::PeakOf([&] { first = &open(); });
     shut(*first);
     for (auto _ : state) {
-        vb::Form& form = p.open(m);
+        vb::Form& form = open();
         const bool takesKeys = form.ActiveControl() != nullptr;
         state.PauseTiming();
         shut(form);
@@ -481,6 +478,17 @@ void OpenForm(benchmark::State& state, const Master& m)
             break;
         }
     }
+}
+
+// The menu key pressed until the form's list takes keys, the list walked to
+// its first free slot; Esc back to the menu and the form unloaded untimed,
+// so that every showing loads the form and reads its list (Esc only hides
+// it: a later showing in a day is quicker). The peak memory is that of an
+// opening before the timed ones.
+void OpenForm(benchmark::State& state, const Master& m)
+{
+    Program& p = TheProgram();
+    FormOpenings(state, m.find(), [&]() -> vb::Form& { return p.open(m); }, [&p](vb::Form& form) { p.close(form); });
 }
 
 // The table read into a plain view in the list's place in a window like the
@@ -997,23 +1005,7 @@ struct BarePick {
 void PickOpenForm(benchmark::State& state, const PickCase& c)
 {
     PickSizesOf(c);
-    const auto shut = [](vb::Form& list) {
-        ClosePick(list);
-        vb::Unload(list);
-        vb::ProcessPending();
-    };
-    if (const QPointer<vb::Form> loaded = c.find())
-        vb::Unload(*loaded);
-    vb::ProcessPending();
-    vb::Form* first = nullptr;
-    state.counters["peak_MB"] = benchmem::PeakOf([&] { first = &OpenPick(c); });
-    shut(*first);
-    for (auto _ : state) {
-        vb::Form& list = OpenPick(c);
-        state.PauseTiming();
-        shut(list);
-        state.ResumeTiming();
-    }
+    FormOpenings(state, c.find(), [&c]() -> vb::Form& { return OpenPick(c); }, ClosePick);
 }
 
 void PickOpenBare(benchmark::State& state, const PickCase& c)
