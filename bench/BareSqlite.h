@@ -67,7 +67,9 @@ public:
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
-            Fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_))));
+            Fail(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st_)))
+                 + QStringLiteral(" (%1): ").arg(sqlite3_extended_errcode(sqlite3_db_handle(st_)))
+                 + QString::fromUtf8(sqlite3_sql(st_)));
         sqlite3_reset(st_);
         return false;
     }

@@ -271,6 +271,11 @@ double TotalOf(const std::vector<BareRow>& rows)
 // The bare twin: its own SQLite handle on the working file, the screen of
 // plain line edits, and the estimate's rows as it last read them.
 struct BareSide {
+    // The program is started first: its start compacts the working file
+    // into a new one, and a connection opened before that would write to
+    // the file it replaced (SQLite's "attempt to write a readonly
+    // database") when a twin runs before any form case.
+    Program& program = TheProgram();
     Bare db{TheDrive().working};
     BareReader reader{db};
     BareScreen screen;
