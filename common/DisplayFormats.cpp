@@ -161,8 +161,6 @@ QString PriceCellText(const Variant& value)
 
 QString RightAlignUnit(const QString& unit)
 {
-    constexpr int Width = 4;
-    if (unit.size() >= Width)
-        return unit;
-    return QString(Width - unit.size(), QLatin1Char(' ')) + unit;
+    // Padded in one allocation: a unit list pads every unit of its table.
+    return unit.rightJustified(4);
 }
