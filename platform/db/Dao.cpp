@@ -124,6 +124,7 @@ struct RecordsetImpl : dbcore::RowSet {
         readColumnRunAccess.clear();
         writable.reset();
         writes.clear();
+        forgetReads();
         noMatch = false;
         editMode = dbEditNone;
         for (int i = static_cast<int>(columnFields.size()); i < fieldCount(); ++i) {
@@ -140,6 +141,7 @@ struct RecordsetImpl : dbcore::RowSet {
         keys.clear();
         held.clear();
         account(0);
+        forgetReads();
         editMode = dbEditNone;
         file.reset();
         db.reset();
@@ -277,77 +279,211 @@ struct RecordsetImpl : dbcore::RowSet {
     // The first row from `from` on whose column `column` passes `test`, or
     // -1. Rows held are tested as they stand, read again where the file has
     // changed; the rows of a keyset not read yet are read by that column
-    // alone, many at once, and stay unread (a row gone meanwhile gives
-    // Null); with `blankOnly`, those whose column holds neither a Null nor
-    // a text of spaces alone are passed over untested, their values not
-    // made. Expressions are tested as held.
+    // alone (with their key), many at once, and stay unread (a row gone
+    // meanwhile gives Null); with `blankOnly`, those whose column holds
+    // neither a Null nor a text of spaces alone are passed over untested,
+    // their values not made. Expressions are tested as held. Inside a
+    // transaction the column read for the rows past the one found is kept
+    // for the next call (a walk from row to row), and the row found, when
+    // still the dynaset's row, may be edited without being read.
     long firstRowWhere(long from, int column, const std::function<bool(long, const Variant&)>& test, bool blankOnly)
     {
-        using dbcore::FileConnection;
         knowTableColumns();
+        found.row = -1;
         const auto at = std::find(tableColumnAt.begin(), tableColumnAt.end(), static_cast<size_t>(column));
         const bool byColumn = result.keyset && at != tableColumnAt.end();
-        const QStringList columnRead{byColumn ? tableColumns[static_cast<int>(at - tableColumnAt.begin())] : QString()};
+        QStringList columnRead;
+        if (byColumn) {
+            columnRead << tableColumns[static_cast<int>(at - tableColumnAt.begin())];
+            for (size_t k : result.keyColumns)
+                columnRead << result.originColumns[k];
+        }
         const long n = count();
-        constexpr size_t kLongestRun = 1024;
-        size_t runRows = FileConnection::kRowsReadAtOnce;
-        for (long i = std::max(from, 0L); i < n;) {
-            const auto first = static_cast<size_t>(i);
-            if (!byColumn || !result.rows[first].empty()) {
+        bool readHere = false;   // columnRun read by this call
+        for (long i = std::max(from, 0L); i < n; ++i) {
+            const auto row = static_cast<size_t>(i);
+            if (!byColumn || !result.rows[row].empty()) {
                 fresh(i);
-                if (test(i, result.rows[first][static_cast<size_t>(column)]))
+                if (test(i, result.rows[row][static_cast<size_t>(column)]))
                     return i;
-                ++i;
                 continue;
             }
-            // Unread rows of consecutive rowids (a table's rows in their
-            // stored order) are read as one run of the table, in a few
-            // dozen rows first and more at each read further on; others
-            // a few dozen at once, by their rowids.
-            size_t end = first + 1;
-            while (end < result.rows.size() && end - first < runRows && result.rows[end].empty()
-                   && result.rowids[end - 1] < std::numeric_limits<long long>::max()
-                   && result.rowids[end] == result.rowids[end - 1] + 1)
-                ++end;
-            const bool run = end - first > 1;
-            if (!run)
-                while (end < result.rows.size() && end - first < size_t(FileConnection::kRowsReadAtOnce) && result.rows[end].empty())
-                    ++end;
-            std::vector<Variant> values(end - first, Variant::Null());
-            // The rows whose value cannot pass (blankOnly), handed over as
-            // empty rows.
-            std::vector<char> passedOver(end - first, 0);
-            const auto take = [&](size_t k, std::vector<Variant>& now) {
-                if (k >= values.size())
-                    return;
-                if (now.empty())
-                    passedOver[k] = 1;
-                else
-                    values[k] = std::move(now[0]);
-            };
-            if (run) {
-                runRows = std::min(runRows * 2, kLongestRun);
-                const long long firstRowid = result.rowids[first];
-                auto& access = file->keptRowAccess(readColumnRunAccess[column], FileConnection::RowWork::ReadRange,
-                                                   result.baseTable, columnRead);
-                file->readRange(access, firstRowid, result.rowids[end - 1], [&](long long rowid, std::vector<Variant>& now) {
-                    take(static_cast<size_t>(rowid - firstRowid), now);
-                }, blankOnly);
-            } else {
-                const std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first),
-                                                    result.rowids.begin() + static_cast<long>(end));
-                auto& access = file->keptRowAccess(readColumnAccess[column], FileConnection::RowWork::ReadMany,
-                                                   result.baseTable, columnRead);
-                file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
-                    take(static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin()), now);
-                }, blankOnly);
+            if (!columnRun.holds(column, blankOnly, row) || !(readHere || stillAsRead(columnRun.transaction, columnRun.version))) {
+                readColumnRun(row, column, blankOnly, columnRead);
+                readHere = true;
             }
-            for (size_t k = 0; k < values.size(); ++k)
-                if (!passedOver[k] && test(static_cast<long>(first + k), values[k]))
-                    return static_cast<long>(first + k);
-            i = static_cast<long>(end);
+            const size_t k = row - columnRun.first;
+            const ColumnRun::State state = columnRun.states[k];
+            if (state != ColumnRun::PassedOver && test(i, columnRun.values[k])) {
+                if (state == ColumnRun::SameRow && columnRun.transaction >= 0)
+                    found = Found{i, column, columnRun.values[k], columnRun.transaction, columnRun.version};
+                return i;
+            }
         }
         return -1;
+    }
+    // Reads column `column` (and the key) of the unread rows from `first`
+    // on into columnRun: unread rows of consecutive rowids (a table's rows
+    // in their stored order) as one run of the table, a few dozen rows
+    // first and more at each read further on; others a few dozen at once,
+    // by their rowids.
+    void readColumnRun(size_t first, int column, bool blankOnly, const QStringList& columnRead)
+    {
+        using dbcore::FileConnection;
+        constexpr size_t kLongestRun = 1024;
+        const bool further = columnRun.column == column && columnRun.blankOnly == blankOnly
+            && first == columnRun.first + columnRun.values.size();
+        const size_t runRows = further ? std::min(columnRun.runRows * 2, kLongestRun) : size_t(FileConnection::kRowsReadAtOnce);
+        size_t end = first + 1;
+        while (end < result.rows.size() && end - first < runRows && result.rows[end].empty()
+               && result.rowids[end - 1] < std::numeric_limits<long long>::max()
+               && result.rowids[end] == result.rowids[end - 1] + 1)
+            ++end;
+        const bool run = end - first > 1;
+        if (!run)
+            while (end < result.rows.size() && end - first < size_t(FileConnection::kRowsReadAtOnce) && result.rows[end].empty())
+                ++end;
+        ColumnRun& r = columnRun;
+        r.column = -1;   // until read whole
+        r.blankOnly = blankOnly;
+        r.first = first;
+        r.runRows = run ? runRows : size_t(FileConnection::kRowsReadAtOnce);
+        r.values.assign(end - first, Variant::Null());
+        r.states.assign(end - first, ColumnRun::Gone);
+        r.transaction = file->transactionNumber();
+        r.version = file->dataVersion();
+        const size_t nk = result.keyColumns.size();
+        const auto take = [&](size_t k, std::vector<Variant>& now) {
+            if (k >= r.values.size())
+                return;
+            if (now.empty()) {
+                r.states[k] = ColumnRun::PassedOver;
+                return;
+            }
+            bool same = now.size() == 1 + nk;
+            for (size_t j = 0; same && j < nk; ++j)
+                same = now[1 + j] == result.keys[(first + k) * nk + j];
+            r.states[k] = same ? ColumnRun::SameRow : ColumnRun::Read;
+            r.values[k] = std::move(now[0]);
+        };
+        if (run) {
+            const long long firstRowid = result.rowids[first];
+            auto& access = file->keptRowAccess(readColumnRunAccess[column], FileConnection::RowWork::ReadRange,
+                                               result.baseTable, columnRead);
+            file->readRange(access, firstRowid, result.rowids[end - 1], [&](long long rowid, std::vector<Variant>& now) {
+                take(static_cast<size_t>(rowid - firstRowid), now);
+            }, blankOnly);
+        } else {
+            const std::vector<long long> rowids(result.rowids.begin() + static_cast<long>(first),
+                                                result.rowids.begin() + static_cast<long>(end));
+            auto& access = file->keptRowAccess(readColumnAccess[column], FileConnection::RowWork::ReadMany,
+                                               result.baseTable, columnRead);
+            file->readRows(access, rowids, [&](long long rowid, std::vector<Variant>& now) {
+                take(static_cast<size_t>(std::find(rowids.begin(), rowids.end(), rowid) - rowids.begin()), now);
+            }, blankOnly);
+        }
+        r.column = column;
+    }
+    // Whether what was read inside transaction `transaction` at the file's
+    // data version `version` is what the file holds now: the transaction
+    // still open (no other connection changed the file since) and nothing
+    // written since but this dynaset's own writes of single rows.
+    bool stillAsRead(long long transaction, long long version) const
+    {
+        return transaction >= 0 && transaction == file->transactionNumber() && seenAt(version);
+    }
+    // The rows of an unread column kept by firstRowWhere: states and
+    // values from row `first` on.
+    struct ColumnRun {
+        enum State : char { Gone, PassedOver, Read, SameRow };   // Read: another row in its place
+        int column = -1;
+        bool blankOnly = false;
+        size_t first = 0;
+        size_t runRows = 0;
+        std::vector<Variant> values;
+        std::vector<State> states;
+        long long transaction = -1;
+        long long version = -1;
+        bool holds(int c, bool blank, size_t row) const
+        {
+            return column == c && blankOnly == blank && row >= first && row < first + values.size();
+        }
+    } columnRun;
+    // The row the last firstRowWhere found unread and still the dynaset's
+    // row, and its column's value, as read inside a transaction.
+    struct Found {
+        long row = -1;
+        int column = -1;
+        Variant value;
+        long long transaction = -1;
+        long long version = -1;
+    } found;
+    // What was read of row i before it was written or the rows moved: no
+    // longer taken for what it holds.
+    void forgetRead(size_t i)
+    {
+        if (columnRun.column >= 0 && i >= columnRun.first && i < columnRun.first + columnRun.values.size())
+            columnRun.column = -1;
+        if (found.row == static_cast<long>(i))
+            found.row = -1;
+    }
+    void forgetReads()
+    {
+        columnRun.column = -1;
+        found.row = -1;
+    }
+    // An edit of a row not read (Edit on the row firstRowWhere found): the
+    // fields set, the others read from the row when first wanted.
+    bool editUnread = false;
+    std::vector<char> bufferSet;
+    void readEditedRow()
+    {
+        fresh(pos);
+        const std::vector<Variant>& row = result.rows[static_cast<size_t>(pos)];
+        for (size_t j = 0; j < buffer.size(); ++j)
+            if (!bufferSet[j])
+                buffer[j] = row[j];
+        editUnread = false;
+    }
+    // The Update of an edit of a row not read when only the column found
+    // was set and the row is still unread and as found: that column
+    // written where it changed; false, with nothing done, otherwise.
+    bool updateUnread()
+    {
+        const auto i = static_cast<size_t>(pos);
+        const int c = found.column;
+        if (found.row != pos || !result.rows[i].empty() || !stillAsRead(found.transaction, found.version))
+            return false;
+        const std::vector<int>& w = writableColumns();
+        if (std::find(w.begin(), w.end(), c) == w.end())
+            return false;
+        for (size_t j = 0; j < bufferSet.size(); ++j)
+            if (bufferSet[j] && static_cast<int>(j) != c)
+                return false;
+        editUnread = false;
+        const Variant& v = buffer[static_cast<size_t>(c)];
+        if (!bufferSet[static_cast<size_t>(c)] || (v == found.value && v.type() == found.value.type()))
+            return true;
+        using dbcore::FileConnection;
+        changedColumns.assign(1, c);
+        changedValues.assign(1, v);
+        Write& write = writeOf(changedColumns);
+        const long long before = file->dataVersion();
+        const bool asWritten = file->updateRow(
+            file->keptRowAccess(write.update, FileConnection::RowWork::Update, result.baseTable, write.names),
+            result.rowids[i], changedValues, &scratch);
+        keepSeenAfterOwnWrite(before);
+        // The value the column now holds, kept for the walk when the write
+        // changed this row alone.
+        if (asWritten && file->dataVersion() == before + 1) {
+            found.value = scratch[0];
+            found.version = file->dataVersion();
+            if (columnRun.holds(c, columnRun.blankOnly, i))
+                columnRun.values[i - columnRun.first] = scratch[0];
+        } else {
+            forgetRead(i);
+        }
+        return true;
     }
     // After this dynaset wrote one table row by its own Update (and read
     // that row again), the rows read since the start of a run of such
@@ -371,10 +507,13 @@ struct RecordsetImpl : dbcore::RowSet {
         ownWritesTo = now;
     }
     // Whether row i holds what the file now holds, as far as this dynaset knows.
-    bool seenNow(size_t i) const
+    bool seenNow(size_t i) const { return seenAt(seen[i]); }
+    // Whether what was read at the file's data version `version` still
+    // holds, as far as this dynaset knows.
+    bool seenAt(long long version) const
     {
         const long long now = file->dataVersion();
-        return seen[i] == now || (now == ownWritesTo && seen[i] >= ownWritesFrom);
+        return version == now || (now == ownWritesTo && version >= ownWritesFrom);
     }
     // The result columns that hold the table's primary key.
     const std::vector<size_t>& primaryKey()
@@ -595,8 +734,11 @@ Variant Field::Value() const
         dbcore::FailNotSupported();
     RecordsetImpl& rs = *d_->rs;
     rs.fieldAt(d_->index);
-    if (rs.editMode != dbEditNone)
+    if (rs.editMode != dbEditNone) {
+        if (rs.editUnread && !rs.bufferSet[static_cast<size_t>(d_->index)])
+            rs.readEditedRow();
         return rs.buffer[static_cast<size_t>(d_->index)];
+    }
     rs.needCurrent();
     rs.fresh(rs.pos);
     return rs.result.rows[static_cast<size_t>(rs.pos)][static_cast<size_t>(d_->index)];
@@ -613,6 +755,8 @@ void Field::setValue(const Variant& value)
     if (rs.result.originColumns[static_cast<size_t>(d_->index)].isEmpty())
         Fail(jeterr::NotUpdatable, QStringLiteral("フィールド '%1' は更新できません。").arg(Name()));
     rs.buffer[static_cast<size_t>(d_->index)] = value;
+    if (rs.editUnread)
+        rs.bufferSet[static_cast<size_t>(d_->index)] = 1;
 }
 
 // --- Fields -----------------------------------------------------------------
@@ -1141,16 +1285,27 @@ void NeedRowStillThere(RecordsetImpl& rs)
 
 void Recordset::Edit()
 {
-    needUpdatable(*d_);
-    d_->needCurrent();
-    NeedRowStillThere(*d_);
-    d_->buffer = d_->result.rows[static_cast<size_t>(d_->pos)];
-    d_->editMode = dbEditInProgress;
+    RecordsetImpl& rs = *d_;
+    needUpdatable(rs);
+    rs.needCurrent();
+    // The row the last FirstRowWhere found among the rows not read, still
+    // there as found: its fields are read when wanted, not for the edit.
+    const auto i = static_cast<size_t>(rs.pos);
+    rs.editUnread = rs.found.row == rs.pos && rs.result.rows[i].empty() && rs.stillAsRead(rs.found.transaction, rs.found.version);
+    if (rs.editUnread) {
+        rs.buffer.assign(rs.result.names.size(), Variant::Null());
+        rs.bufferSet.assign(rs.buffer.size(), 0);
+    } else {
+        NeedRowStillThere(rs);
+        rs.buffer = rs.result.rows[i];
+    }
+    rs.editMode = dbEditInProgress;
 }
 
 void Recordset::AddNew()
 {
     needUpdatable(*d_);
+    d_->editUnread = false;
     d_->buffer.assign(d_->result.names.size(), Variant::Null());
     d_->editMode = dbEditAdd;
 }
@@ -1161,6 +1316,14 @@ void Recordset::Update(int)
     rs.needOpen();
     if (rs.editMode == dbEditNone)
         Fail(jeterr::NoEditInProgress, QStringLiteral("AddNew または Edit を実行していない状態で Update または CancelUpdate を実行しました。"));
+    if (rs.editMode == dbEditInProgress && rs.editUnread) {
+        if (rs.updateUnread()) {
+            rs.editMode = dbEditNone;
+            rs.changed();
+            return;
+        }
+        rs.readEditedRow();
+    }
     // The columns written: in an edit those whose value changed, in a new
     // row those given a value.
     std::vector<int>& changed = rs.changedColumns;
@@ -1185,6 +1348,7 @@ void Recordset::Update(int)
         NeedRowStillThere(rs);
         const auto i = static_cast<size_t>(rs.pos);
         const long long rowid = rs.result.rowids[i];
+        rs.forgetRead(i);
         bool readBack = false;
         if (!changed.empty()) {
             RecordsetImpl::Write& w = rs.writeOf(changed);
@@ -1244,6 +1408,7 @@ void Recordset::Delete()
     const auto i = static_cast<size_t>(d_->pos);
     d_->file->deleteRow(d_->result.baseTable, d_->result.rowids[i]);
     d_->dropHeld(i);
+    d_->forgetReads();
     d_->result.rows.erase(d_->result.rows.begin() + static_cast<long>(i));
     d_->result.rowids.erase(d_->result.rowids.begin() + static_cast<long>(i));
     d_->keys.erase(d_->keys.begin() + static_cast<long>(i));

@@ -172,6 +172,11 @@ public:
     void commit(const QString& level);
     void rollback(const QString& level);
     int transactionDepth() const { return static_cast<int>(savepoints_.size()); }
+    // The transaction open on the file, a number no other transaction of
+    // this connection had; -1 outside one. What this connection reads inside
+    // a transaction no other connection changes until it ends: only this
+    // connection's own writes (dataVersion) may.
+    long long transactionNumber() const;
 
     // Grows with every row written through any handle on the file and with
     // every rollback: rows read at another count may have changed since.
@@ -238,6 +243,7 @@ private:
     bool stale() const;
     QStringList savepoints_;            // open levels, outermost first
     int savepointCount_ = 0;
+    long long transaction_ = -1;        // the number of the open transaction
     long long rollbacks_ = 0;
     QHash<QString, QString> attached_;  // linked file -> its schema name
     bool schemaValid_ = false;

@@ -53,8 +53,15 @@ QString FileConnection::begin()
     transactionLost();
     const QString level = QStringLiteral("tx%1").arg(++savepointCount_);
     exec(QStringLiteral("SAVEPOINT ") + level);
+    if (savepoints_.isEmpty())
+        transaction_ = savepointCount_;
     savepoints_ << level;
     return level;
+}
+
+long long FileConnection::transactionNumber() const
+{
+    return savepoints_.isEmpty() || sqlite3_get_autocommit(db_) ? -1 : transaction_;
 }
 
 // SQLite ends a whole transaction by itself on some failures (a full disk,

@@ -530,6 +530,88 @@ TEST_F(DaoTest, RowsReadLateShowWhatIsStoredThenAndRowsGoneMeanwhile)
     EXPECT_EQ(rs.CellValue(580, rs.Fields(QStringLiteral("得意先名")).OrdinalPosition()).toText(), QStringLiteral("客五八一"));
 }
 
+// A walk that numbers the rows of a large dynaset inside a transaction, as
+// the search does (FirstRowWhere, Edit, one field set, Update): the rows it
+// finds past those held are edited without being read, yet a field not set
+// reads as stored, only the field set is written, a value its column
+// converts reads as stored, and what another handle changed or deleted
+// meanwhile, before the Edit or between it and the Update, shows or is
+// refused as for any row.
+TEST_F(DaoTest, ANumberingWalkEditsRowsNotReadAsStored)
+{
+    constexpr int Rows = 2000;
+    db.Execute(QStringLiteral("ALTER TABLE 見積書テーブル ADD COLUMN 行Ｎｏ LONG"));
+    db.BeginTrans();
+    for (int n = 1; n <= Rows; ++n)
+        db.Execute(QStringLiteral("INSERT into 見積書テーブル(見積書Ｎｏ,得意先名,行Ｎｏ) values (%1, '客%1', %2)")
+                       .arg(n)
+                       .arg(n % 3 ? QStringLiteral("NULL") : QString::number(n)));
+    db.CommitTrans();
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT * from 見積書テーブル order by 見積書Ｎｏ"), dbOpenDynaset);
+    DAO::Field number = rs.Fields(QStringLiteral("行Ｎｏ"));
+    DAO::Field name = rs.Fields(QStringLiteral("得意先名"));
+    const int column = number.OrdinalPosition();
+    const auto misnumbered = [](long row, const Variant& v) { return v.isNull() || v.toText() != QString::number(row + 1); };
+    const auto next = [&](long from) { return rs.FirstRowWhere(from, column, misnumbered); };
+    const auto behind = [&](const QString& sql) {
+        ADODB::Connection cn;
+        cn.Open(Connect(file));
+        cn.Execute(sql);
+        cn.Close();
+    };
+    QStringList numbered, names;
+    db.BeginTrans();
+    for (long row = next(0); row >= 0; row = next(row + 1)) {
+        rs.setAbsolutePosition(row);
+        if (row == 1000) {
+            // Deleted after it was found: refused at the Edit.
+            behind(QStringLiteral("DELETE from 見積書テーブル where 見積書Ｎｏ=1001"));
+            EXPECT_EQ(ErrorOf([&] { rs.Edit(); }), jeterr::RecordDeleted);
+            continue;
+        }
+        rs.Edit();
+        if (row == 1099) {
+            // Deleted between the Edit and the Update: refused at the Update.
+            number = Variant(row + 1);
+            behind(QStringLiteral("DELETE from 見積書テーブル where 見積書Ｎｏ=1100"));
+            EXPECT_EQ(ErrorOf([&] { rs.Update(); }), jeterr::RecordDeleted);
+            rs.CancelUpdate();
+            continue;
+        }
+        if (row == 1200)   // changed by another handle between the Edit and the Update
+            behind(QStringLiteral("UPDATE 見積書テーブル set 得意先名='他の手' where 見積書Ｎｏ=1201"));
+        if (row == 1399 || row == 1698)
+            names << name.Value().toText();   // a field not set, read during the edit
+        // A text the Long column stores as a number.
+        number = row == 1500 ? Variant(QString::number(row + 1)) : Variant(row + 1);
+        rs.Update();
+        numbered << QString::number(row + 1);
+        if (row == 1300)   // renamed by another handle ahead of the walk
+            behind(QStringLiteral("UPDATE 見積書テーブル set 得意先名='先の変更' where 見積書Ｎｏ=1303"));
+    }
+    db.CommitTrans();
+    EXPECT_EQ(names, QStringList({QStringLiteral("客1400"), QStringLiteral("客1699")}));
+    // Every row numbered but the two gone, each written once, none that
+    // held its number already.
+    EXPECT_EQ(numbered.size(), Rows - Rows / 3 - 2);
+    EXPECT_FALSE(numbered.contains(QStringLiteral("3")));
+    EXPECT_EQ(rs.CellValue(1500, column).type(), Variant::Type::Integer);
+    ADODB::Recordset check;
+    ADODB::Connection cn;
+    cn.Open(Connect(file));
+    check.Open(QStringLiteral("SELECT 見積書Ｎｏ, 得意先名, 行Ｎｏ from 見積書テーブル order by 見積書Ｎｏ"), cn);
+    QStringList wrong;
+    for (; !check.Eof(); check.MoveNext()) {
+        const long n = check(QStringLiteral("見積書Ｎｏ")).toInteger();
+        const QString expected = n == 1201 ? QStringLiteral("他の手") : n == 1303 ? QStringLiteral("先の変更") : QStringLiteral("客%1").arg(n);
+        if (check(QStringLiteral("行Ｎｏ")).toInteger() != n || check(QStringLiteral("得意先名")).toText() != expected)
+            wrong << QString::number(n);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char(' ')).toStdString();
+    check.Close();
+    cn.Close();
+}
+
 // The first row whose field passes a test, found past the rows a large
 // dynaset holds read: what CellValue gives there, other handles' writes
 // included, a row gone meanwhile as Null, and the current row left alone.
