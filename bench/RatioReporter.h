@@ -4,9 +4,13 @@
 // ("<work>_Bare" unless the side names another) and their ratio, a table for
 // each measured side; where both report the counter "peak_MB" (the memory
 // their work took at its highest, bench/PeakMemory.h), a table of it too.
-// Run with --benchmark_repetitions, the tables hold the medians.
+// Run with --benchmark_repetitions, the time table holds the medians of the
+// repetitions and their ratio, and beside them the best of each side and
+// the ratio of the bests (bench/Repetitions.h says why that one is the
+// verdict); the memory table holds the medians.
+#include "bench/Repetitions.h"
+
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <benchmark/benchmark.h>
 
@@ -33,28 +37,24 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // Every repetition; the reporter's own aggregates are left aside.
         for (const Run& run : runs) {
-            // With repetitions, the median of them stands for the work.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred) {
-                const QString name = QString::fromStdString(run.run_name.function_name).section('/', 0, 0);
-                if (!median && medians_.contains(name))
-                    continue;
-                if (median)
-                    medians_.insert(name);
-                // In milliseconds, whatever unit the benchmark reports in.
-                times_[name] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                const auto peak = run.counters.find("peak_MB");
-                if (peak != run.counters.end())
-                    peaks_[name] = peak->second.value;
-            }
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const QString name = QString::fromStdString(run.run_name.function_name).section('/', 0, 0);
+            // In milliseconds, whatever unit the benchmark reports in.
+            times_[name].add(run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+            const auto peak = run.counters.find("peak_MB");
+            if (peak != run.counters.end())
+                peaks_[name].add(peak->second.value);
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         for (const Side& side : sides_) {
-            std::printf("\n%-20s %12s %16s %8s\n", "work", side.heading, side.twinHeading, "ratio");
+            std::printf("\n%-20s %12s %16s %8s %12s %12s %8s\n", "work", side.heading, side.twinHeading, "ratio", "best",
+                        "twin best", "ratio");
             for (auto it = times_.cbegin(); it != times_.cend(); ++it) {
                 if (!it.key().endsWith(side.suffix))
                     continue;
@@ -62,7 +62,9 @@ public:
                 const auto bare = times_.constFind(name + side.twin);
                 if (bare == times_.cend())
                     continue;
-                std::printf("%-20s %12.4g %16.4g %7.2fx\n", qPrintable(name), it.value(), *bare, it.value() / *bare);
+                std::printf("%-20s %12.4g %16.4g %7.2fx %12.4g %12.4g %7.2fx\n", qPrintable(name), it->median(),
+                            bare->median(), it->median() / bare->median(), it->best(), bare->best(),
+                            it->best() / bare->best());
             }
             std::printf("\n%-20s %12s %16s %8s\n", "work", "peak MB", "twin peak MB", "ratio");
             for (auto it = peaks_.cbegin(); it != peaks_.cend(); ++it) {
@@ -72,8 +74,8 @@ public:
                 const auto bare = peaks_.constFind(name + side.twin);
                 if (bare == peaks_.cend())
                     continue;
-                std::printf("%-20s %12.1f %16.1f %7.2fx\n", qPrintable(name), it.value(), *bare,
-                            it.value() / std::max(*bare, 0.1));
+                std::printf("%-20s %12.1f %16.1f %7.2fx\n", qPrintable(name), it->median(), bare->median(),
+                            it->median() / std::max(bare->median(), 0.1));
             }
         }
     }
@@ -86,7 +88,6 @@ private:
         const char* twinHeading;
     };
     std::vector<Side> sides_;
-    QMap<QString, double> times_;
-    QMap<QString, double> peaks_;
-    QSet<QString> medians_;
+    QMap<QString, benchreps::Repeated> times_;
+    QMap<QString, benchreps::Repeated> peaks_;
 };

@@ -334,39 +334,37 @@ void RegisterTwinBenchmarks()
 void TwinReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
+    // Every repetition; the reporter's own aggregates are left aside.
     for (const Run& r : runs) {
-        // With repetitions, the median of them stands for the work.
-        const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-        if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred)
+        if (r.run_type != Run::RT_Iteration || r.error_occurred)
             continue;
         const std::string name = r.run_name.function_name;
-        if (!median && medians_.count(name))
-            continue;
-        if (median)
-            medians_.insert(name);
         const auto slash = name.rfind('/');
         if (slash == std::string::npos)
             continue;
         const std::string side = name.substr(slash + 1);
         if (side != "layer" && side != "bare")
             continue;
-        auto& pair = pairs_[name.substr(0, slash)];
-        (side == "layer" ? pair.layer : pair.bare) = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime(), r.time_unit};
+        Times& times = side == "layer" ? pairs_[name.substr(0, slash)].layer : pairs_[name.substr(0, slash)].bare;
+        times.real.add(r.GetAdjustedRealTime());
+        times.cpu.add(r.GetAdjustedCPUTime());
+        times.unit = r.time_unit;
     }
 }
 
 void TwinReporter::Finalize()
 {
     ConsoleReporter::Finalize();
-    std::printf("\n%-22s %14s %14s %8s %14s %14s %8s\n", "layer vs bare", "layer real", "bare real", "ratio", "layer cpu",
-                "bare cpu", "ratio");
+    std::printf("\n%-22s %14s %14s %8s %14s %14s %8s %8s\n", "layer vs bare", "layer real", "bare real", "ratio",
+                "layer cpu", "bare cpu", "ratio", "best");
     for (const auto& [name, p] : pairs_) {
-        if (p.layer.real <= 0 || p.bare.real <= 0)
+        if (p.layer.real.empty() || p.bare.real.empty() || p.bare.real.best() <= 0 || p.bare.cpu.best() <= 0)
             continue;
         const char* unit = benchmark::GetTimeUnitString(p.layer.unit);
-        std::printf("%-22s %11.3f %-2s %11.3f %-2s %7.2fx %11.3f %-2s %11.3f %-2s %7.2fx\n", name.c_str(), p.layer.real, unit,
-                    p.bare.real, unit, p.layer.real / p.bare.real, p.layer.cpu, unit, p.bare.cpu, unit,
-                    p.layer.cpu / p.bare.cpu);
+        std::printf("%-22s %11.3f %-2s %11.3f %-2s %7.2fx %11.3f %-2s %11.3f %-2s %7.2fx %7.2fx\n", name.c_str(),
+                    p.layer.real.median(), unit, p.bare.real.median(), unit,
+                    p.layer.real.median() / p.bare.real.median(), p.layer.cpu.median(), unit, p.bare.cpu.median(), unit,
+                    p.layer.cpu.median() / p.bare.cpu.median(), p.layer.real.best() / p.bare.real.best());
     }
     std::fflush(stdout);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The benchmarks that run beside a bare-SQLite twin, and the reporter that
-// prints each pair's times and their ratio after the usual output.
+// prints each pair's times and their ratio after the usual output: with
+// --benchmark_repetitions, the medians and the ratio of the best repetitions
+// (bench/Repetitions.h).
+#include "bench/Repetitions.h"
+
 #include <map>
-#include <set>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -17,13 +20,11 @@ public:
 
 private:
     struct Times {
-        double real = 0;
-        double cpu = 0;
+        benchreps::Repeated real, cpu;
         benchmark::TimeUnit unit = benchmark::kNanosecond;
     };
     struct Pair {
         Times layer, bare;
     };
     std::map<std::string, Pair> pairs_;
-    std::set<std::string> medians_;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// The times of one benchmark's repetitions, and the two figures the ratio
+// tables print of them: the median, and the best (the shortest).
+//
+// On a shared machine the same fixed work swings: 100 MB through sha256sum,
+// sixty times in a row, took 0.22 s in most runs and up to 0.41 s in a third
+// of them, in stretches of a second or more. Such a stretch only ever slows
+// a run, and it lands on either side of a pair at random, so with a few
+// repetitions the median of one side can sit in a slow stretch and its
+// twin's in a quiet one. The best repetition of each side is the work
+// without the machine's share, measured the same way on both sides: the
+// ratio of the bests is the one to judge a change by, and the ratio of the
+// medians beside it shows how far the run swung.
+#include <algorithm>
+#include <vector>
+
+namespace benchreps {
+
+struct Repeated {
+    std::vector<double> times;
+
+    void add(double time) { times.push_back(time); }
+    bool empty() const { return times.empty(); }
+
+    double median() const
+    {
+        if (times.empty())
+            return 0;
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+    }
+    double best() const { return times.empty() ? 0 : *std::min_element(times.begin(), times.end()); }
+};
+
+} // namespace benchreps
