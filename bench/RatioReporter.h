@@ -37,13 +37,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        // Every repetition; the reporter's own aggregates are left aside.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (!benchreps::Counts(run))
                 continue;
             const QString name = QString::fromStdString(run.run_name.function_name).section('/', 0, 0);
+            benchreps::Repeated& times = times_[name];
+            if (benchreps::AlreadyIn(run, times))
+                continue;
             // In milliseconds, whatever unit the benchmark reports in.
-            times_[name].add(run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+            times.add(run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit));
             const auto peak = run.counters.find("peak_MB");
             if (peak != run.counters.end())
                 peaks_[name].add(peak->second.value);

@@ -11,6 +11,8 @@
 // without the machine's share, measured the same way on both sides: the
 // ratio of the bests is the one to judge a change by, and the ratio of the
 // medians beside it shows how far the run swung.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -33,5 +35,23 @@ struct Repeated {
     }
     double best() const { return times.empty() ? 0 : *std::min_element(times.begin(), times.end()); }
 };
+
+// The runs the tables take: every repetition, and the median of them,
+// which stands for them where the run reports aggregates only
+// (--benchmark_report_aggregates_only); then median and best are that one
+// figure.
+inline bool Counts(const benchmark::BenchmarkReporter::Run& run)
+{
+    using Run = benchmark::BenchmarkReporter::Run;
+    return !run.error_occurred
+        && (run.run_type == Run::RT_Iteration || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"));
+}
+
+// Whether `run` is the median of repetitions already in `times` (the
+// library reports a benchmark's repetitions before their aggregates).
+inline bool AlreadyIn(const benchmark::BenchmarkReporter::Run& run, const Repeated& times)
+{
+    return run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate && !times.empty();
+}
 
 } // namespace benchreps

@@ -334,9 +334,8 @@ void RegisterTwinBenchmarks()
 void TwinReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
-    // Every repetition; the reporter's own aggregates are left aside.
     for (const Run& r : runs) {
-        if (r.run_type != Run::RT_Iteration || r.error_occurred)
+        if (!benchreps::Counts(r))
             continue;
         const std::string name = r.run_name.function_name;
         const auto slash = name.rfind('/');
@@ -346,6 +345,8 @@ void TwinReporter::ReportRuns(const std::vector<Run>& runs)
         if (side != "layer" && side != "bare")
             continue;
         Times& times = side == "layer" ? pairs_[name.substr(0, slash)].layer : pairs_[name.substr(0, slash)].bare;
+        if (benchreps::AlreadyIn(r, times.real))
+            continue;
         times.real.add(r.GetAdjustedRealTime());
         times.cpu.add(r.GetAdjustedCPUTime());
         times.unit = r.time_unit;
