@@ -50,11 +50,19 @@ quickest() {
   echo "$best"
 }
 
+# Every binary runs; the run fails when any of them did.
+failed=()
 for name in "${names[@]}"; do
   cpu=$(quickest)
   echo "bench_$name on processor $cpu, $REPS repetitions"
   QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} taskset -c "$cpu" \
     "$BUILD_DIR/bench/$name/bench_$name" --benchmark_repetitions="$REPS" \
-    --benchmark_enable_random_interleaving=true >"$OUT/$name.txt" 2>&1 ||
-    echo "bench_$name failed: see $OUT/$name.txt"
+    --benchmark_enable_random_interleaving=true >"$OUT/$name.txt" 2>&1 || {
+    echo "bench_$name failed: see $OUT/$name.txt" >&2
+    failed+=("$name")
+  }
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
