@@ -39,16 +39,14 @@ void FillUnitList(QComboBox* combo)
 {
     const QString shown = Text(combo);
     Clear(combo);
-    DAO::Recordset rs = DaoDb.OpenRecordset(QStringLiteral("SELECT 単位 FROM 単位テーブル ORDER BY Ｎｏ"), dbOpenSnapshot);
     QStringList units;
-    if (!rs.Eof())
-        units.append(QStringLiteral("　　　　"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString unit = NzText(rs(QStringLiteral("単位")));
+    DaoDb.EachRow(QStringLiteral("SELECT 単位 FROM 単位テーブル ORDER BY Ｎｏ"), [&units](const std::vector<Variant>& row) {
+        if (units.isEmpty())
+            units.append(QStringLiteral("　　　　"));
+        const QString unit = NzText(row[0]);
         if (!unit.isEmpty())
             units.append(RightAlignUnit(unit));
-    }
-    rs.Close();
+    });
     AddItems(combo, units);
     Text(combo, RightAlignUnit(shown));
 }

@@ -1530,6 +1530,11 @@ Recordset Database::OpenRecordset(const QString& source, int type, int options)
     return rs;
 }
 
+void Database::EachRow(const QString& source, const std::function<void(const std::vector<Variant>&)>& each)
+{
+    needDb(d_).needFile().eachRow(dbcore::SelectOf(source), dbcore::LikeFlavour::Dao, each);
+}
+
 void Database::Execute(const QString& sql, int options)
 {
     DatabaseImpl& db = needDb(d_);

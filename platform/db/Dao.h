@@ -260,6 +260,11 @@ public:
     // type: dbOpenDynaset (default), dbOpenSnapshot, dbOpenTable (a table
     // name), dbOpenForwardOnly. A table name alone opens all its rows.
     Recordset OpenRecordset(const QString& source, int type = dbOpenDynaset, int options = 0);
+    // The rows of a query (or of a whole table) handed to `each` in turn,
+    // their values in the order of its columns, one row at a time and none
+    // kept: a list filled from a table reads it without a recordset holding
+    // every row. Raises as OpenRecordset does.
+    void EachRow(const QString& source, const std::function<void(const std::vector<Variant>&)>& each);
     // Without dbFailOnError a row that a key or a rule refuses is skipped
     // without an error; with it the statement fails as a whole and raises.
     // Errors of syntax or unknown names always raise.

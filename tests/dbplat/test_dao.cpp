@@ -298,6 +298,46 @@ TEST_F(DaoTest, ExecuteSkipsRefusedRowsUnlessFailOnError)
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("SELECT * from 見積書テーブル")).RecordCount(), 0);
 }
 
+// EachRow hands over, one row at a time, what a snapshot of the same query
+// holds, in its order, in the DAO flavour of Like; it fails as
+// OpenRecordset does and holds no rows.
+TEST_F(DaoTest, EachRowGivesWhatTheSnapshotHolds)
+{
+    db.Execute(QStringLiteral("INSERT into 備考テーブル(Ｎｏ,備考内容) values (10, NULL)"));
+    const QString query = QStringLiteral("SELECT 備考内容, Ｎｏ from 備考テーブル order by Ｎｏ desc");
+    std::vector<std::vector<Variant>> rows;
+    const long heldBefore = DAO::RowsHeld();
+    db.EachRow(query, [&](const std::vector<Variant>& row) {
+        EXPECT_EQ(DAO::RowsHeld(), heldBefore);
+        rows.push_back(row);
+    });
+    auto rs = db.OpenRecordset(query, dbOpenSnapshot);
+    rs.MoveLast();
+    ASSERT_EQ(long(rows.size()), rs.RecordCount());
+    rs.MoveFirst();
+    for (const std::vector<Variant>& row : rows) {
+        ASSERT_EQ(row.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(row[size_t(i)].type(), rs.Fields(i).Value().type());
+            EXPECT_EQ(row[size_t(i)].toText(), rs.Fields(i).Value().toText());
+        }
+        rs.MoveNext();
+    }
+    rs.Close();
+    EXPECT_TRUE(rows.front()[0].isNull());
+    EXPECT_EQ(rows.back()[0].toText(), QStringLiteral("雨天順延"));
+    QStringList liked;
+    db.EachRow(QStringLiteral("SELECT 備考内容 from 備考テーブル where 備考内容 like '*品' order by Ｎｏ"),
+               [&](const std::vector<Variant>& row) { liked << row[0].toText(); });
+    EXPECT_EQ(liked, daoMatches(QStringLiteral("*品")));
+    EXPECT_EQ(liked, QStringList{QStringLiteral("特価*品")});
+    const QString bad = QStringLiteral("SELECT ない列 from 備考テーブル");
+    EXPECT_EQ(ErrorOf([&] { db.EachRow(bad, [](const std::vector<Variant>&) {}); }),
+              ErrorOf([&] { db.OpenRecordset(bad, dbOpenSnapshot); }));
+    db.Close();
+    EXPECT_NE(ErrorOf([&] { db.EachRow(query, [](const std::vector<Variant>&) {}); }), 0);
+}
+
 TEST_F(DaoTest, LikeInTheDaoFlavour)
 {
     const struct {
