@@ -118,24 +118,23 @@ void SETTEK::ShowCodeRecord()
             const bool carried = carryOver_ && Trim(Text(ui.txtKykNa)).isEmpty();
             if (carried)
                 Text(ui.txtKykNa, carryText_);
+            // Each box shows what the slot's row holds, an empty box for a
+            // Null, never what it showed of the slot before: 登録 stores
+            // what the boxes show.
             const Variant unit = rs(UnitField);
             const Variant price = rs(PriceField);
             if (unit.isNull()) {
-                // A slot never registered: no unit, and no price either.
                 Text(ui.CmbTani, QString());
-                Text(ui.txtTel1, QString());
+            } else if (carried) {
+                Text(ui.CmbTani, carryUnit_);
             } else {
-                if (carried) {
-                    Text(ui.CmbTani, carryUnit_);
-                } else {
-                    Text(ui.CmbTani, RightAlignUnit(unit.toText()));
-                    carryUnit_ = Text(ui.CmbTani);
-                }
-                if (carried)
-                    Text(ui.txtTel1, carryPrice_);
-                else if (!price.isNull())
-                    Text(ui.txtTel1, price.toText());
+                Text(ui.CmbTani, RightAlignUnit(unit.toText()));
+                carryUnit_ = Text(ui.CmbTani);
             }
+            if (carried)
+                Text(ui.txtTel1, carryPrice_);
+            else
+                Text(ui.txtTel1, price.isNull() ? QString() : price.toText());
             if (carried) {
                 if (Text(ui.CmbTani).isEmpty())
                     Text(ui.CmbTani, carryUnit_);

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 
 #include <sqlite3.h>
 
@@ -176,6 +177,46 @@ TEST_F(ItemMasterTest, RegisterStoresTheTrimmedFieldsAndThePriceTyped)
     Register(f, QStringLiteral("6"), QStringLiteral("組立"), QStringLiteral("一式以上"), QString());
     EXPECT_EQ(script->prompts(), QStringList{QStringLiteral("単位は全角３文字（半角６文字）以内で入力して下さい。")});
     EXPECT_EQ(Stored(6).unit, QStringLiteral("一式以"));
+}
+
+// A slot shows what its row holds: a price the row lacks is an empty box,
+// not the price of the slot the list passed before, and 登録 stores no
+// price but what the boxes show.
+TEST_F(ItemMasterTest, ASlotWithoutAPriceShowsAnEmptyBoxAndRegistersNoneOfAnother)
+{
+    // Slot 6 holds a unit (the empty one) and no price, as rows an earlier
+    // version wrote do.
+    DaoDb.Execute(QStringLiteral("UPDATE 摘要テーブル SET 初期単位 = '' WHERE コード = 6"));
+    SETTEK& f = Open();
+    const char* prices[] = {"100", "200", "300", "400", "950"};
+    for (int code = 1; code <= 5; ++code)
+        Register(f, QString::number(code), QStringLiteral("品目%1").arg(code), QStringLiteral("ｍ"),
+                 QString::fromUtf8(prices[code - 1]));
+    Press(f, Qt::Key_Escape);
+
+    SETTEK& again = Open();
+    EXPECT_EQ(CodeLabel(again), QStringLiteral("006"));
+    EXPECT_EQ(Trim(Text(TextBox(again))), QString());
+    EXPECT_EQ(Trim(Text(Unit(again))), QString());
+    EXPECT_EQ(Text(Price(again)), QString());
+    QTest::mouseClick(TextBox(again), Qt::LeftButton);
+    ProcessPending();
+    Type(TextBox(again), QStringLiteral("足場解体"));
+    Press(again, Qt::Key_F9);
+    EXPECT_EQ(Stored(6), (Item{QStringLiteral("足場解体"), QString(), QStringLiteral("0")}));
+
+    // The list's own moves show each slot's price, or none.
+    SetItem(7, QStringLiteral("運搬"), QStringLiteral("式"), QStringLiteral("NULL"));
+    Form::SetFocus(Control<Grid>(again, "dbgTek"));
+    ProcessPending();
+    for (const auto& [key, code, price] : {std::tuple{Qt::Key_Up, "5", "950"}, std::tuple{Qt::Key_Down, "6", "0"},
+                                           std::tuple{Qt::Key_Down, "7", ""}, std::tuple{Qt::Key_Up, "6", "0"}}) {
+        SCOPED_TRACE(code);
+        Press(again, key);
+        EXPECT_EQ(Trim(Text(CodeBox(again))), QString::fromUtf8(code).rightJustified(3, QLatin1Char('0')));
+        EXPECT_EQ(Text(Price(again)), QString::fromUtf8(price));
+    }
+    EXPECT_TRUE(script->boxes().isEmpty());
 }
 
 TEST_F(ItemMasterTest, FieldKeysMoveBetweenTheBoxesAndTheUnitIsRightAlignedOnLeaving)
