@@ -263,6 +263,11 @@ void SETKoji::Command2_Click()
 
 void SETKoji::RowChangeDone()
 {
+    // The walk of a showing to the first free slot leaves the focus in NO=,
+    // as in the other masters: a number typed then goes into the code box,
+    // never into the name.
+    if (Walking())
+        return;
     if (ui.txtKykNa->isEnabled() && Visible(ui.txtKykNa)) {
         SetFocus(ui.txtKykNa);
         if (!Walking())

@@ -37,7 +37,8 @@ protected:
     void ClearSlot(long code) override;
     void ClearAllSlots() override;
     void AllDeleteDone() override;
-    // Every row change of the list ends with the focus in the name box.
+    // Every row change of the list but those of a showing's walk to its free
+    // slot ends with the focus in the name box.
     void RowChangeDone() override;
 
 private:

@@ -75,6 +75,8 @@ TEST_F(FirstFocusTest, EachMasterOpensOnItsFirstFreeSlotMarkedAloneWithItsColumn
         vb::Form& f = c.open(*this, c.key);
         auto* list = Control<Grid>(f, c.list);
         EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("4"));
+        // The walk past the taken slots leaves the focus in NO=.
+        EXPECT_EQ(f.ActiveControl(), CodeBox(f));
         ASSERT_EQ(list->SelBookmarks().Count(), 1);
         EXPECT_EQ(list->SelBookmarks().Item(0), list->Bookmark());
         // Both columns lie inside the list: no horizontal scroll bar.

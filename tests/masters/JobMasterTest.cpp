@@ -78,14 +78,34 @@ TEST_F(JobMasterTest, OpensFromF8OnTheFirstFreeSlotWithItsCaptions)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
+// Opened on a free slot further down, the form has the focus in NO= as the
+// other masters do: a number typed and Enter show its slot, and the Enter
+// after it reaches 登録 without registering the number as a name.
+TEST_F(JobMasterTest, OpensWithTheFocusInNoEvenAfterPassingTakenSlots)
+{
+    for (long code = 1; code <= 4; ++code)
+        SetJob(code, QStringLiteral("工事名 = '現場%1'").arg(code));
+    const auto before = Names();
+    SETKoji& f = Open();
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("005"));
+    EXPECT_EQ(f.ActiveControl(), CodeBox(f));
+    Type(f.ActiveControl(), QStringLiteral("5"));
+    Press(f, Qt::Key_Return);
+    EXPECT_EQ(f.ActiveControl(), TextBox(f));
+    Press(f, Qt::Key_Return);
+    EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "btnRejist"));
+    EXPECT_EQ(Names(), before);
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
 TEST_F(JobMasterTest, EveryRowChangeOfTheListEndsWithTheFocusInTheNameBox)
 {
     for (long code = 1; code <= 3; ++code)
         SetJob(code, QStringLiteral("工事名 = '現場%1'").arg(code));
     SETKoji& f = Open();
     Grid* list = List(f);
-    // The activation's moves to the free slot 4 were row changes.
-    EXPECT_EQ(f.ActiveControl(), TextBox(f));
+    // The activation's walk to the free slot 4 leaves the focus in NO=.
+    EXPECT_EQ(f.ActiveControl(), CodeBox(f));
     EXPECT_EQ(CodeLabel(f), QStringLiteral("004"));
 
     // A click on a row: its slot shown, the focus in the name box.
