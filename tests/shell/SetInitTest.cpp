@@ -7,6 +7,7 @@
 #include "print/PrinterSetting.h"
 #include "shell/SetInit.h"
 #include "tests/support/HostileTexts.h"
+#include "tests/support/InputHints.h"
 #include "tests/support/Typing.h"
 
 #include <QClipboard>
@@ -567,6 +568,28 @@ TEST_F(SetInitTest, EveryBoxTakesItsLimitInBytes)
         Text(box, QString());
         Type(box, wide);
         EXPECT_EQ(box->text(), c.limit ? wide.left(c.limit / 2) : wide) << c.box;
+    }
+}
+
+// The full-width characters a hint names are as many as its box takes, one
+// more is not taken.
+TEST_F(SetInitTest, EachHintNamesTheFullWidthCharactersItsBoxTakes)
+{
+    SetInit& form = Open();
+    const std::pair<const char*, const char*> hinted[] = {
+        {"Label27", "txtKykNa"},    {"Label8", "Meisyo1"},  {"Label26", "txtAddress1"},
+        {"Label25", "txtAddress2"}, {"Label10", "Meisyo2"}, {"Label11", "txtAddress3"},
+    };
+    for (const auto& [hint, name] : hinted) {
+        SCOPED_TRACE(name);
+        const int limit = HintedFullWidth(Caption(Control<QWidget>(form, hint)));
+        ASSERT_GT(limit, 0);
+        QLineEdit* box = Control<QLineEdit>(form, name);
+        Form::SetFocus(box);
+        ProcessPending();
+        Text(box, QString());
+        Type(box, QString(limit + 1, QChar(u'漢')));
+        EXPECT_EQ(box->text(), QString(limit, QChar(u'漢')));
     }
 }
 
