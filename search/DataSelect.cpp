@@ -124,7 +124,7 @@ private:
 DataSelect::DataSelect()
     : controls_(std::make_unique<Ui::DataSelect>()),
       ui(*controls_),
-      commands_(this, CommandLatch::Input::Dropped, [this](bool held) { ShowButtons(!held); })
+      commands_(this, CommandLatch::Input::TypingKept, [this](bool held) { ShowButtons(!held); })
 {
     ui.setupUi(this);
     Option1 = Array<QRadioButton>(QStringLiteral("Option1"));

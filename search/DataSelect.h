@@ -221,7 +221,9 @@ private:
     std::vector<QString> jobNames_;
     // The lock of the long commands, from the start of each to every way out
     // of it: the command buttons are disabled and DbBusy is set while it is
-    // held, and the keys and clicks made meanwhile are dropped.
+    // held. The clicks, function keys and Esc made meanwhile are dropped;
+    // what was typed (characters, Enter, the editing keys) reaches the box
+    // that has the focus once the command has ended.
     vb::CommandLatch commands_;
     // Set while the code fills a list or selects an option: the click it
     // raises is no choice of the user.

@@ -16,7 +16,7 @@ CommandLatch::~CommandLatch()
 {
     // A run that outlives the form gives the latch back without calling
     // into the form.
-    if (state_->runs > 0 && state_->input == Input::Dropped)
+    if (state_->runs > 0 && state_->input != Input::Kept)
         Runtime::instance().endDroppingInput(state_->window);
     state_->onHeld = nullptr;
     state_->window = nullptr;
@@ -34,8 +34,8 @@ void CommandLatch::Take(State& state)
 {
     if (state.runs++ > 0)
         return;
-    if (state.input == Input::Dropped && state.window)
-        Runtime::instance().beginDroppingInput(state.window);
+    if (state.input != Input::Kept && state.window)
+        Runtime::instance().beginDroppingInput(state.window, state.input == Input::TypingKept);
     if (state.onHeld)
         state.onHeld(true);
 }
@@ -44,7 +44,7 @@ void CommandLatch::Give(State& state)
 {
     if (--state.runs > 0)
         return;
-    if (state.input == Input::Dropped && state.window)
+    if (state.input != Input::Kept && state.window)
         Runtime::instance().endDroppingInput(state.window);
     if (state.onHeld)
         state.onHeld(false);

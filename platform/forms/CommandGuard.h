@@ -23,14 +23,18 @@
 // commands hold it as nested runs, so that one command may run another one
 // under the same lock:
 //
-//   vb::CommandLatch lock_{this, vb::CommandLatch::Input::Dropped,
+//   vb::CommandLatch lock_{this, vb::CommandLatch::Input::TypingKept,
 //                          [this](bool held) { ShowButtons(!held); }};
 //   const vb::CommandRun run(lock_, vb::CommandRun::Nested);
 //
 // With Input::Dropped the keys and clicks made on the form while the lock
 // was held are dropped when they reach the program afterwards (the runtime
 // holds input back while a command runs), instead of starting a command once
-// the lock is given back.
+// the lock is given back. With Input::TypingKept only the typing made
+// meanwhile comes through: characters, Enter, Tab and the keys that edit a
+// line (Backspace, Delete, Left, Right, Home, End) reach, in the order typed,
+// the control that has the focus once the command has ended; function keys,
+// Esc, the other keys, keys with Ctrl or Alt and clicks are dropped.
 #include <functional>
 #include <memory>
 
@@ -40,12 +44,12 @@ namespace vb {
 
 class CommandLatch {
 public:
-    enum class Input { Kept, Dropped };
+    enum class Input { Kept, Dropped, TypingKept };
 
     CommandLatch() : state_(std::make_shared<State>()) {}
-    // `window`: the form whose input Input::Dropped drops; `onHeld(true)`
-    // runs when the latch is first taken, `onHeld(false)` when its last run
-    // gives it back.
+    // `window`: the form whose input Input::Dropped (or TypingKept) drops;
+    // `onHeld(true)` runs when the latch is first taken, `onHeld(false)` when
+    // its last run gives it back.
     CommandLatch(QWidget* window, Input input, std::function<void(bool)> onHeld = {});
     ~CommandLatch();
     CommandLatch(const CommandLatch&) = delete;

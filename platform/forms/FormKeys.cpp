@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 namespace vb {
@@ -104,6 +105,26 @@ struct KeyJob {
     bool autoRepeat;
     int count;
 };
+
+// A key that types into a box or edits the line typed: a character (with
+// no Ctrl or Alt), Enter, Tab, and Backspace, Delete and the moves along a
+// line. Function keys, Esc and the keys that move in a list or a grid are
+// none.
+bool TypingKey(const QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+    case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_Home: case Qt::Key_End:
+        return true;
+    default:
+        break;
+    }
+    const QString text = e->text();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isPrint(); });
+}
 
 void Deliver(QWidget* receiver, const KeyJob& k, const QString& text)
 {
@@ -331,7 +352,8 @@ bool Runtime::inputTaken(QObject* watched, QEvent* event)
         return span.window && static_cast<QObject*>(span.window->windowHandle()) == watched;
     };
     if (type == QEvent::InputMethod)
-        return droppedSpans.isEmpty() || !spanOf(droppedSpans.last()) || inputClock() > droppedSpans.last().to;
+        return droppedSpans.isEmpty() || !spanOf(droppedSpans.last()) || droppedSpans.last().keepsTyping
+            || inputClock() > droppedSpans.last().to;
     auto* input = static_cast<QInputEvent*>(event);
     const quint64 t = input->timestamp();
     if (type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease) {
@@ -353,8 +375,11 @@ bool Runtime::inputTaken(QObject* watched, QEvent* event)
         noteInput(t);
         return true;
     }
+    // Typing made during a span that keeps it is taken as if typed
+    // afterwards: it reaches the control that has the focus now.
     for (const InputSpan& span : droppedSpans) {
-        if (spanOf(span) && t >= span.from && t <= span.to) {
+        if (spanOf(span) && t >= span.from && t <= span.to
+            && !(span.keepsTyping && type == QEvent::KeyPress && TypingKey(static_cast<QKeyEvent*>(event)))) {
             if (type == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 if (!droppedKeys.contains(key))
@@ -385,9 +410,9 @@ quint64 Runtime::inputClock() const
     return inputTime + quint64(inputSeen.isValid() ? inputSeen.elapsed() : 0);
 }
 
-void Runtime::beginDroppingInput(QWidget* window)
+void Runtime::beginDroppingInput(QWidget* window, bool keepTyping)
 {
-    droppedSpans.append({QPointer<QWidget>(window), inputClock(), std::numeric_limits<quint64>::max()});
+    droppedSpans.append({QPointer<QWidget>(window), inputClock(), std::numeric_limits<quint64>::max(), keepTyping});
     while (droppedSpans.size() > 8)
         droppedSpans.removeFirst();
 }

@@ -52,8 +52,9 @@ public:
     // lock that drops its input was held (CommandGuard.h).
     bool inputTaken(QObject* watched, QEvent* event);
     // The span of a lock that drops its input: from its first take to its
-    // last give.
-    void beginDroppingInput(QWidget* window);
+    // last give. `keepTyping`: the typing made meanwhile is taken all the
+    // same (CommandLatch::Input::TypingKept).
+    void beginDroppingInput(QWidget* window, bool keepTyping = false);
     void endDroppingInput(QWidget* window);
     void noteInput(quint64 timestamp);
     quint64 inputClock() const;
@@ -82,6 +83,7 @@ public:
     struct InputSpan {
         QPointer<QWidget> window;
         quint64 from, to;
+        bool keepsTyping;
     };
     QList<InputSpan> droppedSpans;
     // The newest timestamp of input the program took, the time of the lock

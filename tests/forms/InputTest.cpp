@@ -1,8 +1,10 @@
 // Keys, focus and the controls' values as the forms' code sees them.
 #include "TestForms.h"
 #include "platform/base/Variant.h"
+#include "platform/forms/CommandGuard.h"
 #include "platform/forms/FileLists.h"
 #include "tests/support/TempDrive.h"
+#include "tests/support/WindowInput.h"
 #include <QDir>
 #include <QFile>
 
@@ -20,6 +22,7 @@
 #include <QWindow>
 #include <QAbstractItemView>
 #include <QSignalBlocker>
+#include <QThread>
 // The platform's queue of input events, which the keyboard fills (QTest hands
 // its keys to the widgets at once, past that queue).
 #include <qpa/qwindowsysteminterface.h>
@@ -424,6 +427,73 @@ TEST_F(Input, KeysTypedWhileACommandRunsWaitUntilItHasEnded)
                                    "F1:txtA_KeyPress:120", "F1:Form_KeyUp:88:0", "F1:txtA_KeyUp:88:0",
                                    "F1:Form_KeyDown:89:0", "F1:txtA_KeyDown:89:0", "F1:Form_KeyPress:121",
                                    "F1:txtA_KeyPress:121", "F1:Form_KeyUp:89:0", "F1:txtA_KeyUp:89:0"}));
+}
+
+TEST_F(Input, ALockThatKeepsTypingDropsTheOtherInputMadeWhileItWasHeld)
+{
+    // F2 in the first box starts a command that holds a lock of the form
+    // while it lets events run; meanwhile the user types, presses function
+    // keys, Esc, Down and Ctrl+A, and clicks cmdGo. Typing comes through, in
+    // its order, once the command has ended (with TypingKept); the rest never
+    // reaches the program.
+    struct Case {
+        CommandLatch::Input input;
+        QString text;           // of the box afterwards
+        QStringList keyDowns;   // of the box, after the command's F2
+    };
+    const Case cases[] = {
+        {CommandLatch::Input::TypingKept, QStringLiteral("xy"),
+         {"F1:txtA_KeyDown:88:0", "F1:txtA_KeyDown:90:0", "F1:txtA_KeyDown:8:0", "F1:txtA_KeyDown:37:0",
+          "F1:txtA_KeyDown:39:0", "F1:txtA_KeyDown:89:0", "F1:txtA_KeyDown:13:0"}},
+        {CommandLatch::Input::Dropped, QString(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.input));
+        form->ui.txtA->clear();
+        Form::SetFocus(form->ui.txtA);
+        ProcessPending();
+        CommandLatch latch(&*form, c.input);
+        form->onKeyDownA = [&](int& KeyCode, int) {
+            if (KeyCode != vbKeyF2)
+                return;
+            const CommandRun run(latch);
+            // Input times count milliseconds: what follows is made while the
+            // lock is held, and the command goes on after it.
+            QThread::msleep(2);
+            WindowKey(*form, Qt::Key_X, QStringLiteral("x"));
+            WindowKey(*form, Qt::Key_F5);
+            WindowKey(*form, Qt::Key_Z, QStringLiteral("z"));
+            WindowKey(*form, Qt::Key_Escape, QStringLiteral("\x1b"));
+            WindowKey(*form, Qt::Key_Backspace, QStringLiteral("\b"));
+            WindowKey(*form, Qt::Key_Down);
+            WindowKey(*form, Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+            WindowKey(*form, Qt::Key_Left);
+            WindowKey(*form, Qt::Key_Right);
+            WindowKey(*form, Qt::Key_Y, QStringLiteral("y"));
+            WindowClick(*form->ui.cmdGo);
+            WindowKey(*form, Qt::Key_Return, QStringLiteral("\r"));
+            DoEvents();
+            QThread::msleep(2);
+            DoEvents();
+            form->log("command ends");
+        };
+        EventLog().clear();
+        WindowKey(*form, Qt::Key_F2);
+        DeliverInput();
+        form->onKeyDownA = nullptr;
+        const QStringList log = EventLog();
+        const qsizetype ended = log.indexOf("F1:command ends");
+        ASSERT_NE(ended, -1);
+        EXPECT_EQ(log.mid(ended + 1).filter("KeyDown"), c.keyDowns);
+        EXPECT_EQ(form->ui.txtA->text(), c.text);
+        EXPECT_FALSE(log.contains("F1:cmdGo_Click"));
+        EXPECT_TRUE(form->ui.txtA->hasFocus());
+    }
+    // A click made once the lock is given back clicks.
+    QThread::msleep(2);
+    WindowClick(*form->ui.cmdGo);
+    DeliverInput();
+    EXPECT_TRUE(EventLog().contains("F1:cmdGo_Click"));
 }
 
 TEST_F(Input, ValuesSetInCodeRaiseTheirEvents)

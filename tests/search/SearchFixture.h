@@ -14,7 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 class SearchTest : public ShellTest {
@@ -170,6 +174,34 @@ protected:
             Type(box, parts[i++]);
         }
     }
+
+    // Runs `act` once, as soon as a command holds the button lock (a timer
+    // that ticks while the command lets events run). The ticks go on while
+    // the caller holds the flag returned and it is true: none reaches a later
+    // step, nor the caller's locals once it has ended.
+    static std::shared_ptr<bool> WhenLocked(const DataSelect& f, std::function<void()> act)
+    {
+        struct Watch {
+            bool alive = true;
+            std::function<void()> tick;
+        };
+        const auto watch = std::make_shared<Watch>();
+        watch->tick = [&f, act = std::move(act), held = std::weak_ptr(watch)] {
+            const auto w = held.lock();
+            if (!w || !w->alive)
+                return;
+            if (f.ButtonsLocked())
+                act();
+            else
+                QTimer::singleShot(0, &f, w->tick);
+        };
+        QTimer::singleShot(0, &f, watch->tick);
+        return std::shared_ptr<bool>(watch, &watch->alive);
+    }
+    // Input times count milliseconds: a key made in the millisecond the last
+    // command ended in counts as made while it ran. A user's next key comes
+    // later; so do the test's.
+    static void AfterTheLastCommand() { QThread::msleep(2); }
 
     void NewScript()
     {

@@ -3,14 +3,10 @@
 // the clicks and keys that reach it while a command of its own runs.
 #include "entry/Quarvelsho.h"
 #include "tests/search/SearchFixture.h"
+#include "tests/support/WindowInput.h"
 #include "view/DispPrint.h"
 
 #include <QAction>
-#include <QThread>
-#include <QTimer>
-
-#include <functional>
-#include <qpa/qwindowsysteminterface.h>
 
 using namespace vb;
 
@@ -162,53 +158,20 @@ TEST_F(SearchFlowTest, TheScreensHandOverAgainAndAgainInAnyOrder)
     }
 }
 
-// Input times count milliseconds: a key made in the millisecond the last
-// command ended in counts as made while it ran, and is dropped. A user's
-// next key comes later; so do the test's.
-static void AfterTheLastCommand()
-{
-    QThread::msleep(2);
-}
-
 TEST_F(SearchFlowTest, KeysPressedWhileASearchRunsDoNothing)
 {
     DataSelect& f = Open();
     Form::SetFocus(ResultGrid(f));
     ProcessPending();
-    // Keys as the window system delivers them: to the window, queued.
-    auto windowKey = [&f](Qt::Key key) {
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(f.windowHandle(), type,
-                                                                                            key, Qt::NoModifier);
-    };
-    auto deliver = [] {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            ProcessPending();
-        }
-    };
     // F12 (削除) and F1 (個別修正) reach the window while the search started
     // by F9, then by F2, lets events run.
     for (Qt::Key start : {Qt::Key_F9, Qt::Key_F2}) {
         for (Qt::Key during : {Qt::Key_F12, Qt::Key_F1}) {
             SCOPED_TRACE(QStringLiteral("%1 during %2").arg(int(during)).arg(int(start)).toStdString());
-            // Pressed once the search runs. The timers it waits by hold
-            // what they use and stop with the round: none of them may reach
-            // a later round, nor this round's locals once it has ended.
-            const auto round = std::make_shared<bool>(true);
-            const auto pressDuring = std::make_shared<std::function<void()>>();
-            *pressDuring = [&f, windowKey, during, round, again = std::weak_ptr(pressDuring)] {
-                if (!*round)
-                    return;
-                if (f.ButtonsLocked())
-                    windowKey(during);
-                else if (const auto next = again.lock())
-                    QTimer::singleShot(0, &f, *next);
-            };
-            QTimer::singleShot(0, &f, *pressDuring);
+            const auto round = WhenLocked(f, [&f, during] { WindowKey(f, during); });
             AfterTheLastCommand();
-            windowKey(start);
-            deliver();
+            WindowKey(f, start);
+            DeliverInput();
             *round = false;
             EXPECT_TRUE(script->boxes().isEmpty());
             EXPECT_TRUE(f.Visible());
@@ -219,8 +182,8 @@ TEST_F(SearchFlowTest, KeysPressedWhileASearchRunsDoNothing)
     // Keys pressed after the search are taken as before.
     script->answer(vbCancel);
     AfterTheLastCommand();
-    windowKey(Qt::Key_F12);
-    deliver();
+    WindowKey(f, Qt::Key_F12);
+    DeliverInput();
     ASSERT_EQ(script->boxes().size(), 1);
     EXPECT_TRUE(script->boxes()[0].prompt.endsWith(QStringLiteral("のデータを削除しますか？")));
     ExpectAlive("keys during a search");

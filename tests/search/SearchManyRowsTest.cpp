@@ -4,6 +4,7 @@
 #include "platform/db/Dao.h"
 #include "platform/db/Transaction.h"
 #include "tests/search/SearchFixture.h"
+#include "tests/support/WindowInput.h"
 
 using namespace vb;
 
@@ -122,4 +123,82 @@ TEST_F(SearchTest, EveryChangeOfTheListHoldsOneResultAtATime)
     }
     EXPECT_EQ(f.ResultCount, Documents);
     EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+// Type-ahead: Enter in the job list searches the long list, and the user
+// types on while it runs. What was typed reaches the date boxes after the
+// search, in its order, from the start year on, where the Enter puts the
+// focus; the function keys and Esc typed meanwhile do nothing (no search,
+// no question). The same every time.
+TEST_F(SearchTest, KeysTypedWhileTheJobListsEnterSearchesFillTheDateRowsAfterIt)
+{
+    StoreManyEstimates();
+    DataSelect& f = Open();
+    struct Case {
+        const char* keys;         // typed while the search runs
+        const char* start;        // the start row's boxes afterwards
+        const char* end;          // the end row's
+        const char* dates;        // the range read
+    };
+    const Case cases[] = {
+        {"6 Return 1 Return 2 Return 6 Return 3 Return 4 Return F9", "06/01/02", "06/03/04", "2024/01/02-2024/03/04"},
+        // Backspace edits; the end row left empty takes the start.
+        {"7 Back 6 Return 1 Return Esc 2 Return F12 Return Return Return F2", "06/01/02", "06/01/02",
+         "2024/01/02-2024/01/02"},
+    };
+    auto key = [](const QString& name) -> std::pair<Qt::Key, QString> {
+        if (name == QLatin1String("Return"))
+            return {Qt::Key_Return, QStringLiteral("\r")};
+        if (name == QLatin1String("Back"))
+            return {Qt::Key_Backspace, QStringLiteral("\b")};
+        if (name == QLatin1String("Esc"))
+            return {Qt::Key_Escape, QStringLiteral("\x1b")};
+        if (name.startsWith(QLatin1Char('F')))
+            return {Qt::Key(Qt::Key_F1 + name.mid(1).toInt() - 1), QString()};
+        return {Qt::Key(Qt::Key_0 + name.toInt()), name};
+    };
+    auto row = [&f](int r) {
+        return QStringList{Text(DateBox(f, "txtYear", r)), Text(DateBox(f, "txtMonth", r)),
+                           Text(DateBox(f, "txtDay", r))}
+            .join(QLatin1Char('/'))
+            .toStdString();
+    };
+    QComboBox* jobs = Combo(f, "CmbKoji");
+    for (const Case& c : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(QStringLiteral("%1, round %2").arg(QLatin1String(c.keys)).arg(round).toStdString());
+            NewScript();
+            QTest::mouseClick(jobs->lineEdit(), Qt::LeftButton);
+            ProcessPending();
+            ASSERT_EQ(f.ActiveControl(), jobs);
+            const auto typing = WhenLocked(f, [&f, &c, key] {
+                for (const QString& name : QString::fromLatin1(c.keys).split(QLatin1Char(' '))) {
+                    const auto [k, text] = key(name);
+                    WindowKey(f, k, text);
+                }
+                // The search goes on a while after the last key.
+                QThread::msleep(5);
+            });
+            AfterTheLastCommand();
+            WindowKey(f, Qt::Key_Return, QStringLiteral("\r"));
+            DeliverInput();
+            *typing = false;
+            EXPECT_TRUE(script->boxes().isEmpty());
+            EXPECT_FALSE(f.ButtonsLocked());
+            // The search was the Enter's, over the whole list.
+            EXPECT_EQ(f.ResultCount, Documents);
+            EXPECT_TRUE(f.LastSearchRequest().periodStart.isEmpty());
+            EXPECT_EQ(row(0), c.start);
+            EXPECT_EQ(row(1), c.end);
+            EXPECT_EQ(f.ActiveControl(), Button(f, "scmSELECT"));
+            EXPECT_EQ((f.SearchDates[0] + QLatin1Char('-') + f.SearchDates[1]).toStdString(), c.dates);
+            // F9 now searches that range.
+            AfterTheLastCommand();
+            Press(f, Qt::Key_F9);
+            EXPECT_EQ((f.LastSearchRequest().periodStart + QLatin1Char('-') + f.LastSearchRequest().periodEnd).toStdString(),
+                      c.dates);
+            EXPECT_EQ(f.ResultCount, 0);
+            EXPECT_TRUE(script->boxes().isEmpty());
+        }
+    }
 }
