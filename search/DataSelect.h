@@ -220,8 +220,8 @@ private:
     std::vector<long> jobCustomers_;
     std::vector<QString> jobNames_;
     // The lock of the long commands, from the start of each to every way out
-    // of it: the command buttons are disabled and DbBusy is set while it is
-    // held, and the keys and clicks made meanwhile are dropped.
+    // of it: the command buttons are disabled while it is held, and the keys
+    // and clicks made meanwhile are dropped.
     vb::CommandLatch commands_;
     // Set while the code fills a list or selects an option: the click it
     // raises is no choice of the user.
