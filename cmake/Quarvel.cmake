@@ -80,6 +80,32 @@ function(quarvel_check_no_forms_link name links)
   endwhile()
 endfunction()
 
+# Stops configuring when a source file under the calling folder names the
+# program (the project's name, in any case): main gives the platform the
+# program's identity (vb::SetProgramIdentity), and nothing beneath it is
+# written for one program only.
+function(quarvel_check_names_no_program)
+  file(GLOB_RECURSE sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  string(TOUPPER "${PROJECT_NAME}" upper)
+  string(TOLOWER "${PROJECT_NAME}" lower)
+  string(LENGTH "${PROJECT_NAME}" length)
+  set(anyCase "")
+  math(EXPR last "${length} - 1")
+  foreach(i RANGE ${last})
+    string(SUBSTRING "${upper}" ${i} 1 u)
+    string(SUBSTRING "${lower}" ${i} 1 l)
+    string(APPEND anyCase "[${u}${l}]")
+  endforeach()
+  foreach(file ${sources})
+    file(STRINGS ${file} lines ENCODING UTF-8 REGEX "${anyCase}")
+    if(lines)
+      list(GET lines 0 line)
+      message(FATAL_ERROR "${file} names the program: \"${line}\"; the platform takes the program's "
+                          "identity from vb::Identity() (see docs/maintaining.md)")
+    endif()
+  endforeach()
+endfunction()
+
 # quarvel_library(NAME [NO_WIDGETS] [LINKS targets...])
 # A static library of the calling folder's files, with the project root on the
 # include path. For code that needs no screen: it never includes a screen's
