@@ -23,8 +23,14 @@ endfunction()
 # Stops configuring when one of `sources` includes a header of Qt Widgets (a
 # header of the QtWidgets folder, by its bare name or under QtWidgets/), a
 # generated ui_*.h, a header of the forms layer (platform/forms/) or a header
-# of a screen folder.
+# of a screen folder. A second argument, when given, replaces the advice of
+# the message.
 function(quarvel_check_no_widgets sources)
+  if(ARGC GREATER 1)
+    set(advice "${ARGV1}")
+  else()
+    set(advice "this folder holds no window and no screen; the screens' side holds what needs one")
+  endif()
   get_target_property(qtIncludes Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
   set(widgetHeaders "")
   foreach(dir ${qtIncludes})
@@ -46,8 +52,7 @@ function(quarvel_check_no_widgets sources)
         set(widget ON)
       endif()
       if(widget)
-        message(FATAL_ERROR "${file} includes ${header}: this folder holds no window and no screen; "
-                            "the screens' side holds what needs one (see docs/maintaining.md)")
+        message(FATAL_ERROR "${file} includes ${header}: ${advice} (see docs/maintaining.md)")
       endif()
     endforeach()
   endforeach()
