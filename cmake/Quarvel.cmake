@@ -23,8 +23,14 @@ endfunction()
 # Stops configuring when one of `sources` includes a header of Qt Widgets (a
 # header of the QtWidgets folder, by its bare name or under QtWidgets/), a
 # generated ui_*.h, a header of the forms layer (platform/forms/) or a header
-# of a screen folder.
+# of a screen folder. A second argument, when given, replaces the advice of
+# the message.
 function(quarvel_check_no_widgets sources)
+  if(ARGC GREATER 1)
+    set(advice "${ARGV1}")
+  else()
+    set(advice "this folder holds no window and no screen; the screens' side holds what needs one")
+  endif()
   get_target_property(qtIncludes Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
   set(widgetHeaders "")
   foreach(dir ${qtIncludes})
@@ -46,8 +52,7 @@ function(quarvel_check_no_widgets sources)
         set(widget ON)
       endif()
       if(widget)
-        message(FATAL_ERROR "${file} includes ${header}: this folder holds no window and no screen; "
-                            "the screens' side holds what needs one (see docs/maintaining.md)")
+        message(FATAL_ERROR "${file} includes ${header}: ${advice} (see docs/maintaining.md)")
       endif()
     endforeach()
   endforeach()
@@ -78,6 +83,32 @@ function(quarvel_check_no_forms_link name links)
       list(APPEND pending ${more})
     endif()
   endwhile()
+endfunction()
+
+# Stops configuring when a source file under the calling folder names the
+# program (the project's name, in any case): main gives the platform the
+# program's identity (vb::SetProgramIdentity), and nothing beneath it is
+# written for one program only.
+function(quarvel_check_names_no_program)
+  file(GLOB_RECURSE sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  string(TOUPPER "${PROJECT_NAME}" upper)
+  string(TOLOWER "${PROJECT_NAME}" lower)
+  string(LENGTH "${PROJECT_NAME}" length)
+  set(anyCase "")
+  math(EXPR last "${length} - 1")
+  foreach(i RANGE ${last})
+    string(SUBSTRING "${upper}" ${i} 1 u)
+    string(SUBSTRING "${lower}" ${i} 1 l)
+    string(APPEND anyCase "[${u}${l}]")
+  endforeach()
+  foreach(file ${sources})
+    file(STRINGS ${file} lines ENCODING UTF-8 REGEX "${anyCase}")
+    if(lines)
+      list(GET lines 0 line)
+      message(FATAL_ERROR "${file} names the program: \"${line}\"; the platform takes the program's "
+                          "identity from vb::Identity() (see docs/maintaining.md)")
+    endif()
+  endforeach()
 endfunction()
 
 # quarvel_library(NAME [NO_WIDGETS] [LINKS targets...])

@@ -25,22 +25,17 @@ struct ModuleVariables {
 
     QString LastFormName;
     QString ReturnCode;
-    bool DbBusy = false;
 
     QString IssueDate;
     QString IssueDateEra;
     QString ValidDate;
     QString ValidDateEra;
 
-    bool NewDocFlag = false;
     long NextDocNo = 0;
     long DetailCount = 0;
-    Currency GrandTotal;
     long MaxLines = 200;
     long LineCount = 0;
     long PageRow = 0;
-    long LineIndex = 0;
-    long ColumnIndex = 0;
     long CodeCellIndex = 0;
     QString SavedCodeText;
 
@@ -82,20 +77,15 @@ QString& SelDocKojiNo = moduleVariables.SelDocKojiNo;
 QString& SelDocKojiName = moduleVariables.SelDocKojiName;
 QString& LastFormName = moduleVariables.LastFormName;
 QString& ReturnCode = moduleVariables.ReturnCode;
-bool& DbBusy = moduleVariables.DbBusy;
 QString& IssueDate = moduleVariables.IssueDate;
 QString& IssueDateEra = moduleVariables.IssueDateEra;
 QString& ValidDate = moduleVariables.ValidDate;
 QString& ValidDateEra = moduleVariables.ValidDateEra;
-bool& NewDocFlag = moduleVariables.NewDocFlag;
 long& NextDocNo = moduleVariables.NextDocNo;
 long& DetailCount = moduleVariables.DetailCount;
-Currency& GrandTotal = moduleVariables.GrandTotal;
 long& MaxLines = moduleVariables.MaxLines;
 long& LineCount = moduleVariables.LineCount;
 long& PageRow = moduleVariables.PageRow;
-long& LineIndex = moduleVariables.LineIndex;
-long& ColumnIndex = moduleVariables.ColumnIndex;
 long& CodeCellIndex = moduleVariables.CodeCellIndex;
 QString& SavedCodeText = moduleVariables.SavedCodeText;
 long& SelTokuiNo = moduleVariables.SelTokuiNo;

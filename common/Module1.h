@@ -48,8 +48,6 @@ extern QString& SelDocKojiName;
 extern QString& LastFormName;
 // "SELECT", "CANCEL" or "RETURN": how the remark pick list ended.
 extern QString& ReturnCode;
-// True while a database job of the search screen runs.
-extern bool& DbBusy;
 
 // --- dates of the open document ----------------------------------------------
 extern QString& IssueDate;
@@ -58,23 +56,16 @@ extern QString& ValidDate;
 extern QString& ValidDateEra;
 
 // --- the document and its lines on the entry screen --------------------------
-// True while the entry screen holds a document not stored yet.
-extern bool& NewDocFlag;
 // The number proposed for a new document: the highest stored one plus one.
 extern long& NextDocNo;
 // Detail rows of the document opened last.
 extern long& DetailCount;
-// Sum of the amounts of the loaded lines, subtotal lines left out.
-extern Currency& GrandTotal;
 // Capacity of the line buffer: ten pages of 20 lines.
 extern long& MaxLines;
 // The last used line of the buffer.
 extern long& LineCount;
 // The current row of the page shown, its index plus 1.
 extern long& PageRow;
-// Line and column counters shared by the loops over the line buffer.
-extern long& LineIndex;
-extern long& ColumnIndex;
 // The code cell that the entry screen's activation returns the focus to.
 extern long& CodeCellIndex;
 // A code cell's text as it was when the cell got the focus.

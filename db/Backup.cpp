@@ -55,6 +55,11 @@ struct CopiedTable {
 const QString JobTable = QStringLiteral("工事テーブル");
 const QString CustomerTable = QStringLiteral("取引先テーブル");
 
+// The columns below are those of the tables of db/Schema.h, but a header's
+// 行Ｎｏ, which neither the backup nor the restore writes;
+// tests/backup/BackupColumnsTest.cpp fails when a column of those tables is
+// neither listed here nor named there as written otherwise.
+
 // The master tables in the order the backup writes them.
 const QList<CopiedTable>& MasterTables()
 {

@@ -267,7 +267,6 @@ void Quarvelsho::cmdCancel_Click()
     ShowNewDocumentDates();
     Caption(ui.lblMemo, NewNumberHint(DocKind));
     ui.txtQvarNo->setEnabled(true);
-    NewDocFlag = true;
     LineCount = 0;
     // A new document has no lines.
     DetailCount = 0;
@@ -284,7 +283,6 @@ void Quarvelsho::NewDocumentDefaults()
     DoEvents();
     if (!ProposeNextNumber())
         return;
-    NewDocFlag = true;
     DoEvents();
     WriteRowNumbers();
     Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
@@ -337,7 +335,6 @@ void Quarvelsho::DeleteDocument()
 {
     QString failure;
     if (!DeleteStoredDocument(DbConnection, DocKind, DocumentNumberOf(Text(ui.txtQvarNo)), &failure)) {
-        NewDocFlag = true;
         MsgBox(FailureMessage(QStringLiteral("この") + DocKind + QStringLiteral("Noのデータは削除できません。"), failure),
                vbCritical, QStringLiteral("削除エラー"));
         return;
@@ -374,7 +371,6 @@ void Quarvelsho::DataAllDelete_Qvarl()
     DoEvents();
     Caption(ui.lblMemo, DocKind + QStringLiteral("Noを入力してください。"));
     ui.txtQvarNo->setEnabled(true);
-    NewDocFlag = true;
     LineCount = 0;
     Text(ui.txtQvarNo, QStringLiteral("1"));
     SetFocus(ui.txtQvarNo);

@@ -93,7 +93,6 @@ bool Quarvelsho::LoadByNumber()
 void Quarvelsho::FillScreen(const StoredDocument& document)
 {
     ClearLineBuffer();
-    GrandTotal = Currency();
     DetailCount = long(document.lines.size());
     int taxClass = TaxNone;
     if (DetailCount == 0) {
@@ -102,8 +101,6 @@ void Quarvelsho::FillScreen(const StoredDocument& document)
         ShowDocumentDates(dates.issue, dates.valid);
     } else {
         lineBuffer_.Load(document.lines);
-        LineIndex = DetailCount;
-        GrandTotal = lineBuffer_.Total(1, int(DetailCount));
         ShowLinePage();
         if (document.hasHeader) {
             const DocumentHeader& header = document.header;
@@ -162,15 +159,13 @@ bool Quarvelsho::SaveHeaderAndDetails()
     }
     lineBuffer_.SetLineCount(int(LineCount));
 
-    bool newDocument = false;
     try {
-        newDocument = SaveDocument(DbConnection, document, lineBuffer_);
+        SaveDocument(DbConnection, document, lineBuffer_);
     } catch (const RuntimeError& e) {
         MsgBox(FailureMessage(DocKind + QStringLiteral("を保存できませんでした。"), e), vbCritical,
                DbErrorTitle);
         return false;
     }
-    NewDocFlag = newDocument;
     IssueDate = document.issueDate;
     ValidDate = document.validDate;
     // A document without a tax class was stored as なし.

@@ -48,8 +48,6 @@ void Quarvelsho::ClearLineBuffer()
     }
     if (currentRow_ < FirstRemarkRow)
         currentRow_ = -1;
-    LineIndex = 0;
-    ColumnIndex = 0;
     DoEvents();
 }
 

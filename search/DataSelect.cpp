@@ -403,7 +403,6 @@ void DataSelect::EnableButtons(bool enabled)
 
 void DataSelect::ShowButtons(bool on)
 {
-    DbBusy = !on;
     const std::initializer_list<QWidget*> buttons{ui.scmQuarvel, ui.scmKeiyaku, ui.scmUke,  ui.scmNohin,
                                                   ui.scmSeikyu,  ui.scmSiharai, ui.scmSELECT, ui.scmALL,
                                                   ui.scmREPAIR,  ui.scmPRINT,   ui.scmLIST,   ui.scmCOPY,

@@ -220,10 +220,10 @@ private:
     std::vector<long> jobCustomers_;
     std::vector<QString> jobNames_;
     // The lock of the long commands, from the start of each to every way out
-    // of it: the command buttons are disabled and DbBusy is set while it is
-    // held. The clicks, function keys and Esc made meanwhile are dropped;
-    // what was typed (characters, Enter, the editing keys) reaches the box
-    // that has the focus once the command has ended.
+    // of it: the command buttons are disabled while it is held. The clicks,
+    // function keys and Esc made meanwhile are dropped; what was typed
+    // (characters, Enter, the editing keys) reaches the box that has the
+    // focus once the command has ended.
     vb::CommandLatch commands_;
     // Set while the code fills a list or selects an option: the click it
     // raises is no choice of the user.

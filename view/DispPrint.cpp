@@ -222,7 +222,6 @@ void DispPrint::cmdCancel_Click()
     ShowTodaysDates();
     Caption(ui.lblMemo, NewNumberHint(CaptionStem()));
     ui.txtQvarNo->setEnabled(true);
-    NewDocFlag = true;
     LineCount = 0;
     DoEvents();
     if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo) && isEnabled())

@@ -141,8 +141,6 @@ void DispPrint::ClearLineBuffer()
         ClearLineRow(LineGrid(), j);
         Caption(lblTani(j), QString());
     }
-    LineIndex = 0;
-    ColumnIndex = 0;
     DoEvents();
 }
 
@@ -162,10 +160,8 @@ void DispPrint::FillScreen()
         MsgBox(FailureMessage(DocKind + QStringLiteral("を読み込めませんでした。"), e), vbCritical, DbErrorTitle);
     }
     DetailCount = long(document.lines.size());
-    NewDocFlag = DetailCount == 0;
 
     ClearLineBuffer();
-    GrandTotal = Currency();
 
     if (DetailCount == 0) {
         // Nothing stored under the number: today's dates, empty header boxes.
@@ -187,8 +183,6 @@ void DispPrint::FillScreen()
             running = 0;
         }
     }
-    LineIndex = DetailCount;
-    GrandTotal = lineBuffer_.Total();
     ShowLinePage();
 
     // The header, when the number has a header row; lines stored without
@@ -244,7 +238,6 @@ void DispPrint::NewDocumentDefaults()
 {
     ShowTodaysDates();
     ProposeNextNumber();
-    NewDocFlag = true;
     NumberRows();
     NumberRemarkRows(LineGrid());
     Caption(ui.lblMemo, CaptionStem() + QStringLiteral("Noを入力してください。"));

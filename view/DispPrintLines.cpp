@@ -145,7 +145,6 @@ void DispPrint::ShowLinePage()
             Locked(txtTanka(j), false);
         }
     }
-    LineIndex = MaxLines + 1;
 }
 
 DocumentGrid DispPrint::LineGrid() const

@@ -1,10 +1,10 @@
 #pragma once
 // The program's log: a text file in its own folder (App.Path), named after
-// its title ("QUARVEL.log"), one entry a failure, with what a message does
+// its title (title + ".log"), one entry a failure, with what a message does
 // not show the user: the database's own words and the statement it refused.
 // Writing it never fails the caller (a full disk loses the entry). It stays
 // bounded: an entry that would take it past LogFileLimit first moves it to
-// "QUARVEL.log.1", in place of the older one.
+// title + ".log.1", in place of the older one.
 #include <QString>
 #include <QtGlobal>
 

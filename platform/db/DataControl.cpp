@@ -62,7 +62,7 @@ void DataControl::setRecordset(const DAO::Recordset& recordset)
 void DataControl::Refresh()
 {
     if (sourcePending_ || !hasRecordset_) {
-        attach(Database().OpenRecordset(recordSource_, recordsetType_));
+        attach(Database().OpenRecordset(recordSource_, dbOpenDynaset));
         sourcePending_ = false;
         notify();
     } else {

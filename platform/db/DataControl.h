@@ -35,9 +35,6 @@ public:
     void setDatabaseName(const QString& path);
     QString RecordSource() const { return recordSource_; }
     void setRecordSource(const QString& source);
-    // dbOpenDynaset (the default) or dbOpenSnapshot.
-    int RecordsetType() const { return recordsetType_; }
-    void setRecordsetType(int type) { recordsetType_ = type; }
     bool ReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
 
@@ -66,7 +63,6 @@ private:
     QString connect_;
     QString databaseName_;
     QString recordSource_;
-    int recordsetType_ = dbOpenDynaset;
     bool readOnly_ = false;
     bool opensOnUse_ = true;
     bool sourcePending_ = true;        // RecordSource set after the last recordset given

@@ -22,13 +22,13 @@
 // command's stack is announced, so that it keeps its records of the stacks
 // (and of their fake frames) right across the switch.
 #if defined(__SANITIZE_ADDRESS__)
-#define QUARVEL_ASAN 1
+#define FIBER_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define QUARVEL_ASAN 1
+#define FIBER_ASAN 1
 #endif
 #endif
-#ifdef QUARVEL_ASAN
+#ifdef FIBER_ASAN
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
@@ -50,14 +50,14 @@ struct Context {
     void* sp = nullptr;
 };
 
-extern "C" void quarvel_fiber_switch(void** save, void* resume);
+extern "C" void vb_fiber_switch(void** save, void* resume);
 asm(R"(
     .text
     .p2align 4
-    .globl quarvel_fiber_switch
-    .hidden quarvel_fiber_switch
-    .type quarvel_fiber_switch, @function
-quarvel_fiber_switch:
+    .globl vb_fiber_switch
+    .hidden vb_fiber_switch
+    .type vb_fiber_switch, @function
+vb_fiber_switch:
     pushq %rbp
     pushq %rbx
     pushq %r12
@@ -79,10 +79,10 @@ quarvel_fiber_switch:
     popq %rbx
     popq %rbp
     ret
-    .size quarvel_fiber_switch, .-quarvel_fiber_switch
+    .size vb_fiber_switch, .-vb_fiber_switch
 )");
 
-void SwitchContext(Context& from, Context& to) { quarvel_fiber_switch(&from.sp, to.sp); }
+void SwitchContext(Context& from, Context& to) { vb_fiber_switch(&from.sp, to.sp); }
 
 // The lowest address of the stack a context left off on.
 [[maybe_unused]] void* LeftAt(const Context& c) { return c.sp; }
@@ -178,7 +178,7 @@ size_t g_mainSize = 0;
 // nullptr when it never does.
 void StartSwitch([[maybe_unused]] void** save, [[maybe_unused]] const void* bottom, [[maybe_unused]] size_t size)
 {
-#ifdef QUARVEL_ASAN
+#ifdef FIBER_ASAN
     __sanitizer_start_switch_fiber(save, bottom, size);
 #endif
 }
@@ -187,7 +187,7 @@ void StartSwitch([[maybe_unused]] void** save, [[maybe_unused]] const void* bott
 void FinishSwitch([[maybe_unused]] void* save, [[maybe_unused]] const void** oldBottom,
                   [[maybe_unused]] size_t* oldSize)
 {
-#ifdef QUARVEL_ASAN
+#ifdef FIBER_ASAN
     __sanitizer_finish_switch_fiber(save, oldBottom, oldSize);
 #endif
 }
@@ -196,7 +196,7 @@ void FinishSwitch([[maybe_unused]] void* save, [[maybe_unused]] const void** old
 // for pointers as the thread's own stack is; a finished command's is not.
 void WatchStack([[maybe_unused]] Waiter* w, [[maybe_unused]] bool running)
 {
-#ifdef QUARVEL_ASAN
+#ifdef FIBER_ASAN
     if (running)
         __lsan_register_root_region(w->stackBase, w->stackSize);
     else
@@ -210,7 +210,7 @@ void WatchStack([[maybe_unused]] Waiter* w, [[maybe_unused]] bool running)
 // once in optimised code, which packs the frames.
 void ForgetFrames([[maybe_unused]] Waiter* w)
 {
-#ifdef QUARVEL_ASAN
+#ifdef FIBER_ASAN
     char* const base = static_cast<char*>(w->stackBase);
     char* const top = base + w->stackSize;
     char* low = static_cast<char*>(LeftAt(w->context));

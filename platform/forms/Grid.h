@@ -192,7 +192,6 @@ private:
     void repaintRows();
     void followRecordset();
     void showRow(long row, int column);
-    void rowColChanged();
     Variant bookmarkOfRow(long row) const;
     bool bound() const { return data_ != nullptr; }
     void raiseMouse(QMouseEvent* event, int which);

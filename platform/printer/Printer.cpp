@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 
 #include "platform/base/Paths.h"
+#include "platform/base/ProgramIdentity.h"
 #include "platform/base/SaveFile.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
@@ -160,7 +161,7 @@ public:
         writer_->setResolution(PdfResolution);
         writer_->setPageLayout(layout_);
         writer_->setTitle(title_);
-        writer_->setCreator(QStringLiteral("QUARVEL"));
+        writer_->setCreator(Identity().title);
         if (!painter_.begin(writer_.get())) {
             reason = QStringLiteral("PDF を作成できません。");
             return false;
@@ -224,8 +225,8 @@ public:
         printer_.setFullPage(false);
         printer_.setPageSize(layout.pageSize());
         printer_.setPageOrientation(layout.orientation());
-        printer_.setDocName(title.isEmpty() ? QStringLiteral("QUARVEL") : title);
-        printer_.setCreator(QStringLiteral("QUARVEL"));
+        printer_.setDocName(title.isEmpty() ? Identity().title : title);
+        printer_.setCreator(Identity().title);
         name_ = name;
     }
 

@@ -210,7 +210,6 @@ private:
     void Select(const PrinterItem& item);
     // Starts the job at the first output; error 482 when the printer cannot.
     void StartJob();
-    void CloseJob();
     PrintedPage& CurrentPage() { return record_.pages.back(); }
 
     PrinterItem device_;

@@ -141,7 +141,6 @@ protected:
         EXPECT_FALSE(f.ButtonsLocked());
         for (const char* name : {"scmCOPY", "scmSELECT", "SSCmdMatome", "scmCANCEL"})
             EXPECT_TRUE(Button(f, name)->isEnabled()) << name;
-        EXPECT_FALSE(DbBusy);
     }
 
     // The document on the grid's row opened on the entry screen with F1 and

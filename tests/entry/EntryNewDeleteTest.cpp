@@ -56,7 +56,6 @@ TEST_F(EntryCommandsTest, ActivationOfAnEmptyNumberProposesTheNextNumberWithItsD
     Quarvelsho& f = OpenFromMenu();
     EXPECT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("42"));
     EXPECT_EQ(NextDocNo, 42);
-    EXPECT_TRUE(NewDocFlag);
     EXPECT_EQ(Date(f, "txtKigen", 1), QStringLiteral("2024/02/29"));
     EXPECT_EQ(Text(Combo(f, "cmbTax")), QStringLiteral("外税"));
     EXPECT_EQ(Text(Box(f, "txtMsgNO_0")), QStringLiteral("1"));

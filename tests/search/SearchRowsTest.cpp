@@ -187,7 +187,7 @@ TEST_F(SearchTest, DeleteRemovesExactlyOneDocumentOfTheKind)
     EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 1);
     EXPECT_EQ(Rows(QStringLiteral("請求明細")), 1);
     EXPECT_EQ(Numbers(f), (QStringList{"1", "3", "4", "5"}));
-    EXPECT_FALSE(DbBusy);
+    EXPECT_FALSE(f.ButtonsLocked());
 
     // A number without a document: the not-found message, nothing deleted.
     DeleteNumberTwo(f);
@@ -195,7 +195,7 @@ TEST_F(SearchTest, DeleteRemovesExactlyOneDocumentOfTheKind)
     EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("このデータNoのデータは見つかりませんので、削除できません。"));
     EXPECT_EQ(script->boxes()[1].title, QStringLiteral("削除エラー"));
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 4);
-    EXPECT_FALSE(DbBusy);
+    EXPECT_FALSE(f.ButtonsLocked());
     EXPECT_TRUE(Button(f, "scmDELETE")->isEnabled());
 }
 
@@ -228,7 +228,7 @@ TEST_F(SearchTest, ASearchAndADeleteOntoAFullDiskAreToldAndTheScreenGoesOn)
     EXPECT_EQ(FileInTransaction(), QString());
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル WHERE 行Ｎｏ IS NULL")), 5);
     EXPECT_EQ(Rows(QStringLiteral("見積明細 WHERE 見積書Ｎｏ = 2")), 1);
-    EXPECT_FALSE(DbBusy);
+    EXPECT_FALSE(f.ButtonsLocked());
     EXPECT_TRUE(Button(f, "scmDELETE")->isEnabled());
 
     NewScript();
