@@ -1,5 +1,7 @@
 #include "common/SettingsFiles.h"
 
+#include <QRegularExpression>
+
 #include "common/TypedNumber.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Variant.h"
@@ -48,12 +50,21 @@ bool WriteTaxRate(const QString& text)
     return vb::WritePrivateProfileString(TaxRateSection, TaxRateKey, text, TaxRateFile());
 }
 
-QString StartingTaxRate()
+bool BeginsWithNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[ \\t\\r\\n]*([+-][ \\t\\r\\n]*)?(\\d|\\.\\d)"));
+    return number.match(text).hasMatch();
+}
+
+QString StartingTaxRate(std::optional<QString>* refused)
 {
     const QString stored = ReadTaxRateText();
-    QString rate = TaxRateInRange(stored) ? FormatTaxRate(stored) : QString();
-    if (rate.isEmpty())
-        rate = FormatTaxRate(QStringLiteral("0"));
+    QString rate = BeginsWithNumber(stored) && TaxRateInRange(stored) ? FormatTaxRate(stored) : QString();
+    if (rate.isEmpty()) {
+        if (refused)
+            *refused = stored;
+        rate = DefaultTaxRate;
+    }
     if (stored != rate || !fileops::Exists(TaxRateFile()))
         WriteTaxRate(rate);
     return rate;

@@ -8,6 +8,8 @@
 // returns false.
 #include <QString>
 
+#include <optional>
+
 // The INI read buffer of the tax-rate reads (module Module1): the value read,
 // the size passed to the read and the length the read returned.
 extern QString IniBuffer;
@@ -47,18 +49,23 @@ bool WriteTaxRate(const QString& text);
 QString FormatTaxRate(const QString& text);
 
 // The installation's rate as a screen starts a document with it: the rate of
-// the rate file in the stored pattern ("8" gives "8.00"; a text that holds no
-// rate that can be kept, such as "1e400", or a rate beyond 0 to 100 gives
-// "0.00"). A file that is
+// the rate file in the stored pattern ("8" gives "8.00"). A file that is
 // missing or holds the rate in another form is written with it; one already
-// in order is left untouched.
-QString StartingTaxRate();
+// in order is left untouched. A rate that cannot be used, a text that begins
+// with no number, a rate beyond 0 to 100 or one that cannot be kept
+// ("1e400"), gives the default rate instead, which the file then holds;
+// *refused, when given, then receives the text that was read (else it is
+// left empty).
+QString StartingTaxRate(std::optional<QString>* refused = nullptr);
 // The rates a rate box takes: the number a text begins with lies within 0 to
 // 100 percent (a text that begins with no number counts as 0; one past the
 // range of a number, "1e400", lies beyond). A rate beyond
 // them is refused where it is typed and never becomes the installation's
 // rate, nor is one read back from the rate file.
 constexpr double HighestTaxRate = 100;
+// Whether a text begins with a number (blanks, a sign, then a digit or a
+// point and a digit); "abc" and "" do not.
+bool BeginsWithNumber(const QString& text);
 bool TaxRateInRange(const QString& text);
 // The rate in a rate box as the user leaves it, in the stored pattern; "" when
 // the box holds no rate above 0, or none that can be kept, and is to stay as

@@ -15,3 +15,8 @@ inline const QString TaxRateRefusedTitle = QStringLiteral("入力チェック");
 // it) with the focus and its text selected, and the result is false: the
 // caller stores nothing and shows its totals again.
 bool TakeTypedTaxRate(QLineEdit* box, const QString& before);
+
+// The rate a screen starts a document with (StartingTaxRate); a rate file
+// whose rate cannot be used is named to the user, who is told that the
+// default rate is used in its place.
+QString StartingTaxRateTold();

@@ -390,6 +390,43 @@ bool BeingWritten(const QString& path)
     return locked;
 }
 
+// Copies the backup template into the file made for a backup through
+// SQLite itself, so that a disk that refuses the copy raises the error
+// whose cause the later writes give too. False, with *created left false,
+// when the file could not be made at all.
+bool CopyTemplate(const QString& templatePath, const QString& work, bool* created)
+{
+    *created = false;
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    const auto close = [&] {
+        sqlite3_close_v2(to);
+        sqlite3_close_v2(from);
+    };
+    if (sqlite3_open_v2(QFile::encodeName(templatePath).constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_open_v2(QFile::encodeName(work).constData(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr) != SQLITE_OK) {
+        close();
+        return false;
+    }
+    *created = true;
+    sqlite3_backup* copy = sqlite3_backup_init(to, "main", from, "main");
+    int rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(to);
+    if (copy) {
+        const int finished = sqlite3_backup_finish(copy);
+        if (rc == SQLITE_DONE)
+            rc = finished;
+    }
+    if (rc == SQLITE_DONE || rc == SQLITE_OK) {
+        close();
+        return true;
+    }
+    // The error of the side that refused: the copy's own, or the template's.
+    const RuntimeError e = dbcore::SqliteError(nullptr, rc, work);
+    close();
+    throw e;
+}
+
 bool IsSqliteFile(const QString& path)
 {
     QFile file(path);
@@ -448,12 +485,15 @@ bool MakeBackupFile(ADODB::Connection& working, const QString& templatePath, con
         why = QStringLiteral("バックアップの元ファイルがありません：") + templatePath;
         return false;
     }
-    if (!QFile::copy(templatePath, work)) {
-        why = QStringLiteral("ファイルを作れません：") + fileName;
+    // A file that cannot be made names the file; a copy the disk refuses
+    // gives its cause as well.
+    bool created = false;
+    const bool copied = TrappedWrite(&why, [&] { return CopyTemplate(templatePath, work, &created); });
+    if (!copied) {
+        why = FailureMessage(QStringLiteral("ファイルを作れません：") + fileName, created ? why : QString());
         dropWork();
         return false;
     }
-    QFile::setPermissions(work, QFile::permissions(work) | QFileDevice::WriteOwner);
     const bool written = TrappedWrite(&why, [&] {
         const std::shared_ptr<dbcore::FileConnection> file = dbcore::OpenFile(working.filePath(), false);
         sqlite3* db = file->handle();

@@ -41,6 +41,11 @@ QString FailureCause(const RuntimeError& error)
     return cause.isEmpty() ? error.text() : cause;
 }
 
+QString ReadOnlyFileCause()
+{
+    return CauseOfNumber(jeterr::NotUpdatable);
+}
+
 QString UnexpectedFailureCause(const QString& what)
 {
     LogFailure(QStringLiteral("予期しないエラー"), what);

@@ -13,6 +13,8 @@ QString FailureCause(const RuntimeError& error);
 // The cause of a failure that is no RuntimeError (its own text is for the
 // log only).
 QString UnexpectedFailureCause(const QString& what);
+// The cause of a file that may not be written (read-only).
+QString ReadOnlyFileCause();
 // `message`, a blank line, and the cause of `error`.
 QString FailureMessage(const QString& message, const RuntimeError& error);
 // `message`, a blank line, and a cause given already; `message` alone

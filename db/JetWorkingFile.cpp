@@ -22,8 +22,13 @@ bool IsJetWorkingFile(const QString& path)
 
 QString KeptJetName(const QString& file, const QDateTime& when)
 {
+    return KeptAsideName(file, QStringLiteral("jet"), when);
+}
+
+QString KeptAsideName(const QString& file, const QString& why, const QDateTime& when)
+{
     const QFileInfo info(file);
-    const QString stem = info.dir().filePath(info.completeBaseName() + QStringLiteral("_jet_")
+    const QString stem = info.dir().filePath(info.completeBaseName() + u'_' + why + u'_'
                                              + when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     QString name = stem + QStringLiteral(".mdb");
     for (int n = 2; fileops::Exists(name); ++n)

@@ -13,9 +13,12 @@ struct JetConversion {
 // True when the file at a path (Windows-style or native) is a Jet file.
 bool IsJetWorkingFile(const QString& path);
 
-// The name the original Jet file of `file` (a native path) is kept under:
-// "Delbrane_jet_20261212-141530.mdb" beside it for "Delbrane.mdb" converted
-// at that time; "_2", "_3" ... follow the time when the name is taken.
+// The name a working file `file` (a native path) is kept aside under, with
+// the word `why`: "Delbrane_jet_20261212-141530.mdb" beside it for
+// "Delbrane.mdb" converted from Jet at that time; "_2", "_3" ... follow the
+// time when the name is taken.
+QString KeptAsideName(const QString& file, const QString& why, const QDateTime& when);
+// The name the original Jet file of `file` is kept under (why "jet").
 QString KeptJetName(const QString& file, const QDateTime& when);
 
 // Converts the Jet file `file` (a native path) through the compaction engine

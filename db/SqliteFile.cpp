@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/JetErrors.h"
+#include "platform/db/MdbReader.h"
 
 SqliteFile::SqliteFile(const QString& path, bool writable)
 {
@@ -80,4 +81,24 @@ bool StampSchema(const QString& path)
 {
     SqliteFile db(path, true);
     return db.setStamp();
+}
+
+bool IsDamagedDatabaseFile(const QString& path)
+{
+    if (vb::dbcore::IsJetFile(path))
+        return false;
+    SqliteFile db(path);
+    if (!db.ok())
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db.handle(), "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    bool damaged = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            damaged = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) != "ok";
+    }
+    sqlite3_finalize(stmt);
+    const int primary = rc & 0xff;
+    return damaged || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }

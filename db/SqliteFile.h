@@ -47,3 +47,9 @@ int SchemaStampOf(const QString& path);
 // Stamps the file with CurrentSchemaStamp. False when the file could not be
 // written: it is then left as it was and probed again at the next start.
 bool StampSchema(const QString& path);
+
+// Whether the database file at the native path `path` is damaged: it is no
+// Jet file, and SQLite does not know it as a database or finds its pages
+// broken. A file that cannot be looked at for another reason (in use,
+// unreadable) is not known to be damaged.
+bool IsDamagedDatabaseFile(const QString& path);

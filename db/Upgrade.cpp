@@ -8,11 +8,13 @@
 #include "db/Schema.h"
 #include "db/SqliteFile.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFile.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Jro.h"
 #include "platform/db/Transaction.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -113,6 +115,10 @@ int CompactDbFile(const QString& path, JetConversion* jet)
         // The file as it lies, so that the compacted copy takes its name
         // whatever spelling the caller used.
         const QString file = paths::Resolve(path);
+        // A file set read-only is kept as it is: the compacted copy would
+        // take its place as a writable file.
+        if (fileops::IsReadOnlyFile(file))
+            return CompactError;
 
         const QString folder = FolderOf(file);
         const QString copyName = folder + "tmpKESTRUNEL.MDB";
@@ -174,6 +180,31 @@ bool PrepareWorkingFile(QString* error)
         return false;
     }
     return true;
+}
+
+QString KeepDamagedFileAside(const QString& file)
+{
+    // The journals go with it: left beside the new working file, SQLite
+    // would play them back into it.
+    const QStringList journals = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString kept = KeptAsideName(file, QStringLiteral("damaged"), Now().toDateTime());
+        QStringList moved;
+        bool ok = true;
+        for (const QString& journal : journals) {
+            if (!QFileInfo::exists(file + journal))
+                continue;
+            ok = fileops::PutInPlace(file + journal, kept + journal, fileops::Existing::Keep);
+            if (!ok)
+                break;
+            moved << journal;
+        }
+        if (ok && fileops::PutInPlace(file, kept, fileops::Existing::Keep))
+            return kept;
+        for (const QString& journal : moved)
+            fileops::PutInPlace(kept + journal, file + journal, fileops::Existing::Keep);
+    }
+    return QString();
 }
 
 // ---------------------------------------------------------------------------

@@ -26,13 +26,20 @@ struct JetConversion;
 // The compacted copy is checked to open before it takes the file's place;
 // the original is never lost. A Jet file (the Windows program's) is
 // converted into this program's file and kept beside it; *jet, when given,
-// tells where it was kept or why it could not be converted.
+// tells where it was kept or why it could not be converted. A read-only
+// file is left as it is (CompactError).
 int CompactDbFile(const QString& path, JetConversion* jet = nullptr);
 
 // The start-up's "working file missing" step: when Delbrane.mdb is missing,
 // puts back "savKESTRUNEL.MDB" left by a cut-off compaction, else copies the
 // template. Returns false with *error set when no working file could be made.
 bool PrepareWorkingFile(QString* error = nullptr);
+
+// Moves the damaged working file `file` (a native path) aside, under
+// KeptAsideName(file, "damaged") and with its journal, by renaming: no byte
+// of it changes and no other file is replaced. Returns its new path; ""
+// when it could not be moved, and it then lies where it was.
+QString KeepDamagedFileAside(const QString& file);
 
 // A file that carries the stamp of this release's shape (SqliteFile.h) is
 // not probed by the steps below: the column step passes it by, and the

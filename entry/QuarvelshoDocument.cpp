@@ -14,6 +14,7 @@
 #include "common/Module1.h"
 #include "common/PartyBoxes.h"
 #include "common/SettingsFiles.h"
+#include "common/TaxRateBox.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
 #include "db/DocumentStore.h"
@@ -39,7 +40,7 @@ void Quarvelsho::ClearScreen()
     Visible(ui.lblKana, false);
 
     // The installation's rate, the rate file put in its stored form.
-    Text(ui.txtTax, StartingTaxRate());
+    Text(ui.txtTax, StartingTaxRateTold());
     DoEvents();
     ListIndex(ui.cmbTax, -1);
     for (QLabel* total : {ui.lblTotal, ui.lblTaxAmo, ui.lblInTaxAmo})

@@ -17,6 +17,7 @@
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
 #include "db/Schema.h"
+#include "db/SqliteFile.h"
 #include "db/Upgrade.h"
 #include "entry/Quarvelsho.h"
 #include "entry/ScreenPrintUser.h"
@@ -26,6 +27,7 @@
 #include "masters/SETTAN.h"
 #include "masters/SETTEK.h"
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFile.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
 #include "platform/ini/Profile.h"
@@ -161,21 +163,75 @@ void Quarvel::Form_Load()
     Timer1_Timer();
 
     DbPath = paths::Resolve(AppDrive + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    // What saves cut off by the end of an earlier run left behind (a print
+    // ended while its PDF was being written, a settings file) is of no use.
+    for (const QString& folder : {programFolder, AppDrive + QStringLiteral("\\QTX\\DATA"), paths::PdfFolder()})
+        fileops::RemoveLeftoverWork(paths::Resolve(folder));
     QString error;
     // The templates belong to the installation; put back whichever is missing.
     if (!InstallTemplates(&error))
         return StartupFailure(error);
     if (!fileops::Exists(DbPath) && !PrepareWorkingFile(&error))
         return StartupFailure(error);
+    // The start-up writes to the working file, first of all by compacting
+    // it; one set read-only is not to be made writable behind the user's back.
+    if (fileops::IsReadOnlyFile(DbPath))
+        return StartupFailure(ReadOnlyFileCause());
     DoEvents();
 
+    QString conversionFailure;
+    StartupStop stop;
+    QString keptAs;
+    if (!PrepareDatabase(&conversionFailure, &stop)) {
+        // A damaged working file need not end the program for good: kept
+        // aside, it makes way for a new one.
+        const NewWorkingFile fresh = OfferNewWorkingFile(stop, &keptAs);
+        if (fresh == NewWorkingFile::Declined)
+            return StartupFailure(QString());
+        if (fresh == NewWorkingFile::NotDamaged || !PrepareDatabase(&conversionFailure, &stop)) {
+            if (!stop.message.isEmpty())
+                MsgBox(stop.message, vbCritical, DbErrorTitle);
+            return StartupFailure(stop.cause);
+        }
+    }
+    if (!keptAs.isEmpty())
+        MsgBox(QStringLiteral("壊れたデータベースを次の名前で残しました。") + CrLf + keptAs + CrLf + CrLf
+                   + QStringLiteral("新しいデータベースで始めます。バックアップからデータを戻すには、メニューの「リストア」（F11）を使って下さい。"),
+               vbInformation, DbErrorTitle);
+    if (!conversionFailure.isEmpty())
+        MsgBox(QStringLiteral("データベースの形式を新しくできませんでした：") + CrLf + conversionFailure + CrLf + CrLf
+                   + QStringLiteral("データは変換前のまま使います。"),
+               vbExclamation, QStringLiteral("データベース・エラー"));
+
+    Value(Option1(0), true);
+    Value(Option3(99), true);
+
+    Enabled(true);
+
+    const QString company = ReadOwnCompany(QStringLiteral("会社名"), 80);
+    DoEvents();
+    // A name of blanks only is no registered name either.
+    if (Trim(company).isEmpty())
+        MsgBox(QStringLiteral("まだ、自社名が登録されていません。") + CrLf + CrLf
+                   + QStringLiteral("先ず『初期登録』を行って下さい。"),
+               vbInformation, QStringLiteral("初期登録へ"));
+}
+
+bool Quarvel::PrepareDatabase(QString* conversionFailure, StartupStop* stop)
+{
+    conversionFailure->clear();
+    *stop = StartupStop();
+    const auto stopped = [stop](const QString& cause) {
+        stop->cause = cause;
+        return false;
+    };
     Enabled(false);
     // The Windows program's working file (a Jet file) is converted by the
     // compaction; one that cannot be ends the start-up with one message.
     JetConversion jet;
     CompactDbFile(DbPath, &jet);
     if (!jet.failure.isEmpty())
-        return StartupFailure(jet.failure);
+        return stopped(jet.failure);
     if (!jet.keptAs.isEmpty())
         vb::Caption(ui.SSPanel4, QStringLiteral("Windows 版の見積書データベースを変換しました（元のファイル：%1）")
                                      .arg(QFileInfo(jet.keptAs).fileName()));
@@ -195,17 +251,16 @@ void Quarvel::Form_Load()
     // program goes on with it; the user is told which and why once the
     // database is ready (a file that cannot be used at all ends the start-up
     // with its own single message).
-    QString conversionFailure;
     try {
-        UpgradeDatabaseFiles(&conversionFailure, [] { DoEvents(); });
+        UpgradeDatabaseFiles(conversionFailure, [] { DoEvents(); });
     } catch (const RuntimeError& e) {
-        return StartupFailure(FailureCause(e));
+        return stopped(FailureCause(e));
     }
 
     QString openFailure;
     if (OpenConnection(DbConnection, DbPath, &openFailure) != 0) {
-        MsgBox(openFailure, vbCritical, DbErrorTitle);
-        return StartupFailure(QString());
+        stop->message = openFailure;
+        return false;
     }
     DoEvents();
     try {
@@ -213,7 +268,7 @@ void Quarvel::Form_Load()
         DoEvents();
         LookupDb = DAO::DBEngine.Workspaces(0).OpenDatabase(DbPath);
     } catch (const RuntimeError& e) {
-        return StartupFailure(FailureCause(e));
+        return stopped(FailureCause(e));
     }
 
     vb::Caption(ui.SSPanel4, QStringLiteral("見積書データベースのチェックが完了しました"));
@@ -224,26 +279,45 @@ void Quarvel::Form_Load()
     try {
         DaoDb = DAO::DBEngine.Workspaces(0).OpenDatabase(DbPath);
     } catch (const RuntimeError& e) {
-        return StartupFailure(FailureCause(e));
+        return stopped(FailureCause(e));
     }
     DoEvents();
-    if (!conversionFailure.isEmpty())
-        MsgBox(QStringLiteral("データベースの形式を新しくできませんでした：") + CrLf + conversionFailure + CrLf + CrLf
-                   + QStringLiteral("データは変換前のまま使います。"),
-               vbExclamation, QStringLiteral("データベース・エラー"));
+    return true;
+}
 
-    Value(Option1(0), true);
-    Value(Option3(99), true);
-
-    Enabled(true);
-
-    const QString company = ReadOwnCompany(QStringLiteral("会社名"), 80);
+Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, QString* keptAs)
+{
+    CloseDatabases();
+    if (!IsDamagedDatabaseFile(DbPath))
+        return NewWorkingFile::NotDamaged;
+    const QString stopped = stop.message.isEmpty() ? QStringLiteral("データベースを準備できません：") + stop.cause : stop.message;
+    const int answer =
+        MsgBox(stopped + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
+                   + QStringLiteral("壊れたファイルを別の名前で残して、新しいデータベースで始めますか？") + CrLf
+                   + QStringLiteral("（壊れたファイルは変更しません。バックアップは、メニューの「リストア」（F11）で戻せます。）")
+                   + CrLf + CrLf + QStringLiteral("「いいえ」を選ぶと、プログラムを終了します。"),
+               vbYesNo + vbCritical, DbErrorTitle);
+    if (answer != vbYes)
+        return NewWorkingFile::Declined;
+    *keptAs = KeepDamagedFileAside(DbPath);
+    QString error;
+    if (keptAs->isEmpty()) {
+        MsgBox(QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。") + CrLf + CrLf + QStringLiteral("(")
+                   + DbPath + QStringLiteral(")") + CrLf + CrLf + QStringLiteral("プログラムを終了します。"),
+               vbCritical, DbErrorTitle);
+        return NewWorkingFile::Declined;
+    }
+    if (!PrepareWorkingFile(&error)) {
+        MsgBox(QStringLiteral("データベースを準備できません：") + error + CrLf + CrLf + QStringLiteral("プログラムを終了します。"),
+               vbCritical, DbErrorTitle);
+        return NewWorkingFile::Declined;
+    }
+    // The start-up shows its progress again.
+    ui.SSPanel4->setVisible(true);
+    ui.Frame0->setEnabled(false);
+    vb::Caption(ui.SSPanel4, QStringLiteral("見積書データベースの準備中です"));
     DoEvents();
-    // A name of blanks only is no registered name either.
-    if (Trim(company).isEmpty())
-        MsgBox(QStringLiteral("まだ、自社名が登録されていません。") + CrLf + CrLf
-                   + QStringLiteral("先ず『初期登録』を行って下さい。"),
-               vbInformation, QStringLiteral("初期登録へ"));
+    return NewWorkingFile::Made;
 }
 
 void Quarvel::StartupFailure(const QString& cause)

@@ -55,6 +55,19 @@ private:
     void EnableMenuButtons();
     void ReadBackupKind();
     void SetMenuButtonsEnabled(bool enabled);
+    // What stopped the preparation of the database: the cause for
+    // StartupFailure's message, or a message of its own.
+    struct StartupStop {
+        QString cause;
+        QString message;
+    };
+    // Compacts, upgrades and opens the working database. False, with what
+    // stopped it, when it cannot be used; nothing has been shown then.
+    bool PrepareDatabase(QString* conversionFailure, StartupStop* stop);
+    // After a stop: when the working file is damaged, the user may keep it
+    // aside (*keptAs its new path) and start on a new one from the template.
+    enum class NewWorkingFile { NotDamaged, Declined, Made };
+    NewWorkingFile OfferNewWorkingFile(const StartupStop& stop, QString* keptAs);
     // Shows why the database cannot be used and ends the program.
     void StartupFailure(const QString& cause);
     void CloseDatabases();

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include "common/CenterForm.h"
@@ -101,8 +100,7 @@ QString HalfWidthRate(const QString& text)
 // nothing but blanks (which registers as 0.00).
 bool IsRateNumber(const QString& rate)
 {
-    static const QRegularExpression number(QStringLiteral("^[ \\t\\r\\n]*([+-][ \\t\\r\\n]*)?(\\d|\\.\\d)"));
-    return rate.trimmed().isEmpty() || number.match(rate).hasMatch();
+    return rate.trimmed().isEmpty() || BeginsWithNumber(rate);
 }
 
 // The settings files of one registration, written whole or not at all: the

@@ -14,6 +14,7 @@
 #include "common/Module1.h"
 #include "common/PartyBoxes.h"
 #include "common/SettingsFiles.h"
+#include "common/TaxRateBox.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
 #include "db/DocumentNumbers.h"
@@ -123,7 +124,7 @@ void DispPrint::ClearScreen()
 
     // The installation's rate; a rate file already in order is left
     // untouched.
-    Text(ui.txtTax, StartingTaxRate());
+    Text(ui.txtTax, StartingTaxRateTold());
     DoEvents();
     rateEdited_ = false;
     Caption(ui.lblTAX, QString());

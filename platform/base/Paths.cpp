@@ -1,5 +1,9 @@
 #include "platform/base/Paths.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +106,16 @@ QString Dir(const QString& path)
 bool Exists(const QString& path) { return QFileInfo::exists(paths::Resolve(path)); }
 
 bool IsDirectory(const QString& path) { return QFileInfo(paths::Resolve(path)).isDir(); }
+
+bool IsReadOnlyFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(paths::Resolve(path));
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+           || (::access(name.constData(), W_OK) != 0 && errno == EACCES);
+}
 
 bool FileCopy(const QString& source, const QString& target)
 {

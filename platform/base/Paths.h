@@ -32,6 +32,10 @@ namespace fileops {
 QString Dir(const QString& path);
 bool Exists(const QString& path);
 bool IsDirectory(const QString& path);
+// Whether a file is read-only, as the read-only attribute makes it on
+// Windows: its mode lets nobody write it, or this user may not. (The mode
+// decides for the superuser too, who may write any file.)
+bool IsReadOnlyFile(const QString& path);
 // FileCopy: replaces the target; false when the source is missing or the
 // copy fails (the target is then left as it was). The copy is flushed to
 // disk before it takes the target's place.

@@ -2,13 +2,17 @@
 #include "platform/base/SaveFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace fileops {
 
@@ -96,6 +100,40 @@ bool PutInPlace(const QString& from, const QString& to, Existing existing)
     return FlushToDisk(from) && RenameFlushed(from, to, existing);
 }
 
+namespace {
+
+// The name of a SaveFile's work file: the target, the writer's process id
+// and a number below 100.
+QString WorkName(const QString& target, int n)
+{
+    return QStringLiteral("%1.%2-%3.new").arg(target, QString::number(::getpid()), QString::number(n));
+}
+
+// The program a process runs, "" when it cannot be looked at (another
+// user's); a program replaced on disk since it started is still itself.
+QString ProgramOf(const QString& process)
+{
+    QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(process));
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    return exe;
+}
+
+// Whether the process `pid` may still be writing: it is running and it is
+// this program (another instance, or this one). One that cannot be looked
+// at may be.
+bool MayBeWriting(pid_t pid)
+{
+    if (pid == ::getpid())
+        return true;
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return false;
+    const QString exe = ProgramOf(QString::number(pid));
+    return exe.isEmpty() || exe == ProgramOf(QStringLiteral("self"));
+}
+
+} // namespace
+
 // --- SaveFile ---------------------------------------------------------------------------
 
 SaveFile::SaveFile(const QString& target, Existing existing) : target_(target), existing_(existing) {}
@@ -108,7 +146,7 @@ bool SaveFile::open()
     failed_ = false;
     // A name beside the target that no other writer uses.
     for (int n = 0; n < 100; ++n) {
-        work_ = QStringLiteral("%1.%2-%3.new").arg(target_, QString::number(::getpid()), QString::number(n));
+        work_ = WorkName(target_, n);
         fd_ = ::open(native(work_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0 || errno != EEXIST)
             break;
@@ -170,6 +208,29 @@ void SaveFile::cancel()
     if (!work_.isEmpty())
         ::unlink(native(work_).constData());
     work_.clear();
+}
+
+int RemoveLeftoverWork(const QString& folder)
+{
+    static const QRegularExpression work(QStringLiteral("^.+\\.([0-9]{1,9})-[0-9]{1,2}\\.new$"));
+    constexpr time_t Day = 24 * 60 * 60;
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QString& name : dir.entryList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = work.match(name);
+        if (!match.hasMatch())
+            continue;
+        const QByteArray path = native(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const bool stale = std::time(nullptr) - st.st_mtime > Day;
+        if (!stale && MayBeWriting(static_cast<pid_t>(match.captured(1).toLong())))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool WriteInPlace(const QString& to, const QByteArray& bytes)

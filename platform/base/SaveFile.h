@@ -62,6 +62,13 @@ bool WriteInPlace(const QString& to, const QByteArray& bytes);
 // with `to` as it was, when `from` cannot be read or the copy fails.
 bool CopyInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
 
+// Removes from `folder` (native path) the work files that a SaveFile of
+// an ended process left there ("<name>.<pid>-<n>.new", a process killed
+// while it wrote): those of a process that is gone, or that is no longer
+// this program, and those untouched for a day. Nothing else is touched.
+// Returns how many were removed.
+int RemoveLeftoverWork(const QString& folder);
+
 // Tests watch every flush: the watcher gets each flushed path (a file or a
 // folder) in turn. An empty function stops watching.
 void SetFlushWatcherForTests(std::function<void(const QString& path)> watcher);

@@ -75,7 +75,16 @@ TEST_F(BackupFullDiskTest, ABackupOntoAFullDiskSaysSoLeavesNothingAndTheProgramG
     form->Show();
     ProcessPending();
     OpenFolder(*form, folder);
-    for (const auto& [name, fill] : FullDisks()) {
+    // None of these disks has room for the copy of the backup template, the
+    // backup's first write: the file is named with the cause. With room for
+    // the copy alone, the rows' writes fail.
+    const QString file = folder + "/Delbrane20340601141530.mdb";
+    auto disks = FullDisks();
+    const long long templateSize = QFileInfo(BackupTemplatePath()).size();
+    disks.emplace_back("room for the template's copy only", [templateSize](const QString& f) {
+        return std::optional<FullDisk>(std::in_place, f, templateSize + 16 * 1024);
+    });
+    for (const auto& [name, fill] : disks) {
         SCOPED_TRACE(name);
         {
             const std::optional<FullDisk> full = fill(folder);
@@ -83,7 +92,10 @@ TEST_F(BackupFullDiskTest, ABackupOntoAFullDiskSaysSoLeavesNothingAndTheProgramG
             Click(Control<QPushButton>(*form, "btnSet"));
             EXPECT_GT(full->refused(), 0);
         }
-        ExpectFullDiskBox(QStringLiteral("バック・アップできませんでした。"), QStringLiteral("バック・アップ・エラー"));
+        const bool copied = std::string(name) == "room for the template's copy only";
+        ExpectFullDiskBox(copied ? QStringLiteral("バック・アップできませんでした。")
+                                 : QStringLiteral("バック・アップできませんでした。\r\n\r\nファイルを作れません：") + file,
+                          QStringLiteral("バック・アップ・エラー"));
         EXPECT_EQ(FolderFiles(), QStringList());
         EXPECT_EQ(Bytes(working()), workingBytes);
         EXPECT_TRUE(form->Visible());

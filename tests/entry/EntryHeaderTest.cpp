@@ -200,6 +200,56 @@ TEST_F(EntryHeaderTest, ANewInstallationStartsAtTenPercentAndAnExistingRateFileI
     EXPECT_EQ(ReadTaxRateText(), QStringLiteral("5.00"));
 }
 
+TEST_F(EntryHeaderTest, ARateFileWhoseRateIsNoRateIsToldAndNewDocumentsStartAtTenPercent)
+{
+    struct Case {
+        const char* stored;
+        const char* shown;   // nullptr: refused, the screen starts at 10.00
+    };
+    const Case cases[] = {
+        {"99999999999999999999999", nullptr},
+        {"abc", nullptr},
+        {"", nullptr},
+        {"-5", nullptr},
+        {"100.01", nullptr},
+        {"1e400", nullptr},
+        {"１０", nullptr},
+        {"8", "8.00"},
+        {"0", "0.00"},
+        {"100", "100.00"},
+        {" 8.5%", "8.50"},
+    };
+    Quarvelsho& f = OpenFromMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromUtf8(c.stored);
+        drive->writeFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"), cp932::Encode("[消費税]\r\n税率=" + stored + "\r\n"));
+        NewScript();
+        f.cmdCancel_Click();
+        ProcessPending();
+        const QString rate = c.shown ? QString::fromUtf8(c.shown) : QStringLiteral("10.00");
+        EXPECT_EQ(Text(Box(f, "txtTax")), rate);
+        EXPECT_EQ(ReadTaxRateText(), rate);
+        if (c.shown) {
+            EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(script->boxes().size(), 1);
+        const MsgBoxScript::Box& box = script->boxes().first();
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("ZEIRITU.ini"))) << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("「") + stored.left(20))) << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("税率は 10.00 で始めます。"))) << box.prompt.toStdString();
+        EXPECT_EQ(box.icon(), vbExclamation);
+        EXPECT_EQ(box.buttonSet(), vbOKOnly);
+        // Told once: the next document starts at 10.00 without a word.
+        NewScript();
+        f.cmdCancel_Click();
+        ProcessPending();
+        EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
+        EXPECT_EQ(Text(Box(f, "txtTax")), rate);
+    }
+}
+
 TEST_F(EntryHeaderTest, RateBoxFormatsThePositiveRateAndKeepsItForNewDocuments)
 {
     Store(12, 25);

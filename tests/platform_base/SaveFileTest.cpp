@@ -1,13 +1,17 @@
 // Files put in place by rename: flushed before the rename, their folder after
-// it, and nothing left behind by a write that fails.
+// it, nothing left behind by a write that fails, and what a writer that
+// ended in the middle left removed.
 #include "platform/base/SaveFile.h"
 #include "platform/base/Paths.h"
 #include "tests/support/FlushLog.h"
 #include "tests/support/TempDrive.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,4 +97,53 @@ TEST(SaveFile, AFolderNamedLikeAPlaceholderTakesItsFile)
         EXPECT_EQ(drive.readFile(name), QByteArray("new"));
         EXPECT_EQ(Entries(QFileInfo(ini).path()), QStringList{"TAVIK.INI"});
     }
+}
+
+TEST(SaveFile, WorkFilesOfEndedWritersAreRemovedAndNothingElse)
+{
+    TempDrive drive;
+    const QString folder = drive.mkdir("QTX/PDF");
+    // A writer that is running, but is another program (its process id
+    // taken by something else since), and one of this very program.
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForStarted());
+    const QString otherPid = QString::number(other.processId());
+    const QString ownPid = QString::number(QCoreApplication::applicationPid());
+    struct Case {
+        QString name;
+        bool removed;
+        int daysOld = 0;
+    };
+    const Case cases[] = {
+        {"見積書一覧_20261212-141530.pdf.999999999-0.new", true},   // a process that is gone
+        {"TAVIK.INI.999999999-99.new", true},
+        {"x.pdf." + otherPid + "-0.new", true},
+        {"x.pdf." + ownPid + "-0.new", false},
+        {"y.pdf." + ownPid + "-1.new", true, 2},   // untouched for two days
+        {"見積書_00012_20261212-141530.pdf", false},
+        {"memo.new", false},
+        {"x.pdf.new", false},
+        {"x.pdf.999999999.new", false},
+        {"x.pdf.999999999-100.new", false},
+        {"x.pdf.999999999-0.new.txt", false},
+        {".999999999-0.new", false},
+    };
+    for (const Case& c : cases) {
+        const QString path = drive.writeFile("QTX/PDF/" + c.name, "bytes");
+        if (c.daysOld) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-c.daysOld), QFileDevice::FileModificationTime));
+        }
+    }
+    // A folder of such a name is no work file.
+    drive.mkdir("QTX/PDF/z.pdf.999999999-0.new");
+
+    EXPECT_EQ(fileops::RemoveLeftoverWork(folder), 4);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(folder + "/" + c.name), !c.removed) << c.name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/z.pdf.999999999-0.new").isDir());
+    other.kill();
+    other.waitForFinished();
 }

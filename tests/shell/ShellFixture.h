@@ -72,6 +72,10 @@ protected:
         WriteTaxRate(QStringLiteral("5.00"));
     }
 
+    // A working database with documents, as the program left it at its end;
+    // its bytes.
+    QByteArray UsedWorkingFile();
+
     // Starts the program: loading the menu runs the start-up.
     static vb::FormRef<Quarvel> Start()
     {

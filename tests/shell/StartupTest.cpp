@@ -1,6 +1,7 @@
 // The start-up of the main menu on a program drive, the era choice, the
-// clock, the printer taken at start and given back at the end, and a
-// database that cannot be used.
+// clock, the printer taken at start and given back at the end, a database
+// that cannot be used, and what earlier runs left behind.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
+#include <sys/stat.h>
 
 #include "ShellFixture.h"
 #include "db/SqliteFile.h"
@@ -297,23 +299,143 @@ TEST_F(ShellTest, WithoutSystemPrintersThePdfPrinterIsCurrent)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
-TEST_F(ShellTest, DamagedDatabaseGivesOneMessageAndEndsTheProgram)
+// A working database with documents, as the program left it at its end.
+QByteArray ShellTest::UsedWorkingFile()
 {
     RegisterCompany();
-    const QByteArray damaged("this is no database\r\n");
+    Start();
+    for (int no = 1; no <= 30; ++no)
+        DbConnection.Execute(QStringLiteral("INSERT INTO 見積書テーブル (見積書Ｎｏ, 得意先名) VALUES (%1, '山田''s')").arg(no));
+    Press(*Forms::Get<Quarvel>(), Qt::Key_Escape);
+    ResetRuntime();
+    CloseHandles();
+    return drive->readFile("QTX/QUARVEL/Delbrane.mdb");
+}
+
+TEST_F(ShellTest, ADamagedDatabaseIsToldAndLeftAsItWasWhenTheUserEnds)
+{
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> damage;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"no database", [](const QByteArray&) { return QByteArray("this is no database\r\n"); },
+         "データベースのファイルではないか、ファイルが壊れています。"},
+        {"cut to half its bytes", [](const QByteArray& whole) { return whole.left(whole.size() / 2); },
+         "ファイルが壊れています。"},
+    };
+    const QByteArray whole = UsedWorkingFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray damaged = c.damage(whole);
+        drive->writeFile("QTX/QUARVEL/Delbrane.mdb", damaged);
+        MsgBoxScript boxes;
+        boxes.answer(vbNo);
+        const auto menu = Start();
+
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+        const MsgBoxScript::Box& box = boxes.boxes().first();
+        EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
+        EXPECT_EQ(box.icon(), vbCritical);
+        EXPECT_EQ(box.buttonSet(), vbYesNo);
+        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：") + QString::fromUtf8(c.cause)))
+            << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains(drive->path("QTX/QUARVEL/Delbrane.mdb"))) << box.prompt.toStdString();
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("「リストア」（F11）"))) << box.prompt.toStdString();
+        EXPECT_TRUE(menu->StartupFailed());
+        EXPECT_TRUE(Ended());
+        EXPECT_TRUE(DbConnection.isNothing() || DbConnection.State() == ADODB::adStateClosed);
+        // The file is left as it was, and nothing is kept beside it.
+        EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), damaged);
+        EXPECT_EQ(QDir(drive->path("QTX/QUARVEL")).entryList({"Delbrane*"}, QDir::Files),
+                  (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb"}));
+        ResetRuntime();
+        CloseHandles();
+    }
+}
+
+TEST_F(ShellTest, ADamagedDatabaseIsKeptAsideUnchangedAndTheProgramStartsOnANewOne)
+{
+    QByteArray damaged = UsedWorkingFile();
+    damaged.truncate(damaged.size() / 2);
     drive->writeFile("QTX/QUARVEL/Delbrane.mdb", damaged);
+    // A file kept earlier under the name of this second stays as it is.
+    drive->writeFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb", "kept earlier");
+    MsgBoxScript boxes;
+    boxes.answer(vbYes);
+    const auto menu = Start();
+
+    const QString kept = drive->path("QTX/QUARVEL/Delbrane_damaged_20240506-102030_2.mdb");
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(boxes.boxes()[0].buttonSet(), vbYesNo);
+    const MsgBoxScript::Box& told = boxes.boxes()[1];
+    EXPECT_EQ(told.icon(), vbInformation);
+    EXPECT_TRUE(told.prompt.contains(kept)) << told.prompt.toStdString();
+    EXPECT_TRUE(told.prompt.contains(QStringLiteral("「リストア」（F11）"))) << told.prompt.toStdString();
+    // The damaged file, byte for byte, under its new name; the other as it was.
+    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030_2.mdb"), damaged);
+    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb"), QByteArray("kept earlier"));
+
+    // The menu is up on a new working database made from the template.
+    EXPECT_FALSE(menu->StartupFailed());
+    EXPECT_FALSE(Ended());
+    EXPECT_TRUE(menu.Visible());
+    EXPECT_TRUE(Control<QWidget>(*menu, "Frame0")->isEnabled());
+    EXPECT_FALSE(Control<QWidget>(*menu, "SSPanel4")->isVisibleTo(&*menu));
+    EXPECT_TRUE(DaoDb.isOpen());
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+    EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
+    EXPECT_EQ(SchemaStampOf(drive->path("QTX/QUARVEL/Delbrane.mdb")), CurrentSchemaStamp);
+}
+
+TEST_F(ShellTest, AReadOnlyWorkingFileIsToldAndLeftAsItIs)
+{
+    UsedWorkingFile();
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    ASSERT_TRUE(QFile::setPermissions(working, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray bytes = drive->readFile("QTX/QUARVEL/Delbrane.mdb");
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(working).constData(), &before), 0);
     const auto menu = Start();
 
     ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(" | ").toStdString();
     const MsgBoxScript::Box& box = script->boxes().first();
     EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
     EXPECT_EQ(box.icon(), vbCritical);
-    EXPECT_TRUE(box.prompt.contains(drive->path("QTX/QUARVEL/Delbrane.mdb"))) << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：ファイルに書き込めません（読み取り専用です）。")))
+        << box.prompt.toStdString();
+    EXPECT_TRUE(box.prompt.contains(working)) << box.prompt.toStdString();
     EXPECT_TRUE(menu->StartupFailed());
     EXPECT_TRUE(Ended());
-    EXPECT_TRUE(DbConnection.isNothing() || DbConnection.State() == ADODB::adStateClosed);
-    // The file is left as it was.
-    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), damaged);
+    EXPECT_FALSE(EndedByError());
+    // The same file, still read-only, with the same bytes.
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(working).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), bytes);
+}
+
+TEST_F(ShellTest, WorkFilesThatACutOffSaveLeftAreRemovedAtTheStart)
+{
+    RegisterCompany();
+    // Writers that were ended (process 999999999 is none) and one that is
+    // this very program.
+    const QStringList left = {"QTX/PDF/見積書一覧_20240506-102030.pdf.999999999-0.new",
+                              "QTX/QUARVEL/ZEIRITU.ini.999999999-1.new", "QTX/DATA/TAVIK.INI.999999999-0.new"};
+    const QStringList others = {"QTX/PDF/見積書_00012_20240506-102030.pdf", "QTX/PDF/memo.new",
+                                "QTX/PDF/x.pdf.999999999-0.new.txt", "QTX/QUARVEL/ZEIRITU.ini",
+                                QStringLiteral("QTX/DATA/TAVIK.INI.%1-0.new").arg(QCoreApplication::applicationPid())};
+    for (const QString& file : left + others)
+        if (!QFileInfo::exists(drive->path(file)))
+            drive->writeFile(file, "bytes");
+    Start();
+    EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(" | ").toStdString();
+    for (const QString& file : left)
+        EXPECT_FALSE(QFileInfo::exists(drive->path(file))) << file.toStdString();
+    for (const QString& file : others)
+        EXPECT_TRUE(QFileInfo::exists(drive->path(file))) << file.toStdString();
 }
 
 TEST_F(ShellTest, UnreadableWorkingFileGivesOneMessageAndEndsTheProgram)

@@ -311,21 +311,26 @@ TEST_F(ViewRateTest, ARateBeyondZeroToHundredIsRefusedByAPrintTakenFromTheBox)
     EXPECT_EQ(TaxFileText(), stored);
 }
 
-TEST_F(ViewTest, ADamagedRateFileGivesARateOfNoneAndIsWrittenAgain)
+TEST_F(ViewTest, ADamagedRateFileIsToldAndGivesTheDefaultRate)
 {
     drive->writeFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"), "[消費税]\r\n税率=1e400\r\n");
     Store(Doc{});
     DispPrint& f = Open(QStringLiteral("見積書"), 0);
     ASSERT_FALSE(Ended());
-    EXPECT_EQ(Text(Box(f, "txtTax")), "0.00");
-    EXPECT_EQ(ReadTaxRateText(), "0.00");
+    EXPECT_EQ(Text(Box(f, "txtTax")), "10.00");
+    EXPECT_EQ(ReadTaxRateText(), "10.00");
+    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(script->boxes()[0].prompt.contains("「1e400」")) << script->boxes()[0].prompt.toStdString();
 
     // A rate beyond 0 to 100 that an earlier version let through is no
-    // rate either: 取消 starts the next document without it.
+    // rate either: 取消 starts the next document at the default rate.
     drive->writeFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini"), "[消費税]\r\n税率=100000000000000000000.00\r\n");
+    NewScript();
     Click(Button(f, "cmdCancel"));
-    EXPECT_EQ(Text(Box(f, "txtTax")), "0.00");
-    EXPECT_EQ(ReadTaxRateText(), "0.00");
+    EXPECT_EQ(Text(Box(f, "txtTax")), "10.00");
+    EXPECT_EQ(ReadTaxRateText(), "10.00");
+    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(script->boxes()[0].prompt.contains("税率は 10.00 で始めます。")) << script->boxes()[0].prompt.toStdString();
 }
 
 TEST_F(ViewTest, AnEmptyNumberIsRefusedAndClosingTheWindowLeavesAsEscDoes)
