@@ -79,7 +79,13 @@
 //   Tab (and Shift+Tab) has no KeyPress: it is no character, and moves the
 //   focus unless a key-down handler consumes it. When none of its controls
 //   has the focus, the form's own key procedures get the keys, with or
-//   without KeyPreview.
+//   without KeyPreview. Ctrl+A selects the whole text of a text box (or of a
+//   combo box's edit field): the key-down procedures see it (65 with
+//   vbCtrlMask) but cannot keep it from the box, and it has no KeyPress.
+// - A mouse press that brings the focus into a text box selects its whole
+//   text, as Tab does, before GotFocus runs; the press then leaves the box
+//   the selection it has (GotFocus may have set another). A click into the
+//   box that has the focus places the caret.
 // - GotFocus and LostFocus run for focus moves inside a form (and for the
 //   first focus of a form that is shown), not when the focus goes to or comes
 //   back from another window (message box, other form, drop-down list); they

@@ -1,6 +1,8 @@
 // Key and mouse dispatch of the forms runtime: keys pass the form's and the
 // control's key procedures before the control gets them; mouse events and
-// composed text go the same way.
+// composed text go the same way. Ctrl+A selects the whole text of a box, and
+// a click that brings the focus into a box selects its text as entering it
+// with the keys does.
 #include "platform/forms/Form.h"
 
 #include "platform/forms/Runtime.h"
@@ -8,9 +10,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -88,6 +93,14 @@ bool ImeOff(const QWidget* w)
     return mode == vbIMEOff || mode == vbIMEDisable || mode == vbIMEAlpha;
 }
 
+// The edit field of a text box or of an editable combo box, else nullptr.
+QLineEdit* EditField(QWidget* control)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(control);
+}
+
 int VbButtons(Qt::MouseButtons b)
 {
     return (b & Qt::LeftButton ? vbLeftButton : 0) | (b & Qt::RightButton ? vbRightButton : 0)
@@ -147,9 +160,11 @@ bool Runtime::keyEvent(QWidget* receiver, Form* f, QKeyEvent* e)
         const Form::Handlers* h = target ? form->HandlersOf(target, &control) : nullptr;
         const int shift = VbShift(k.modifiers);
         int keyCode = 0;
+        bool selectAll = false;
         {
             QKeyEvent probe(k.type, k.key, k.modifiers, k.text);
             keyCode = VbKeyCode(&probe);
+            selectAll = probe.matches(QKeySequence::SelectAll);
         }
         const bool hadCode = keyCode != 0;
         // The form sees the key first when it previews keys, and it is the
@@ -172,6 +187,13 @@ bool Runtime::keyEvent(QWidget* receiver, Form* f, QKeyEvent* e)
             form->Form_KeyDown(keyCode, shift);
         if (hadCode && keyCode && h && h->keyDown)
             h->keyDown(keyCode, shift);
+        // Ctrl+A selects the whole text of a box as Tab moves on: told to the
+        // key-down events, but no filter of theirs keeps it from the box, and
+        // no character for the key-press ones (a number box refuses it as one).
+        if (QLineEdit* edit = selectAll && target ? EditField(target) : nullptr) {
+            edit->selectAll();
+            return;
+        }
         if (hadCode && keyCode == 0 && !tab)
             return;   // consumed
         QString text = k.text;
@@ -273,6 +295,29 @@ bool Runtime::eventFilter(QObject* watched, QEvent* event)
             return true;
         return keyEvent(w, f, static_cast<QKeyEvent*>(event));
     }
+    case QEvent::FocusIn: {
+        // A mouse press that brings the focus into a box selects its whole
+        // text, as Tab does; the box's GotFocus runs after it, before the
+        // press itself.
+        if (!watched->isWidgetType())
+            return false;
+        clickedInto = nullptr;
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        Form* f = formOf(w);
+        if (!f || !f->loaded_)
+            return false;
+        if (QLineEdit* edit = EditField(controlOf(w))) {
+            edit->selectAll();
+            clickedInto = edit;
+        }
+        return false;
+    }
+    case QEvent::MouseMove:
+        // The mouse moved with the button still held after such a press
+        // selects nothing either.
+        return clickHeld && watched == clickHeld && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton);
     case QEvent::InputMethodQuery: {
         // A box with the input method off tells the input method so, whatever
         // its class would answer.
@@ -303,14 +348,26 @@ bool Runtime::eventFilter(QObject* watched, QEvent* event)
         if (!watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
+        auto* me = static_cast<QMouseEvent*>(event);
+        // The press of the click that brought the focus into a box does not
+        // reach the box: the box keeps the selection its focus gave it
+        // instead of taking the caret under the mouse. A click into the box
+        // that already has the focus places the caret as usual.
+        bool keepSelection = false;
+        if (type == QEvent::MouseButtonPress) {
+            keepSelection = clickedInto && w == clickedInto && me->button() == Qt::LeftButton;
+            clickedInto = nullptr;
+            clickHeld = keepSelection ? w : nullptr;
+        } else if (type == QEvent::MouseButtonRelease && w == clickHeld) {
+            clickHeld = nullptr;
+        }
         Form* f = formOf(w);
         if (!f || !f->loaded_ || f->unloaded_ || ended)
-            return false;
+            return keepSelection;
         auto it = f->handlers_.find(w);
         if (it == f->handlers_.end())
-            return false;
+            return keepSelection;
         const Form::Handlers& h = it->second;
-        auto* me = static_cast<QMouseEvent*>(event);
         const int shift = VbShift(me->modifiers());
         const float x = float(ToTwips(1) * me->position().x());
         const float y = float(ToTwips(1) * me->position().y());
@@ -338,7 +395,7 @@ bool Runtime::eventFilter(QObject* watched, QEvent* event)
         } else if (type == QEvent::MouseButtonDblClick && h.dblClick) {
             form->Raise(w, Form::Ev::DblClick);
         }
-        return false;
+        return keepSelection;
     }
     default:
         return false;

@@ -93,6 +93,11 @@ public:
     QElapsedTimer inputSeen;
     QList<int> droppedKeys;
     int droppedButtons = 0;
+    // The edit field that a mouse press has just brought the focus into,
+    // until that press comes; then the field of that press while its button
+    // is held.
+    QPointer<QWidget> clickedInto;
+    QPointer<QWidget> clickHeld;
 
 private:
     Runtime();

@@ -3,6 +3,7 @@
 #include "platform/base/Variant.h"
 #include "platform/forms/CommandGuard.h"
 #include "platform/forms/FileLists.h"
+#include "tests/support/CtrlA.h"
 #include "tests/support/TempDrive.h"
 #include "tests/support/WindowInput.h"
 #include <QDir>
@@ -183,6 +184,82 @@ TEST_F(Input, TabMovesOnPastAKeyPressFilter)
     EXPECT_FALSE(form->ui.txtA->hasFocus());
     Type(form->ui.txtA, Qt::Key_X);
     EXPECT_EQ(form->ui.txtA->text(), QStringLiteral("5"));
+}
+
+TEST_F(Input, CtrlASelectsTheWholeTextPastAKeyPressFilter)
+{
+    // Ctrl+A is no character for a number box's filter: the key-down
+    // procedures see it, no key press, and the box's whole text is selected.
+    form->KeyPreview(true);
+    form->onKeyPressA = [](int& KeyAscii) {
+        if (KeyAscii != 8 && (KeyAscii < '0' || KeyAscii > '9'))
+            KeyAscii = 0;
+    };
+    QLineEdit* box = form->ui.txtA;
+    box->setText(QStringLiteral("1234"));
+    box->setCursorPosition(2);
+    EventLog().clear();
+    PressCtrlA(box);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("1234"));
+    EXPECT_EQ(box->text(), QStringLiteral("1234"));
+    EXPECT_EQ(Only("KeyPress"), QStringList{});
+    EXPECT_TRUE(Only("KeyDown").contains("F1:txtA_KeyDown:65:2"));
+    // Typing goes over the selection.
+    Type(box, Qt::Key_7);
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+
+    // Nor does a key-down filter that zeroes every code but the digits keep
+    // it from the box (the search screen's number box has one), as with Tab.
+    box->setText(QStringLiteral("1234"));
+    box->setCursorPosition(2);
+    form->onKeyDownA = [](int& KeyCode, int) {
+        if (KeyCode < '0' || KeyCode > '9')
+            KeyCode = 0;
+    };
+    PressCtrlA(box);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("1234"));
+
+    // The edit field of a combo box selects its whole text too.
+    Form::SetFocus(form->ui.cmbB);
+    ProcessPending();
+    QLineEdit* edit = form->ui.cmbB->lineEdit();
+    edit->setText(QStringLiteral("ｍ２"));
+    edit->setCursorPosition(1);
+    PressCtrlA(form->ui.cmbB);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("ｍ２"));
+}
+
+TEST_F(Input, AClickThatBringsTheFocusSelectsTheWholeText)
+{
+    // txtB selects nothing in its GotFocus: the click selects as Tab does,
+    // and the mouse moved with the button held keeps that selection.
+    QLineEdit* other = form->ui.txtB;
+    other->setText(QStringLiteral("倉庫改修"));
+    const int y = other->height() / 2;
+    const QPoint inText(QFontMetrics(other->font()).horizontalAdvance(QStringLiteral("倉庫")), y);
+    QTest::mousePress(other, Qt::LeftButton, {}, QPoint(2, y));
+    QTest::mouseMove(other, inText);
+    QTest::mouseRelease(other, Qt::LeftButton, {}, inText);
+    ProcessPending();
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_EQ(other->selectedText(), QStringLiteral("倉庫改修"));
+    EXPECT_EQ(Only("Focus"), (QStringList{"F1:txtA_LostFocus", "F1:txtB_GotFocus"}));
+
+    // A GotFocus that places the caret itself has the last word.
+    QLineEdit* box = form->ui.txtA;
+    box->setText(QStringLiteral("ABCD"));
+    form->onGotFocusA = [box] { SelStart(box, 1); };
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+    ProcessPending();
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), 1);
+
+    // A click into the box that has the focus puts the caret under the mouse.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+    ProcessPending();
+    EXPECT_FALSE(box->hasSelectedText());
+    EXPECT_EQ(box->cursorPosition(), 4);
 }
 
 TEST_F(Input, KeyDownHandlerThatOpensAModalFormAndMovesTheFocus)
