@@ -250,6 +250,8 @@ private:
     void DrawTotals();
     // The tax class chosen in the tax combo.
     int TaxClassShown() const;
+    // The rate in the rate box, read as the save and the print read it.
+    double TaxRateShown() const;
 
     // ---- item codes -----------------------------------------------------------
     // Enter in the code cell of a line row. True when the code was refused

@@ -119,7 +119,7 @@ bool Quarvelsho::AmountFits(int row, double amount)
     const int line = LineOfRow(row);
     try {
         const Currency total = lineBuffer_.TotalWith(line, Currency::FromDouble(amount));
-        ApplyTax(total, TaxClassShown(), CellValue(Text(ui.txtTax)));
+        ApplyTax(total, TaxClassShown(), TaxRateShown());
     } catch (const RuntimeError& e) {
         if (e.number() != rterr::Overflow)
             throw;
