@@ -399,6 +399,8 @@ private:
     void ReloadPartyCache(bool customers);
     void EnterCustomerNumber();
     void EnterJobNumber();
+    // On from the job to the issue date's year box.
+    void MoveToIssueDate();
     // The name boxes: every key but Enter edits the name (NameKey false);
     // a name too wide is told on Enter and keeps the focus (true).
     void NameBox_KeyDown(int& KeyCode, int Shift);
