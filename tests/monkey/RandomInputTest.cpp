@@ -205,3 +205,26 @@ TEST_F(RandomInput, NoRunOfKeysAndClicksEndsOnARuntimeError)
     EXPECT_GE(visited_.size(), 4u) << names.join(QLatin1Char(' ')).toStdString();
     std::printf("forms acted on: %s\n", qPrintable(names.join(QLatin1Char(' '))));
 }
+
+// Runs that once ended on a runtime error, each with its seed and length.
+TEST_F(RandomInput, RunsThatOnceEndedOnARuntimeErrorEndOnNone)
+{
+    const struct {
+        quint32 seed;
+        int events;
+    } runs[] = {
+        // The entry screen shown again for correction while the focus left a
+        // unit cell whose leaving commits a choice from its list.
+        {33, 300},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.seed);
+        const QString failure = Run(run.seed, run.events);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        menu_.reset();
+        ResetRuntime();
+        CloseHandles();
+        ResetModuleVariables();
+        script = std::make_unique<MsgBoxScript>();
+    }
+}
