@@ -492,6 +492,11 @@ private:
     void DeleteDocument();
     // The print of the stored document; true when its pages went out.
     bool PrintStoredDocument();
+    // Asks whether the edits on screen that are not registered yet are to be
+    // registered, with `buttons`; Yes registers them (telling the short
+    // message). The answer.
+    int AskToRegisterEdits(int buttons);
+    int AskToRegister(const QString& question, int buttons, const QString& title);
     // Clears the screen for a new document and hides the form (終了, and No to
     // the new-document question after a print).
     void LeaveToMenu();

@@ -129,6 +129,9 @@ bool Quarvelsho::LoadTypedNumber()
     NumberLineRows(LineGrid(), 1);
     NumberRemarkRows(LineGrid());
     PageRow = 1;
+    // The document opened holds no edits yet; those of the one it replaced
+    // went with it.
+    Update_Count = 0;
     return true;
 }
 
