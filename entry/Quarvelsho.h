@@ -250,6 +250,8 @@ private:
     void DrawTotals();
     // The tax class chosen in the tax combo.
     int TaxClassShown() const;
+    // The rate in the rate box, read as the save and the print read it.
+    double TaxRateShown() const;
 
     // ---- item codes -----------------------------------------------------------
     // Enter in the code cell of a line row. True when the code was refused
@@ -397,6 +399,8 @@ private:
     void ReloadPartyCache(bool customers);
     void EnterCustomerNumber();
     void EnterJobNumber();
+    // On from the job to the issue date's year box.
+    void MoveToIssueDate();
     // The name boxes: every key but Enter edits the name (NameKey false);
     // a name too wide is told on Enter and keeps the focus (true).
     void NameBox_KeyDown(int& KeyCode, int Shift);
@@ -488,6 +492,11 @@ private:
     void DeleteDocument();
     // The print of the stored document; true when its pages went out.
     bool PrintStoredDocument();
+    // Asks whether the edits on screen that are not registered yet are to be
+    // registered, with `buttons`; Yes registers them (telling the short
+    // message). The answer.
+    int AskToRegisterEdits(int buttons);
+    int AskToRegister(const QString& question, int buttons, const QString& title);
     // Clears the screen for a new document and hides the form (終了, and No to
     // the new-document question after a print).
     void LeaveToMenu();

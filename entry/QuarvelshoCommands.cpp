@@ -204,17 +204,12 @@ void Quarvelsho::cmdPrint_Click()
     if (Update_Count > 0) {
         // When the stored version could not be put back, the printed edits
         // are what is stored now.
-        const QString question = putBack ? QStringLiteral("更新されたデータは、未登録です。") + CrLf + CrLf
-                                               + QStringLiteral("データを保存しますか？")
-                                         : QStringLiteral("印刷した内容が登録されたままです。") + CrLf + CrLf
-                                               + QStringLiteral("この内容で登録しますか？");
-        if (MsgBox(question, vbYesNo, putBack ? QStringLiteral("未登録") : QStringLiteral("登録確認")) == vbYes) {
-            ui.cmdSet->setEnabled(true);
-            SetFocus(ui.cmdSet);
-            SaveAfterPrint = true;
-            cmdSet_Click();
-            DoEvents();
-        }
+        if (putBack)
+            AskToRegisterEdits(vbYesNo);
+        else
+            AskToRegister(QStringLiteral("印刷した内容が登録されたままです。") + CrLf + CrLf
+                              + QStringLiteral("この内容で登録しますか？"),
+                          vbYesNo, QStringLiteral("登録確認"));
         return;
     }
     if (MsgBox(QStringLiteral("次の") + DocKind + QStringLiteral("の新規処理を行いますか？") + CrLf + CrLf
@@ -225,6 +220,26 @@ void Quarvelsho::cmdPrint_Click()
     } else {
         LeaveToMenu();
     }
+}
+
+int Quarvelsho::AskToRegisterEdits(int buttons)
+{
+    return AskToRegister(QStringLiteral("更新されたデータは、未登録です。") + CrLf + CrLf
+                             + QStringLiteral("データを保存しますか？"),
+                         buttons, QStringLiteral("未登録"));
+}
+
+int Quarvelsho::AskToRegister(const QString& question, int buttons, const QString& title)
+{
+    const int answer = MsgBox(question, buttons, title);
+    if (answer == vbYes) {
+        ui.cmdSet->setEnabled(true);
+        SetFocus(ui.cmdSet);
+        SaveAfterPrint = true;
+        cmdSet_Click();
+        DoEvents();
+    }
+    return answer;
 }
 
 void Quarvelsho::LeaveToMenu()
@@ -275,6 +290,8 @@ void Quarvelsho::cmdCancel_Click()
     if (Visible(ui.txtQvarNo))
         SetFocus(ui.txtQvarNo);
     DocNo = 0;
+    // The edits of the document given up went with it.
+    Update_Count = 0;
 }
 
 void Quarvelsho::NewDocumentDefaults()
@@ -380,10 +397,20 @@ void Quarvelsho::DataAllDelete_Qvarl()
 
 void Quarvelsho::cmdEsc_Click()
 {
-    if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
-               DocKind + QStringLiteral("終了の確認"))
-        == vbOK)
+    if (Update_Count > 0) {
+        // Edits not registered yet are registered or given up before the
+        // screen is left; Cancel stays with them. A rate being typed is
+        // checked first, as by 登録.
+        if (ActiveControl() == ui.txtTax && RateRefused())
+            return;
+        const int answer = AskToRegisterEdits(vbYesNoCancel);
+        if (answer == vbNo || (answer == vbYes && Update_Count == 0))
+            LeaveToMenu();
+    } else if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
+                      DocKind + QStringLiteral("終了の確認"))
+               == vbOK) {
         LeaveToMenu();
+    }
     DoEvents();
 }
 

@@ -153,7 +153,7 @@ bool Quarvelsho::SaveHeaderAndDetails()
     document.jobNo = WholeNumber(TypedNumber(Text(ui.txtKenNO)), Rounding::DropFraction);
     document.jobName = Text(ui.txtKenNM);
     document.taxClass = ListIndex(ui.cmbTax);
-    document.taxRate = TaxRateOf(Text(ui.txtTax));
+    document.taxRate = TaxRateShown();
     for (int k = 0; k < RemarkRows; ++k) {
         document.remarkNo[k] = BikouNo[k];
         document.remarkText[k] = BikouText[k];

@@ -129,6 +129,9 @@ bool Quarvelsho::LoadTypedNumber()
     NumberLineRows(LineGrid(), 1);
     NumberRemarkRows(LineGrid());
     PageRow = 1;
+    // The document opened holds no edits yet; those of the one it replaced
+    // went with it.
+    Update_Count = 0;
     return true;
 }
 
@@ -503,12 +506,10 @@ void Quarvelsho::EnterJobNumber()
         if (entry.value > 0)
             Text(ui.txtKenNO, FormatPartyNumber(entry.value));
         Text(ui.txtKenNM, caches_.KojiNameList[std::size_t(entry.index)]);
-        if (!entry.moveOn)
-            FocusIfShown(ui.txtKenNO);
-        else if (Value(optREKI(0)))
-            FocusIfShown(ui.CmbGenS);
+        if (entry.moveOn)
+            MoveToIssueDate();
         else
-            FocusIfShown(txtDateY(1));
+            FocusIfShown(ui.txtKenNO);
         return;
     case PartyNumberEntry::Blank: {
         Forms::Get<inpKoji>()->Pick(this);
@@ -548,6 +549,13 @@ void Quarvelsho::txtKenNM_KeyPress(int& KeyAscii)
         txtKenNM_GotFocus();
         return;
     }
+    MoveToIssueDate();
+}
+
+void Quarvelsho::MoveToIssueDate()
+{
+    // The year box of the frame shown, where the date is typed; the era
+    // combos beside it keep their choice, 令和 when they have none.
     FocusIfShown(Visible(frmDate(1)) ? txtDateY(1) : txtDateY(0));
     for (QComboBox* era : {ui.CmbGenS, ui.CmbGenE})
         if (ListIndex(era) < 0)

@@ -69,11 +69,16 @@ int Quarvelsho::TaxClassShown() const
     return ListIndex(ui.cmbTax);
 }
 
+double Quarvelsho::TaxRateShown() const
+{
+    return TaxRateOf(Text(ui.txtTax));
+}
+
 void Quarvelsho::ShowTotals(int taxClass)
 {
     try {
         // The lines below the last coded one are not stored: they count nowhere.
-        totals_ = ApplyTax(lineBuffer_.Total(1, lineBuffer_.LastCodedLine()), taxClass, TaxRateOf(Text(ui.txtTax)));
+        totals_ = ApplyTax(lineBuffer_.Total(1, lineBuffer_.LastCodedLine()), taxClass, TaxRateShown());
     } catch (const RuntimeError&) {
         // Beyond the range of the money type the totals keep their last
         // values; the amount that went beyond it is shown empty.

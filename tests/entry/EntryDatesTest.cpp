@@ -214,11 +214,11 @@ TEST_F(EntryDatesTest, BoxesTakeDigitsOnlyFillOutOnLeavingAndCountAsAnEdit)
     ProcessPending();
     EXPECT_EQ(Text(year), QStringLiteral("0024"));
 
-    // The program's own filling of the boxes is no edit.
-    const long before = f.Update_Count;
+    // 取消 gives the edits up, and its own filling of the boxes is no edit.
+    ASSERT_GT(f.Update_Count, 0);
     f.cmdCancel_Click();
     ProcessPending();
-    EXPECT_EQ(f.Update_Count, before);
+    EXPECT_EQ(f.Update_Count, 0);
 }
 
 TEST_F(EntryDatesTest, EraCombosKeepAValidityDateOutOfHeiseiAfterAReiwaIssueDate)

@@ -13,6 +13,7 @@
 #include "masters/inpTokuiKana.h"
 #include "platform/forms/Grid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -619,7 +620,7 @@ TEST_F(EntryHeaderTest, JobNumberIsLookedUpFreeEnteredOrRefused)
     EXPECT_TRUE(script->boxes().isEmpty());
     EXPECT_EQ(Text(number), QStringLiteral("003"));
     EXPECT_EQ(Text(name), QStringLiteral("倉庫改修"));
-    EXPECT_EQ(f.ActiveControl(), Combo(f, "CmbGenS"));
+    EXPECT_EQ(f.ActiveControl(), Box(f, "txtDateY_0"));
 
     Enter(f, "txtKenNO", QStringLiteral("999"));
     EXPECT_EQ(Text(number), QStringLiteral("999"));
@@ -640,6 +641,50 @@ TEST_F(EntryHeaderTest, JobNumberIsLookedUpFreeEnteredOrRefused)
     Click(Control<QRadioButton>(f, "optREKI_1"));
     Enter(f, "txtKenNO", QStringLiteral("3"));
     EXPECT_EQ(f.ActiveControl(), Box(f, "txtDateY_1"));
+}
+
+TEST_F(EntryHeaderTest, EveryEnterAlongTheHeaderLandsInABoxThatTakesTheKeysTypedNext)
+{
+    AddCustomer(2, QStringLiteral("佐藤工業"), QStringLiteral("ｻﾄｳｺｳｷﾞｮｳ"));
+    DbConnection.Execute(QStringLiteral("UPDATE 工事テーブル SET 工事名 = '外壁塗装' WHERE 番号 = 2"));
+    const struct {
+        const char* option;  // the calendar chosen before F1
+        int frame;
+        const char* issueYear;
+        const char* validYear;
+    } cases[] = {{"optREKI_0", 0, "08", "08"}, {"optREKI_1", 1, "2026", "2026"}};
+    Quarvelsho& f = OpenFromMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        // A new document under the next number, in the calendar chosen.
+        Click(Control<QPushButton>(f, "cmdCancel"));
+        Click(Control<QRadioButton>(f, c.option));
+        ProcessPending();
+        Form::SetFocus(Box(f, "txtQvarNo"));
+        ProcessPending();
+        // Keys typed where the focus is, each text followed by Enter.
+        const auto enter = [](const QString& text) {
+            Type(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ProcessPending();
+        };
+        const QString year = QString::fromLatin1(c.issueYear);
+        for (const QString& text : {QString(), QStringLiteral("2"), QStringLiteral("2"), year, QStringLiteral("11"),
+                                    QStringLiteral("05"), QString::fromLatin1(c.validYear), QStringLiteral("12"),
+                                    QStringLiteral("05")})
+            enter(text);
+        EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
+        EXPECT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("佐藤工業"));
+        EXPECT_EQ(Text(Box(f, "txtKenNM")), QStringLiteral("外壁塗装"));
+        EXPECT_EQ(Date(f, "txtDate", c.frame), year + QStringLiteral("/11/05"));
+        EXPECT_EQ(Date(f, "txtKigen", c.frame), QString::fromLatin1(c.validYear) + QStringLiteral("/12/05"));
+        EXPECT_EQ(QApplication::focusWidget(), Combo(f, "cmbTax"));
+        // On to the first line: its empty code cell opens the item list.
+        enter(QString());
+        ASSERT_NE(ItemList(), nullptr);
+        CancelItemList();
+        EXPECT_EQ(f.ActiveControl(), Box(f, "txtTekCD_0"));
+    }
 }
 
 TEST_F(EntryHeaderTest, BlankJobNumberOpensTheJobListAndAPickedNameCanBeEdited)

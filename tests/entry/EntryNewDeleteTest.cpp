@@ -188,3 +188,65 @@ TEST_F(EntryCommandsTest, EndAskedAndConfirmedHidesWithAnEmptyNumber)
     EXPECT_FALSE(f.Visible());
     EXPECT_EQ(Text(Box(f, "txtQvarNo")), QString());
 }
+
+// Esc on a document with edits not registered yet asks whether to register
+// them: Yes registers and leaves, No leaves without them, Cancel stays with
+// them. The next showing starts without edits and asks the end question.
+TEST_F(EntryCommandsTest, EndWithEditsNotRegisteredAsksToRegisterThem)
+{
+    const struct {
+        int answer;
+        bool shown;       // the screen after the answer
+        long long lines;  // the lines stored
+    } cases[] = {{vbYes, false, 2}, {vbNo, false, 0}, {vbCancel, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DbConnection.Execute(QStringLiteral("DELETE FROM 見積明細"));
+        DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル"));
+        Quarvelsho& f = OpenFromMenu();
+        const long number = Text(Box(f, "txtQvarNo")).toLong();
+        EnterCode(f, 0, QStringLiteral("5"));
+        Price(f, 0, QStringLiteral("10"), QStringLiteral("1200"));
+        EnterCode(f, 1, QStringLiteral("5"));
+        Price(f, 1, QStringLiteral("1"), QStringLiteral("110000"));
+        ASSERT_EQ(Total(f, "lblTotal"), QStringLiteral("122,000"));
+
+        NewScript();
+        script->answer(c.answer);
+        Press(f, Qt::Key_Escape);
+        ASSERT_GE(script->boxes().size(), 1);
+        const auto& question = script->boxes()[0];
+        EXPECT_EQ(question.prompt, QStringLiteral("更新されたデータは、未登録です。\r\n\r\nデータを保存しますか？"));
+        EXPECT_EQ(question.title, QStringLiteral("未登録"));
+        EXPECT_EQ(question.buttonSet(), vbYesNoCancel);
+        EXPECT_EQ(question.icon(), 0);
+        EXPECT_EQ(f.Visible(), c.shown);
+        EXPECT_EQ(LineRows(number), c.lines);
+        EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), number), c.lines > 0 ? 1 : 0);
+        if (c.answer == vbYes) {
+            ASSERT_EQ(script->boxes().size(), 2);
+            EXPECT_EQ(script->boxes()[1].title, QStringLiteral("登録確認"));
+            EXPECT_EQ(Header(QStringLiteral("合計金額"), number), QStringLiteral("128100"));
+        }
+        if (c.shown) {
+            EXPECT_EQ(Text(Cell(f, "txtTekiyo", 1)), QStringLiteral("型枠工事"));
+            EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("122,000"));
+            // Still edited: a second Esc asks again, and No leaves.
+            NewScript();
+            script->answer(vbNo);
+            Press(f, Qt::Key_Escape);
+            ASSERT_EQ(script->boxes().size(), 1);
+            EXPECT_EQ(script->boxes()[0].title, QStringLiteral("未登録"));
+            ASSERT_FALSE(f.Visible());
+        }
+
+        // Shown again, the screen holds no edits: Esc asks the end question.
+        Quarvelsho& again = OpenFromMenu();
+        NewScript();
+        script->answer(vbOK);
+        Press(again, Qt::Key_Escape);
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("見積書作成プログラムを終了しますか？"));
+        EXPECT_FALSE(again.Visible());
+    }
+}

@@ -170,6 +170,20 @@ protected:
         return QString();
     }
 
+    // One run from `seed` that must end on no failure; the program is ended
+    // after it for the next run.
+    void ExpectNoFailure(quint32 seed, int events)
+    {
+        SCOPED_TRACE(seed);
+        const QString failure = Run(seed, events);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        menu_.reset();
+        ResetRuntime();
+        CloseHandles();
+        ResetModuleVariables();
+        script = std::make_unique<MsgBoxScript>();
+    }
+
     static QString Failure(quint32 seed, int event, const QString& what, const std::deque<QString>& recent)
     {
         QString text = QStringLiteral("seed %1, event %2: %3\nthe events before:\n").arg(seed).arg(event).arg(what);
@@ -188,20 +202,27 @@ protected:
 TEST_F(RandomInput, NoRunOfKeysAndClicksEndsOnARuntimeError)
 {
     const int events = Events();
-    for (quint32 seed : Seeds()) {
-        SCOPED_TRACE(seed);
-        const QString failure = Run(seed, events);
-        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-        menu_.reset();
-        ResetRuntime();
-        CloseHandles();
-        ResetModuleVariables();
-        script = std::make_unique<MsgBoxScript>();
-    }
+    for (quint32 seed : Seeds())
+        ExpectNoFailure(seed, events);
     // The runs reach beyond the menu: the screens it opens and theirs.
     QStringList names;
     for (const QString& name : visited_)
         names << name;
     EXPECT_GE(visited_.size(), 4u) << names.join(QLatin1Char(' ')).toStdString();
     std::printf("forms acted on: %s\n", qPrintable(names.join(QLatin1Char(' '))));
+}
+
+// Runs that once ended on a runtime error, each with its seed and length.
+TEST_F(RandomInput, RunsThatOnceEndedOnARuntimeErrorEndOnNone)
+{
+    const struct {
+        quint32 seed;
+        int events;
+    } runs[] = {
+        // The entry screen shown again for correction while the focus left a
+        // unit cell whose leaving commits a choice from its list.
+        {33, 300},
+    };
+    for (const auto& run : runs)
+        ExpectNoFailure(run.seed, run.events);
 }
