@@ -5,6 +5,7 @@
 #include "common/Module1.h"
 #include "db/FailureCause.h"
 #include "db/Hannbai.h"
+#include "db/RestoreEffects.h"
 #include "db/Schema.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
@@ -217,7 +218,7 @@ void FrmRestore::RunRestore(RestoreMode mode)
         }
         question = DocKind + "Ｎｏ： " + QString::number(from) + " ～ " + QString::number(to) + q;
     }
-    if (MsgBox(question + "\r\n\r\nファイル名：" + RestoreFilePath, vbOKCancel | vbInformation,
+    if (MsgBox(WhatTheRestoreReplaces(mode, from, to) + "\r\n\r\n" + question, vbOKCancel | vbInformation,
                QStringLiteral("実行の確認"))
         != vbOK)
         return;
@@ -238,6 +239,43 @@ void FrmRestore::RunRestore(RestoreMode mode)
         DocKind = schema::DocumentKinds().last();
     btnExit_Click();
     MsgBox(QStringLiteral("リストアが終了しました"), vbOKOnly | vbInformation, QStringLiteral("終了の確認"));
+}
+
+QString FrmRestore::WhatTheRestoreReplaces(RestoreMode mode, long from, long to)
+{
+    const QDateTime made = BackupTime(RestoreFilePath);
+    QString text = "ファイル名：" + RestoreFilePath;
+    if (made.isValid())
+        text += "\r\nバックアップ日時：" + made.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    text += QStringLiteral("\r\n\r\n得意先・件名・摘要・単位・備考の登録は、このバックアップの内容に置き換わります"
+                           "（バックアップ後の登録・変更は消えます）。");
+    // The stored documents that go with none of the backup in their place,
+    // counted before anything is written; a file whose documents cannot be
+    // read goes without the count (its restore then says why it fails).
+    ADODB::Connection cn;
+    if (OpenConnectionToRead(cn, RestoreFilePath) != 0)
+        return text;
+    const auto closeFile = qScopeGuard([&cn] { CloseConnection(cn); });
+    long total = 0;
+    QStringList perKind;
+    try {
+        for (const QString& kind : DocKind == AllKinds ? schema::DocumentKinds() : QStringList{DocKind}) {
+            const long removed =
+                DocumentsRestoreRemoves(BackupEntries(DbConnection, kind), BackupEntries(cn, kind), from, to, mode);
+            total += removed;
+            if (removed > 0)
+                perKind << kind + " " + QString::number(removed) + " 件";
+        }
+    } catch (const RuntimeError&) {
+        return text;
+    }
+    text += "\r\n削除されて戻らない" + (DocKind == AllKinds ? QStringLiteral("文書") : DocKind) + "："
+            + QString::number(total) + " 件";
+    if (DocKind == AllKinds && !perKind.isEmpty())
+        text += "（" + perKind.join(QStringLiteral("、")) + "）";
+    else if (DocKind != AllKinds && total > 0)
+        text += QStringLiteral("（バックアップ後に作成したものなど）");
+    return text;
 }
 
 void FrmRestore::btnExit_Click()

@@ -34,6 +34,10 @@ private:
     void Dir1_Change();
     // The two restore buttons: the same work in their own mode.
     void RunRestore(RestoreMode mode);
+    // What the question tells besides the documents chosen: the file and
+    // when it was made, the master tables it puts back, and how many stored
+    // documents go with nothing of the backup in their place.
+    QString WhatTheRestoreReplaces(RestoreMode mode, long from, long to);
     // Lists the folder's backup files, never the program's own databases.
     void ListBackupFiles();
     // The file list read again, the chosen file kept when it is still there.

@@ -144,7 +144,8 @@ TEST_F(BackupScreenTest, RestoreOfAChosenRangeByOverwrite)
     script->answer(vbOK);
     Click(Control<QPushButton>(*form, "btnPartBack"));
     ASSERT_EQ(script->boxes().size(), 2);
-    EXPECT_EQ(script->boxes()[0].prompt, "見積書Ｎｏ： 1 ～ 2 の上書き更新を実行しますか？\r\n\r\nファイル名：" + file);
+    EXPECT_TRUE(script->boxes()[0].prompt.startsWith("ファイル名：" + file + "\r\n"));
+    EXPECT_EQ(script->boxes()[0].prompt.section("\r\n", -1), QStringLiteral("見積書Ｎｏ： 1 ～ 2 の上書き更新を実行しますか？"));
     EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("リストアが終了しました"));
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(One(working(), "SELECT group_concat(得意先名) FROM (SELECT 得意先名 FROM 見積書テーブル ORDER BY 見積書Ｎｏ)"),
@@ -194,7 +195,7 @@ TEST_F(BackupScreenTest, RestoreOfAllKindsAndOfAFileThatIsNoBackup)
     ClickFile(Control<FileListBox>(*form, "File1"), "Delbrane20340601141530.mdb");
     script->answer(vbOK);
     Click(Control<QPushButton>(*form, "btnAllBack"));
-    EXPECT_EQ(script->boxes()[2].prompt.section("\r\n", 0, 0), QStringLiteral("すべて の全面リストアを実行しますか？"));
+    EXPECT_EQ(script->boxes()[2].prompt.section("\r\n", -1), QStringLiteral("すべて の全面リストアを実行しますか？"));
     EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("リストアが終了しました"));
     EXPECT_EQ(One(working(), "SELECT count(*) FROM 請明細"), "3");
     EXPECT_EQ(DocKind, QStringLiteral("納品書"));
