@@ -266,7 +266,7 @@ void Quarvelsho::txtTanka_GotFocus(int Index)
         SelectAll(txtTanka(Index));
         Caption(ui.lblMemo, QStringLiteral("単価を入力して下さい。"));
     } else {
-        Caption(ui.lblMemo, QStringLiteral("小計行の場合、単価は入力できませｎ。"));
+        Caption(ui.lblMemo, QStringLiteral("小計行の場合、単価は入力できません。"));
     }
 }
 

@@ -121,6 +121,11 @@ TEST_F(EntryLinesTest, SubtotalLinesSumTheirGroupAndStandOnlyWhereAllowed)
     EXPECT_EQ(Text(Cell(f, "txtTanka", 3)), QString());
     EXPECT_EQ(f.ActiveControl(), Cell(f, "txtKingaku", 3));
     EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("3,500"));
+    // Its price cell takes nothing, and its hint says so.
+    Focus(Cell(f, "txtTanka", 3));
+    EXPECT_EQ(Memo(f), QStringLiteral("小計行の場合、単価は入力できません。"));
+    Focus(Cell(f, "txtTanka", 2));
+    EXPECT_EQ(Memo(f), QStringLiteral("単価を入力して下さい。"));
     // Right under the subtotal line another one is refused.
     EnterCode(f, 4, QStringLiteral("998"));
     ASSERT_EQ(script->boxes().size(), 1);
