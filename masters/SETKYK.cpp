@@ -67,7 +67,7 @@ SETKYK::SETKYK()
         int bytes;
         int ime;
     };
-    for (const Box& b : {Box{ui.txtKana, 42, vbIMEKatakana}, Box{ui.txtKykNa, 40, vbIMEHiragana},
+    for (const Box& b : {Box{ui.txtKana, 40, vbIMEKatakana}, Box{ui.txtKykNa, 40, vbIMEHiragana},
                          Box{ui.txtZipCode, 9, vbIMEDisable}, Box{ui.txtAddress1, 32, vbIMEHiragana},
                          Box{ui.txtAddress2, 32, vbIMEHiragana}, Box{ui.txtTel1, 14, vbIMEDisable},
                          Box{ui.txtTel2, 14, vbIMEDisable}, Box{ui.txtFax, 14, vbIMEDisable}}) {

@@ -1,5 +1,6 @@
 // The hints above the masters' boxes: the full-width characters a hint names
-// are as many as typing puts through its box into the slot, one more is not.
+// are as many as its box takes and typing puts through it into the slot, one
+// more is not.
 #include "db/Hannbai.h"
 #include "tests/masters/EveryMaster.h"
 #include "tests/support/InputHints.h"
@@ -43,7 +44,6 @@ TEST_F(InputHintTest, EachHintNamesTheFullWidthCharactersItsBoxStores)
         {"SETTAN", "Label27", "txtKykNa", "単位"},
         {"SETTEK", "Label27", "txtKykNa", "摘要"},
         {"SETTEK", "Label26", "CmbTani", "初期単位"},
-        // The kana box takes a character more than 登録 keeps.
         {"SETKYK", "Label12", "txtKana", "フリガナ"},
         {"SETKYK", "Label13", "txtKykNa", "会社名"},
         {"SETKYK", "Label15", "txtAddress1", "住所1"},
@@ -65,6 +65,9 @@ TEST_F(InputHintTest, EachHintNamesTheFullWidthCharactersItsBoxStores)
         else
             qobject_cast<QLineEdit*>(box)->clear();
         Type(box, QString(hinted + 1, QChar(u'漢')));
+        // The box takes no more than 登録 keeps.
+        const auto* combo = qobject_cast<QComboBox*>(box);
+        EXPECT_EQ(combo ? combo->currentText() : qobject_cast<QLineEdit*>(box)->text(), QString(hinted, QChar(u'漢')));
         Press(f, Qt::Key_F9);
         const QString column = QString::fromUtf8(c.column);
         DAO::Recordset rs =
