@@ -5,9 +5,12 @@
 #include "backup/FrmRestore.h"
 #include "tests/backup/BackupScreenFixture.h"
 
+#include <QFile>
 #include <QPushButton>
 
 #include "platform/forms/Controls.h"
+#include "shell/Fonts.h"
+#include "tests/support/ShownWidth.h"
 
 using namespace vb;
 
@@ -120,6 +123,34 @@ TEST_F(RestoreQuestionTest, QuestionOfAllKindsCountsEachKindAndSaysNoneWhereNone
     EXPECT_EQ(lines[4], QStringLiteral("削除されて戻らない文書：0 件"));
     EXPECT_EQ(lines.last(), QStringLiteral("すべて の上書き更新を実行しますか？"));
     EXPECT_EQ(Documents(working()), documents);
+}
+
+} // namespace
+
+namespace {
+
+// The names the program gives its backups, of every digit (the widest among
+// them), in a folder of more of them than the list shows at once.
+TEST_F(BackupScreenTest, RestoreFileListShowsEveryBackupNameWhole)
+{
+    SubstituteJapaneseFonts();
+    QStringList names;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        names << "Delbrane" + QString(14, QLatin1Char(digit)) + ".mdb";
+        QFile file(folder + "/" + names.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    DocKind = QStringLiteral("見積書");
+    auto form = Forms::Get<FrmRestore>();
+    form->Show();
+    ProcessPending();
+    OpenFolder(*form, folder);
+    auto* files = Control<FileListBox>(*form, "File1");
+    ASSERT_EQ(files->count(), names.size());
+    for (const QString& name : names)
+        EXPECT_LE(TextAdvance(files->font(), name), TextRoom(files)) << name.toStdString();
+    EXPECT_LE(form->width(), 1024);
+    EXPECT_LE(form->height(), 768);
 }
 
 } // namespace
