@@ -1,4 +1,4 @@
-// The restore's question tells what goes back besides the documents chosen:
+// The restore screen: its question tells what goes back besides the documents chosen:
 // the masters as the backup holds them, when it was made, and how many
 // stored documents go with nothing of the backup in their place; キャンセル
 // leaves everything as it was.
@@ -18,14 +18,20 @@ namespace {
 
 class RestoreQuestionTest : public BackupScreenTest {
 protected:
-    // The restore screen for `kind` with the backup file chosen.
-    FormRef<FrmRestore> OpenOn(const QString& kind, const QString& file)
+    // The restore screen for `kind` on the folder of the backups.
+    FormRef<FrmRestore> OpenOn(const QString& kind)
     {
         DocKind = kind;
         auto form = Forms::Get<FrmRestore>();
         form->Show();
         ProcessPending();
         OpenFolder(*form, folder);
+        return form;
+    }
+    // The same with the backup file chosen.
+    FormRef<FrmRestore> OpenOn(const QString& kind, const QString& file)
+    {
+        auto form = OpenOn(kind);
         ClickFile(Control<FileListBox>(*form, "File1"), QFileInfo(file).fileName());
         return form;
     }
@@ -125,13 +131,9 @@ TEST_F(RestoreQuestionTest, QuestionOfAllKindsCountsEachKindAndSaysNoneWhereNone
     EXPECT_EQ(Documents(working()), documents);
 }
 
-} // namespace
-
-namespace {
-
 // The names the program gives its backups, of every digit (the widest among
 // them), in a folder of more of them than the list shows at once.
-TEST_F(BackupScreenTest, RestoreFileListShowsEveryBackupNameWhole)
+TEST_F(RestoreQuestionTest, FileListShowsEveryBackupNameWhole)
 {
     SubstituteJapaneseFonts();
     QStringList names;
@@ -140,11 +142,7 @@ TEST_F(BackupScreenTest, RestoreFileListShowsEveryBackupNameWhole)
         QFile file(folder + "/" + names.last());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    DocKind = QStringLiteral("見積書");
-    auto form = Forms::Get<FrmRestore>();
-    form->Show();
-    ProcessPending();
-    OpenFolder(*form, folder);
+    auto form = OpenOn(QStringLiteral("見積書"));
     auto* files = Control<FileListBox>(*form, "File1");
     ASSERT_EQ(files->count(), names.size());
     for (const QString& name : names)
