@@ -134,6 +134,8 @@ DataSelect::DataSelect()
     txtYear = Array<QLineEdit>(QStringLiteral("txtYear"));
     txtMonth = Array<QLineEdit>(QStringLiteral("txtMonth"));
     txtDay = Array<QLineEdit>(QStringLiteral("txtDay"));
+    for (int row = 0; row < 3; ++row)
+        yearBoxPlaces_[size_t(row)] = txtYear(row)->geometry();
     SearchDates.fill(QStringLiteral("0000/00/00"));
 
     // The grid and its data control.
@@ -309,6 +311,7 @@ void DataSelect::ActivateForKind()
         if (typed && ListIndex(EraCombo(row)) >= 0)
             rangeEras[size_t(row)] = ListIndex(EraCombo(row));
     }
+    PlaceYearBoxes(western);
     for (QComboBox* era : {ui.CmbGenS, ui.CmbGenE, ui.cmbGenC}) {
         Visible(era, !western);
         Clear(era);

@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 #include "print/DocumentListRequest.h"
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -197,6 +198,11 @@ private:
     void ShowHint(const QString& hint);
     void ShowButtons(bool enabled);
     QComboBox* EraCombo(int row) const;
+    // The year boxes as laid out for the era years; in the western mode each
+    // widens to the left, into the place of the era list it stands beside,
+    // and shows four digits whole.
+    void PlaceYearBoxes(bool western);
+    std::array<QRect, 3> yearBoxPlaces_;
 
 
     std::unique_ptr<Ui::DataSelect> controls_;

@@ -207,3 +207,16 @@ void DataSelect::CmbGenE_KeyPress(int& KeyAscii)
     KeyAscii = 0;
     SetFocus(txtYear(1));
 }
+
+void DataSelect::PlaceYearBoxes(bool western)
+{
+    // Room for two more digits of the box's font, taken from the era list's
+    // place, which its caption 西暦 leaves free.
+    constexpr int WesternExtra = 14;
+    for (int row = 0; row < 3; ++row) {
+        QRect place = yearBoxPlaces_[size_t(row)];
+        if (western)
+            place.setLeft(place.left() - WesternExtra);
+        txtYear(row)->setGeometry(place);
+    }
+}

@@ -1,0 +1,41 @@
+// The search screen shows whole what its boxes and lists hold, at its own
+// size within a screen of 1024 × 768: a four-digit year in every year box in
+// the western mode, the longest job name in the consolidation list.
+#include "shell/Fonts.h"
+#include "tests/search/SearchFixture.h"
+#include "tests/support/ShownWidth.h"
+
+using namespace vb;
+
+TEST_F(SearchTest, YearBoxesShowFourDigitsInTheWesternMode)
+{
+    SubstituteJapaneseFonts();
+    for (const bool western : {true, false}) {
+        SCOPED_TRACE(western ? "西暦" : "和暦");
+        UseWesternYear = western;
+        DataSelect& f = Open();
+        const QString year = western ? QStringLiteral("2026") : QStringLiteral("99");
+        for (int row = 0; row < 3; ++row) {
+            QLineEdit* box = DateBox(f, "txtYear", row);
+            Form::SetFocus(box);
+            ProcessPending();
+            box->clear();
+            Type(box, year);
+            EXPECT_EQ(box->text(), year) << row;
+            for (const QChar digit : QStringLiteral("0123456789"))
+                EXPECT_LE(TextAdvance(box->font(), QString(year.size(), digit)) + 1, TextRoom(box)) << row;
+            // Beside the era list or its caption, never over it, nor over
+            // the 年 after it.
+            const QWidget* era = western ? static_cast<QWidget*>(Control<QLabel>(f, row == 2 ? "Label13" : "Label2"))
+                                         : Combo(f, row == 0 ? "CmbGenS" : row == 1 ? "CmbGenE" : "cmbGenC");
+            if (row != 1 || !western)
+                EXPECT_LE(era->geometry().right(), box->geometry().left()) << row;
+            EXPECT_LE(box->geometry().right(),
+                      Control<QLabel>(f, QStringLiteral("LabelY%1").arg(row).toLatin1().constData())->geometry().left())
+                << row;
+        }
+        EXPECT_LE(f.width(), 1024);
+        EXPECT_LE(f.height(), 768);
+        Press(f, Qt::Key_Escape);
+    }
+}
