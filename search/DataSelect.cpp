@@ -93,9 +93,9 @@ constexpr double NarrowWidth = 15360;
 constexpr double WideWidth = 19000;
 // The grid ends where the buttons at its right edge (△, ▽) begin.
 constexpr double GridWidth = 14845;
-// The consolidation frame's left edge, and the room between it and the
-// grid above it.
-constexpr double MatomeFrameLeft = 5700;
+// The consolidation frame's left edge, the grid's, so that its list shows
+// the longest job name whole; and the room between it and the grid above it.
+constexpr double MatomeFrameLeft = 60;
 constexpr double MatomeFrameGap = 30;
 
 // Runs a procedure whenever a control is shown or hidden.

@@ -5,6 +5,9 @@
 #include "tests/search/SearchFixture.h"
 #include "tests/support/ShownWidth.h"
 
+#include <QListWidget>
+#include <QTest>
+
 using namespace vb;
 
 TEST_F(SearchTest, YearBoxesShowFourDigitsInTheWesternMode)
@@ -38,4 +41,36 @@ TEST_F(SearchTest, YearBoxesShowFourDigitsInTheWesternMode)
         EXPECT_LE(f.height(), 768);
         Press(f, Qt::Key_Escape);
     }
+}
+
+// The longest job name the job master keeps (40 full-width characters) with
+// the widest total the list's amount field shows, picked into the list.
+TEST_F(SearchTest, ConsolidationListShowsTheLongestJobNameWhole)
+{
+    SubstituteJapaneseFonts();
+    const QString longest(40, QChar(u'鬱'));
+    DbConnection.Execute(QStringLiteral("UPDATE 見積書テーブル SET 工事名 = %1, 合計金額 = 9999999999 WHERE 見積書Ｎｏ = 2")
+                             .arg(SqlText(longest)));
+    DataSelect& f = Open();
+    script->answer(vbOK);
+    Press(f, Qt::Key_F4);
+    Grid* grid = ResultGrid(f);
+    const int row = int(Numbers(f).indexOf(QStringLiteral("2")));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
+    ProcessPending();
+    auto* list = Control<QListWidget>(f, "LstMatome");
+    ASSERT_EQ(ListCount(list), 1);
+    const QString item = List(list, 0);
+    ASSERT_TRUE(item.endsWith(longest)) << item.toStdString();
+    // With the room of the scroll bar that a longer list shows.
+    EXPECT_LE(TextAdvance(list->font(), item),
+              TextRoom(list) - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
+    // The frame lies inside the screen and over none of the command buttons.
+    const QWidget* frame = Control<QWidget>(f, "FrmMatome");
+    EXPECT_TRUE(f.rect().contains(frame->geometry()));
+    for (const char* name : {"scmREPAIR", "scmDELETE", "SSCmdMatome", "scmCANCEL"})
+        EXPECT_FALSE(frame->geometry().intersects(Button(f, name)->geometry())) << name;
+    EXPECT_LE(f.width(), 1024);
+    EXPECT_LE(f.height(), 768);
 }
