@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-
 #include <set>
 
 QDateTime BackupTime(const QString& path)

@@ -3,12 +3,11 @@
 // before it runs so that its question can say so: when the backup was made,
 // and how many stored documents go with nothing of the backup in their
 // place. Nothing here writes.
-#include "db/Backup.h"
-
 #include <QDateTime>
 #include <QString>
-
 #include <vector>
+
+#include "db/Backup.h"
 
 // When the backup file was made: the time its name carries ("Delbrane" +
 // yyyyMMddHHmmss + ".mdb"), else the file's last change; invalid when the

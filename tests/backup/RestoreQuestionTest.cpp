@@ -2,14 +2,13 @@
 // the masters as the backup holds them, when it was made, and how many
 // stored documents go with nothing of the backup in their place; キャンセル
 // leaves everything as it was.
-#include "backup/FrmRestore.h"
-#include "tests/backup/BackupScreenFixture.h"
-
 #include <QFile>
 #include <QPushButton>
 
+#include "backup/FrmRestore.h"
 #include "platform/forms/Controls.h"
 #include "shell/Fonts.h"
+#include "tests/backup/BackupScreenFixture.h"
 #include "tests/support/ShownWidth.h"
 
 using namespace vb;
@@ -47,8 +46,8 @@ protected:
         EXPECT_EQ(box.buttons, vbOKCancel | vbInformation);
         return box.prompt.split(QStringLiteral("\r\n"));
     }
-    static constexpr const char* MastersLine =
-        "得意先・件名・摘要・単位・備考の登録は、このバックアップの内容に置き換わります（バックアップ後の登録・変更は消えます）。";
+    static constexpr const char* MastersLine = "得意先・件名・摘要・単位・備考の登録は、このバックアップの内容に置き換"
+                                               "わります（バックアップ後の登録・変更は消えます）。";
 };
 
 TEST_F(RestoreQuestionTest, QuestionNamesTheMastersTheBackupsDateAndTheDocumentsThatGo)
@@ -86,10 +85,9 @@ TEST_F(RestoreQuestionTest, QuestionNamesTheMastersTheBackupsDateAndTheDocuments
         ListIndex(start, c.start);
         ListIndex(end, c.end);
         const QStringList lines = Ask(*form, c.button);
-        EXPECT_EQ(lines,
-                  (QStringList{"ファイル名：" + file, "バックアップ日時：2034/06/01 14:15", "",
-                               QString::fromUtf8(MastersLine), QString::fromUtf8(c.removed), "",
-                               QString::fromUtf8(c.range)}));
+        EXPECT_EQ(lines, (QStringList{"ファイル名：" + file, "バックアップ日時：2034/06/01 14:15", "",
+                                      QString::fromUtf8(MastersLine), QString::fromUtf8(c.removed), "",
+                                      QString::fromUtf8(c.range)}));
         EXPECT_TRUE(form->Visible());
     }
     EXPECT_EQ(Documents(working()), documents);

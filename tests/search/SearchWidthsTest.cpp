@@ -1,12 +1,12 @@
 // The search screen shows whole what its boxes and lists hold, at its own
 // size within a screen of 1024 × 768: a four-digit year in every year box in
 // the western mode, the longest job name in the consolidation list.
+#include <QListWidget>
+#include <QTest>
+
 #include "shell/Fonts.h"
 #include "tests/search/SearchFixture.h"
 #include "tests/support/ShownWidth.h"
-
-#include <QListWidget>
-#include <QTest>
 
 using namespace vb;
 
@@ -30,7 +30,9 @@ TEST_F(SearchTest, YearBoxesShowFourDigitsInTheWesternMode)
             // Beside the era list or its caption, never over it, nor over
             // the 年 after it.
             const QWidget* era = western ? static_cast<QWidget*>(Control<QLabel>(f, row == 2 ? "Label13" : "Label2"))
-                                         : Combo(f, row == 0 ? "CmbGenS" : row == 1 ? "CmbGenE" : "cmbGenC");
+                                         : Combo(f, row == 0   ? "CmbGenS"
+                                                    : row == 1 ? "CmbGenE"
+                                                               : "cmbGenC");
             if (row != 1 || !western)
                 EXPECT_LE(era->geometry().right(), box->geometry().left()) << row;
             EXPECT_LE(box->geometry().right(),
@@ -49,8 +51,9 @@ TEST_F(SearchTest, ConsolidationListShowsTheLongestJobNameWhole)
 {
     SubstituteJapaneseFonts();
     const QString longest(40, QChar(u'鬱'));
-    DbConnection.Execute(QStringLiteral("UPDATE 見積書テーブル SET 工事名 = %1, 合計金額 = 9999999999 WHERE 見積書Ｎｏ = 2")
-                             .arg(SqlText(longest)));
+    DbConnection.Execute(
+        QStringLiteral("UPDATE 見積書テーブル SET 工事名 = %1, 合計金額 = 9999999999 WHERE 見積書Ｎｏ = 2")
+            .arg(SqlText(longest)));
     DataSelect& f = Open();
     script->answer(vbOK);
     Press(f, Qt::Key_F4);
