@@ -168,6 +168,10 @@ void Quarvel::Form_Load()
     for (const QString& folder : {programFolder, AppDrive + QStringLiteral("\\QTX\\DATA"), paths::PdfFolder()})
         fileops::RemoveLeftoverWork(paths::Resolve(folder));
     QString error;
+    // Every save writes beside the working file (its journal, a new copy):
+    // a folder that takes no new file is refused before anything is changed.
+    if (fileops::IsDirectory(programFolder) && !fileops::CanCreateFilesIn(programFolder))
+        return StartupFailure(ReadOnlyFolderCause(paths::Resolve(programFolder)));
     // The templates belong to the installation; put back whichever is missing.
     if (!InstallTemplates(&error))
         return StartupFailure(error);
