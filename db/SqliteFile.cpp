@@ -196,7 +196,8 @@ WorkingFileCheck CheckWorkingFile(const QString& path)
         return {WorkingFileState::Damaged, QStringLiteral("ファイルが空です（0 バイト）。"), false};
     if (head != QByteArray("SQLite format 3\0", 16))
         return {WorkingFileState::Damaged,
-                FailureCause(RuntimeError(vb::jeterr::UnrecognisedFormat, QStringLiteral("データベース形式を認識できません。"),
+                FailureCause(RuntimeError(vb::jeterr::UnrecognisedFormat,
+                                          QStringLiteral("データベース形式を認識できません。"),
                                           QString::fromLatin1(head.toHex()))),
                 false};
 

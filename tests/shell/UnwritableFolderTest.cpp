@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -99,7 +100,8 @@ TEST_F(ShellTest, AProgramFolderThatTakesNoNewFileIsRefusedAndNothingChanges)
             EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
             EXPECT_EQ(box.icon(), vbCritical);
             EXPECT_EQ(box.buttonSet(), vbOKOnly);
-            EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：フォルダ ") + folder + " に書き込めません"))
+            EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：フォルダ ") + folder +
+                                              " に書き込めません"))
                 << box.prompt.toStdString();
             EXPECT_TRUE(menu->StartupFailed());
             EXPECT_TRUE(Ended());

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+
 #include <sqlite3.h>
 
 #include "ShellFixture.h"
@@ -37,8 +38,9 @@ void InterruptedWrite(const QString& from, const QString& file)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(from).constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE 取引先テーブル SET 会社名 = printf('%0200d', 会社コード);",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(
+                  db, "PRAGMA cache_size = 2; BEGIN; UPDATE 取引先テーブル SET 会社名 = printf('%0200d', 会社コード);",
+                  nullptr, nullptr, nullptr),
               SQLITE_OK);
     ASSERT_TRUE(QFileInfo(from + "-journal").size() > 0);
     QFile::remove(file);
@@ -60,12 +62,13 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
         std::function<void(const TempDrive&, const QByteArray& used)> make;
         const char* cause;
         const char* offer;
-        const char* kept;   // what the message after the keep-aside calls it
+        const char* kept; // what the message after the keep-aside calls it
     };
     const Case cases[] = {
         {"an empty file",
          [](const TempDrive& d, const QByteArray&) { d.writeFile("QTX/QUARVEL/Delbrane.mdb", QByteArray()); },
-         "ファイルが空です（0 バイト）。", "壊れたファイルを別の名前で残して", "壊れたデータベースを次の名前で残しました。"},
+         "ファイルが空です（0 バイト）。", "壊れたファイルを別の名前で残して",
+         "壊れたデータベースを次の名前で残しました。"},
         {"a file cut short with the journal of an interrupted write",
          [](const TempDrive& d, const QByteArray& used) {
              const QString file = d.path("QTX/QUARVEL/Delbrane.mdb");
@@ -78,7 +81,9 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
          [](const TempDrive& d, const QByteArray&) {
              const QString file = d.path("QTX/QUARVEL/Delbrane.mdb");
              QFile::remove(file);
-             RunSql(file, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('買い物');");
+             RunSql(
+                 file,
+                 "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('買い物');");
          },
          "このプログラムのデータベースではありません", "このファイルを別の名前で残して",
          "このプログラムのものでないファイルを次の名前で残しました。"},
@@ -94,7 +99,8 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
             c.make(*drive, used);
             const QByteArray file = drive->readFile("QTX/QUARVEL/Delbrane.mdb");
             const bool journal = QFileInfo::exists(folder + "/Delbrane.mdb-journal");
-            const QByteArray journalBytes = journal ? drive->readFile("QTX/QUARVEL/Delbrane.mdb-journal") : QByteArray();
+            const QByteArray journalBytes =
+                journal ? drive->readFile("QTX/QUARVEL/Delbrane.mdb-journal") : QByteArray();
             MsgBoxScript boxes;
             boxes.answer(answer);
             const auto menu = Start();
@@ -104,7 +110,8 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
             EXPECT_EQ(asked.title, QStringLiteral("データベース・エラー"));
             EXPECT_EQ(asked.icon(), vbCritical);
             EXPECT_EQ(asked.buttonSet(), vbYesNo);
-            EXPECT_TRUE(asked.prompt.startsWith(QStringLiteral("データベースを準備できません：") + QString::fromUtf8(c.cause)))
+            EXPECT_TRUE(
+                asked.prompt.startsWith(QStringLiteral("データベースを準備できません：") + QString::fromUtf8(c.cause)))
                 << asked.prompt.toStdString();
             EXPECT_TRUE(asked.prompt.contains(QString::fromUtf8(c.offer))) << asked.prompt.toStdString();
             EXPECT_TRUE(asked.prompt.contains(QStringLiteral("変更しません。"))) << asked.prompt.toStdString();
@@ -119,7 +126,8 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
                 if (journal)
                     EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb-journal"), journalBytes);
                 const QStringList expected =
-                    journal ? QStringList{"Delbrane.mdb", "Delbrane.mdb-journal", "DelbraneORG.mdb", "DelbraneORGB.mdb"} : others;
+                    journal ? QStringList{"Delbrane.mdb", "Delbrane.mdb-journal", "DelbraneORG.mdb", "DelbraneORGB.mdb"}
+                            : others;
                 EXPECT_EQ(QDir(folder).entryList({"Delbrane*"}, QDir::Files), expected);
             } else {
                 // Kept aside, journal and all, byte for byte; the program
@@ -131,7 +139,8 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
                 EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb"), file);
                 EXPECT_EQ(QFileInfo::exists(kept + "-journal"), journal);
                 if (journal)
-                    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb-journal"), journalBytes);
+                    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb-journal"),
+                              journalBytes);
                 EXPECT_FALSE(QFileInfo::exists(folder + "/Delbrane.mdb-journal"));
                 EXPECT_FALSE(menu->StartupFailed());
                 EXPECT_TRUE(menu.Visible());
@@ -166,9 +175,11 @@ TEST_F(ShellTest, WithoutRoomToJudgeACopyTheQuestionDoesNotPromiseAFileAsFound)
 
     ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
     const QString asked = boxes.boxes().first().prompt;
-    EXPECT_TRUE(asked.startsWith(QStringLiteral("データベースを準備できません：ファイルが壊れています。"))) << asked.toStdString();
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("データベースを準備できません：ファイルが壊れています。")))
+        << asked.toStdString();
     EXPECT_FALSE(asked.contains(QStringLiteral("壊れたファイルは変更しません"))) << asked.toStdString();
-    EXPECT_TRUE(asked.contains(QStringLiteral("中断された書き込みをその記録（ジャーナル）から戻した後のもの"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("中断された書き込みをその記録（ジャーナル）から戻した後のもの")))
+        << asked.toStdString();
     // Kept aside as the played-back file is; the program goes on.
     EXPECT_TRUE(QFileInfo::exists(drive->path("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb")));
     EXPECT_FALSE(menu->StartupFailed());
@@ -200,7 +211,8 @@ TEST_F(ShellTest, AWorkingFileOfAnOlderReleaseIsUpgradedWithoutAQuestion)
         DAO::Database db = DAO::OpenDatabase(drive->path("QTX/QUARVEL/Delbrane.mdb"));
         QStringList drops;
         for (const DAO::TableDef& t : db.TableDefs().items())
-            if (t.Attributes() == 0 && t.Name() != QStringLiteral("見積書テーブル") && t.Name() != QStringLiteral("見積明細"))
+            if (t.Attributes() == 0 && t.Name() != QStringLiteral("見積書テーブル") &&
+                t.Name() != QStringLiteral("見積明細"))
                 drops << t.Name();
         for (const QString& name : drops)
             db.Execute(QStringLiteral("Drop Table ") + name);
