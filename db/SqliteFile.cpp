@@ -201,13 +201,16 @@ WorkingFileCheck CheckWorkingFile(const QString& path)
                                           QString::fromLatin1(head.toHex()))),
                 false};
 
+    // SQLite keeps the journal of a file reached through a link beside the
+    // file the link leads to.
+    const QString real = info.canonicalFilePath();
     QStringList journals;
     for (const char* suffix : JournalSuffixes)
-        if (QFileInfo::exists(path + QLatin1String(suffix)))
+        if (QFileInfo::exists(real + QLatin1String(suffix)))
             journals << QLatin1String(suffix);
     if (journals.isEmpty()) {
         // Read as it lies: no lock taken, nothing written.
-        const QByteArray uri = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded() + "?mode=ro&immutable=1";
+        const QByteArray uri = QUrl::fromLocalFile(real).toEncoded() + "?mode=ro&immutable=1";
         return OpenAndCheck(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false);
     }
     // Read alone, the file is what an interrupted write left; the program
@@ -217,10 +220,10 @@ WorkingFileCheck CheckWorkingFile(const QString& path)
     if (!folder.isValid())
         return check;
     const QString copy = folder.filePath(QStringLiteral("check.db"));
-    if (!QFile::copy(path, copy))
+    if (!QFile::copy(real, copy))
         return check;
     for (const QString& journal : journals)
-        if (!QFile::copy(path + journal, copy + journal))
+        if (!QFile::copy(real + journal, copy + journal))
             return check;
     return OpenAndCheck(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, true);
 }

@@ -189,14 +189,29 @@ TEST_F(ShellTest, WithoutRoomToJudgeACopyTheQuestionDoesNotPromiseAFileAsFound)
 TEST_F(ShellTest, TheJournalOfAnInterruptedWriteIsPlayedBackIntoASoundFileWithoutAQuestion)
 {
     const QByteArray used = UsedWorkingFile();
-    InterruptedWrite(drive->writeFile("scratch.mdb", used), drive->path("QTX/QUARVEL/Delbrane.mdb"));
-    const auto menu = Start();
-    EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(" | ").toStdString();
-    EXPECT_FALSE(menu->StartupFailed());
-    // The write that was cut off is undone; every document is there.
-    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
-    EXPECT_EQ(Rows(QStringLiteral("取引先テーブル WHERE 会社名 IS NULL")), 400);
-    EXPECT_FALSE(QFileInfo::exists(drive->path("QTX/QUARVEL/Delbrane.mdb-journal")));
+    // The file in the program's folder, and one in a shared folder that the
+    // working file links to (SQLite keeps its journal there).
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "in the program's folder");
+        const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+        const QString file = linked ? drive->mkdir("shared") + "/Delbrane.mdb" : working;
+        InterruptedWrite(drive->writeFile("scratch.mdb", used), file);
+        if (linked) {
+            QFile::remove(working);
+            ASSERT_TRUE(QFile::link(file, working));
+        }
+        MsgBoxScript boxes;
+        const auto menu = Start();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+        EXPECT_FALSE(menu->StartupFailed());
+        // The write that was cut off is undone; every document is there.
+        EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
+        EXPECT_EQ(Rows(QStringLiteral("取引先テーブル WHERE 会社名 IS NULL")), 400);
+        EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+        Press(*menu, Qt::Key_Escape);
+        ResetRuntime();
+        CloseHandles();
+    }
 }
 
 TEST_F(ShellTest, AWorkingFileOfAnOlderReleaseIsUpgradedWithoutAQuestion)
