@@ -122,23 +122,28 @@ bool HoldsProgramTable(const QStringList& tables)
     return false;
 }
 
+// A failure of SQLite while it looked at the file: a damaged file when SQLite
+// says so, else one that could not be looked at.
+WorkingFileCheck Failed(sqlite3* db, int rc, bool journal)
+{
+    WorkingFileCheck check;
+    check.journal = journal;
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        check.state = WorkingFileState::Damaged;
+    check.cause = FailureCause(vb::dbcore::SqliteError(db, rc, QString()));
+    return check;
+}
+
 // The pages and tables of a file opened on `db`.
 WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal)
 {
     WorkingFileCheck check;
     check.journal = journal;
-    const auto failed = [&](int rc) {
-        const RuntimeError error = vb::dbcore::SqliteError(db, rc, QString());
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-            check.state = WorkingFileState::Damaged;
-        check.cause = FailureCause(error);
-        return check;
-    };
     QStringList found;
     int rc = ColumnTexts(db, "PRAGMA quick_check(1)", &found);
     if (rc != SQLITE_OK)
-        return failed(rc);
+        return Failed(db, rc, journal);
     if (found != QStringList{QStringLiteral("ok")}) {
         check.state = WorkingFileState::Damaged;
         check.cause = FailureCause(
@@ -150,7 +155,7 @@ WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal)
     if (rc == SQLITE_OK && tables.contains(QStringLiteral("__jet_links")))
         rc = ColumnTexts(db, "SELECT name FROM __jet_links", &tables);
     if (rc != SQLITE_OK)
-        return failed(rc);
+        return Failed(db, rc, journal);
     if (HoldsProgramTable(tables)) {
         check.state = WorkingFileState::Usable;
     } else {
@@ -160,18 +165,13 @@ WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal)
     return check;
 }
 
-// Opens `path` as SQLite does for the program and checks it; an open that
-// fails is a damaged file when SQLite says so.
+// Opens the file `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags`
+// and checks it.
 WorkingFileCheck OpenAndCheck(const QByteArray& name, int flags, bool journal)
 {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
-    WorkingFileCheck check;
-    if (rc == SQLITE_OK)
-        check = CheckOpenFile(db, journal);
-    else
-        check.cause = FailureCause(vb::dbcore::SqliteError(db, rc, QString()));
-    check.journal = journal;
+    const WorkingFileCheck check = rc == SQLITE_OK ? CheckOpenFile(db, journal) : Failed(db, rc, journal);
     sqlite3_close_v2(db);
     return check;
 }
