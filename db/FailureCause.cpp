@@ -46,6 +46,11 @@ QString ReadOnlyFileCause()
     return CauseOfNumber(jeterr::NotUpdatable);
 }
 
+QString ReadOnlyFolderCause(const QString& folder)
+{
+    return QStringLiteral("フォルダ %1 に書き込めません（読み取り専用か、書き込みが許されていません）。").arg(folder);
+}
+
 QString UnexpectedFailureCause(const QString& what)
 {
     LogFailure(QStringLiteral("予期しないエラー"), what);

@@ -1,8 +1,15 @@
 #include "db/SqliteFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <sqlite3.h>
 
+#include "db/FailureCause.h"
+#include "db/Schema.h"
+#include "platform/db/DbTypes.h"
 #include "platform/db/JetErrors.h"
 #include "platform/db/MdbReader.h"
 
@@ -83,22 +90,152 @@ bool StampSchema(const QString& path)
     return db.setStamp();
 }
 
-bool IsDamagedDatabaseFile(const QString& path)
+namespace {
+
+const char* const JournalSuffixes[] = {"-journal", "-wal"};
+
+// The texts of the first column of a statement's rows; SQLite's code when
+// it failed.
+int ColumnTexts(sqlite3* db, const char* sql, QStringList* texts)
 {
-    if (vb::dbcore::IsJetFile(path))
-        return false;
-    SqliteFile db(path);
-    if (!db.ok())
-        return false;
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db.handle(), "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    bool damaged = false;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            damaged = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) != "ok";
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            texts->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
+    return rc;
+}
+
+// Whether one of the tables (local or linked) is a table of this program.
+// Every working database holds some of them, an older release's too: its
+// customer and job tables may be links, and it may lack the later kinds.
+bool HoldsProgramTable(const QStringList& tables)
+{
+    for (const schema::Table& t : schema::WorkingTables())
+        for (const QString& name : tables)
+            if (name.toCaseFolded() == t.name.toCaseFolded())
+                return true;
+    return false;
+}
+
+// A failure of SQLite while it looked at the file: a damaged file when SQLite
+// says so, else one that could not be looked at.
+WorkingFileCheck Failed(sqlite3* db, int rc, bool journal)
+{
+    WorkingFileCheck check;
+    check.journal = journal;
     const int primary = rc & 0xff;
-    return damaged || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        check.state = WorkingFileState::Damaged;
+    check.cause = FailureCause(vb::dbcore::SqliteError(db, rc, QString()));
+    return check;
+}
+
+// The pages and tables of a file opened on `db`.
+WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal)
+{
+    WorkingFileCheck check;
+    check.journal = journal;
+    QStringList found;
+    int rc = ColumnTexts(db, "PRAGMA quick_check(1)", &found);
+    if (rc != SQLITE_OK)
+        return Failed(db, rc, journal);
+    if (found != QStringList{QStringLiteral("ok")}) {
+        check.state = WorkingFileState::Damaged;
+        check.cause = FailureCause(
+            RuntimeError(vb::jeterr::DamagedFile, QStringLiteral("データベースが破損しています。"), found.join('\n')));
+        return check;
+    }
+    QStringList tables;
+    rc = ColumnTexts(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')", &tables);
+    if (rc == SQLITE_OK && tables.contains(QStringLiteral("__jet_links")))
+        rc = ColumnTexts(db, "SELECT name FROM __jet_links", &tables);
+    if (rc != SQLITE_OK)
+        return Failed(db, rc, journal);
+    if (HoldsProgramTable(tables)) {
+        check.state = WorkingFileState::Usable;
+    } else {
+        check.state = WorkingFileState::Foreign;
+        check.cause = QStringLiteral("このプログラムのデータベースではありません（見積書などの表がありません）。");
+    }
+    return check;
+}
+
+// Opens the file `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags`
+// and checks it.
+WorkingFileCheck OpenAndCheck(const QByteArray& name, int flags, bool journal)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    const WorkingFileCheck check = rc == SQLITE_OK ? CheckOpenFile(db, journal) : Failed(db, rc, journal);
+    sqlite3_close_v2(db);
+    return check;
+}
+
+} // namespace
+
+WorkingFileCheck CheckWorkingFile(const QString& path)
+{
+    WorkingFileCheck check;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return check;
+    // The Windows program's file is converted by the compaction.
+    if (vb::dbcore::IsJetFile(path))
+        return {WorkingFileState::Usable, QString(), false};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return check;
+    const QByteArray head = file.read(16);
+    file.close();
+    if (head.isEmpty())
+        return {WorkingFileState::Damaged, QStringLiteral("ファイルが空です（0 バイト）。"), false};
+    if (head != QByteArray("SQLite format 3\0", 16))
+        return {WorkingFileState::Damaged,
+                FailureCause(RuntimeError(vb::jeterr::UnrecognisedFormat,
+                                          QStringLiteral("データベース形式を認識できません。"),
+                                          QString::fromLatin1(head.toHex()))),
+                false};
+
+    // SQLite keeps the journal of a file reached through a link beside the
+    // file the link leads to.
+    const QString real = info.canonicalFilePath();
+    QStringList journals;
+    for (const char* suffix : JournalSuffixes)
+        if (QFileInfo::exists(real + QLatin1String(suffix)))
+            journals << QLatin1String(suffix);
+    if (journals.isEmpty()) {
+        // Read as it lies: no lock taken, nothing written.
+        const QByteArray uri = QUrl::fromLocalFile(real).toEncoded() + "?mode=ro&immutable=1";
+        return OpenAndCheck(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false);
+    }
+    // Read alone, the file is what an interrupted write left; the program
+    // opening it would first play the journal back. That is done on a copy.
+    QTemporaryDir folder;
+    check.journal = true;
+    if (!folder.isValid())
+        return check;
+    const QString copy = folder.filePath(QStringLiteral("check.db"));
+    if (!QFile::copy(real, copy))
+        return check;
+    for (const QString& journal : journals)
+        if (!QFile::copy(real + journal, copy + journal))
+            return check;
+    return OpenAndCheck(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, true);
+}
+
+WorkingFileCheck CheckWorkingFileAfterPlayback(const QString& path)
+{
+    {
+        SqliteFile db(path, true);
+        db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+    WorkingFileCheck check = CheckWorkingFile(path);
+    check.journal = true;
+    check.playedBack = true;
+    return check;
 }

@@ -48,8 +48,34 @@ int SchemaStampOf(const QString& path);
 // written: it is then left as it was and probed again at the next start.
 bool StampSchema(const QString& path);
 
-// Whether the database file at the native path `path` is damaged: it is no
-// Jet file, and SQLite does not know it as a database or finds its pages
-// broken. A file that cannot be looked at for another reason (in use,
-// unreadable) is not known to be damaged.
-bool IsDamagedDatabaseFile(const QString& path);
+// What the start-up finds of the working database file before anything opens
+// it to write.
+enum class WorkingFileState {
+    Usable,    // a database of this program (or the Windows program's Jet file)
+    Damaged,   // empty, no database, or its pages broken
+    Foreign,   // a sound database that holds none of this program's tables
+    Unknown,   // it could not be looked at (in use, unreadable, no room for the copy)
+};
+struct WorkingFileCheck {
+    WorkingFileState state = WorkingFileState::Unknown;
+    // Why it cannot be used, in the user's words (Damaged and Foreign).
+    QString cause;
+    // A journal (-journal, -wal) lay beside it: opening it to write would
+    // play the journal back into it.
+    bool journal = false;
+    // The journal was played back into the file before it was judged: the
+    // file is no longer as it was found.
+    bool playedBack = false;
+
+    bool unusable() const { return state == WorkingFileState::Damaged || state == WorkingFileState::Foreign; }
+};
+// Looks at the database file at the native path `path` without writing a
+// byte of it or of its journal: a file alone is read as it lies, without
+// locks; one with a journal beside is judged by a copy of both in the
+// system's temporary folder, on which the journal is played back as the
+// program's own opening would.
+WorkingFileCheck CheckWorkingFile(const QString& path);
+// For a file with a journal that CheckWorkingFile could not judge (no room
+// for the copy): plays the journal back into the file, as the program's
+// opening does, and judges the file then.
+WorkingFileCheck CheckWorkingFileAfterPlayback(const QString& path);

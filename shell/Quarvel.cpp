@@ -168,6 +168,10 @@ void Quarvel::Form_Load()
     for (const QString& folder : {programFolder, AppDrive + QStringLiteral("\\QTX\\DATA"), paths::PdfFolder()})
         fileops::RemoveLeftoverWork(paths::Resolve(folder));
     QString error;
+    // Every save writes beside the working file (its journal, a new copy):
+    // a folder that takes no new file is refused before anything is changed.
+    if (fileops::IsDirectory(programFolder) && !fileops::CanCreateFilesIn(programFolder))
+        return StartupFailure(ReadOnlyFolderCause(paths::Resolve(programFolder)));
     // The templates belong to the installation; put back whichever is missing.
     if (!InstallTemplates(&error))
         return StartupFailure(error);
@@ -179,13 +183,19 @@ void Quarvel::Form_Load()
         return StartupFailure(ReadOnlyFileCause());
     DoEvents();
 
+    // Looked at before anything opens it to write, so that a damaged file,
+    // or one of another program, is kept aside as it was found.
+    WorkingFileCheck found = CheckWorkingFile(DbPath);
+    if (found.state == WorkingFileState::Unknown && found.journal)
+        found = CheckWorkingFileAfterPlayback(DbPath);
+
     QString conversionFailure;
     StartupStop stop;
     QString keptAs;
-    if (!PrepareDatabase(&conversionFailure, &stop)) {
+    if (found.unusable() || !PrepareDatabase(&conversionFailure, &stop)) {
         // A damaged working file need not end the program for good: kept
         // aside, it makes way for a new one.
-        const NewWorkingFile fresh = OfferNewWorkingFile(stop, &keptAs);
+        const NewWorkingFile fresh = OfferNewWorkingFile(stop, found, &keptAs);
         if (fresh == NewWorkingFile::Declined)
             return StartupFailure(QString());
         if (fresh == NewWorkingFile::NotDamaged || !PrepareDatabase(&conversionFailure, &stop)) {
@@ -195,7 +205,9 @@ void Quarvel::Form_Load()
         }
     }
     if (!keptAs.isEmpty())
-        MsgBox(QStringLiteral("壊れたデータベースを次の名前で残しました。") + CrLf + keptAs + CrLf + CrLf
+        MsgBox((found.state == WorkingFileState::Foreign ? QStringLiteral("このプログラムのものでないファイルを次の名前で残しました。")
+                                                          : QStringLiteral("壊れたデータベースを次の名前で残しました。"))
+                   + CrLf + keptAs + CrLf + CrLf
                    + QStringLiteral("新しいデータベースで始めます。バックアップからデータを戻すには、メニューの「リストア」（F11）を使って下さい。"),
                vbInformation, DbErrorTitle);
     if (!conversionFailure.isEmpty())
@@ -285,17 +297,32 @@ bool Quarvel::PrepareDatabase(QString* conversionFailure, StartupStop* stop)
     return true;
 }
 
-Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, QString* keptAs)
+Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, const WorkingFileCheck& found,
+                                                     QString* keptAs)
 {
     CloseDatabases();
-    if (!IsDamagedDatabaseFile(DbPath))
+    // Found before anything opened it, the file is as it was; after a
+    // failed preparation it is looked at now.
+    const bool before = found.unusable();
+    const WorkingFileCheck check = before ? found : CheckWorkingFile(DbPath);
+    if (!check.unusable())
         return NewWorkingFile::NotDamaged;
-    const QString stopped = stop.message.isEmpty() ? QStringLiteral("データベースを準備できません：") + stop.cause : stop.message;
+    const bool foreign = check.state == WorkingFileState::Foreign;
+    QString stopped = QStringLiteral("データベースを準備できません：") + check.cause;
+    if (!before)
+        stopped = stop.message.isEmpty() ? QStringLiteral("データベースを準備できません：") + stop.cause : stop.message;
+    // A journal beside the file was played back into it when it was opened:
+    // the file is no longer quite as it was found.
+    const QString unchanged = !(before ? found.playedBack : found.journal)
+        ? (foreign ? QStringLiteral("このファイルは変更しません。") : QStringLiteral("壊れたファイルは変更しません。"))
+        : QStringLiteral("ファイルは、中断された書き込みをその記録（ジャーナル）から戻した後のものです。これ以上は変更しません。");
     const int answer =
         MsgBox(stopped + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
-                   + QStringLiteral("壊れたファイルを別の名前で残して、新しいデータベースで始めますか？") + CrLf
-                   + QStringLiteral("（壊れたファイルは変更しません。バックアップは、メニューの「リストア」（F11）で戻せます。）")
-                   + CrLf + CrLf + QStringLiteral("「いいえ」を選ぶと、プログラムを終了します。"),
+                   + (foreign ? QStringLiteral("このファイルを別の名前で残して、新しいデータベースで始めますか？")
+                              : QStringLiteral("壊れたファイルを別の名前で残して、新しいデータベースで始めますか？"))
+                   + CrLf + QStringLiteral("（") + unchanged
+                   + QStringLiteral("バックアップは、メニューの「リストア」（F11）で戻せます。）") + CrLf + CrLf
+                   + QStringLiteral("「いいえ」を選ぶと、プログラムを終了します。"),
                vbYesNo + vbCritical, DbErrorTitle);
     if (answer != vbYes)
         return NewWorkingFile::Declined;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QRadioButton;
+struct WorkingFileCheck;
 namespace Ui {
 class Quarvel;
 }
@@ -64,10 +65,11 @@ private:
     // Compacts, upgrades and opens the working database. False, with what
     // stopped it, when it cannot be used; nothing has been shown then.
     bool PrepareDatabase(QString* conversionFailure, StartupStop* stop);
-    // After a stop: when the working file is damaged, the user may keep it
-    // aside (*keptAs its new path) and start on a new one from the template.
+    // When the working file is damaged or no database of this program (as
+    // `found` before the preparation, or after its stop), the user may keep
+    // it aside (*keptAs its new path) and start on a new one from the template.
     enum class NewWorkingFile { NotDamaged, Declined, Made };
-    NewWorkingFile OfferNewWorkingFile(const StartupStop& stop, QString* keptAs);
+    NewWorkingFile OfferNewWorkingFile(const StartupStop& stop, const WorkingFileCheck& found, QString* keptAs);
     // Shows why the database cannot be used and ends the program.
     void StartupFailure(const QString& cause);
     void CloseDatabases();

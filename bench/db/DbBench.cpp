@@ -7,11 +7,13 @@
 //   the fifth remark's number cleared and linked again from its text); the
 //   twin runs the same updates as plain SQL (bench/BareFixUps.h) in one
 //   transaction.
-// - Startup: the layer compacts the working file (CompactDbFile), checks
-//   and upgrades the files (UpgradeDatabaseFiles) and runs the fix-ups; the
-//   twin copies the file with VACUUM INTO comparing every table's row count,
-//   swaps the files by rename, reads the stamps and the columns the upgrade
-//   looks at, and runs the fix-ups.
+// - Startup: the layer looks at the working file before it writes it
+//   (CheckWorkingFile), compacts it (CompactDbFile), checks and upgrades the
+//   files (UpgradeDatabaseFiles) and runs the fix-ups; the twin reads the
+//   file without a lock (quick_check and the names of its tables), copies it
+//   with VACUUM INTO comparing every table's row count, swaps the files by
+//   rename, reads the stamps and the columns the upgrade looks at, and runs
+//   the fix-ups.
 // - TemplateWriting, a first start: the layer writes both templates into an
 //   empty program folder (InstallTemplates); the twin writes each from the
 //   same table statements and rows, unsynced in one transaction, then
@@ -198,6 +200,8 @@ void LayerFixUps(const QString& path)
 
 void LayerStartup(const Drive& d)
 {
+    if (CheckWorkingFile(d.working).state != WorkingFileState::Usable)
+        Fatal("check");
     if (CompactDbFile(d.working) != CompactOk)
         Fatal("compaction");
     QString failure;
@@ -206,8 +210,21 @@ void LayerStartup(const Drive& d)
     LayerFixUps(d.working);
 }
 
+// The working file read as it lies: its pages and its tables' names.
+void BareCheck(const QString& file)
+{
+    Bare db("file:" + file + "?mode=ro&immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    Statement check(db.db(), "PRAGMA quick_check(1)");
+    if (!check.step() || QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) != "ok")
+        Fatal("quick_check");
+    check.run();
+    Statement names(db.db(), "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+    names.run();
+}
+
 void BareStartup(const Drive& d)
 {
+    BareCheck(d.working);
     BareCompaction(d.working);
     BareUpgradeChecks(d.folder);
     Bare db(d.working);

@@ -1,6 +1,7 @@
 #include "platform/base/Paths.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +116,33 @@ bool IsReadOnlyFile(const QString& path)
         return false;
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
            || (::access(name.constData(), W_OK) != 0 && errno == EACCES);
+}
+
+bool CanCreateFilesIn(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(paths::Resolve(folder));
+    const auto refused = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return !refused();
+    int fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return !refused();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray probe = name + "/.probe-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt);
+        fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(probe.constData());
+            return true;
+        }
+        if (errno != EEXIST)
+            return !refused();
+    }
+    return true;
 }
 
 bool FileCopy(const QString& source, const QString& target)

@@ -36,6 +36,12 @@ bool IsDirectory(const QString& path);
 // Windows: its mode lets nobody write it, or this user may not. (The mode
 // decides for the superuser too, who may write any file.)
 bool IsReadOnlyFile(const QString& path);
+// Whether a new file can be made in the folder: its mode lets this user
+// write it, and a file made there (unnamed where the file system allows,
+// else under a name of its own, removed at once) is let through, which also
+// tells a read-only mount or a folder the superuser may not change. A
+// failure other than a refusal (a full disk) does not say no.
+bool CanCreateFilesIn(const QString& folder);
 // FileCopy: replaces the target; false when the source is missing or the
 // copy fails (the target is then left as it was). The copy is flushed to
 // disk before it takes the target's place.

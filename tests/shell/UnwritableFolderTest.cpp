@@ -1,0 +1,118 @@
+// A program folder in which no file can be made is refused at the start,
+// naming the folder, before any file is changed.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ShellFixture.h"
+
+using namespace vb;
+
+namespace {
+
+// Every file below a folder with its bytes.
+QMap<QString, QByteArray> FilesBelow(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        files.insert(it.filePath(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+// While it lives, no file can be made in the folder, for the superuser too:
+// the file system's immutable flag where the account may set it (root on
+// ext4, xfs, btrfs), else the folder's mode, which an ordinary account meets.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const QString& folder) : name_(QFile::encodeName(folder))
+    {
+        if (::geteuid() != 0) {
+            way_ = chmod(name_.constData(), 0555) == 0 ? Way::Mode : Way::None;
+            return;
+        }
+        const int fd = ::open(name_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0)
+                way_ = Way::Immutable;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~UnwritableFolder()
+    {
+        if (way_ == Way::Mode)
+            chmod(name_.constData(), 0755);
+        if (way_ != Way::Immutable)
+            return;
+        const int fd = ::open(name_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    bool made() const { return way_ != Way::None; }
+
+private:
+    enum class Way { None, Mode, Immutable };
+    QByteArray name_;
+    Way way_ = Way::None;
+};
+
+} // namespace
+
+TEST_F(ShellTest, AProgramFolderThatTakesNoNewFileIsRefusedAndNothingChanges)
+{
+    UsedWorkingFile();
+    const QString folder = drive->path("QTX/QUARVEL");
+    // The work files of a save go beside the working file: without the
+    // templates, and with them.
+    for (const bool templates : {true, false}) {
+        SCOPED_TRACE(templates ? "templates there" : "templates missing");
+        if (!templates)
+            for (const char* name : {"DelbraneORG.mdb", "DelbraneORGB.mdb"})
+                QFile::remove(folder + "/" + QString::fromLatin1(name));
+        const QMap<QString, QByteArray> before = FilesBelow(drive->root());
+        MsgBoxScript boxes;
+        {
+            const UnwritableFolder locked(folder);
+            if (!locked.made())
+                GTEST_SKIP() << "no way to make a folder unwritable for this account here";
+            const auto menu = Start();
+            ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+            const MsgBoxScript::Box& box = boxes.boxes().first();
+            EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
+            EXPECT_EQ(box.icon(), vbCritical);
+            EXPECT_EQ(box.buttonSet(), vbOKOnly);
+            EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：フォルダ ") + folder +
+                                              " に書き込めません"))
+                << box.prompt.toStdString();
+            EXPECT_TRUE(menu->StartupFailed());
+            EXPECT_TRUE(Ended());
+        }
+        EXPECT_EQ(FilesBelow(drive->root()), before);
+        ResetRuntime();
+        CloseHandles();
+    }
+    // Writable again, the folder starts as before.
+    MsgBoxScript boxes;
+    const auto menu = Start();
+    EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
+}

@@ -1,0 +1,248 @@
+// The working file looked at before the start-up opens it to write: an
+// empty file, a damaged one with the journal of an interrupted write beside
+// it, and a database of another program are kept aside exactly as found (or
+// left as they are); a file with a journal that plays back into a sound one,
+// and a working file of an older release, start as they always did.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+#include <sqlite3.h>
+
+#include "ShellFixture.h"
+#include "db/SqliteFile.h"
+#include "platform/db/Dao.h"
+
+using namespace vb;
+
+namespace {
+
+// Runs statements on a file through plain SQLite, as another program would.
+void RunSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// `file` and the journal an interrupted write leaves beside it: a write of
+// many rows whose pages no longer fit the cache, so that SQLite wrote some
+// of them into the file with the old ones in the journal, copied as the
+// power cut found them.
+void InterruptedWrite(const QString& from, const QString& file)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(from).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  db, "PRAGMA cache_size = 2; BEGIN; UPDATE 取引先テーブル SET 会社名 = printf('%0200d', 会社コード);",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFileInfo(from + "-journal").size() > 0);
+    QFile::remove(file);
+    QFile::remove(file + "-journal");
+    ASSERT_TRUE(QFile::copy(from, file));
+    ASSERT_TRUE(QFile::copy(from + "-journal", file + "-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile::remove(from);
+}
+
+} // namespace
+
+TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
+{
+    struct Case {
+        const char* what;
+        // Puts the file (and what lies beside it) in place.
+        std::function<void(const TempDrive&, const QByteArray& used)> make;
+        const char* cause;
+        const char* offer;
+        const char* kept; // what the message after the keep-aside calls it
+    };
+    const Case cases[] = {
+        {"an empty file",
+         [](const TempDrive& d, const QByteArray&) { d.writeFile("QTX/QUARVEL/Delbrane.mdb", QByteArray()); },
+         "ファイルが空です（0 バイト）。", "壊れたファイルを別の名前で残して",
+         "壊れたデータベースを次の名前で残しました。"},
+        {"a file cut short with the journal of an interrupted write",
+         [](const TempDrive& d, const QByteArray& used) {
+             const QString file = d.path("QTX/QUARVEL/Delbrane.mdb");
+             InterruptedWrite(d.writeFile("scratch.mdb", used), file);
+             QFile cut(file);
+             ASSERT_TRUE(cut.resize(cut.size() / 2));
+         },
+         "ファイルが壊れています。", "壊れたファイルを別の名前で残して", "壊れたデータベースを次の名前で残しました。"},
+        {"a database of another program",
+         [](const TempDrive& d, const QByteArray&) {
+             const QString file = d.path("QTX/QUARVEL/Delbrane.mdb");
+             QFile::remove(file);
+             RunSql(
+                 file,
+                 "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('買い物');");
+         },
+         "このプログラムのデータベースではありません", "このファイルを別の名前で残して",
+         "このプログラムのものでないファイルを次の名前で残しました。"},
+    };
+    const QByteArray used = UsedWorkingFile();
+    const QString folder = drive->path("QTX/QUARVEL");
+    const QStringList others = {"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb"};
+    for (const Case& c : cases) {
+        for (const int answer : {vbNo, vbYes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == vbYes ? " はい" : " いいえ"));
+            for (const QString& name : QDir(folder).entryList({"Delbrane_damaged_*"}, QDir::Files))
+                QFile::remove(folder + "/" + name);
+            c.make(*drive, used);
+            const QByteArray file = drive->readFile("QTX/QUARVEL/Delbrane.mdb");
+            const bool journal = QFileInfo::exists(folder + "/Delbrane.mdb-journal");
+            const QByteArray journalBytes =
+                journal ? drive->readFile("QTX/QUARVEL/Delbrane.mdb-journal") : QByteArray();
+            MsgBoxScript boxes;
+            boxes.answer(answer);
+            const auto menu = Start();
+
+            ASSERT_GE(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+            const MsgBoxScript::Box& asked = boxes.boxes().first();
+            EXPECT_EQ(asked.title, QStringLiteral("データベース・エラー"));
+            EXPECT_EQ(asked.icon(), vbCritical);
+            EXPECT_EQ(asked.buttonSet(), vbYesNo);
+            EXPECT_TRUE(
+                asked.prompt.startsWith(QStringLiteral("データベースを準備できません：") + QString::fromUtf8(c.cause)))
+                << asked.prompt.toStdString();
+            EXPECT_TRUE(asked.prompt.contains(QString::fromUtf8(c.offer))) << asked.prompt.toStdString();
+            EXPECT_TRUE(asked.prompt.contains(QStringLiteral("変更しません。"))) << asked.prompt.toStdString();
+            EXPECT_TRUE(asked.prompt.contains(folder + "/Delbrane.mdb")) << asked.prompt.toStdString();
+            if (answer == vbNo) {
+                // Ended with the file and its journal where and as they were.
+                EXPECT_EQ(boxes.boxes().size(), 1);
+                EXPECT_TRUE(menu->StartupFailed());
+                EXPECT_TRUE(Ended());
+                EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), file);
+                EXPECT_EQ(QFileInfo::exists(folder + "/Delbrane.mdb-journal"), journal);
+                if (journal)
+                    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb-journal"), journalBytes);
+                const QStringList expected =
+                    journal ? QStringList{"Delbrane.mdb", "Delbrane.mdb-journal", "DelbraneORG.mdb", "DelbraneORGB.mdb"}
+                            : others;
+                EXPECT_EQ(QDir(folder).entryList({"Delbrane*"}, QDir::Files), expected);
+            } else {
+                // Kept aside, journal and all, byte for byte; the program
+                // goes on with a new working database.
+                const QString kept = folder + "/Delbrane_damaged_20240506-102030.mdb";
+                ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+                EXPECT_TRUE(boxes.boxes()[1].prompt.startsWith(QString::fromUtf8(c.kept) + "\r\n" + kept))
+                    << boxes.boxes()[1].prompt.toStdString();
+                EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb"), file);
+                EXPECT_EQ(QFileInfo::exists(kept + "-journal"), journal);
+                if (journal)
+                    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb-journal"),
+                              journalBytes);
+                EXPECT_FALSE(QFileInfo::exists(folder + "/Delbrane.mdb-journal"));
+                EXPECT_FALSE(menu->StartupFailed());
+                EXPECT_TRUE(menu.Visible());
+                EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+                EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
+                EXPECT_EQ(Rows(QStringLiteral("備考テーブル")), 400);
+                Press(*menu, Qt::Key_Escape);
+            }
+            ResetRuntime();
+            CloseHandles();
+        }
+    }
+}
+
+TEST_F(ShellTest, WithoutRoomToJudgeACopyTheQuestionDoesNotPromiseAFileAsFound)
+{
+    const QByteArray used = UsedWorkingFile();
+    const QString file = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    InterruptedWrite(drive->writeFile("scratch.mdb", used), file);
+    QFile cut(file);
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    // No temporary folder to copy the file and its journal into: a file
+    // stands in its place.
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(drive->writeFile("not a folder", "bytes")));
+    MsgBoxScript boxes;
+    boxes.answer(vbYes);
+    const auto menu = Start();
+    qputenv("TMPDIR", temp);
+    if (temp.isNull())
+        qunsetenv("TMPDIR");
+
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+    const QString asked = boxes.boxes().first().prompt;
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("データベースを準備できません：ファイルが壊れています。")))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("壊れたファイルは変更しません"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("中断された書き込みをその記録（ジャーナル）から戻した後のもの")))
+        << asked.toStdString();
+    // Kept aside as the played-back file is; the program goes on.
+    EXPECT_TRUE(QFileInfo::exists(drive->path("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb")));
+    EXPECT_FALSE(menu->StartupFailed());
+    EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
+}
+
+TEST_F(ShellTest, TheJournalOfAnInterruptedWriteIsPlayedBackIntoASoundFileWithoutAQuestion)
+{
+    const QByteArray used = UsedWorkingFile();
+    // The file in the program's folder, and one in a shared folder that the
+    // working file links to (SQLite keeps its journal there).
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "in the program's folder");
+        const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+        const QString file = linked ? drive->mkdir("shared") + "/Delbrane.mdb" : working;
+        InterruptedWrite(drive->writeFile("scratch.mdb", used), file);
+        if (linked) {
+            QFile::remove(working);
+            ASSERT_TRUE(QFile::link(file, working));
+        }
+        MsgBoxScript boxes;
+        const auto menu = Start();
+        EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.prompts().join(" | ").toStdString();
+        EXPECT_FALSE(menu->StartupFailed());
+        // The write that was cut off is undone; every document is there.
+        EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
+        EXPECT_EQ(Rows(QStringLiteral("取引先テーブル WHERE 会社名 IS NULL")), 400);
+        EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+        Press(*menu, Qt::Key_Escape);
+        ResetRuntime();
+        CloseHandles();
+    }
+}
+
+TEST_F(ShellTest, AWorkingFileOfAnOlderReleaseIsUpgradedWithoutAQuestion)
+{
+    UsedWorkingFile();
+    // The oldest shape: the estimates alone, their customer and job tables
+    // links to the other program's file; nothing stamped.
+    drive->mkdir("QTX/DATA");
+    const QString sibling = drive->path("QTX/DATA/GENBA.mdb");
+    ASSERT_TRUE(QFile::copy(drive->path("QTX/QUARVEL/DelbraneORGB.mdb"), sibling));
+    {
+        DAO::Database db = DAO::OpenDatabase(drive->path("QTX/QUARVEL/Delbrane.mdb"));
+        QStringList drops;
+        for (const DAO::TableDef& t : db.TableDefs().items())
+            if (t.Attributes() == 0 && t.Name() != QStringLiteral("見積書テーブル") &&
+                t.Name() != QStringLiteral("見積明細"))
+                drops << t.Name();
+        for (const QString& name : drops)
+            db.Execute(QStringLiteral("Drop Table ") + name);
+        for (const QString& name : {QStringLiteral("取引先テーブル"), QStringLiteral("工事テーブル")})
+            db.TableDefs().Append(db.CreateTableDef(name, 0, name, ";DATABASE=" + sibling));
+        db.Close();
+    }
+    ASSERT_TRUE(SqliteFile(drive->path("QTX/QUARVEL/Delbrane.mdb"), true).setStamp(0));
+    ASSERT_EQ(CheckWorkingFile(drive->path("QTX/QUARVEL/Delbrane.mdb")).state, WorkingFileState::Usable);
+
+    const auto menu = Start();
+    EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(" | ").toStdString();
+    EXPECT_FALSE(menu->StartupFailed());
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
+    EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
+    EXPECT_EQ(Rows(QStringLiteral("納品明細")), 0);
+    EXPECT_EQ(SchemaStampOf(drive->path("QTX/QUARVEL/Delbrane.mdb")), CurrentSchemaStamp);
+}
