@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "common/DocumentDates.h"
@@ -244,11 +245,16 @@ int Quarvelsho::AskToRegister(const QString& question, int buttons, const QStrin
 
 void Quarvelsho::LeaveToMenu()
 {
+    ClearForNextShowing();
+    Hide();
+}
+
+void Quarvelsho::ClearForNextShowing()
+{
     // The next showing starts a new document on an empty screen.
     EraSaveEnabled = false;
     cmdCancel_Click();
     Text(ui.txtQvarNo, QString());
-    Hide();
 }
 
 bool Quarvelsho::PrintStoredDocument()
@@ -398,13 +404,7 @@ void Quarvelsho::DataAllDelete_Qvarl()
 void Quarvelsho::cmdEsc_Click()
 {
     if (Update_Count > 0) {
-        // Edits not registered yet are registered or given up before the
-        // screen is left; Cancel stays with them. A rate being typed is
-        // checked first, as by 登録.
-        if (ActiveControl() == ui.txtTax && RateRefused())
-            return;
-        const int answer = AskToRegisterEdits(vbYesNoCancel);
-        if (answer == vbNo || (answer == vbYes && Update_Count == 0))
+        if (SettleEdits())
             LeaveToMenu();
     } else if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
                       DocKind + QStringLiteral("終了の確認"))
@@ -412,6 +412,45 @@ void Quarvelsho::cmdEsc_Click()
         LeaveToMenu();
     }
     DoEvents();
+}
+
+bool Quarvelsho::SettleEdits()
+{
+    if (Update_Count <= 0)
+        return true;
+    // Edits not registered yet are registered or given up before the
+    // document is left; Cancel stays with them. A rate being typed is
+    // checked first, as by 登録.
+    if (ActiveControl() == ui.txtTax && RateRefused())
+        return false;
+    const int answer = AskToRegisterEdits(vbYesNoCancel);
+    return answer == vbNo || (answer == vbYes && Update_Count == 0);
+}
+
+bool Quarvelsho::EditsUnregistered()
+{
+    const QPointer<Quarvelsho> entry = Forms::Find<Quarvelsho>();
+    return entry && entry->Update_Count > 0;
+}
+
+bool Quarvelsho::SettleEditsOfEntryScreen()
+{
+    const QPointer<Quarvelsho> entry = Forms::Find<Quarvelsho>();
+    if (!entry || entry->Update_Count <= 0)
+        return true;
+    // The question is asked over the document it is about, shown under the
+    // kind it was typed under, which a registration stores it as.
+    const QString kind = DocKind;
+    DocKind = entry->shownKind_;
+    if (!entry->Visible()) {
+        entry->Show();
+        DoEvents();
+    }
+    if (!entry || !entry->SettleEdits())
+        return false;
+    entry->LeaveToMenu();
+    DocKind = kind;
+    return true;
 }
 
 // ---- Hints ------------------------------------------------------------------------
