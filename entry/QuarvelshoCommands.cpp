@@ -160,10 +160,16 @@ void Quarvelsho::cmdPrint_Click()
     // number on screen is set aside first and put back afterwards, so that
     // it survives the print. That holds for a document handed over for
     // correction and for one opened by its typed number alike; a number not
-    // stored yet has nothing to set aside, and the print stores it.
+    // stored yet has nothing to set aside: the print registers it.
     const bool edited = Update_Count > 0;
     workCopyNumber_ = DocumentNumberOf(Text(ui.txtQvarNo));
+    bool setAside = edited;
     if (edited) {
+        try {
+            setAside = IsDocumentStored(DbConnection, DocKind, workCopyNumber_);
+        } catch (const RuntimeError&) {
+            // The work copy below meets the same database and tells.
+        }
         QString failure;
         if (!CopyToWorkTables(DbConnection, DocKind, workCopyNumber_, &failure)) {
             MsgBox(FailureMessage(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"), failure),
@@ -184,11 +190,18 @@ void Quarvelsho::cmdPrint_Click()
             stop();
             return;
         }
+        if (!setAside) {
+            // A new document is stored now as it is shown: its edits are
+            // registered, as by 登録.
+            Update_Count = 0;
+            ui.cmdSet->setEnabled(false);
+            LockLines();
+        }
     }
 
     const bool printed = PrintStoredDocument();
-    const bool putBack = !edited || PutBackWorkCopy();
-    if (edited)
+    const bool putBack = !setAside || PutBackWorkCopy();
+    if (setAside)
         DoEvents();
     if (!printed) {
         // The print engine has told why nothing was printed.

@@ -285,3 +285,31 @@ TEST_F(EntryLeaveTest, EndingTheProgramAsksAboutEditsNotRegistered)
         EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
     }
 }
+
+// 印刷 of a new document stores it: it is registered, and the follow-up is
+// the question after a registered document. A correction keeps its stored
+// version until the user answers (EntryRegisterPrintTest).
+TEST_F(EntryLeaveTest, PrintOfANewDocumentRegistersIt)
+{
+    Quarvelsho& f = TypedEstimate();
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
+    EXPECT_TRUE(Printed(QStringLiteral("型枠工事")));
+    ASSERT_EQ(script->boxes().size(), 3) << script->prompts().join('|').toStdString();
+    EXPECT_EQ(script->boxes()[2].prompt,
+              QStringLiteral(
+                  "次の見積書の新規処理を行いますか？\r\n\r\n『いいえ』をクリックすると、処理を終了して戻ります。"));
+    EXPECT_EQ(script->boxes()[2].title, QStringLiteral("次の処理？"));
+    EXPECT_FALSE(script->prompts().contains(SaveQuestion));
+    // No left the screen; the printed document stays stored.
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(LineRows(1), 2);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
+    EXPECT_EQ(Rows(QStringLiteral("明細退避")), 0);
+
+    // The next showing starts the next estimate, without edits.
+    Quarvelsho& g = OpenFromMenu();
+    EXPECT_EQ(Text(Box(g, "txtQvarNo")), QStringLiteral("2"));
+    ClickAnswering(Button(g, "cmdEsc"), {vbOK});
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("見積書終了の確認"));
+}
