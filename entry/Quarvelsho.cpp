@@ -160,6 +160,8 @@ void Quarvelsho::Form_Load()
 
 void Quarvelsho::Form_Activate()
 {
+    if (settling_)
+        return;
     // A document is stored only as the kind it was typed under: shown for
     // another kind, the screen starts an empty document of that kind. Edits
     // not registered yet, which every way here has settled before, would

@@ -102,11 +102,14 @@ public:
     bool SettleEdits();
     // For the screens that end the program or open another document in the
     // entry screen: when the loaded entry screen holds edits not registered
-    // yet, it is shown with its document, of the kind it was typed under,
-    // and SettleEdits asks. True when nothing unregistered is left (the
-    // screen then hidden and emptied, DocKind as it was); false when the
-    // user stays with the edits, which the screen goes on showing.
-    static bool SettleEditsOfEntryScreen();
+    // yet, SettleEdits asks over it (a hidden screen is shown with its
+    // document for the question, under the kind it was typed under). True
+    // when nothing unregistered is left (the screen then emptied and
+    // hidden); false when the user keeps the edits, which the screen keeps
+    // (hidden again when it was). DocKind is left as it was. A hidden screen
+    // about to be shown for `nextKind`, its own, is not asked: it shows its
+    // edits again.
+    static bool SettleEditsOfEntryScreen(const QString& nextKind = QString());
     // True when the loaded entry screen, shown or hidden, holds edits not
     // registered yet.
     static bool EditsUnregistered();
@@ -531,6 +534,9 @@ private:
     void StartShownKind();
     // The kind of the document on screen (ShownKind).
     QString shownKind_;
+    // While set, the screen is shown for SettleEditsOfEntryScreen's
+    // question and its activation changes nothing.
+    bool settling_ = false;
     // The work copy written back after a print; false, with the user told,
     // when the database refused.
     bool PutBackWorkCopy();

@@ -446,24 +446,33 @@ bool Quarvelsho::EditsUnregistered()
     return entry && entry->Update_Count > 0;
 }
 
-bool Quarvelsho::SettleEditsOfEntryScreen()
+bool Quarvelsho::SettleEditsOfEntryScreen(const QString& nextKind)
 {
     const QPointer<Quarvelsho> entry = Forms::Find<Quarvelsho>();
     if (!entry || entry->Update_Count <= 0)
         return true;
-    // The question is asked over the document it is about, shown under the
-    // kind it was typed under, which a registration stores it as.
+    const bool hidden = !entry->Visible();
+    // Shown again for its own kind, the screen goes on with its edits.
+    if (hidden && nextKind == entry->shownKind_)
+        return true;
+    // The question is asked over the document it is about, under the kind
+    // it was typed under, which a registration stores it as. Showing it for
+    // the question is no hand-over: the activation leaves it as it is.
     const QString kind = DocKind;
     DocKind = entry->shownKind_;
-    if (!entry->Visible()) {
+    if (hidden) {
+        entry->settling_ = true;
         entry->Show();
+        entry->settling_ = false;
         DoEvents();
     }
-    if (!entry || !entry->SettleEdits())
-        return false;
-    entry->LeaveToMenu();
+    const bool settled = entry && entry->SettleEdits();
+    if (entry && settled)
+        entry->LeaveToMenu();
+    else if (entry && hidden)
+        entry->Hide();
     DocKind = kind;
-    return true;
+    return settled;
 }
 
 // ---- Hints ------------------------------------------------------------------------

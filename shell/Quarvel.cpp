@@ -469,7 +469,7 @@ void Quarvel::cmdF1_Click()
 {
     // A document of another kind never takes the place of the entry
     // screen's edits not registered yet without a question.
-    if (!Quarvelsho::SettleEditsOfEntryScreen())
+    if (!Quarvelsho::SettleEditsOfEntryScreen(CreateKind))
         return;
     DocKind = CreateKind;
     ShowDocumentForm(Forms::Get<Quarvelsho>());

@@ -276,6 +276,12 @@ TEST_F(EntryLeaveTest, EndingTheProgramAsksAboutEditsNotRegistered)
             c.end(Menu());
             ExpectSaveQuestion();
             EXPECT_EQ(Ended(), answer == vbYes);
+            if (answer == vbCancel) {
+                // Kept where they were: a hidden screen is hidden again.
+                EXPECT_EQ(f.Visible(), !c.hidden);
+                EXPECT_GT(f.Update_Count, 0);
+                EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+            }
         }
         // What the ended program left, read by the next start.
         Restart();
@@ -284,6 +290,52 @@ TEST_F(EntryLeaveTest, EndingTheProgramAsksAboutEditsNotRegistered)
         EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
         EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
     }
+}
+
+// The search screen's 個別修正 meets a hidden screen holding edits: Cancel
+// keeps them and opens nothing, Yes registers them as their own document,
+// then opens the one chosen as it is stored.
+TEST_F(EntryLeaveTest, OpeningAnotherDocumentFromTheSearchScreenAsksFirst)
+{
+    Store(12, 3);
+    Quarvelsho& f = TypedEstimate();
+    const long number = Text(Box(f, "txtQvarNo")).toLong();
+    ASSERT_EQ(number, 13);
+    f.Hide();
+    ProcessPending();
+    DataSelect& search = menuwalk::SearchScreen(Menu());
+    auto* box = Control<QLineEdit>(search, "TxtNumber");
+    Form::SetFocus(box);
+    ProcessPending();
+    box->selectAll();
+    Type(box, QStringLiteral("12"));
+    Press(search, Qt::Key_Return);
+
+    NewScript();
+    script->answer(vbCancel);
+    Press(search, Qt::Key_F1);
+    ExpectSaveQuestion();
+    EXPECT_EQ(script->boxes().size(), 1);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_TRUE(search.Visible());
+    EXPECT_GT(f.Update_Count, 0);
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 1);
+
+    NewScript();
+    script->answer(vbYes);
+    Press(search, Qt::Key_F1);
+    ExpectSaveQuestion();
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("登録確認"));
+    EXPECT_EQ(LineRows(number), 2);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), number), QStringLiteral("田中工務店"));
+    EXPECT_EQ(LineRows(12), 3);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), 12), QStringLiteral("山田建設"));
+    ASSERT_TRUE(f.Visible());
+    EXPECT_EQ(f.Caption(), QStringLiteral("見積書修正プログラム"));
+    EXPECT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("12"));
+    EXPECT_EQ(Text(Cell(f, "txtTekiyo", 0)), QStringLiteral("足場 1"));
+    EXPECT_EQ(f.Update_Count, 0);
 }
 
 // 印刷 of a new document stores it: it is registered, and the follow-up is
