@@ -133,6 +133,7 @@ void Quarvelsho::Form_Load()
 {
     Top(0.0);
     Left((Screen.Width() - Width()) / 2);
+    shownKind_ = DocKind;
     EraSaveEnabled = false;
     Value(optREKI(0), true);
     try {
@@ -159,6 +160,18 @@ void Quarvelsho::Form_Load()
 
 void Quarvelsho::Form_Activate()
 {
+    if (settling_)
+        return;
+    // A document is stored only as the kind it was typed under: shown for
+    // another kind, the screen starts an empty document of that kind. Edits
+    // not registered yet, which every way here has settled before, would
+    // keep their own kind.
+    if (DocKind != shownKind_) {
+        if (Update_Count > 0)
+            DocKind = shownKind_;
+        else
+            StartShownKind();
+    }
     ui.cmdPrint->setEnabled(true);
     if (ReturnCode == QLatin1String("RETURN")) {
         // Remark input has ended: the form waits for the print.
@@ -251,13 +264,30 @@ void Quarvelsho::Form_Resize()
 
 void Quarvelsho::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    // Closing the window only hides the screen; the program's connection and
-    // handles stay open for the other screens.
+    // Closing the window leaves the screen as 終了 does for edits not
+    // registered yet: asked about first, and Cancel stays with them. A
+    // screen without them hides quietly, keeping its document. The
+    // program's connection and handles stay open for the other screens.
     if (UnloadMode == vbFormControlMenu) {
         Cancel = 1;
-        Hide();
+        const bool edited = Update_Count > 0;
+        if (!SettleEdits())
+            return;
+        if (edited)
+            LeaveToMenu();
+        else
+            Hide();
         OpenedForRepair = false;
     }
+}
+
+void Quarvelsho::StartShownKind()
+{
+    shownKind_ = DocKind;
+    // The number a search screen hands over is opened after this.
+    const long handedOver = DocNo;
+    ClearForNextShowing();
+    DocNo = handedOver;
 }
 
 void Quarvelsho::ShowCaptions()
@@ -329,6 +359,13 @@ void Quarvelsho::GetTani()
 
 void Quarvelsho::ShowKindSwitch(const QString& kind)
 {
+    // Edits not registered yet are asked about in place of the question, as
+    // by 終了; registered or given up, the document leaves the screen.
+    if (Update_Count > 0) {
+        if (SettleEdits())
+            OpenKindSearch(*this, kind, [this] { ClearForNextShowing(); });
+        return;
+    }
     ShowKindSearch(*this, kind);
 }
 

@@ -89,8 +89,34 @@ public:
     void cmdCancel_Click();
     // No削除: deletes the stored document of the number box, when confirmed.
     void cmdQvarDelete_Click();
-    // 終了 (and Esc): starts a new document and hides the screen, when confirmed.
+    // 終了 (and Esc): starts a new document and hides the screen, when
+    // confirmed; edits not registered yet are settled first (SettleEdits).
     void cmdEsc_Click();
+    // Before the document on screen is left (終了, the close box, the kind
+    // menu): edits not registered yet are asked about with
+    // 「更新されたデータは、未登録です。…」 and Yes, No and Cancel. Yes registers
+    // them, No gives them up, Cancel stays with them; true when the screen
+    // may go on without them (registered, or given up), false when it stays
+    // (Cancel, or a registration refused, which has said why). Without edits
+    // true at once.
+    bool SettleEdits();
+    // For the screens that end the program or open another document in the
+    // entry screen: when the loaded entry screen holds edits not registered
+    // yet, SettleEdits asks over it (a hidden screen is shown with its
+    // document for the question, under the kind it was typed under). True
+    // when nothing unregistered is left (the screen then emptied and
+    // hidden); false when the user keeps the edits, which the screen keeps
+    // (hidden again when it was). DocKind is left as it was. A hidden screen
+    // about to be shown for `nextKind`, its own, is not asked: it shows its
+    // edits again.
+    static bool SettleEditsOfEntryScreen(const QString& nextKind = QString());
+    // True when the loaded entry screen, shown or hidden, holds edits not
+    // registered yet.
+    static bool EditsUnregistered();
+    // The kind of the document on screen: the kind under which it was
+    // started or opened. A showing for another kind starts a new document
+    // of that kind.
+    const QString& ShownKind() const { return shownKind_; }
     // Erases every document of the kind and starts a new one numbered 1.
     void DataAllDelete_Qvarl();
 
@@ -500,6 +526,17 @@ private:
     // Clears the screen for a new document and hides the form (終了, and No to
     // the new-document question after a print).
     void LeaveToMenu();
+    // A new document under the next free number, and the number box emptied,
+    // so that the next showing starts afresh.
+    void ClearForNextShowing();
+    // An empty document of DocKind in place of one of another kind, when
+    // the screen is shown for another kind than its document's.
+    void StartShownKind();
+    // The kind of the document on screen (ShownKind).
+    QString shownKind_;
+    // While set, the screen is shown for SettleEditsOfEntryScreen's
+    // question and its activation changes nothing.
+    bool settling_ = false;
     // The work copy written back after a print; false, with the user told,
     // when the database refused.
     bool PutBackWorkCopy();

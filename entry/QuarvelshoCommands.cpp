@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "common/DocumentDates.h"
@@ -159,10 +160,16 @@ void Quarvelsho::cmdPrint_Click()
     // number on screen is set aside first and put back afterwards, so that
     // it survives the print. That holds for a document handed over for
     // correction and for one opened by its typed number alike; a number not
-    // stored yet has nothing to set aside, and the print stores it.
+    // stored yet has nothing to set aside: the print registers it.
     const bool edited = Update_Count > 0;
     workCopyNumber_ = DocumentNumberOf(Text(ui.txtQvarNo));
+    bool setAside = edited;
     if (edited) {
+        try {
+            setAside = IsDocumentStored(DbConnection, DocKind, workCopyNumber_);
+        } catch (const RuntimeError&) {
+            // The work copy below meets the same database and tells.
+        }
         QString failure;
         if (!CopyToWorkTables(DbConnection, DocKind, workCopyNumber_, &failure)) {
             MsgBox(FailureMessage(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"), failure),
@@ -183,11 +190,18 @@ void Quarvelsho::cmdPrint_Click()
             stop();
             return;
         }
+        if (!setAside) {
+            // A new document is stored now as it is shown: its edits are
+            // registered, as by 登録.
+            Update_Count = 0;
+            ui.cmdSet->setEnabled(false);
+            LockLines();
+        }
     }
 
     const bool printed = PrintStoredDocument();
-    const bool putBack = !edited || PutBackWorkCopy();
-    if (edited)
+    const bool putBack = !setAside || PutBackWorkCopy();
+    if (setAside)
         DoEvents();
     if (!printed) {
         // The print engine has told why nothing was printed.
@@ -244,11 +258,16 @@ int Quarvelsho::AskToRegister(const QString& question, int buttons, const QStrin
 
 void Quarvelsho::LeaveToMenu()
 {
+    ClearForNextShowing();
+    Hide();
+}
+
+void Quarvelsho::ClearForNextShowing()
+{
     // The next showing starts a new document on an empty screen.
     EraSaveEnabled = false;
     cmdCancel_Click();
     Text(ui.txtQvarNo, QString());
-    Hide();
 }
 
 bool Quarvelsho::PrintStoredDocument()
@@ -398,13 +417,7 @@ void Quarvelsho::DataAllDelete_Qvarl()
 void Quarvelsho::cmdEsc_Click()
 {
     if (Update_Count > 0) {
-        // Edits not registered yet are registered or given up before the
-        // screen is left; Cancel stays with them. A rate being typed is
-        // checked first, as by 登録.
-        if (ActiveControl() == ui.txtTax && RateRefused())
-            return;
-        const int answer = AskToRegisterEdits(vbYesNoCancel);
-        if (answer == vbNo || (answer == vbYes && Update_Count == 0))
+        if (SettleEdits())
             LeaveToMenu();
     } else if (MsgBox(Caption() + QStringLiteral("を終了しますか？"), vbOKCancel + vbInformation,
                       DocKind + QStringLiteral("終了の確認"))
@@ -412,6 +425,54 @@ void Quarvelsho::cmdEsc_Click()
         LeaveToMenu();
     }
     DoEvents();
+}
+
+bool Quarvelsho::SettleEdits()
+{
+    if (Update_Count <= 0)
+        return true;
+    // Edits not registered yet are registered or given up before the
+    // document is left; Cancel stays with them. A rate being typed is
+    // checked first, as by 登録.
+    if (ActiveControl() == ui.txtTax && RateRefused())
+        return false;
+    const int answer = AskToRegisterEdits(vbYesNoCancel);
+    return answer == vbNo || (answer == vbYes && Update_Count == 0);
+}
+
+bool Quarvelsho::EditsUnregistered()
+{
+    const QPointer<Quarvelsho> entry = Forms::Find<Quarvelsho>();
+    return entry && entry->Update_Count > 0;
+}
+
+bool Quarvelsho::SettleEditsOfEntryScreen(const QString& nextKind)
+{
+    const QPointer<Quarvelsho> entry = Forms::Find<Quarvelsho>();
+    if (!entry || entry->Update_Count <= 0)
+        return true;
+    const bool hidden = !entry->Visible();
+    // Shown again for its own kind, the screen goes on with its edits.
+    if (hidden && nextKind == entry->shownKind_)
+        return true;
+    // The question is asked over the document it is about, under the kind
+    // it was typed under, which a registration stores it as. Showing it for
+    // the question is no hand-over: the activation leaves it as it is.
+    const QString kind = DocKind;
+    DocKind = entry->shownKind_;
+    if (hidden) {
+        entry->settling_ = true;
+        entry->Show();
+        entry->settling_ = false;
+        DoEvents();
+    }
+    const bool settled = entry && entry->SettleEdits();
+    if (entry && settled)
+        entry->LeaveToMenu();
+    else if (entry && hidden)
+        entry->Hide();
+    DocKind = kind;
+    return settled;
 }
 
 // ---- Hints ------------------------------------------------------------------------

@@ -622,10 +622,13 @@ void DataSelect::scmREPAIR_Click()
                    QStringLiteral("選択ＮＯエラー"));
         return;
     }
+    // The entry screen's edits not registered yet are settled before
+    // another document takes their place.
+    if (!Quarvelsho::SettleEditsOfEntryScreen())
+        return;
     DocNo = InputDocNo;
     HandOverChosenRow();
     RepairFlag = true;
-    Forms::Get<Quarvelsho>()->Update_Count = 0;
     Hide();
     OpenedForRepair = true;
     Forms::Get<Quarvelsho>().Show(vbModal);

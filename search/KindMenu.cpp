@@ -11,6 +11,11 @@ void ShowKindSearch(Form& screen, const QString& kind, const std::function<void(
 {
     if (MsgBox(kind + QStringLiteral("データを表示しますか？"), vbOKCancel + vbInformation, QStringLiteral("確認")) != vbOK)
         return;
+    OpenKindSearch(screen, kind, leave);
+}
+
+void OpenKindSearch(Form& screen, const QString& kind, const std::function<void()>& leave)
+{
     if (leave)
         leave();
     DocKind = kind;

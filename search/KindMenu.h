@@ -13,3 +13,5 @@ class Form;
 // screen clears before it goes), DocKind becomes `kind`, `screen` hides and
 // the search screen shows. Cancelled, nothing changes.
 void ShowKindSearch(vb::Form& screen, const QString& kind, const std::function<void()>& leave = {});
+// The same without the question, for a screen that has asked its own.
+void OpenKindSearch(vb::Form& screen, const QString& kind, const std::function<void()>& leave = {});

@@ -1,8 +1,10 @@
 #include "shell/Quarvel.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSessionManager>
 
 #include "backup/FrmBackUp.h"
 #include "backup/FrmRestore.h"
@@ -118,6 +120,14 @@ Quarvel::Quarvel()
     OnClick(Option1, &Quarvel::Option1_Click);
     OnClick(Option3, &Quarvel::Option3_Click);
     OnTimer(Timer1, &Quarvel::Timer1_Timer);
+#ifndef QT_NO_SESSIONMANAGER
+    // The end of the desktop session waits for the user's answer about what
+    // is not registered yet.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (Quarvelsho::EditsUnregistered() && manager.allowsInteraction() && !SessionMayEnd())
+            manager.cancel();
+    });
+#endif
 
     // Until the start-up has ended only the status panel is live.
     ui.Frame0->setEnabled(false);
@@ -484,6 +494,10 @@ void Quarvel::ShowToolForm(const FormHandle& form)
 
 void Quarvel::cmdF1_Click()
 {
+    // A document of another kind never takes the place of the entry
+    // screen's edits not registered yet without a question.
+    if (!Quarvelsho::SettleEditsOfEntryScreen(CreateKind))
+        return;
     DocKind = CreateKind;
     ShowDocumentForm(Forms::Get<Quarvelsho>());
 }
@@ -608,6 +622,10 @@ void Quarvel::CloseDatabases()
 
 void Quarvel::cmdEnd_Click()
 {
+    // Edits of the entry screen not registered yet are asked about first;
+    // Cancel keeps the program running with them.
+    if (!Quarvelsho::SettleEditsOfEntryScreen())
+        return;
     shuttingDown_ = true;
     ui.cmdF1->setEnabled(false);
     ui.cmdF2->setEnabled(false);
@@ -618,6 +636,14 @@ void Quarvel::cmdEnd_Click()
     Hide();
     DoEvents();
     End();
+}
+
+bool Quarvel::SessionMayEnd()
+{
+    if (!Quarvelsho::EditsUnregistered())
+        return true;
+    RaiseEvent(this, [this] { cmdEnd_Click(); });
+    return false;
 }
 
 void Quarvel::Form_QueryUnload(int& Cancel, int UnloadMode)

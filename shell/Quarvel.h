@@ -38,6 +38,10 @@ public:
     void Option1_Click(int Index);
     void Option3_Click(int Index);
     void Timer1_Timer();
+    // The desktop session is ending: true when nothing typed is left
+    // unregistered. Otherwise false, and the program asks as 終了 does (the
+    // entry screen's question first) and ends on the user's answer.
+    bool SessionMayEnd();
 
     // True when the last start-up could not prepare the database and ended
     // the program.

@@ -93,6 +93,12 @@ DispPrint::DispPrint()
     OnLostFocus(ui.txtQvarNo, &DispPrint::txtQvarNo_LostFocus);
     WireHeader();
     WireGrid();
+    // Every box the user types a printed value into, the number box and the
+    // printer list aside.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (box != ui.txtQvarNo && !qobject_cast<QComboBox*>(box->parentWidget()))
+            connect(box, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    }
 
     printerFrame = PrinterFrame::PlaceIn(ui.PrinterPlace, QStringLiteral("Label7"));
     OnClick(printerFrame->Command2, &DispPrint::Command2_Click);
@@ -155,13 +161,18 @@ void DispPrint::Form_KeyDown(int& KeyCode, int Shift)
 
 void DispPrint::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    // Closing the window leaves the screen as 終了 does, without the
-    // question: cleared and hidden, so that its opener goes on. The
-    // program's connection and handles stay open for the other screens.
+    // Closing the window leaves the screen as 終了 does: cleared and
+    // hidden, so that its opener goes on; values the user changed for the
+    // print are given up only after 終了's question. The program's
+    // connection and handles stay open for the other screens.
     if (UnloadMode == vbFormControlMenu) {
         Cancel = 1;
         if (printing_)
             return;
+        if (edited_) {
+            cmdEsc_Click();
+            return;
+        }
         cmdCancel_Click();
         Text(ui.txtQvarNo, QString());
         Hide();

@@ -205,6 +205,9 @@ private:
     QString validEraLetter_;
     // The user typed into the rate box since the document was shown.
     bool rateEdited_ = false;
+    // The user changed a value the print takes from the screen (a header
+    // box, a date, a cell, a remark) since the screen was emptied.
+    bool edited_ = false;
     // The rate box's text when it last got the focus.
     QString rateOnFocus_;
     // The cells of a line row whose text the user changed since it got the

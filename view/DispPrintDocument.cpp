@@ -117,6 +117,7 @@ void DispPrint::LoadByNumber()
 void DispPrint::ClearScreen()
 {
     Caption(ui.lblPage, QStringLiteral("  1"));
+    edited_ = false;
     ClearPartyBoxes(Party());
     for (const auto* boxes : {&txtDateY, &txtKigenY, &txtDateM, &txtKigenM, &txtDateD, &txtKigenD})
         for (QLineEdit* box : boxes->Items())

@@ -254,16 +254,21 @@ TEST_F(EntryCommandsTest, PrintInNewModeStoresTheEditsFirst)
     Quarvelsho& f = OpenFromMenu();
     EnterCode(f, 0, QStringLiteral("5"));
     Price(f, 0, QStringLiteral("2"), QStringLiteral("1000"));
-    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbYes});
     EXPECT_TRUE(Printed(QStringLiteral("型枠工事")));
     EXPECT_EQ(LineRows(1), 1);
     EXPECT_EQ(Line(1, QStringLiteral("金額"), 1), QStringLiteral("2000"));
     ASSERT_EQ(script->prompts().size(), 3);
-    EXPECT_EQ(script->boxes()[2].prompt, SaveQuestion);
-    // The silent save neither locked the lines nor counted the edits stored.
+    // Stored by the print, the new document is registered: the question
+    // after a registered document follows, and Yes starts the next one.
+    EXPECT_EQ(script->boxes()[2].title, QStringLiteral("次の処理？"));
+    EXPECT_FALSE(script->prompts().contains(SaveQuestion));
+    EXPECT_EQ(f.Update_Count, 0);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("2"));
     EXPECT_FALSE(f.LinesLocked());
-    EXPECT_GT(f.Update_Count, 0);
     EXPECT_TRUE(Button(f, "cmdSet")->isEnabled());
+    EXPECT_EQ(LineRows(1), 1);
 }
 
 TEST_F(EntryCommandsTest, PrintOfEditsWithoutACodedLineStoresTheHeaderAndReportsNoSuccess)

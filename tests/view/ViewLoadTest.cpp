@@ -363,3 +363,41 @@ TEST_F(ViewTest, AnEmptyNumberIsRefusedAndClosingTheWindowLeavesAsEscDoes)
     EXPECT_EQ(Text(box), "");
     EXPECT_TRUE(Forms::Find<DispPrint>());
 }
+
+// A value changed for the print is given up by the close box only after
+// 終了's question; Cancel keeps it on screen, OK clears and hides.
+TEST_F(ViewTest, ClosingTheWindowAfterAChangeAsksAsEscDoes)
+{
+    Store(Doc{});
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    ASSERT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("山田建設"));
+    QLineEdit* name = Box(f, "txtTokuMei");
+    FocusOn(name);
+    name->selectAll();
+    Type(name, QStringLiteral("佐藤工業"));
+
+    const struct {
+        int answer;
+        bool shown;
+    } cases[] = {{vbCancel, true}, {vbOK, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        NewScript();
+        script->answer(c.answer);
+        f.close();
+        ProcessPending();
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("見積書印刷を終了しますか？"));
+        EXPECT_EQ(script->boxes()[0].title, QStringLiteral("見積書終了の確認"));
+        EXPECT_EQ(script->boxes()[0].buttonSet(), vbOKCancel);
+        EXPECT_EQ(f.Visible(), c.shown);
+        EXPECT_EQ(Text(name), c.shown ? QStringLiteral("佐藤工業") : QString());
+    }
+    // Shown again without a change, the close box asks nothing.
+    DispPrint& g = Open(QStringLiteral("見積書"), 12);
+    NewScript();
+    g.close();
+    ProcessPending();
+    EXPECT_TRUE(script->boxes().isEmpty());
+    EXPECT_FALSE(g.Visible());
+}

@@ -1,0 +1,367 @@
+// The ways out of a document on the entry screen: its close box, the kind
+// menu, the search screen's 個別修正, the menu's F1 for another kind and the
+// end of the program each settle edits not registered yet with the one
+// question, and a document is stored only as the kind it was typed under.
+#include <QAction>
+
+#include "tests/entry/EntryCommandsFixture.h"
+#include "tests/support/MenuWalk.h"
+
+using namespace vb;
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral("更新されたデータは、未登録です。\r\n\r\nデータを保存しますか？");
+
+class EntryLeaveTest : public EntryCommandsTest {
+protected:
+    // A new estimate typed as a user does: customer and job names and two
+    // lines, 122,000 in all; nothing registered.
+    Quarvelsho& TypedEstimate()
+    {
+        Quarvelsho& f = OpenFromMenu();
+        for (const auto& [box, text] : {std::pair{"txtTokuMei", "田中工務店"}, std::pair{"txtKenNM", "駅前改修"}}) {
+            Focus(Box(f, box));
+            Type(Box(f, box), QString::fromUtf8(text));
+        }
+        EnterCode(f, 0, QStringLiteral("5"));
+        Price(f, 0, QStringLiteral("10"), QStringLiteral("1200"));
+        EnterCode(f, 1, QStringLiteral("5"));
+        Price(f, 1, QStringLiteral("1"), QStringLiteral("110000"));
+        EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("122,000"));
+        EXPECT_GT(f.Update_Count, 0);
+        return f;
+    }
+
+    static void EraseEstimates()
+    {
+        DbConnection.Execute(QStringLiteral("DELETE FROM 見積明細"));
+        DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル"));
+    }
+    // No estimate stored, a typed one on screen, and a fresh record of
+    // message boxes whose first question gets `answer`.
+    Quarvelsho& TypedEstimateAnswering(int answer)
+    {
+        EraseEstimates();
+        Quarvelsho& f = TypedEstimate();
+        NewScript();
+        script->answer(answer);
+        return f;
+    }
+
+    // The close box, as the window manager sends it.
+    static void CloseBox(QWidget& window)
+    {
+        window.close();
+        ProcessPending();
+    }
+
+    static void Choose(Form& f, const char* item)
+    {
+        auto* action = f.findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+        ProcessPending();
+    }
+
+    // The one question about edits not registered yet, as box `index`.
+    void ExpectSaveQuestion(int index = 0) const
+    {
+        ASSERT_GT(script->boxes().size(), index);
+        const auto& box = script->boxes()[index];
+        EXPECT_EQ(box.prompt, SaveQuestion);
+        EXPECT_EQ(box.title, QStringLiteral("未登録"));
+        EXPECT_EQ(box.buttonSet(), vbYesNoCancel);
+    }
+
+    Quarvel& Menu() { return **menu; }
+
+    // The program started again on the same drive.
+    void Restart()
+    {
+        menu.reset();
+        ResetRuntime();
+        CloseHandles();
+        ResetModuleVariables();
+        menu = std::make_unique<FormRef<Quarvel>>(Start());
+    }
+};
+
+} // namespace
+
+// The close box asks what Esc asks: Yes registers and leaves, No leaves
+// without the edits, Cancel stays with them.
+TEST_F(EntryLeaveTest, CloseBoxWithEditsNotRegisteredAsksToRegisterThem)
+{
+    const struct {
+        int answer;
+        bool shown;
+        long long lines;
+    } cases[] = {{vbYes, false, 2}, {vbNo, false, 0}, {vbCancel, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Quarvelsho& f = TypedEstimateAnswering(c.answer);
+        CloseBox(f);
+        ExpectSaveQuestion();
+        EXPECT_EQ(f.Visible(), c.shown);
+        EXPECT_EQ(LineRows(1), c.lines);
+        EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 1), c.lines > 0 ? 1 : 0);
+        if (c.answer == vbYes) {
+            EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
+            EXPECT_EQ(Header(QStringLiteral("合計金額"), 1), QStringLiteral("128100"));
+        }
+        if (c.shown) {
+            EXPECT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("田中工務店"));
+            EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("122,000"));
+            NewScript();
+            script->answer(vbNo);
+            CloseBox(f);
+            ExpectSaveQuestion();
+            ASSERT_FALSE(f.Visible());
+        }
+        // The menu is back; the next showing holds no edits and its close
+        // box hides it without a question.
+        EXPECT_TRUE(Menu().Visible());
+        Quarvelsho& again = OpenFromMenu();
+        EXPECT_EQ(Text(Box(again, "txtTokuMei")), QString());
+        NewScript();
+        CloseBox(again);
+        EXPECT_TRUE(script->boxes().isEmpty());
+        EXPECT_FALSE(again.Visible());
+    }
+}
+
+// The estimate left on the entry screen (registered and closed, or its
+// edits answered at the close box) never becomes an invoice: the menu's
+// 請求書 and F1 start an empty invoice numbered 1, and only what is typed
+// there is stored as an invoice.
+TEST_F(EntryLeaveTest, AnotherKindFromTheMenuStartsAnEmptyDocumentOfThatKind)
+{
+    const struct {
+        const char* how;
+        int answer; // to the close box's question; 0 registers first
+        long long estimates;
+    } cases[] = {{"registered, then closed", 0, 1}, {"closed, Yes", vbYes, 1}, {"closed, No", vbNo, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const char* table : {"見積明細", "見積書テーブル", "請求明細", "請求書テーブル"})
+            DbConnection.Execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+        Quarvelsho& f = TypedEstimate();
+        if (c.answer == 0)
+            ClickAnswering(Button(f, "cmdSet"), {});
+        NewScript();
+        script->answer(c.answer ? c.answer : vbOK);
+        CloseBox(f);
+        ASSERT_FALSE(f.Visible());
+
+        Quarvelsho& g = menuwalk::EntryScreen(Menu(), 1);
+        EXPECT_EQ(g.Caption(), QStringLiteral("請求書作成プログラム"));
+        EXPECT_EQ(Text(Box(g, "txtQvarNo")), QStringLiteral("1"));
+        EXPECT_EQ(Text(Box(g, "txtTokuMei")), QString());
+        EXPECT_EQ(Text(Box(g, "txtKenNM")), QString());
+        EXPECT_EQ(Text(Cell(g, "txtTekCD", 0)), QString());
+        EXPECT_EQ(Text(Cell(g, "txtTekiyo", 1)), QString());
+        EXPECT_EQ(Total(g, "lblTotal"), QString());
+        EXPECT_FALSE(g.LinesLocked());
+        EXPECT_EQ(g.Update_Count, 0);
+        // 登録 has nothing of the estimate to store.
+        ClickAnswering(Button(g, "cmdSet"), {});
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("明細のないデータは登録できません。"));
+        EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
+
+        EnterCode(g, 0, QStringLiteral("12"));
+        ClickAnswering(Button(g, "cmdSet"), {});
+        EXPECT_EQ(HeaderRows(QStringLiteral("請求書"), 1), 1);
+        EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 1);
+        EXPECT_EQ(Rows(QStringLiteral("請求明細")), 1);
+        EXPECT_NE(Stored(QStringLiteral("SELECT * FROM 請求書テーブル"), QStringLiteral("得意先名")),
+                  QStringLiteral("田中工務店"));
+        EXPECT_EQ(Stored(QStringLiteral("SELECT * FROM 請求明細"), QStringLiteral("摘要")), QStringLiteral("諸経費"));
+        EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), c.estimates);
+        EXPECT_EQ(Rows(QStringLiteral("見積明細")), 2 * c.estimates);
+        ClickAnswering(Button(g, "cmdEsc"), {vbOK});
+        ASSERT_FALSE(g.Visible());
+    }
+}
+
+// The kind menu asks about edits not registered yet in place of its own
+// question; Cancel stays with them, Yes registers them and No gives them up
+// before the search screen opens, whose 個別修正 then shows the invoice
+// chosen and nothing of the estimate.
+TEST_F(EntryLeaveTest, KindMenuWithEditsAsksToRegisterThemFirst)
+{
+    StoreKind(QStringLiteral("請求書"), 3);
+    const struct {
+        int answer;
+        long long estimates;
+    } cases[] = {{vbCancel, 0}, {vbYes, 1}, {vbNo, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Quarvelsho& f = TypedEstimateAnswering(c.answer);
+        Choose(f, "Seikyu");
+        ExpectSaveQuestion();
+        EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), c.estimates);
+        EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 1);
+        const QPointer<DataSelect> search = Forms::Find<DataSelect>();
+        if (c.answer == vbCancel) {
+            ASSERT_EQ(script->boxes().size(), 1);
+            EXPECT_TRUE(f.Visible());
+            EXPECT_EQ(DocKind, QStringLiteral("見積書"));
+            EXPECT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("田中工務店"));
+            EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("122,000"));
+            EXPECT_TRUE(search.isNull() || !search->Visible());
+            NewScript();
+            script->answer(vbNo);
+            Press(f, Qt::Key_Escape);
+            ASSERT_FALSE(f.Visible());
+            continue;
+        }
+        EXPECT_FALSE(f.Visible());
+        ASSERT_FALSE(search.isNull());
+        ASSERT_TRUE(search->Visible());
+        EXPECT_EQ(DocKind, QStringLiteral("請求書"));
+
+        NewScript();
+        Quarvelsho& g = menuwalk::Correct(*search, 3);
+        EXPECT_TRUE(script->boxes().isEmpty());
+        EXPECT_EQ(g.Caption(), QStringLiteral("請求書修正プログラム"));
+        EXPECT_EQ(Text(Box(g, "txtTokuMei")), QStringLiteral("佐藤工業"));
+        EXPECT_EQ(Text(Cell(g, "txtTekiyo", 0)), QStringLiteral("型枠工事"));
+        EXPECT_EQ(Text(Cell(g, "txtTekiyo", 1)), QString());
+        EXPECT_EQ(Rows(QStringLiteral("請求明細")), 1);
+        ClickAnswering(Button(g, "cmdEsc"), {vbOK});
+        Press(*search, Qt::Key_Escape);
+        ASSERT_TRUE(Menu().Visible());
+    }
+}
+
+// Ending the program while the entry screen holds edits not registered yet
+// asks the one question first, over the screen and its document: Cancel
+// keeps the program running with the edits, Yes registers them, as the
+// kind they were typed under, and ends. The desktop session's end asks
+// while the screen is up; the menu's Esc and close box meet a screen hidden
+// with its edits.
+TEST_F(EntryLeaveTest, EndingTheProgramAsksAboutEditsNotRegistered)
+{
+    const struct {
+        const char* how;
+        std::function<void(Quarvel&)> end;
+        bool hidden;
+    } cases[] = {
+        {"the session's end",
+         [](Quarvel& menu) {
+             EXPECT_FALSE(menu.SessionMayEnd());
+             ProcessPending();
+         },
+         false},
+        {"the menu's Esc", [](Quarvel& menu) { Press(menu, Qt::Key_Escape); }, true},
+        {"the menu's close box", [](Quarvel& menu) { CloseBox(menu); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        EraseEstimates();
+        Quarvelsho& f = TypedEstimate();
+        if (c.hidden) {
+            f.Hide();
+            ProcessPending();
+            // The menu's kind is another by now.
+            menuwalk::ChooseKind(Menu(), 1);
+            ASSERT_TRUE(Menu().Visible());
+        }
+        for (int answer : {vbCancel, vbYes}) {
+            SCOPED_TRACE(answer);
+            NewScript();
+            script->answer(answer);
+            c.end(Menu());
+            ExpectSaveQuestion();
+            EXPECT_EQ(Ended(), answer == vbYes);
+            if (answer == vbCancel) {
+                // Kept where they were: a hidden screen is hidden again.
+                EXPECT_EQ(f.Visible(), !c.hidden);
+                EXPECT_GT(f.Update_Count, 0);
+                EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+            }
+        }
+        // What the ended program left, read by the next start.
+        Restart();
+        EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 1);
+        EXPECT_EQ(LineRows(1), 2);
+        EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
+        EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
+    }
+}
+
+// The search screen's 個別修正 meets a hidden screen holding edits: Cancel
+// keeps them and opens nothing, Yes registers them as their own document,
+// then opens the one chosen as it is stored.
+TEST_F(EntryLeaveTest, OpeningAnotherDocumentFromTheSearchScreenAsksFirst)
+{
+    Store(12, 3);
+    Quarvelsho& f = TypedEstimate();
+    const long number = Text(Box(f, "txtQvarNo")).toLong();
+    ASSERT_EQ(number, 13);
+    f.Hide();
+    ProcessPending();
+    DataSelect& search = menuwalk::SearchScreen(Menu());
+    auto* box = Control<QLineEdit>(search, "TxtNumber");
+    Form::SetFocus(box);
+    ProcessPending();
+    box->selectAll();
+    Type(box, QStringLiteral("12"));
+    Press(search, Qt::Key_Return);
+
+    NewScript();
+    script->answer(vbCancel);
+    Press(search, Qt::Key_F1);
+    ExpectSaveQuestion();
+    EXPECT_EQ(script->boxes().size(), 1);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_TRUE(search.Visible());
+    EXPECT_GT(f.Update_Count, 0);
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 1);
+
+    NewScript();
+    script->answer(vbYes);
+    Press(search, Qt::Key_F1);
+    ExpectSaveQuestion();
+    ASSERT_EQ(script->boxes().size(), 2);
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("登録確認"));
+    EXPECT_EQ(LineRows(number), 2);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), number), QStringLiteral("田中工務店"));
+    EXPECT_EQ(LineRows(12), 3);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), 12), QStringLiteral("山田建設"));
+    ASSERT_TRUE(f.Visible());
+    EXPECT_EQ(f.Caption(), QStringLiteral("見積書修正プログラム"));
+    EXPECT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("12"));
+    EXPECT_EQ(Text(Cell(f, "txtTekiyo", 0)), QStringLiteral("足場 1"));
+    EXPECT_EQ(f.Update_Count, 0);
+}
+
+// 印刷 of a new document stores it: it is registered, and the follow-up is
+// the question after a registered document. A correction keeps its stored
+// version until the user answers (EntryRegisterPrintTest).
+TEST_F(EntryLeaveTest, PrintOfANewDocumentRegistersIt)
+{
+    Quarvelsho& f = TypedEstimate();
+    ClickAnswering(Button(f, "cmdPrint"), {vbYes, vbOK, vbNo});
+    EXPECT_TRUE(Printed(QStringLiteral("型枠工事")));
+    ASSERT_EQ(script->boxes().size(), 3) << script->prompts().join('|').toStdString();
+    EXPECT_EQ(script->boxes()[2].prompt,
+              QStringLiteral(
+                  "次の見積書の新規処理を行いますか？\r\n\r\n『いいえ』をクリックすると、処理を終了して戻ります。"));
+    EXPECT_EQ(script->boxes()[2].title, QStringLiteral("次の処理？"));
+    EXPECT_FALSE(script->prompts().contains(SaveQuestion));
+    // No left the screen; the printed document stays stored.
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(LineRows(1), 2);
+    EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
+    EXPECT_EQ(Rows(QStringLiteral("明細退避")), 0);
+
+    // The next showing starts the next estimate, without edits.
+    Quarvelsho& g = OpenFromMenu();
+    EXPECT_EQ(Text(Box(g, "txtQvarNo")), QStringLiteral("2"));
+    ClickAnswering(Button(g, "cmdEsc"), {vbOK});
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].title, QStringLiteral("見積書終了の確認"));
+}
