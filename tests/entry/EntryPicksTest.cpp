@@ -1,11 +1,11 @@
 // The entry screen's four pick lists (customer, job, item, remark) against
 // their typed numbers: a pick ends where the typed number's Enter ends, and
 // what it brings back is kept by the keys typed next.
+#include <QApplication>
+
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
 #include "tests/entry/EntryTextsFixture.h"
-
-#include <QApplication>
 
 using namespace vb;
 
@@ -18,7 +18,8 @@ protected:
         EntryTextsTest::SetUp();
         DbConnection.Execute(
             QStringLiteral("UPDATE 取引先テーブル SET 会社名 = '安田工務店', フリガナ = 'ﾔｽﾀﾞ' WHERE 会社コード = 8"));
-        DbConnection.Execute(QStringLiteral("UPDATE 工事テーブル SET 工事名 = '倉庫改修', 取引先コード = 8 WHERE 番号 = 3"));
+        DbConnection.Execute(
+            QStringLiteral("UPDATE 工事テーブル SET 工事名 = '倉庫改修', 取引先コード = 8 WHERE 番号 = 3"));
     }
 
     template <class T>
@@ -44,9 +45,9 @@ protected:
 
 // Where the focus is after a number taken, and what the next key does.
 struct Landing {
-    QString focus;     // the control that has the focus
-    QString filled;    // the box the number filled, after a key typed
-    QString focused;   // the text of the focus's box, after that key
+    QString focus;   // the control that has the focus
+    QString filled;  // the box the number filled, after a key typed
+    QString focused; // the text of the focus's box, after that key
 };
 
 TEST_F(EntryPicksTest, APickEndsWhereTheTypedNumberEndsAndTheNextKeyKeepsItsText)
