@@ -280,10 +280,12 @@ private:
     double TaxRateShown() const;
 
     // ---- item codes -----------------------------------------------------------
-    // Enter in the code cell of a line row. True when the code was refused
-    // and the focus stays on the code cell.
-    bool EnterItemCode(int row);
-    bool PickItem(int row, int line);
+    // What Enter in the code cell of a line row did with its code: taken
+    // (typed, or the free or subtotal line picked), refused with the focus
+    // left on the code cell, or an item picked from the list.
+    enum class CodeEntry { Taken, Refused, Picked };
+    CodeEntry EnterItemCode(int row);
+    CodeEntry PickItem(int row, int line);
     ItemCacheLists ItemCache() const;
     void FocusTextCell(int row, bool selectWhole);
     void txtTekCD_KeyPress(int Index, int& KeyAscii);
@@ -302,6 +304,10 @@ private:
     void EnterRemarkCode(int row, int& KeyAscii);
     // The remark pick list for remark row `row`, and what its answer leaves.
     void PickRemark(int row, int slot);
+    // The focus into a cell that a pick list has just filled, the caret
+    // after its text and nothing selected, so that the keys typed next add
+    // to the text rather than replace it.
+    void TakePickedText(QLineEdit* cell);
     // The five remark rows' slots (0 to 4) from their row-number cells.
     int RemarkSlotOf(int row) const;
     void txtTekiyo_Click(int Index);
@@ -425,6 +431,8 @@ private:
     void ReloadPartyCache(bool customers);
     void EnterCustomerNumber();
     void EnterJobNumber();
+    // On from the customer to the job number box.
+    void MoveToJob();
     // On from the job to the issue date's year box.
     void MoveToIssueDate();
     // The name boxes: every key but Enter edits the name (NameKey false);

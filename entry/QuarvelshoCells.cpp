@@ -388,18 +388,12 @@ void Quarvelsho::CmbTani_KeyUp(int Index, int& KeyCode, int Shift)
 void Quarvelsho::TakeUnit(int Index)
 {
     NoteCellEdit(CmbTani(Index));
-    if (const int line = LineOfRow(Index); line > 0)
-        lineBuffer_.SetCell(line, ColUnit, Trim(Text(CmbTani(Index))));
+    lineBuffer_.SetCell(LineOfRow(Index), ColUnit, Trim(Text(CmbTani(Index))));
 }
 
 void Quarvelsho::CmbTani_Click(int Index)
 {
     const int line = LineOfRow(Index);
-    // A unit cell that the focus leaves commits the list entry its text
-    // names, and that may come while a document is being shown and the rows
-    // are not numbered yet: such a row holds no line to take the unit.
-    if (line < 1)
-        return;
     const QString unit = Trim(Text(CmbTani(Index)));
     if (unit != Trim(lineBuffer_.Text(line, ColUnit)))
         ++Update_Count;

@@ -352,7 +352,7 @@ void Quarvelsho::EnterCustomerNumber()
             Text(ui.txtTokuNo, FormatPartyNumber(entry.value));
         Text(ui.txtTokuMei, caches_.TokuiNameList[std::size_t(entry.index)]);
         if (entry.moveOn)
-            FocusIfShown(ui.txtKenNO);
+            MoveToJob();
         return;
     case PartyNumberEntry::Free:
         FocusIfShown(ui.txtTokuMei);
@@ -370,7 +370,10 @@ void Quarvelsho::EnterCustomerNumber()
         Text(ui.txtTokuMei, SelTokuiName);
         // A customer registered through the list is known to the next number.
         ReloadPartyCache(true);
-        FocusIfShown(SelTokuiNo < 1 ? ui.txtTokuNo : ui.txtKenNO);
+        if (SelTokuiNo < 1)
+            FocusIfShown(ui.txtTokuNo);
+        else
+            MoveToJob();
         return;
     case PartyNumberEntry::Invalid:
         MsgBox(QStringLiteral("得意先NOの入力値が不正です"), vbCritical, QStringLiteral("得意先エラー"));
@@ -420,7 +423,7 @@ void Quarvelsho::txtTokuMei_KeyPress(int& KeyAscii)
         return;
     }
     if (TypedNumber(Text(ui.txtTokuNo)) != FreePartyNumber) {
-        FocusIfShown(ui.txtKenNO);
+        MoveToJob();
         return;
     }
     // A free customer is followed by a free job.
@@ -466,7 +469,10 @@ void Quarvelsho::txtKana_KeyPress(int& KeyAscii)
     // A customer registered through the list is known to the next number.
     ReloadPartyCache(true);
     CountPartyChange(before);
-    FocusIfShown(SelTokuiNo > 0 ? ui.txtKenNO : ui.txtTokuNo);
+    if (SelTokuiNo > 0)
+        MoveToJob();
+    else
+        FocusIfShown(ui.txtTokuNo);
 }
 
 // ---- Job -----------------------------------------------------------------------------
@@ -519,14 +525,11 @@ void Quarvelsho::EnterJobNumber()
         Text(ui.txtKenNM, SelKojiName);
         ReloadPartyCache(false);
         DoEvents();
-        if (SelKojiNo < 1) {
+        // A picked job moves on as its typed number does.
+        if (SelKojiNo < 1)
             FocusIfShown(ui.txtKenNO);
-            return;
-        }
-        // The picked name can be edited at once.
-        if (FocusIfShown(ui.txtKenNM))
-            SelStart(ui.txtKenNM, int(Trim(Text(ui.txtKenNM)).size()));
-        DoEvents();
+        else
+            MoveToIssueDate();
         return;
     }
     case PartyNumberEntry::Invalid:
@@ -550,6 +553,11 @@ void Quarvelsho::txtKenNM_KeyPress(int& KeyAscii)
         return;
     }
     MoveToIssueDate();
+}
+
+void Quarvelsho::MoveToJob()
+{
+    FocusIfShown(ui.txtKenNO);
 }
 
 void Quarvelsho::MoveToIssueDate()

@@ -165,7 +165,7 @@ void Quarvelsho::txtTekCD_KeyPress(int Index, int& KeyAscii)
         return;
     ui.txtQvarNo->setEnabled(false);
     KeyAscii = 0;
-    const bool refused = EnterItemCode(Index);
+    const CodeEntry entry = EnterItemCode(Index);
     const int line = LineOfRow(Index);
     if (line + 1 <= MaxLines)
         SumSubtotalGroup(lineBuffer_.Group(line) + 1);
@@ -175,8 +175,12 @@ void Quarvelsho::txtTekCD_KeyPress(int Index, int& KeyAscii)
         DoEvents();
         return;
     }
-    if (refused)
+    if (entry == CodeEntry::Refused)
         return;
+    if (entry == CodeEntry::Picked) {
+        TakePickedText(txtTekiyo(Index));
+        return;
+    }
     FocusTextCell(Index, true);
     DoEvents();
     SetFocus(txtTekiyo(Index));
@@ -191,7 +195,7 @@ void Quarvelsho::txtTekCD_KeyPress(int Index, int& KeyAscii)
     }
 }
 
-bool Quarvelsho::EnterItemCode(int row)
+Quarvelsho::CodeEntry Quarvelsho::EnterItemCode(int row)
 {
     const int line = LineOf(page_, row);
     Text(txtMsgNO(row), QString::number(line));
@@ -202,7 +206,7 @@ bool Quarvelsho::EnterItemCode(int row)
     if (CodeUnchanged(FocusCodeText, Text(codeCell))) {
         // The line keeps its text, unit and price.
         FocusTextCell(row, true);
-        return false;
+        return CodeEntry::Taken;
     }
     AssignSubtotalGroup(row);
     const ItemCodeText typed = ReadItemCode(Text(codeCell));
@@ -211,7 +215,7 @@ bool Quarvelsho::EnterItemCode(int row)
     if (typed.kind == ItemCodeText::Invalid) {
         MsgBox(QStringLiteral("摘要ｺｰﾄﾞの入力値が不正です"), vbCritical + vbOKOnly, QStringLiteral("摘要ｺｰﾄﾞエラー"));
         SetFocus(codeCell);
-        return true;
+        return CodeEntry::Refused;
     }
     try {
         const ItemCacheLists cache = ItemCache();
@@ -224,7 +228,7 @@ bool Quarvelsho::EnterItemCode(int row)
             Text(txtTekiyo(row), kept.text);
             Text(codeCell, kept.code);
             SetFocus(codeCell);
-            return true;
+            return CodeEntry::Refused;
         }
         if (index < 0) {
             // A free-text line: the text is typed next.
@@ -232,12 +236,12 @@ bool Quarvelsho::EnterItemCode(int row)
             SetFocus(txtTekiyo(row));
             EnterFreeText(lineBuffer_, line, Text(txtTekiyo(row)));
             DoEvents();
-            return false;
+            return CodeEntry::Taken;
         }
         lineBuffer_.UseLine(line);
         if (typed.value == SubtotalItemCode && CheckSubtotalPlace(row, lineBuffer_.Group(line))) {
             SetFocus(codeCell);
-            return true;
+            return CodeEntry::Refused;
         }
         const ItemCells cells = EnterItem(lineBuffer_, line, CachedItemAt(cache, index));
         Text(codeCell, cells.code);
@@ -250,17 +254,17 @@ bool Quarvelsho::EnterItemCode(int row)
             EnterSubtotalLine(row);
         } else if (typed.value == 0) {
             SetFocus(codeCell);
-            return true;
+            return CodeEntry::Refused;
         } else {
             FocusTextCell(row, false);
         }
     } catch (const RuntimeError&) {
         // A failed look-up ends the entry quietly.
     }
-    return false;
+    return CodeEntry::Taken;
 }
 
-bool Quarvelsho::PickItem(int row, int line)
+Quarvelsho::CodeEntry Quarvelsho::PickItem(int row, int line)
 {
     QLineEdit* codeCell = txtTekCD(row);
     Forms::Get<inpTekiyo>()->Pick(this);
@@ -285,7 +289,7 @@ bool Quarvelsho::PickItem(int row, int line)
         } else {
             SetFocus(codeCell);
         }
-        return false;
+        return CodeEntry::Taken;
     }
 
     const long code = SelTekiyoCode;
@@ -316,7 +320,7 @@ bool Quarvelsho::PickItem(int row, int line)
         lineBuffer_.UseLine(line);
     if (code == SubtotalItemCode && CheckSubtotalPlace(row, lineBuffer_.Group(line))) {
         SetFocus(codeCell);
-        return true;
+        return CodeEntry::Refused;
     }
     lineBuffer_.SetCell(line, ColCode, double(code));
     lineBuffer_.SetCell(line, ColText, Text(txtTekiyo(row)));
@@ -328,10 +332,9 @@ bool Quarvelsho::PickItem(int row, int line)
     } else if (code == SubtotalItemCode) {
         EnterSubtotalLine(row);
     } else {
-        FocusTextCell(row, false);
-        DoEvents();
+        return CodeEntry::Picked;
     }
-    return false;
+    return CodeEntry::Taken;
 }
 
 void Quarvelsho::txtTekCD_LostFocus(int Index)

@@ -356,8 +356,17 @@ void Quarvelsho::PickRemark(int row, int slot)
                DbErrorTitle);
     }
     DoEvents();
-    SetFocus(textCell);
-    SelStart(textCell, int(Trim(Text(textCell)).size()));
+    TakePickedText(textCell);
+}
+
+void Quarvelsho::TakePickedText(QLineEdit* cell)
+{
+    SetFocus(cell);
+    // The cell's own focus handling, which selects the text the user
+    // reaches, runs first; the caret then goes after the picked text.
+    DoEvents();
+    if (ActiveControl() == cell)
+        SelStart(cell, int(Text(cell).size()));
 }
 
 void Quarvelsho::NextRemarkRow(int row)

@@ -354,8 +354,10 @@ void Forms::load(Form* form)
     // The runtime's combo boxes keep what is typed into them as typed: they
     // do not complete it to the list entry it begins like.
     for (QComboBox* combo : form->findChildren<QComboBox*>())
-        if (combo->isEditable())
+        if (combo->isEditable()) {
             combo->setCompleter(nullptr);
+            KeepEditingOutOfTheList(combo);
+        }
     for (QLineEdit* box : form->findChildren<QLineEdit*>())
         if (!qobject_cast<QComboBox*>(box->parentWidget()))
             ShowSelection(box, box->hasFocus());

@@ -289,7 +289,10 @@ protected:
     // ---- Wiring of control events (in the constructor, after setupUi) ----
     // Click: buttons when pressed (Enter or Space on a focused button too),
     // option buttons when selected, check boxes when their value changes,
-    // combos when an entry is chosen, labels and panels when clicked.
+    // combos when an entry is chosen from the list (by mouse or keys in the
+    // list dropped down, by the arrow and paging keys on the closed combo;
+    // never for a typed text that names an entry, left or entered), labels
+    // and panels when clicked.
     template <class F> void OnClick(QWidget* c, void (F::*fn)()) { bind(c, Ev::Click, fn); }
     // Click of a menu item (an action of the form's menu bar), chosen by the
     // user with the mouse or the keyboard. Caption, Enabled, Visible and

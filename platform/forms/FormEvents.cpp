@@ -75,6 +75,24 @@ void RaiseEvent(Form* form, std::function<void()> procedure)
 // ---------------------------------------------------------------------------
 // Control events
 
+void KeepEditingOutOfTheList(QComboBox* combo)
+{
+    QLineEdit* edit = combo->lineEdit();
+    if (!edit || edit->property("vbQuietEdit").toBool())
+        return;
+    edit->setProperty("vbQuietEdit", true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    QObject::disconnect(edit, &QLineEdit::editingFinished, combo, nullptr);
+    QObject::connect(edit, &QLineEdit::editingFinished, combo, [combo, edit] {
+        const QString text = edit->text();
+        if (text.isEmpty() || combo->itemText(combo->currentIndex()) == text)
+            return;
+        const int entry = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (entry >= 0)
+            combo->setCurrentIndex(entry);
+    });
+}
+
 QList<QWidget*> Form::childrenNamed(const QString& prefix) const
 {
     QList<QWidget*> list;
@@ -150,8 +168,10 @@ void Form::hookControl(QWidget* c, Ev ev)
             connect(x, &QCheckBox::stateChanged, this, [raise](int) { raise(); });
         else if (auto* b = qobject_cast<QAbstractButton*>(c))
             connect(b, &QAbstractButton::clicked, this, [raise] { raise(); });
-        else if (auto* cb = qobject_cast<QComboBox*>(c))
+        else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+            KeepEditingOutOfTheList(cb);
             connect(cb, &QComboBox::activated, this, [raise](int) { raise(); });
+        }
         else if (auto* lb = qobject_cast<QListWidget*>(c))
             connect(lb, &QListWidget::itemSelectionChanged, this, [raise] { raise(); });
     } else if (ev == Ev::Change) {

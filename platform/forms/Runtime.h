@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QComboBox;
 class QEvent;
 
 namespace vb {
@@ -116,5 +117,14 @@ void RaiseWindow(QWidget* w);
 // runtime's text boxes do: elsewhere the selection is kept but drawn
 // transparent, so that the one box the user types into is the one marked.
 void ShowSelection(QWidget* control, bool shown);
+
+// Qt's editable combo makes current the entry its text names when the
+// editing of the text finishes (Enter, or the focus leaving the combo or its
+// window) and reports that as `activated`, the signal of a choice from its
+// list; with the default insert policy Enter even adds a new text to the
+// list. The runtime's combo does neither: its Click is a choice from the
+// list alone, and what is typed stays out of the list. The entry the text
+// names is still made current, without the signal.
+void KeepEditingOutOfTheList(QComboBox* combo);
 
 } // namespace vb

@@ -687,7 +687,7 @@ TEST_F(EntryHeaderTest, EveryEnterAlongTheHeaderLandsInABoxThatTakesTheKeysTyped
     }
 }
 
-TEST_F(EntryHeaderTest, BlankJobNumberOpensTheJobListAndAPickedNameCanBeEdited)
+TEST_F(EntryHeaderTest, BlankJobNumberOpensTheJobListAndAPickedJobMovesOnToTheIssueDate)
 {
     Quarvelsho& f = OpenFromMenu();
     Enter(f, "txtKenNO", QString());
@@ -705,11 +705,13 @@ TEST_F(EntryHeaderTest, BlankJobNumberOpensTheJobListAndAPickedNameCanBeEdited)
     EXPECT_EQ(Shown<inpKoji>(), nullptr);
     EXPECT_EQ(Text(Box(f, "txtKenNO")), QStringLiteral("003"));
     EXPECT_EQ(Text(Box(f, "txtKenNM")), QStringLiteral("倉庫改修"));
-    EXPECT_EQ(f.ActiveControl(), Box(f, "txtKenNM"));
-    EXPECT_EQ(Box(f, "txtKenNM")->cursorPosition(), 4);
+    EXPECT_EQ(f.ActiveControl(), Box(f, "txtDateY_0"));
 
-    // An accepted job name moves on to the issue date and gives an era combo
+    // The job name is still edited where the user puts the focus; an
+    // accepted name moves on to the issue date and gives an era combo
     // without a choice its second entry.
+    Form::SetFocus(Box(f, "txtKenNM"));
+    ProcessPending();
     ListIndex(Combo(f, "CmbGenE"), -1);
     Press(f, Qt::Key_Return);
     EXPECT_EQ(f.ActiveControl(), Box(f, "txtDateY_0"));

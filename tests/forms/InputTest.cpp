@@ -432,6 +432,102 @@ TEST_F(Input, EditableComboRaisesChangeForTypingAndClickForTheList)
     EXPECT_EQ(SelText(form->ui.cmbA), QString());
 }
 
+// A combo's Click is a choice from its list (in the list dropped down, by
+// mouse or keys; the arrow and paging keys on the closed combo) or a
+// ListIndex set in code; a text that merely names an entry when the focus
+// leaves the combo, or Enter on it, is none.
+TEST_F(Input, ComboClickComesOnlyFromAChoiceInItsList)
+{
+    const auto popupList = [] {
+        ProcessPending();
+        auto* list = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
+        EXPECT_NE(list, nullptr);
+        return list;
+    };
+    struct Case {
+        const char* what;
+        bool editable;
+        std::function<void(QComboBox*)> act;
+        bool click;
+    };
+    const Case cases[] = {
+        {"an entry's text typed, Tab", true,
+         [&](QComboBox* c) {
+             Compose(c->lineEdit(), QStringLiteral("令和"));
+             QTest::keyClick(c, Qt::Key_Tab);
+         },
+         false},
+        {"an entry's text typed, the focus set elsewhere", true,
+         [&](QComboBox* c) {
+             Compose(c->lineEdit(), QStringLiteral("令和"));
+             Form::SetFocus(form->ui.txtB);
+         },
+         false},
+        {"an entry's text typed, the window left", true,
+         [&](QComboBox* c) {
+             Compose(c->lineEdit(), QStringLiteral("令和"));
+             QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+             QCoreApplication::sendEvent(c, &out);
+         },
+         false},
+        {"an entry's text typed, Enter", true,
+         [&](QComboBox* c) {
+             Compose(c->lineEdit(), QStringLiteral("令和"));
+             QTest::keyClick(c, Qt::Key_Return);
+         },
+         false},
+        {"a new text typed, Enter", true,
+         [&](QComboBox* c) {
+             Compose(c->lineEdit(), QStringLiteral("大正"));
+             QTest::keyClick(c, Qt::Key_Return);
+         },
+         false},
+        {"the list's entry clicked", true,
+         [&](QComboBox* c) {
+             c->showPopup();
+             QAbstractItemView* list = popupList();
+             ASSERT_NE(list, nullptr);
+             const QRect entry = list->visualRect(list->model()->index(1, 0));
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+         },
+         true},
+        {"the list's entry chosen by keys", true,
+         [&](QComboBox* c) {
+             c->showPopup();
+             QAbstractItemView* list = popupList();
+             ASSERT_NE(list, nullptr);
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Return);
+         },
+         true},
+        {"Down on the closed editable combo", true, [](QComboBox* c) { QTest::keyClick(c, Qt::Key_Down); }, true},
+        {"Down on the closed drop-down list", false, [](QComboBox* c) { QTest::keyClick(c, Qt::Key_Down); }, true},
+        {"PageDown on the drop-down list", false, [](QComboBox* c) { QTest::keyClick(c, Qt::Key_PageDown); }, true},
+        {"End on the drop-down list", false, [](QComboBox* c) { QTest::keyClick(c, Qt::Key_End); }, true},
+        {"ListIndex in code", true, [](QComboBox* c) { ListIndex(c, 1); }, true},
+        {"ListIndex in code, drop-down list", false, [](QComboBox* c) { ListIndex(c, 1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QComboBox* combo = c.editable ? form->ui.cmbB : form->ui.cmbA;
+        Clear(combo);
+        AddItem(combo, QStringLiteral("平成"));
+        AddItem(combo, QStringLiteral("令和"));
+        ListIndex(combo, 0);
+        Form::SetFocus(combo);
+        ProcessPending();
+        if (c.editable)
+            combo->lineEdit()->clear();
+        EventLog().clear();
+        c.act(combo);
+        ProcessPending();
+        const QString name = c.editable ? QStringLiteral("cmbB_Click") : QStringLiteral("cmbA_Click");
+        EXPECT_EQ(Only(name).size(), c.click ? 1 : 0) << Only(name).join(' ').toStdString();
+        // Nothing typed joins the list.
+        EXPECT_EQ(ListCount(combo), 2);
+    }
+}
+
 TEST_F(Input, GotFocusRunsAfterTheMoveSoItCanMoveTheFocusOrOpenABox)
 {
     MsgBoxScript script;

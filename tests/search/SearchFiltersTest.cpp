@@ -78,6 +78,40 @@ TEST_F(SearchTest, ChoosingACustomerOrAJobSearchesWithoutADateRange)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
+// A customer's entry typed into 得意先 (through the input method) is no
+// choice from the list: leaving the box runs no search, and the date range
+// typed before stays.
+TEST_F(SearchTest, ACustomersEntryTypedAndLeftRunsNoSearch)
+{
+    DataSelect& f = Open();
+    TypeDateRow(f, 0, "6", "4", "1");
+    QComboBox* customers = Combo(f, "CmbTokui");
+    Form::SetFocus(customers);
+    ProcessPending();
+    const auto dateRow = [&] {
+        return QStringList{DateBox(f, "txtYear", 0)->text(), DateBox(f, "txtMonth", 0)->text(),
+                           DateBox(f, "txtDay", 0)->text()};
+    };
+    const QStringList typedRange = dateRow();
+    ASSERT_EQ(typedRange, (QStringList{"06", "04", "01"}));
+    const QStringList before = Numbers(f);
+    const DocumentListRequest request = f.LastSearchRequest();
+    customers->lineEdit()->clear();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("  1:山田建設"));
+    QCoreApplication::sendEvent(customers->lineEdit(), &typed);
+    ProcessPending();
+    QTest::keyClick(customers, Qt::Key_Tab);
+    ProcessPending();
+    EXPECT_NE(f.ActiveControl(), customers);
+    EXPECT_EQ(dateRow(), typedRange);
+    EXPECT_EQ(Numbers(f), before);
+    EXPECT_EQ(f.LastSearchRequest().customerCode, request.customerCode);
+    EXPECT_EQ(Entries(Combo(f, "CmbKoji")).size(), 6);
+    EXPECT_EQ(Text(customers), QStringLiteral("  1:山田建設"));
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
 TEST_F(SearchTest, DateRangeInEraAndWesternYears)
 {
     DataSelect& f = Open();

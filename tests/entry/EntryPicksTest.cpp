@@ -1,0 +1,159 @@
+// The entry screen's four pick lists (customer, job, item, remark) against
+// their typed numbers: a pick ends where the typed number's Enter ends, and
+// what it brings back is kept by the keys typed next.
+#include <QApplication>
+
+#include "masters/inpKoji.h"
+#include "masters/inpTokui.h"
+#include "tests/entry/EntryTextsFixture.h"
+
+using namespace vb;
+
+namespace {
+
+class EntryPicksTest : public EntryTextsTest {
+protected:
+    void SetUp() override
+    {
+        EntryTextsTest::SetUp();
+        DbConnection.Execute(
+            QStringLiteral("UPDATE 取引先テーブル SET 会社名 = '安田工務店', フリガナ = 'ﾔｽﾀﾞ' WHERE 会社コード = 8"));
+        DbConnection.Execute(
+            QStringLiteral("UPDATE 工事テーブル SET 工事名 = '倉庫改修', 取引先コード = 8 WHERE 番号 = 3"));
+    }
+
+    template <class T>
+    static T* Shown()
+    {
+        const QPointer<T> form = Forms::Find<T>();
+        return form && form->Visible() ? form.data() : nullptr;
+    }
+    // Chooses the row of `code` in a shown pick list: the code into its code
+    // box, Enter, then 選択 (F1).
+    static void Choose(Form* list, const char* codeBox, long code)
+    {
+        ASSERT_NE(list, nullptr);
+        QLineEdit* box = Control<QLineEdit>(*list, codeBox);
+        Form::SetFocus(box);
+        ProcessPending();
+        box->clear();
+        Type(box, QString::number(code));
+        Press(*list, Qt::Key_Return);
+        Press(*list, Qt::Key_F1);
+    }
+};
+
+// Where the focus is after a number taken, and what the next key does.
+struct Landing {
+    QString focus;   // the control that has the focus
+    QString filled;  // the box the number filled, after a key typed
+    QString focused; // the text of the focus's box, after that key
+};
+
+TEST_F(EntryPicksTest, APickEndsWhereTheTypedNumberEndsAndTheNextKeyKeepsItsText)
+{
+    Quarvelsho& f = Open();
+    // A key typed where the focus is, as the user types on.
+    const auto typeOn = [&](QLineEdit* filled) {
+        Landing l;
+        QWidget* at = QApplication::focusWidget();
+        l.focus = at ? at->objectName() : QString();
+        Type(at, QStringLiteral("2"));
+        l.filled = Text(filled);
+        l.focused = Text(at);
+        return l;
+    };
+    const QString customer = QStringLiteral("安田工務店"), job = QStringLiteral("倉庫改修"),
+                  item = QStringLiteral("型枠工事"), remark = QStringLiteral("工期は別途協議とします。");
+    struct Way {
+        const char* list;
+        std::function<Landing()> typed, picked;
+        Landing afterTyped, afterPicked;
+    };
+    const Way ways[] = {
+        {"customer",
+         [&] {
+             Focus(Control<QLineEdit>(f, "txtTokuNo"));
+             Retype(Control<QLineEdit>(f, "txtTokuNo"), QStringLiteral("8"));
+             Press(f, Qt::Key_Return);
+             return typeOn(Control<QLineEdit>(f, "txtTokuMei"));
+         },
+         [&] {
+             Focus(Control<QLineEdit>(f, "txtTokuNo"));
+             Retype(Control<QLineEdit>(f, "txtTokuNo"), QStringLiteral(" "));
+             Press(f, Qt::Key_Return);
+             Choose(Shown<inpTokui>(), "txtTOKUcd", 8);
+             return typeOn(Control<QLineEdit>(f, "txtTokuMei"));
+         },
+         {"txtKenNO", customer, "2"},
+         {"txtKenNO", customer, "2"}},
+        // The job moves on to the issue date's year box, whose text (selected
+        // as the box gets the focus) the key replaces.
+        {"job",
+         [&] {
+             Focus(Control<QLineEdit>(f, "txtKenNO"));
+             Retype(Control<QLineEdit>(f, "txtKenNO"), QStringLiteral("3"));
+             Press(f, Qt::Key_Return);
+             return typeOn(Control<QLineEdit>(f, "txtKenNM"));
+         },
+         [&] {
+             Focus(Control<QLineEdit>(f, "txtKenNO"));
+             Retype(Control<QLineEdit>(f, "txtKenNO"), QStringLiteral(" "));
+             Press(f, Qt::Key_Return);
+             Choose(Shown<inpKoji>(), "txtKOJIcd", 3);
+             return typeOn(Control<QLineEdit>(f, "txtKenNM"));
+         },
+         {"txtDateY_0", job, "2"},
+         {"txtDateY_0", job, "2"}},
+        // A typed item's text is selected whole, a picked one is not.
+        {"item",
+         [&] {
+             Focus(Cell(f, "txtTekCD", 0));
+             Retype(Cell(f, "txtTekCD", 0), QStringLiteral("5"));
+             Press(f, Qt::Key_Return);
+             return typeOn(Cell(f, "txtTekiyo", 0));
+         },
+         [&] {
+             Form::SetFocus(Cell(f, "txtTekCD", 1));
+             ProcessPending();
+             ChooseItem(5);
+             return typeOn(Cell(f, "txtTekiyo", 1));
+         },
+         {"txtTekiyo_0", "2", "2"},
+         {"txtTekiyo_1", item + "2", item + "2"}},
+        // The first remark row opens the list as it gets the focus; the
+        // second is typed after 戻る.
+        {"remark",
+         [&] {
+             Reach(Cell(f, "txtTekCD", 21));
+             LeaveRemarkList(Qt::Key_Escape);
+             Retype(Cell(f, "txtTekCD", 21), QStringLiteral("7"));
+             Press(f, Qt::Key_Return);
+             return typeOn(Cell(f, "txtTekiyo", 21));
+         },
+         [&] {
+             Reach(Cell(f, "txtTekCD", 20));
+             ChooseRemark(7);
+             return typeOn(Cell(f, "txtTekiyo", 20));
+         },
+         {"txtTekiyo_21", "2", "2"},
+         {"txtTekiyo_20", remark + "2", remark + "2"}},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.list);
+        const bool typedFirst = QLatin1String(w.list) != QLatin1String("remark");
+        const Landing first = typedFirst ? w.typed() : w.picked();
+        const Landing second = typedFirst ? w.picked() : w.typed();
+        const Landing& typed = typedFirst ? first : second;
+        const Landing& picked = typedFirst ? second : first;
+        EXPECT_EQ(typed.focus, w.afterTyped.focus);
+        EXPECT_EQ(typed.filled, w.afterTyped.filled);
+        EXPECT_EQ(typed.focused, w.afterTyped.focused);
+        EXPECT_EQ(picked.focus, w.afterPicked.focus);
+        EXPECT_EQ(picked.filled, w.afterPicked.filled);
+        EXPECT_EQ(picked.focused, w.afterPicked.focused);
+    }
+    EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
+}
+
+} // namespace
