@@ -46,6 +46,11 @@ QString ReadOnlyFileCause()
     return CauseOfNumber(jeterr::NotUpdatable);
 }
 
+QString DiskFullCause()
+{
+    return CauseOfNumber(jeterr::DiskFull);
+}
+
 QString UnexpectedFailureCause(const QString& what)
 {
     LogFailure(QStringLiteral("予期しないエラー"), what);

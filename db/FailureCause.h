@@ -15,6 +15,8 @@ QString FailureCause(const RuntimeError& error);
 QString UnexpectedFailureCause(const QString& what);
 // The cause of a file that may not be written (read-only).
 QString ReadOnlyFileCause();
+// The cause of a write the disk had no room for.
+QString DiskFullCause();
 // `message`, a blank line, and the cause of `error`.
 QString FailureMessage(const QString& message, const RuntimeError& error);
 // `message`, a blank line, and a cause given already; `message` alone

@@ -91,13 +91,14 @@ TEST_F(Compaction, AFileInUseIsLeftAsItWas)
     EXPECT_EQ(count(working(), "SELECT * from 見積書テーブル"), 52);
 }
 
-TEST_F(Compaction, ASaveNameThatCannotBeTakenLeavesTheFileInPlace)
+TEST_F(Compaction, TheCompactedCopyTakesTheFilesPlaceInOneRename)
 {
-    // A folder of the save name can be neither deleted nor replaced, so the
-    // file cannot be moved aside.
+    // The file is never moved aside: a folder of the old save name, which
+    // can be neither deleted nor replaced, is no hindrance.
     drive.mkdir("QTX/QUARVEL/savKESTRUNEL.MDB/x");
-    EXPECT_EQ(CompactDbFile(working()), CompactError);
+    EXPECT_EQ(CompactDbFile(working()), CompactOk);
     expectDataIntact();
+    EXPECT_TRUE(QFileInfo(file("savKESTRUNEL.MDB")).isDir());
 }
 
 TEST_F(Compaction, AnOpenHandleKeepsTheFileInPlace)
