@@ -7,6 +7,7 @@
 #include "db/JetWorkingFile.h"
 #include "db/Schema.h"
 #include "db/SqliteFile.h"
+#include "platform/base/FileLock.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/conv/Conversions.h"
@@ -187,6 +188,11 @@ QString KeepDamagedFileAside(const QString& file)
     // A link stays where it is: the file it leads to is kept aside in its
     // own folder, where the new working file then takes its place.
     const QString damaged = fileops::LinkedFile(file);
+    // Never from under another copy of the program that has it open.
+    if (fileops::LockedElsewhere(damaged)) {
+        errno = EBUSY;
+        return QString();
+    }
     // The journals go with it: left beside the new working file, SQLite
     // would play them back into it.
     const QStringList journals = {QStringLiteral("-journal"), QStringLiteral("-wal")};

@@ -41,8 +41,9 @@ bool PrepareWorkingFile(QString* error = nullptr, const QString& like = QString(
 // KeptAsideName(file, "damaged") and with its journal, by renaming: no byte
 // of it changes and no other file is replaced. A link stays: the file it
 // leads to is moved aside in its own folder. Returns its new path; "" when
-// it could not be moved (errno telling why, ENOSPC for a full disk), and it
-// then lies where it was.
+// it could not be moved (errno telling why: ENOSPC for a full disk, EBUSY
+// while another copy of the program holds its lock), and it then lies where
+// it was.
 QString KeepDamagedFileAside(const QString& file);
 
 // A file that carries the stamp of this release's shape (SqliteFile.h) is

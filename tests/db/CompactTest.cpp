@@ -1,6 +1,7 @@
 // Compaction of the working database and the start after a cut-off one.
 #include "db/Upgrade.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/LockHolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +53,23 @@ TEST_F(Compaction, CompactsInPlaceAndKeepsEveryRow)
     EXPECT_EQ(CompactDbFile(working()), CompactOk);
     expectDataIntact();
     EXPECT_FALSE(leftover());
+}
+
+TEST_F(Compaction, AFileAnotherCopyHoldsIsNeitherCompactedNorKeptAside)
+{
+    const pid_t holder = lockholder::HoldingChild(working());
+    ASSERT_GT(holder, 0);
+    const QByteArray before = drive.readFile("QTX/QUARVEL/Delbrane.mdb");
+    EXPECT_EQ(CompactDbFile(working()), CompactError);
+    EXPECT_EQ(KeepDamagedFileAside(working()), QString());
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(drive.readFile("QTX/QUARVEL/Delbrane.mdb"), before);
+    EXPECT_FALSE(leftover());
+    EXPECT_EQ(QDir(drive.path("QTX/QUARVEL")).entryList({"Delbrane*"}, QDir::Files),
+              QStringList({"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb"}));
+    lockholder::Kill(holder);
+    EXPECT_EQ(CompactDbFile(working()), CompactOk);
+    expectDataIntact();
 }
 
 TEST_F(Compaction, ResultCodesOfPathsThatCannotBeCompacted)

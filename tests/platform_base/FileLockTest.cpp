@@ -2,11 +2,8 @@
 // every way to the file, and dies with that process.
 #include "platform/base/FileLock.h"
 #include "platform/base/SaveFile.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempDrive.h"
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,37 +12,6 @@
 
 using fileops::LockState;
 
-namespace {
-
-// A child process that holds the lock of `file` until it is killed.
-pid_t HoldingChild(const QString& file)
-{
-    int ready[2];
-    if (::pipe(ready) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        const char said = fileops::LockFile(file) == LockState::Held ? 1 : 0;
-        if (::write(ready[1], &said, 1) != 1)
-            _exit(2);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char said = 0;
-    const bool held = ::read(ready[0], &said, 1) == 1 && said == 1;
-    ::close(ready[0]);
-    if (!held && child > 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        return -1;
-    }
-    return child;
-}
-
-} // namespace
-
 TEST(FileLock, AnotherProcessesLockHoldsForEveryWayToTheFileAndDiesWithIt)
 {
     TempDrive drive;
@@ -53,7 +19,7 @@ TEST(FileLock, AnotherProcessesLockHoldsForEveryWayToTheFileAndDiesWithIt)
     drive.mkdir("QTX/QUARVEL");
     const QString link = drive.path("QTX/QUARVEL/Delbrane.mdb");
     ASSERT_TRUE(QFile::link(file, link));
-    const pid_t holder = HoldingChild(link);
+    const pid_t holder = lockholder::HoldingChild(link);
     ASSERT_GT(holder, 0);
 
     // The same file by its own name, another spelling of its folder and a link.
@@ -74,20 +40,17 @@ TEST(FileLock, AnotherProcessesLockHoldsForEveryWayToTheFileAndDiesWithIt)
     fileops::UnlockFile(drive.path("shared/other.mdb"));
 
     // Killed outright, the holder lets go.
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    lockholder::Kill(holder);
     EXPECT_FALSE(fileops::LockedElsewhere(link));
     EXPECT_EQ(fileops::LockFile(link), LockState::Held);
     EXPECT_EQ(fileops::LockFile(file), LockState::Held);
     // Its holder replaces the file; the lock stays on whatever lies there.
     EXPECT_TRUE(fileops::PutInPlace(finished, link));
     EXPECT_EQ(drive.readFile("shared/Delbrane.mdb"), QByteArray("compacted"));
-    const pid_t second = HoldingChild(file);
+    const pid_t second = lockholder::HoldingChild(file);
     EXPECT_EQ(second, -1);
-    if (second > 0) {
-        ::kill(second, SIGKILL);
-        ::waitpid(second, nullptr, 0);
-    }
+    if (second > 0)
+        lockholder::Kill(second);
     fileops::UnlockFile(link);
     EXPECT_FALSE(fileops::LockedElsewhere(link));
 }

@@ -172,6 +172,41 @@ TEST_F(ShellTest, TheWorkingFileKeepsItsModeOwnerGroupAndLinkThroughCompactionAn
     EXPECT_EQ(killharness::TableRows(target, QStringLiteral("見積書テーブル")).size(), 31);
 }
 
+TEST_F(ShellTest, ADamagedFileBehindALinkIsKeptAsideInItsFolderAndItsSuccessorIsAsClosed)
+{
+    QByteArray damaged = UsedWorkingFile();
+    damaged.truncate(damaged.size() / 2);
+    const bool root = ::geteuid() == 0;
+    const QString target = drive->writeFile("shared/Delbrane.mdb", damaged);
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    ASSERT_TRUE(QFile::remove(working));
+    ASSERT_TRUE(QFile::link(target, working));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    if (root)
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 12345, 12345), 0);
+    MsgBoxScript boxes;
+    boxes.answer(vbYes);
+    const auto menu = Start();
+
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+    const QString kept = drive->path("shared/Delbrane_damaged_20240506-102030.mdb");
+    EXPECT_TRUE(boxes.boxes()[1].prompt.contains(kept)) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(drive->readFile("shared/Delbrane_damaged_20240506-102030.mdb"), damaged);
+    // The link stays, and the new working file behind it is as closed to
+    // others as the damaged one was.
+    EXPECT_FALSE(menu->StartupFailed());
+    EXPECT_TRUE(QFileInfo(working).isSymLink());
+    const struct stat st = StatOf(target);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 12345u);
+        EXPECT_EQ(st.st_gid, 12345u);
+    }
+    EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
+    EXPECT_EQ(QDir(drive->path("QTX/QUARVEL")).entryList({"Delbrane*"}, QDir::Files | QDir::System),
+              (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb"}));
+}
+
 TEST_F(ShellTest, AFullDiskWhileADamagedFileIsKeptAsideIsToldWithWhereTheFileLies)
 {
     QByteArray damaged = UsedWorkingFile();
