@@ -1,5 +1,7 @@
 #include "db/FailureCause.h"
 
+#include <cerrno>
+
 #include "platform/base/Log.h"
 #include "platform/db/DbTypes.h"
 
@@ -46,9 +48,9 @@ QString ReadOnlyFileCause()
     return CauseOfNumber(jeterr::NotUpdatable);
 }
 
-QString DiskFullCause()
+QString FileErrorCause(int error)
 {
-    return CauseOfNumber(jeterr::DiskFull);
+    return error == ENOSPC || error == EDQUOT ? CauseOfNumber(jeterr::DiskFull) : QString();
 }
 
 QString UnexpectedFailureCause(const QString& what)

@@ -15,8 +15,10 @@ QString FailureCause(const RuntimeError& error);
 QString UnexpectedFailureCause(const QString& what);
 // The cause of a file that may not be written (read-only).
 QString ReadOnlyFileCause();
-// The cause of a write the disk had no room for.
-QString DiskFullCause();
+// The cause of a file operation that failed with the system's error number
+// `error` (errno), when it has one of its own for the user ("" otherwise):
+// a disk without room.
+QString FileErrorCause(int error);
 // `message`, a blank line, and the cause of `error`.
 QString FailureMessage(const QString& message, const RuntimeError& error);
 // `message`, a blank line, and a cause given already; `message` alone

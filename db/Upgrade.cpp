@@ -170,11 +170,11 @@ bool PrepareWorkingFile(QString* error, const QString& like)
         return true;
     const QString templatePath = ProgramFile("DelbraneORG.mdb");
     if (!fileops::FileCopy(templatePath, dbPath)) {
-        const bool full = errno == ENOSPC || errno == EDQUOT;
+        const int cause = errno;
         if (error)
             *error = FailureMessage("テンプレート " + paths::Resolve(templatePath) + " を " + paths::Resolve(dbPath)
                                         + " にコピーできません。",
-                                    full ? DiskFullCause() : QString());
+                                    FileErrorCause(cause));
         return false;
     }
     // The new working file is no more open to others than the one it follows.

@@ -325,9 +325,8 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, QS
     *keptAs = KeepDamagedFileAside(DbPath);
     QString error;
     if (keptAs->isEmpty()) {
-        const bool full = errno == ENOSPC || errno == EDQUOT;
         MsgBox(FailureMessage(QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。"),
-                              full ? DiskFullCause() : QString())
+                              FileErrorCause(errno))
                    + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
                    + QStringLiteral("プログラムを終了します。"),
                vbCritical, DbErrorTitle);
