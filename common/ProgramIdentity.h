@@ -6,5 +6,5 @@
 inline vb::ProgramIdentity QuarvelIdentity()
 {
     return {QStringLiteral("QUARVEL"), QStringLiteral("QUARVEL_DRIVE"), QStringLiteral("\\QTX\\QUARVEL"),
-            QStringLiteral("\\QTX\\PDF")};
+            QStringLiteral("\\QTX\\PDF"), QStringLiteral("quarvel")};
 }

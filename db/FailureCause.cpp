@@ -1,5 +1,7 @@
 #include "db/FailureCause.h"
 
+#include <cerrno>
+
 #include "platform/base/Log.h"
 #include "platform/db/DbTypes.h"
 
@@ -49,6 +51,11 @@ QString ReadOnlyFileCause()
 QString ReadOnlyFolderCause(const QString& folder)
 {
     return QStringLiteral("フォルダ %1 に書き込めません（読み取り専用か、書き込みが許されていません）。").arg(folder);
+}
+
+QString FileErrorCause(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? CauseOfNumber(jeterr::DiskFull) : QString();
 }
 
 QString UnexpectedFailureCause(const QString& what)

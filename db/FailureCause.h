@@ -17,6 +17,10 @@ QString UnexpectedFailureCause(const QString& what);
 QString ReadOnlyFileCause();
 // The cause of a folder in which no file may be made, naming it.
 QString ReadOnlyFolderCause(const QString& folder);
+// The cause of a file operation that failed with the system's error number
+// `error` (errno), when it has one of its own for the user ("" otherwise):
+// a disk without room.
+QString FileErrorCause(int error);
 // `message`, a blank line, and the cause of `error`.
 QString FailureMessage(const QString& message, const RuntimeError& error);
 // `message`, a blank line, and a cause given already; `message` alone

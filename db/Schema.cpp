@@ -270,9 +270,14 @@ bool CreateSchemaFile(const QString& path, bool backupTemplate, QString* error)
             *error = "ファイルが既に存在します: " + path;
         return false;
     }
-    // Written under a temporary name and renamed at the end, so that a
-    // failure leaves no half-made file.
-    const QString work = path + ".new";
+    // Written under a work name and renamed at the end, so that a failure
+    // leaves no half-made file.
+    const QString work = fileops::NewWorkFile(path);
+    if (work.isEmpty()) {
+        if (error)
+            *error = "ファイルを作成できません: " + path;
+        return false;
+    }
     QFile::remove(work);
     try {
         DAO::Database db = DAO::CreateDatabase(work, DAO::dbLangJapanese, Variant(DAO::dbFlushedByCaller));

@@ -7,12 +7,15 @@
 #include "db/JetWorkingFile.h"
 #include "db/Schema.h"
 #include "db/SqliteFile.h"
+#include "platform/base/FileLock.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Dao.h"
 #include "platform/db/Jro.h"
 #include "platform/db/Transaction.h"
+
+#include <cerrno>
 
 #include <QFileInfo>
 #include <QHash>
@@ -120,19 +123,21 @@ int CompactDbFile(const QString& path, JetConversion* jet)
         if (fileops::IsReadOnlyFile(file))
             return CompactError;
 
-        const QString folder = FolderOf(file);
-        const QString copyName = folder + "tmpKESTRUNEL.MDB";
-        const QString saveName = folder + "savKESTRUNEL.MDB";
+        // A link is followed: the file it leads to is compacted, and the
+        // compacted copy takes its place in its own folder.
+        const QString target = fileops::LinkedFile(file);
+        const QString copyName = FolderOf(target) + "tmpKESTRUNEL.MDB";
+        const QString saveName = FolderOf(file) + "savKESTRUNEL.MDB";
         if (fileops::Exists(copyName))
             fileops::Kill(copyName);
         if (fileops::Exists(saveName))
             fileops::Kill(saveName);
-        if (IsJetWorkingFile(file))
-            return ConvertJetWorkingFile(file, copyName, jet);
+        if (IsJetWorkingFile(target))
+            return ConvertJetWorkingFile(target, copyName, jet);
 
-        const QHash<QString, long> before = TableCounts(file);
+        const QHash<QString, long> before = TableCounts(target);
         JRO::JetEngine engine = JRO::CreateJetEngine("JRO.JetEngine");
-        engine.CompactDatabase(";Data Source=" + file, ";Data Source=" + copyName);
+        engine.CompactDatabase(";Data Source=" + target, ";Data Source=" + copyName);
         if (!fileops::Exists(copyName))
             return CompactNoCopy;
         // The copy must open and hold every table with every row before it
@@ -141,28 +146,19 @@ int CompactDbFile(const QString& path, JetConversion* jet)
             fileops::Kill(copyName);
             return CompactError;
         }
-
-        if (!fileops::Name(file, saveName))
-            return CompactError;
-        if (!fileops::Exists(saveName))
-            return CompactSaveMissing;
-        if (!fileops::Name(copyName, file)) {
-            fileops::Name(saveName, file);
+        // In one rename, keeping the file's mode, owner and group; never
+        // while another copy of the program has the file open.
+        if (!fileops::PutInPlace(copyName, target)) {
+            fileops::Kill(copyName);
             return CompactError;
         }
-        if (!fileops::Exists(file)) {
-            fileops::Name(saveName, file);
-            return CompactPathMissing;
-        }
-        if (fileops::Exists(saveName))
-            fileops::Kill(saveName);
         result = CompactOk;
     } catch (const RuntimeError&) {
     }
     return result;
 }
 
-bool PrepareWorkingFile(QString* error)
+bool PrepareWorkingFile(QString* error, const QString& like)
 {
     const QString dbPath = DbPath.isEmpty() ? ProgramFile("Delbrane.mdb") : DbPath;
     if (fileops::Exists(dbPath))
@@ -174,36 +170,52 @@ bool PrepareWorkingFile(QString* error)
         return true;
     const QString templatePath = ProgramFile("DelbraneORG.mdb");
     if (!fileops::FileCopy(templatePath, dbPath)) {
+        const int cause = errno;
         if (error)
-            *error = "テンプレート " + paths::Resolve(templatePath) + " を " + paths::Resolve(dbPath)
-                     + " にコピーできません。";
+            *error = FailureMessage("テンプレート " + paths::Resolve(templatePath) + " を " + paths::Resolve(dbPath)
+                                        + " にコピーできません。",
+                                    FileErrorCause(cause));
         return false;
     }
+    // The new working file is no more open to others than the one it follows.
+    if (!like.isEmpty())
+        fileops::TakeAttributes(fileops::LinkedFile(paths::Resolve(dbPath)), like);
     return true;
 }
 
 QString KeepDamagedFileAside(const QString& file)
 {
+    // A link stays where it is: the file it leads to is kept aside in its
+    // own folder, where the new working file then takes its place.
+    const QString damaged = fileops::LinkedFile(file);
+    // Never from under another copy of the program that has it open.
+    if (fileops::LockedElsewhere(damaged)) {
+        errno = EBUSY;
+        return QString();
+    }
     // The journals go with it: left beside the new working file, SQLite
     // would play them back into it.
     const QStringList journals = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+    int cause = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QString kept = KeptAsideName(file, QStringLiteral("damaged"), Now().toDateTime());
+        const QString kept = KeptAsideName(damaged, QStringLiteral("damaged"), Now().toDateTime());
         QStringList moved;
         bool ok = true;
         for (const QString& journal : journals) {
-            if (!QFileInfo::exists(file + journal))
+            if (!QFileInfo::exists(damaged + journal))
                 continue;
-            ok = fileops::PutInPlace(file + journal, kept + journal, fileops::Existing::Keep);
+            ok = fileops::PutInPlace(damaged + journal, kept + journal, fileops::Existing::Keep);
             if (!ok)
                 break;
             moved << journal;
         }
-        if (ok && fileops::PutInPlace(file, kept, fileops::Existing::Keep))
+        if (ok && fileops::PutInPlace(damaged, kept, fileops::Existing::Keep))
             return kept;
+        cause = errno;
         for (const QString& journal : moved)
-            fileops::PutInPlace(kept + journal, file + journal, fileops::Existing::Keep);
+            fileops::PutInPlace(kept + journal, damaged + journal, fileops::Existing::Keep);
     }
+    errno = cause;
     return QString();
 }
 

@@ -32,13 +32,18 @@ int CompactDbFile(const QString& path, JetConversion* jet = nullptr);
 
 // The start-up's "working file missing" step: when Delbrane.mdb is missing,
 // puts back "savKESTRUNEL.MDB" left by a cut-off compaction, else copies the
-// template. Returns false with *error set when no working file could be made.
-bool PrepareWorkingFile(QString* error = nullptr);
+// template. Returns false with *error set when no working file could be made
+// (naming a full disk as its cause). A new working file takes the mode,
+// owner and group of `like` when given (the file it follows).
+bool PrepareWorkingFile(QString* error = nullptr, const QString& like = QString());
 
 // Moves the damaged working file `file` (a native path) aside, under
 // KeptAsideName(file, "damaged") and with its journal, by renaming: no byte
-// of it changes and no other file is replaced. Returns its new path; ""
-// when it could not be moved, and it then lies where it was.
+// of it changes and no other file is replaced. A link stays: the file it
+// leads to is moved aside in its own folder. Returns its new path; "" when
+// it could not be moved (errno telling why: ENOSPC for a full disk, EBUSY
+// while another copy of the program holds its lock), and it then lies where
+// it was.
 QString KeepDamagedFileAside(const QString& file);
 
 // A file that carries the stamp of this release's shape (SqliteFile.h) is

@@ -1,5 +1,7 @@
 #include "shell/Quarvel.h"
 
+#include <cerrno>
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include "masters/SETKoji.h"
 #include "masters/SETTAN.h"
 #include "masters/SETTEK.h"
+#include "platform/base/FileLock.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/base/Variant.h"
@@ -74,6 +77,12 @@ QString EraChoiceFile()
 }
 
 bool startupFailed = false;
+
+// Where a damaged working file was kept, for a message that stops its successor.
+QString KeptAsideNote(const QString& kept)
+{
+    return CrLf + CrLf + QStringLiteral("壊れたデータベースは次の名前で残してあります。") + CrLf + kept;
+}
 
 } // namespace
 
@@ -143,6 +152,18 @@ void Quarvel::Form_Load()
     SavePrinterState();
     SelectPrinter(GetPrinterSetting(Printer().DeviceName()), ScreenPrintUser());
 
+    // One copy of the program per working file: a second start on it (or on
+    // a link to it) ends here, having opened and changed nothing.
+    const QString workingFile = paths::Resolve(paths::ProgramDrive() + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    fileops::MkDir(fileops::FolderOf(workingFile));
+    if (fileops::LockFile(workingFile) == fileops::LockState::HeldElsewhere) {
+        MsgBox(QStringLiteral("このデータベースを使うプログラムが既に起動しています。") + CrLf + CrLf + QStringLiteral("(")
+                   + workingFile + QStringLiteral(")") + CrLf + CrLf
+                   + QStringLiteral("起動しているプログラムをお使い下さい。こちらは終了します。"),
+               vbExclamation);
+        return StartupFailure(QString());
+    }
+
     NewEraName = QStringLiteral("令和");
     Timer1_Timer();
 
@@ -209,9 +230,11 @@ void Quarvel::Form_Load()
         if (fresh == NewWorkingFile::Declined)
             return StartupFailure(QString());
         if (fresh == NewWorkingFile::NotDamaged || !PrepareDatabase(&conversionFailure, &stop)) {
+            // Where the damaged file went is said with what stopped the new one.
+            const QString kept = keptAs.isEmpty() ? QString() : KeptAsideNote(keptAs);
             if (!stop.message.isEmpty())
-                MsgBox(stop.message, vbCritical, DbErrorTitle);
-            return StartupFailure(stop.cause);
+                MsgBox(stop.message + kept, vbCritical, DbErrorTitle);
+            return StartupFailure(stop.cause.isEmpty() || !stop.message.isEmpty() ? stop.cause : stop.cause + kept);
         }
     }
     if (!keptAs.isEmpty())
@@ -339,13 +362,16 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, co
     *keptAs = KeepDamagedFileAside(DbPath);
     QString error;
     if (keptAs->isEmpty()) {
-        MsgBox(QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。") + CrLf + CrLf + QStringLiteral("(")
-                   + DbPath + QStringLiteral(")") + CrLf + CrLf + QStringLiteral("プログラムを終了します。"),
+        MsgBox(FailureMessage(QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。"),
+                              FileErrorCause(errno))
+                   + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
+                   + QStringLiteral("プログラムを終了します。"),
                vbCritical, DbErrorTitle);
         return NewWorkingFile::Declined;
     }
-    if (!PrepareWorkingFile(&error)) {
-        MsgBox(QStringLiteral("データベースを準備できません：") + error + CrLf + CrLf + QStringLiteral("プログラムを終了します。"),
+    if (!PrepareWorkingFile(&error, *keptAs)) {
+        MsgBox(QStringLiteral("データベースを準備できません：") + error + KeptAsideNote(*keptAs) + CrLf + CrLf
+                   + QStringLiteral("プログラムを終了します。"),
                vbCritical, DbErrorTitle);
         return NewWorkingFile::Declined;
     }

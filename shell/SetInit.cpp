@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTemporaryFile>
 
 #include "common/CenterForm.h"
 #include "common/SettingsFiles.h"
@@ -128,24 +127,21 @@ public:
         const QFileInfo info(target);
         if (!info.dir().exists() || (info.exists() && (!info.isFile() || !info.isWritable())))
             return QString();
-        QTemporaryFile copy(target + QStringLiteral(".XXXXXX"));
-        copy.setAutoRemove(false);
-        if (!copy.open())
+        // Beside the file a link leads to, with that file's mode, owner and group.
+        const QString copy = fileops::NewWorkFile(fileops::LinkedFile(target));
+        if (copy.isEmpty())
             return QString();
-        copies_.push_back({target, copy.fileName()});
+        copies_.push_back({target, copy});
         if (info.exists()) {
             QFile original(target);
-            if (!original.open(QIODevice::ReadOnly))
+            QFile written(copy);
+            if (!original.open(QIODevice::ReadOnly) || !written.open(QIODevice::WriteOnly))
                 return QString();
             const QByteArray bytes = original.readAll();
-            if (copy.write(bytes) != bytes.size())
+            if (written.write(bytes) != bytes.size() || !written.flush())
                 return QString();
-            copy.setPermissions(original.permissions());
-        } else {
-            copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                | QFile::ReadGroup | QFile::ReadOther);
         }
-        return copy.fileName();
+        return copy;
     }
 
     // Puts every copy in the place of its file, each flushed to disk first

@@ -22,4 +22,10 @@ const ProgramIdentity& Identity()
     return *Given();
 }
 
+QString FileMark()
+{
+    const ProgramIdentity& identity = Identity();
+    return identity.fileMark.isEmpty() ? identity.title.toLower() : identity.fileMark;
+}
+
 } // namespace vb

@@ -16,6 +16,10 @@ struct ProgramIdentity {
     // The folder the built-in PDF printer writes its files into, a path on
     // the program's drive.
     QString pdfFolder;
+    // The mark in the names of the program's own work and lock files
+    // (".<file>.<mark>-work.<pid>-<n>", ".<file>.<mark>-lock"), which no
+    // user's file carries; without it, the title in small letters.
+    QString fileMark;
 };
 
 // Given by the program first thing at start (and by every test program's
@@ -23,5 +27,7 @@ struct ProgramIdentity {
 void SetProgramIdentity(const ProgramIdentity& identity);
 // The identity given; the program stops with a message when none was given.
 const ProgramIdentity& Identity();
+// The identity's file mark, or its title in small letters when it gives none.
+QString FileMark();
 
 } // namespace vb

@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "platform/base/FileLock.h"
+#include "platform/base/ProgramIdentity.h"
+
 namespace fileops {
 
 namespace {
@@ -67,9 +70,48 @@ QString FolderOf(const QString& path)
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
+QString LinkedFile(const QString& path)
+{
+    QString file = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray name = native(file);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), target.size());
+        if (n <= 0 || n >= target.size())
+            break;
+        target.truncate(n);
+        const QString next = QFile::decodeName(target);
+        file = next.startsWith(u'/') ? next : FolderOf(file) + u'/' + next;
+    }
+    const QString folder = QFileInfo(FolderOf(file)).canonicalFilePath();
+    if (folder.isEmpty())
+        return file;
+    const QString name = file.mid(file.lastIndexOf(u'/') + 1);
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
 namespace {
 
-// The rename and the folders' flush of a put in place, `from` flushed already.
+// Gives the file open on `fd` the mode, owner and group of `like`: the
+// owner only the superuser may give; the group one of the account's own.
+void TakeAttributes(int fd, const struct stat& like)
+{
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), like.st_gid);
+    ::fchmod(fd, like.st_mode & 07777);
+}
+
+// The regular file at `path` (not followed), or false.
+bool RegularFile(const QString& path, struct stat* st)
+{
+    return ::lstat(native(path).constData(), st) == 0 && S_ISREG(st->st_mode);
+}
+
+// The rename and the folders' flush of a put in place, `from` flushed
+// already. With Existing::Replace `to` is the file a link leads to.
 bool RenameFlushed(const QString& from, const QString& to, Existing existing)
 {
     const QByteArray f = native(from), t = native(to);
@@ -79,11 +121,21 @@ bool RenameFlushed(const QString& from, const QString& to, Existing existing)
             if (errno != EINVAL && errno != ENOSYS)
                 return false;
             struct stat st {};
-            if (::lstat(t.constData(), &st) == 0 || ::rename(f.constData(), t.constData()) != 0)
+            if (::lstat(t.constData(), &st) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            if (::rename(f.constData(), t.constData()) != 0)
                 return false;
         }
-    } else if (::rename(f.constData(), t.constData()) != 0) {
-        return false;
+    } else {
+        // Never from under another copy of the program that has the file open.
+        if (LockedElsewhere(to)) {
+            errno = EBUSY;
+            return false;
+        }
+        if (::rename(f.constData(), t.constData()) != 0)
+            return false;
     }
     const QString folder = FolderOf(to);
     FlushToDisk(folder);
@@ -97,16 +149,52 @@ bool RenameFlushed(const QString& from, const QString& to, Existing existing)
 
 bool PutInPlace(const QString& from, const QString& to, Existing existing)
 {
-    return FlushToDisk(from) && RenameFlushed(from, to, existing);
+    if (existing == Existing::Keep)
+        return FlushToDisk(from) && RenameFlushed(from, to, existing);
+    const QString target = LinkedFile(to);
+    const int fd = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat like {};
+    if (RegularFile(target, &like))
+        TakeAttributes(fd, like);
+    const bool flushed = syncDescriptor(fd, false);
+    const int cause = errno;
+    ::close(fd);
+    tellWatcher(from);
+    if (!flushed) {
+        errno = cause;
+        return false;
+    }
+    return RenameFlushed(from, target, existing);
+}
+
+bool TakeAttributes(const QString& file, const QString& like)
+{
+    struct stat st {};
+    if (::stat(native(like).constData(), &st) != 0)
+        return false;
+    const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    TakeAttributes(fd, st);
+    ::close(fd);
+    return true;
 }
 
 namespace {
 
-// The name of a SaveFile's work file: the target, the writer's process id
-// and a number below 100.
+// The mark of the program's work files in their names.
+QString WorkMark() { return vb::FileMark() + QStringLiteral("-work"); }
+
+// The name of a work file for `target`: hidden beside it, with the mark,
+// the writer's process id and a number below 100.
 QString WorkName(const QString& target, int n)
 {
-    return QStringLiteral("%1.%2-%3.new").arg(target, QString::number(::getpid()), QString::number(n));
+    const int slash = target.lastIndexOf(u'/');
+    return QStringLiteral("%1.%2.%3.%4-%5")
+        .arg(target.left(slash + 1) /* with its slash, or "" */, target.mid(slash + 1), WorkMark(),
+             QString::number(::getpid()), QString::number(n));
 }
 
 // The program a process runs, "" when it cannot be looked at (another
@@ -134,6 +222,32 @@ bool MayBeWriting(pid_t pid)
 
 } // namespace
 
+QString NewWorkFile(const QString& target, int* fdOut)
+{
+    // A name that no other writer uses.
+    for (int n = 0; n < 100; ++n) {
+        const QString work = WorkName(target, n);
+        const int fd = ::open(native(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return QString();
+        }
+        // The new content is no more open to others than the old one, from
+        // its first byte on.
+        struct stat like {};
+        if (::stat(native(target).constData(), &like) == 0 && S_ISREG(like.st_mode))
+            TakeAttributes(fd, like);
+        if (fdOut)
+            *fdOut = fd;
+        else
+            ::close(fd);
+        return work;
+    }
+    errno = EEXIST;
+    return QString();
+}
+
 // --- SaveFile ---------------------------------------------------------------------------
 
 SaveFile::SaveFile(const QString& target, Existing existing) : target_(target), existing_(existing) {}
@@ -144,20 +258,14 @@ bool SaveFile::open()
 {
     cancel();
     failed_ = false;
-    // A name beside the target that no other writer uses.
-    for (int n = 0; n < 100; ++n) {
-        work_ = WorkName(target_, n);
-        fd_ = ::open(native(work_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0 || errno != EEXIST)
-            break;
-    }
-    if (fd_ < 0) {
-        work_.clear();
+    // A file that replaces another is written where the file a link leads to lies.
+    if (existing_ == Existing::Replace)
+        target_ = LinkedFile(target_);
+    work_ = NewWorkFile(target_, &fd_);
+    if (work_.isEmpty()) {
+        fd_ = -1;
         return false;
     }
-    struct stat st {};
-    if (::stat(native(target_).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(fd_, st.st_mode & 07777);
     return true;
 }
 
@@ -202,21 +310,25 @@ bool SaveFile::commit()
 
 void SaveFile::cancel()
 {
+    // What made the write fail is still to be told.
+    const int cause = errno;
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     if (!work_.isEmpty())
         ::unlink(native(work_).constData());
     work_.clear();
+    errno = cause;
 }
 
 int RemoveLeftoverWork(const QString& folder)
 {
-    static const QRegularExpression work(QStringLiteral("^.+\\.([0-9]{1,9})-[0-9]{1,2}\\.new$"));
+    const QRegularExpression work(QStringLiteral("^\\..+\\.%1\\.([0-9]{1,9})-[0-9]{1,2}$")
+                                      .arg(QRegularExpression::escape(WorkMark())));
     constexpr time_t Day = 24 * 60 * 60;
     const QDir dir(folder);
     int removed = 0;
-    for (const QString& name : dir.entryList({QStringLiteral("*.new")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = work.match(name);
         if (!match.hasMatch())
             continue;

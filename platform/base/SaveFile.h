@@ -16,21 +16,40 @@ bool FlushToDisk(const QString& path);
 // The folder that holds a native path ("." for a bare name).
 QString FolderOf(const QString& path);
 
+// The file `path` (native) leads to: symbolic links followed to their end,
+// a relative link read from its own folder, the folder of the result in its
+// canonical spelling when it exists. `path` itself when it is no link.
+QString LinkedFile(const QString& path);
+
 // What becomes of a file already at the place a new one is put.
 enum class Existing { Replace, Keep };
 
 // Puts the finished file `from` in place as `to` (native paths): `from` is
 // flushed first, then renamed, then the folder (both folders when they
-// differ) is flushed. With Existing::Keep a file already named `to` stays
-// and nothing is renamed. False, with nothing renamed, when the flush or the
-// rename fails.
+// differ) is flushed.
+// With Existing::Replace the file `to` leads to is replaced (a link stays a
+// link, its target gets the new file), and the new file takes its mode,
+// owner and group, as far as this account may give them; it is refused
+// (errno EBUSY) while another process holds the lock of that file
+// (FileLock.h). With Existing::Keep a file (or link) already named `to`
+// stays and nothing is renamed. False, with nothing renamed and errno
+// telling why, when the flush or the rename fails.
 bool PutInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
+
+// Makes a new, empty work file for `target` (native path): hidden beside the
+// file `target` leads to, under a name that carries the program's file mark
+// (".<name>.<mark>-work.<pid>-<n>", see RemoveLeftoverWork), with the mode,
+// owner and group of that file when it exists. Returns its path, "" (errno
+// telling why) when none can be made; *fd, when given, receives a
+// descriptor open for writing, else it is closed.
+QString NewWorkFile(const QString& target, int* fd = nullptr);
 
 // A file written whole beside its target and put in place when complete.
 // Until commit() succeeds the target is untouched; a file given up (or not
-// committed) leaves nothing behind. A new file takes the permissions of the
-// file it replaces. With Existing::Keep, commit() fails when a file of the
-// target's name exists by then.
+// committed) leaves nothing behind. With Existing::Replace it is written
+// beside the file the target leads to and replaces that file as PutInPlace
+// does, keeping its mode, owner and group. With Existing::Keep, commit()
+// fails when a file of the target's name exists by then.
 class SaveFile {
 public:
     explicit SaveFile(const QString& target, Existing existing = Existing::Replace);
@@ -59,14 +78,20 @@ private:
 bool WriteInPlace(const QString& to, const QByteArray& bytes);
 
 // Copies the file `from` to `to` (native paths) through a SaveFile. False,
-// with `to` as it was, when `from` cannot be read or the copy fails.
+// with `to` as it was and errno telling why (ENOSPC for a full disk), when
+// `from` cannot be read or the copy fails.
 bool CopyInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
 
-// Removes from `folder` (native path) the work files that a SaveFile of
-// an ended process left there ("<name>.<pid>-<n>.new", a process killed
-// while it wrote): those of a process that is gone, or that is no longer
-// this program, and those untouched for a day. Nothing else is touched.
-// Returns how many were removed.
+// Gives the file `file` (native path) the mode, owner and group of the file
+// `like`, as far as this account may. False when `like` cannot be looked at.
+bool TakeAttributes(const QString& file, const QString& like);
+
+// Removes from `folder` (native path) the work files that an ended process
+// left there (NewWorkFile's names, a process killed while it wrote): those
+// of a process that is gone, or that is no longer this program, and those
+// untouched for a day. Only regular files that carry the program's mark in
+// a work file's place; nothing else is touched. Returns how many were
+// removed.
 int RemoveLeftoverWork(const QString& folder);
 
 // Tests watch every flush: the watcher gets each flushed path (a file or a

@@ -34,6 +34,14 @@ void CompactFile(const QString& source, const QString& target)
         return ConvertJetFile(source, target);
     auto c = OpenFile(source, true);
     try {
+        // The copy is no more open to others than its source, from its first
+        // byte on (the copy goes into the empty file).
+        QFile copy(target);
+        if (!copy.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+            Fail(jeterr::DiskError, QStringLiteral("データベース '%1' を作れません。").arg(target));
+        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        copy.close();
+        fileops::TakeAttributes(target, source);
         c->vacuumInto(target);
     } catch (...) {
         QFile::remove(target);

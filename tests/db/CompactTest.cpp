@@ -1,6 +1,7 @@
 // Compaction of the working database and the start after a cut-off one.
 #include "db/Upgrade.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/LockHolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,23 @@ TEST_F(Compaction, CompactsInPlaceAndKeepsEveryRow)
     EXPECT_FALSE(leftover());
 }
 
+TEST_F(Compaction, AFileAnotherCopyHoldsIsNeitherCompactedNorKeptAside)
+{
+    const pid_t holder = lockholder::HoldingChild(working());
+    ASSERT_GT(holder, 0);
+    const QByteArray before = drive.readFile("QTX/QUARVEL/Delbrane.mdb");
+    EXPECT_EQ(CompactDbFile(working()), CompactError);
+    EXPECT_EQ(KeepDamagedFileAside(working()), QString());
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(drive.readFile("QTX/QUARVEL/Delbrane.mdb"), before);
+    EXPECT_FALSE(leftover());
+    EXPECT_EQ(QDir(drive.path("QTX/QUARVEL")).entryList({"Delbrane*"}, QDir::Files),
+              QStringList({"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb"}));
+    lockholder::Kill(holder);
+    EXPECT_EQ(CompactDbFile(working()), CompactOk);
+    expectDataIntact();
+}
+
 TEST_F(Compaction, ResultCodesOfPathsThatCannotBeCompacted)
 {
     drive.writeFile("QTX/QUARVEL/notes.txt", "x");
@@ -91,13 +109,14 @@ TEST_F(Compaction, AFileInUseIsLeftAsItWas)
     EXPECT_EQ(count(working(), "SELECT * from 見積書テーブル"), 52);
 }
 
-TEST_F(Compaction, ASaveNameThatCannotBeTakenLeavesTheFileInPlace)
+TEST_F(Compaction, TheCompactedCopyTakesTheFilesPlaceInOneRename)
 {
-    // A folder of the save name can be neither deleted nor replaced, so the
-    // file cannot be moved aside.
+    // The file is never moved aside: a folder of the old save name, which
+    // can be neither deleted nor replaced, is no hindrance.
     drive.mkdir("QTX/QUARVEL/savKESTRUNEL.MDB/x");
-    EXPECT_EQ(CompactDbFile(working()), CompactError);
+    EXPECT_EQ(CompactDbFile(working()), CompactOk);
     expectDataIntact();
+    EXPECT_TRUE(QFileInfo(file("savKESTRUNEL.MDB")).isDir());
 }
 
 TEST_F(Compaction, AnOpenHandleKeepsTheFileInPlace)

@@ -25,10 +25,9 @@ TEST_F(PutInPlace, TheCompactedCopyAndItsFolderBeforeTheRenamesAndTheFolderAfter
     const QString copy = file("tmpKESTRUNEL.MDB");
     FlushLog log;
     ASSERT_EQ(CompactDbFile(working()), CompactOk);
-    // The copy and the folder; the working file as it moves to the save
-    // name; the copy as it takes the working file's name; the folder after
-    // each rename.
-    EXPECT_EQ(log.paths, (QStringList{copy, folder, working(), folder, copy, folder}));
+    // The copy and the folder as the copy is made; the copy as it takes the
+    // working file's name in one rename; the folder after it.
+    EXPECT_EQ(log.paths, (QStringList{copy, folder, copy, folder}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb"}));
 }
@@ -66,7 +65,8 @@ TEST_F(PutInPlace, TemplatesAndSettingsFiles)
         ASSERT_FALSE(log.paths.isEmpty()) << c.what;
         EXPECT_EQ(log.paths.last(), c.folder) << c.what;
         if (log.paths.size() > 1)
-            EXPECT_TRUE(log.paths.first().startsWith(c.target + ".")) << c.what << " " << log.paths.first().toStdString();
-        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files).filter(".new").size(), 0) << c.what;
+            EXPECT_TRUE(log.paths.first().startsWith(c.folder + "/." + QFileInfo(c.target).fileName() + ".quarvel-work."))
+                << c.what << " " << log.paths.first().toStdString();
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files | QDir::Hidden).filter("-work.").size(), 0) << c.what;
     }
 }

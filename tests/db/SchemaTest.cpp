@@ -4,6 +4,7 @@
 #include "db/SqliteFile.h"
 #include "tests/db/DbFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -29,7 +30,7 @@ TEST(Templates, InstallWritesBothTemplatesAndNeverOverwrites)
     ASSERT_TRUE(InstallTemplates(&error)) << error.toStdString();
     ASSERT_TRUE(QFileInfo::exists(templ));
     ASSERT_TRUE(QFileInfo::exists(backup));
-    EXPECT_FALSE(QFileInfo::exists(templ + ".new"));
+    EXPECT_EQ(QDir(drive.path("QTX/QUARVEL")).entryList(QDir::Files | QDir::Hidden).filter("-work.").size(), 0);
     // A changed template survives the next start; a missing one comes back.
     DbDrive::exec(templ, "UPDATE 備考テーブル set 備考内容='手直し' where Ｎｏ=1 ");
     ASSERT_TRUE(QFile::remove(backup));

@@ -29,9 +29,9 @@ TEST(SaveFile, ANewContentIsFlushedThenRenamedThenItsFolderFlushed)
     FlushLog log;
     ASSERT_TRUE(fileops::WriteInPlace(ini, "new content"));
     EXPECT_EQ(drive.readFile("QTX/DATA/TAVIK.INI"), QByteArray("new content"));
-    // The new file (under its working name beside the target), then the folder.
+    // The new file (under its work name, hidden beside the target), then the folder.
     ASSERT_EQ(log.paths.size(), 2);
-    EXPECT_TRUE(log.paths[0].startsWith(ini + ".")) << log.paths[0].toStdString();
+    EXPECT_TRUE(log.paths[0].startsWith(folder + "/.TAVIK.INI.quarvel-work.")) << log.paths[0].toStdString();
     EXPECT_EQ(log.paths[1], folder);
     EXPECT_EQ(Entries(folder), QStringList{"TAVIK.INI"});
     // The file keeps who may read it.
@@ -82,7 +82,7 @@ TEST(SaveFile, RenamesOfTheFileStatementsAreFlushedAndNeverReplaceAFile)
     EXPECT_TRUE(fileops::FileCopy("\\QTX\\C.mdb", "\\QTX\\B.mdb"));
     EXPECT_EQ(drive.readFile("QTX/B.mdb"), QByteArray("a"));
     ASSERT_EQ(log.paths.size(), 2);
-    EXPECT_TRUE(log.paths[0].startsWith(drive.path("QTX/B.mdb."))) << log.paths[0].toStdString();
+    EXPECT_TRUE(log.paths[0].startsWith(drive.path("QTX/.B.mdb.quarvel-work."))) << log.paths[0].toStdString();
     EXPECT_EQ(log.paths[1], drive.path("QTX"));
     EXPECT_EQ(Entries(drive.path("QTX")), (QStringList{"B.mdb", "C.mdb"}));
 }
@@ -99,7 +99,7 @@ TEST(SaveFile, AFolderNamedLikeAPlaceholderTakesItsFile)
     }
 }
 
-TEST(SaveFile, WorkFilesOfEndedWritersAreRemovedAndNothingElse)
+TEST(SaveFile, OnlyTheProgramsOwnWorkFilesOfEndedWritersAreSwept)
 {
     TempDrive drive;
     const QString folder = drive.mkdir("QTX/PDF");
@@ -110,40 +110,121 @@ TEST(SaveFile, WorkFilesOfEndedWritersAreRemovedAndNothingElse)
     ASSERT_TRUE(other.waitForStarted());
     const QString otherPid = QString::number(other.processId());
     const QString ownPid = QString::number(QCoreApplication::applicationPid());
+    enum Kind { File, Folder, Link };
     struct Case {
         QString name;
         bool removed;
         int daysOld = 0;
+        Kind kind = File;
     };
     const Case cases[] = {
-        {"見積書一覧_20261212-141530.pdf.999999999-0.new", true},   // a process that is gone
-        {"TAVIK.INI.999999999-99.new", true},
-        {"x.pdf." + otherPid + "-0.new", true},
-        {"x.pdf." + ownPid + "-0.new", false},
-        {"y.pdf." + ownPid + "-1.new", true, 2},   // untouched for two days
-        {"見積書_00012_20261212-141530.pdf", false},
+        // The program's own, of a process that is gone, of another program,
+        // of this one (new, and untouched for two days).
+        {".見積書一覧_20261212-141530.pdf.quarvel-work.999999999-0", true},
+        {".TAVIK.INI.quarvel-work.999999999-99", true},
+        {".x.pdf.quarvel-work." + otherPid + "-0", true},
+        {".x.pdf.quarvel-work." + ownPid + "-0", false},
+        {".y.pdf.quarvel-work." + ownPid + "-1", true, 2},
+        {".z.pdf.quarvel-work.999999999-2", true, 2},
+        // The user's: ending in ".new", looking like work names of old, or
+        // carrying the mark elsewhere than a work file does.
+        {"notes.2024-05.new", false},
+        {"見積.2026-12.new", false, 2},
+        {"x.pdf.999999999-0.new", false},
+        {"TAVIK.INI.999999999-99.new", false},
         {"memo.new", false},
-        {"x.pdf.new", false},
-        {"x.pdf.999999999.new", false},
-        {"x.pdf.999999999-100.new", false},
-        {"x.pdf.999999999-0.new.txt", false},
-        {".999999999-0.new", false},
+        {"見積書_00012_20261212-141530.pdf", false},
+        {"x.pdf.quarvel-work.999999999-0", false},
+        {".x.pdf.quarvel-work.999999999-0.txt", false},
+        {".x.pdf.quarvel-work.999999999-100", false},
+        {".x.pdf.quarvel-work.999999999", false},
+        {".quarvel-work.999999999-0", false},
+        {".x.pdf.other-work.999999999-0", false},
+        {".Delbrane.mdb.quarvel-lock", false},
+        // Folders and links of the program's names.
+        {".f.pdf.quarvel-work.999999999-0", false, 0, Folder},
+        {".l.pdf.quarvel-work.999999999-0", false, 0, Link},
     };
     for (const Case& c : cases) {
-        const QString path = drive.writeFile("QTX/PDF/" + c.name, "bytes");
+        const QString path = folder + "/" + c.name;
+        if (c.kind == Folder) {
+            drive.mkdir("QTX/PDF/" + c.name);
+            continue;
+        }
+        if (c.kind == Link) {
+            ASSERT_TRUE(QFile::link(folder + "/memo.new", path));
+            continue;
+        }
+        drive.writeFile("QTX/PDF/" + c.name, "bytes");
         if (c.daysOld) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-c.daysOld), QFileDevice::FileModificationTime));
         }
     }
-    // A folder of such a name is no work file.
-    drive.mkdir("QTX/PDF/z.pdf.999999999-0.new");
 
-    EXPECT_EQ(fileops::RemoveLeftoverWork(folder), 4);
-    for (const Case& c : cases)
-        EXPECT_EQ(QFileInfo::exists(folder + "/" + c.name), !c.removed) << c.name.toStdString();
-    EXPECT_TRUE(QFileInfo(folder + "/z.pdf.999999999-0.new").isDir());
+    EXPECT_EQ(fileops::RemoveLeftoverWork(folder), 5);
+    for (const Case& c : cases) {
+        const QFileInfo info(folder + "/" + c.name);
+        EXPECT_EQ(info.exists() || info.isSymLink(), !c.removed) << c.name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder + "/.f.pdf.quarvel-work.999999999-0").isDir());
+    EXPECT_EQ(drive.readFile("QTX/PDF/memo.new"), QByteArray("bytes"));
+    // What the program writes itself carries the mark, and a writer that
+    // ended leaves nothing the sweep does not take.
+    {
+        fileops::SaveFile left(folder + "/見積書_00013.pdf", fileops::Existing::Keep);
+        ASSERT_TRUE(left.open());
+        const QStringList work = QDir(folder).entryList({"*quarvel-work." + ownPid + "-*"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(work.size(), 2);
+        EXPECT_TRUE(work.contains(".見積書_00013.pdf.quarvel-work." + ownPid + "-0")) << work.join(' ').toStdString();
+    }
     other.kill();
     other.waitForFinished();
+}
+
+TEST(SaveFile, AReplacedFileKeepsItsModeOwnerGroupAndLink)
+{
+    TempDrive drive;
+    const QString shared = drive.mkdir("shared");
+    const QString target = drive.writeFile("shared/Delbrane.mdb", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    // Another owner and group only the superuser can give: as another user
+    // the group alone stays (one of the account's own).
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 12345, 12345), 0);
+    const QString link = drive.path("QTX/QUARVEL/Delbrane.mdb");
+    drive.mkdir("QTX/QUARVEL");
+    ASSERT_TRUE(QFile::link("../../shared/Delbrane.mdb", link));
+    const auto check = [&](const QByteArray& content) {
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(drive.readFile("QTX/QUARVEL/Delbrane.mdb"), content);
+        EXPECT_EQ(drive.readFile("shared/Delbrane.mdb"), content);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 12345u);
+            EXPECT_EQ(st.st_gid, 12345u);
+        }
+        // Nothing is left in either folder.
+        EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"Delbrane.mdb"});
+        EXPECT_EQ(QDir(drive.path("QTX/QUARVEL")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"Delbrane.mdb"});
+    };
+    // Written whole, copied, and a finished file put in place.
+    FlushLog log;
+    ASSERT_TRUE(fileops::WriteInPlace(link, "written"));
+    check("written");
+    // The new file was written in the target's folder.
+    ASSERT_FALSE(log.paths.isEmpty());
+    EXPECT_TRUE(log.paths[0].startsWith(shared + "/.Delbrane.mdb.quarvel-work.")) << log.paths[0].toStdString();
+    const QString source = drive.writeFile("copied.mdb", "copied");
+    ASSERT_TRUE(fileops::FileCopy(source, link));
+    check("copied");
+    const QString finished = drive.writeFile("shared/tmp.mdb", "finished");
+    ASSERT_EQ(::chmod(QFile::encodeName(finished).constData(), 0644), 0);
+    ASSERT_TRUE(fileops::PutInPlace(finished, link));
+    check("finished");
 }

@@ -421,12 +421,17 @@ TEST_F(ShellTest, WorkFilesThatACutOffSaveLeftAreRemovedAtTheStart)
 {
     RegisterCompany();
     // Writers that were ended (process 999999999 is none) and one that is
-    // this very program.
-    const QStringList left = {"QTX/PDF/見積書一覧_20240506-102030.pdf.999999999-0.new",
-                              "QTX/QUARVEL/ZEIRITU.ini.999999999-1.new", "QTX/DATA/TAVIK.INI.999999999-0.new"};
-    const QStringList others = {"QTX/PDF/見積書_00012_20240506-102030.pdf", "QTX/PDF/memo.new",
-                                "QTX/PDF/x.pdf.999999999-0.new.txt", "QTX/QUARVEL/ZEIRITU.ini",
-                                QStringLiteral("QTX/DATA/TAVIK.INI.%1-0.new").arg(QCoreApplication::applicationPid())};
+    // this very program; the user's own files, some of which look like the
+    // work files of old.
+    const QStringList left = {"QTX/PDF/.見積書一覧_20240506-102030.pdf.quarvel-work.999999999-0",
+                              "QTX/QUARVEL/.ZEIRITU.ini.quarvel-work.999999999-1",
+                              "QTX/DATA/.TAVIK.INI.quarvel-work.999999999-0"};
+    QStringList others = {"QTX/PDF/見積書_00012_20240506-102030.pdf", "QTX/PDF/memo.new",
+                          "QTX/PDF/x.pdf.999999999-0.new.txt", "QTX/QUARVEL/ZEIRITU.ini",
+                          QStringLiteral("QTX/DATA/.TAVIK.INI.quarvel-work.%1-0").arg(QCoreApplication::applicationPid())};
+    for (const char* folder : {"QUARVEL", "DATA", "PDF"})
+        for (const char* name : {"notes.2024-05.new", "見積.2026-12.new", "TAVIK.INI.999999999-0.new"})
+            others << QStringLiteral("QTX/%1/%2").arg(QLatin1String(folder), QString::fromUtf8(name));
     for (const QString& file : left + others)
         if (!QFileInfo::exists(drive->path(file)))
             drive->writeFile(file, "bytes");

@@ -29,6 +29,8 @@
 #include "db/DocumentStore.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
+#include "platform/base/FileLock.h"
+#include "platform/base/Paths.h"
 #include "tests/support/TempDrive.h"
 
 extern char** environ;
@@ -166,6 +168,9 @@ inline void SayReady()
 inline pid_t StartTestChild(const std::string& filter, const QString& sharedFolder, const char* readyVariable,
                             int readyFd)
 {
+    // The child is the copy of the program that works on the drive's
+    // working file: this one lets go of it, as a copy that ended would.
+    fileops::UnlockFile(paths::Resolve(paths::ProgramDrive() + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb")));
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
