@@ -141,3 +141,22 @@ TEST_F(EntryRateTest, AFullWidthRateTypedOverAStoredOneIsTheRateOfTheTotalsTheSa
     EXPECT_EQ(PrintedRate(), QStringLiteral("5.00"));
     EXPECT_TRUE(Printed(QStringLiteral("¥10,500")));
 }
+
+TEST_F(EntryRateTest, EnterTakesTheRateWhereTheRegisteredLinesKeepTheFocusInTheBox)
+{
+    StoreOneLine();
+    Quarvelsho& f = OpenFromMenu();
+    OpenNumber(f, 12);
+    ClickAnswering(Button(f, "cmdSet"), {});
+    ASSERT_TRUE(f.LinesLocked());
+    QLineEdit* rate = Box(f, "txtTax");
+    Form::SetFocus(rate);
+    ProcessPending();
+    PressCtrlA(rate);
+    Type(rate, QStringLiteral("８"));
+    Press(f, Qt::Key_Return);
+    EXPECT_EQ(f.ActiveControl(), rate);
+    EXPECT_EQ(Text(rate), QStringLiteral("8.00"));
+    EXPECT_EQ(Caption(f, "lblTaxAmo"), QStringLiteral("800"));
+    EXPECT_EQ(Caption(f, "lblInTaxAmo"), QStringLiteral("10,800"));
+}
