@@ -118,15 +118,8 @@ TEST_F(EntryRateTest, AFullWidthRateTypedOverAStoredOneIsTheRateOfTheTotalsTheSa
     Quarvelsho& f = OpenFromMenu();
     OpenNumber(f, 12);
     EXPECT_EQ(Caption(f, "lblTaxAmo"), QStringLiteral("1,000"));
-    QLineEdit* rate = Box(f, "txtTax");
-    Form::SetFocus(rate);
-    ProcessPending();
-    PressCtrlA(rate);
-    Type(rate, QStringLiteral("５"));
-    Press(f, Qt::Key_Return);
-    if (ItemList())
-        CancelItemList();
-    EXPECT_EQ(Text(rate), QStringLiteral("5.00"));
+    TypeRate(f, QStringLiteral("５"));
+    EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("5.00"));
     EXPECT_EQ(Caption(f, "lblTaxAmo"), QStringLiteral("500"));
     EXPECT_EQ(Caption(f, "lblInTaxAmo"), QStringLiteral("10,500"));
     EXPECT_EQ(ReadTaxRateText(), QStringLiteral("5.00"));
@@ -149,14 +142,9 @@ TEST_F(EntryRateTest, EnterTakesTheRateWhereTheRegisteredLinesKeepTheFocusInTheB
     OpenNumber(f, 12);
     ClickAnswering(Button(f, "cmdSet"), {});
     ASSERT_TRUE(f.LinesLocked());
-    QLineEdit* rate = Box(f, "txtTax");
-    Form::SetFocus(rate);
-    ProcessPending();
-    PressCtrlA(rate);
-    Type(rate, QStringLiteral("８"));
-    Press(f, Qt::Key_Return);
-    EXPECT_EQ(f.ActiveControl(), rate);
-    EXPECT_EQ(Text(rate), QStringLiteral("8.00"));
+    TypeRate(f, QStringLiteral("８"));
+    EXPECT_EQ(f.ActiveControl(), Box(f, "txtTax"));
+    EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("8.00"));
     EXPECT_EQ(Caption(f, "lblTaxAmo"), QStringLiteral("800"));
     EXPECT_EQ(Caption(f, "lblInTaxAmo"), QStringLiteral("10,800"));
 }
