@@ -1,8 +1,6 @@
 #include "common/SettingsFiles.h"
 
-#include <QRegularExpression>
-
-#include "common/TypedNumber.h"
+#include "common/TaxRule.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
@@ -50,16 +48,11 @@ bool WriteTaxRate(const QString& text)
     return vb::WritePrivateProfileString(TaxRateSection, TaxRateKey, text, TaxRateFile());
 }
 
-bool BeginsWithNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^[ \\t\\r\\n]*([+-][ \\t\\r\\n]*)?(\\d|\\.\\d)"));
-    return number.match(text).hasMatch();
-}
-
 QString StartingTaxRate(std::optional<QString>* refused)
 {
     const QString stored = ReadTaxRateText();
-    QString rate = BeginsWithNumber(stored) && TaxRateInRange(stored) ? FormatTaxRate(stored) : QString();
+    // A blank value is no rate kept, whatever a blank box stands for.
+    QString rate = stored.trimmed().isEmpty() ? QString() : FormatTaxRate(stored);
     if (rate.isEmpty()) {
         if (refused)
             *refused = stored;
@@ -72,37 +65,24 @@ QString StartingTaxRate(std::optional<QString>* refused)
 
 bool TaxRateInRange(const QString& text)
 {
-    double rate = 0;
-    try {
-        rate = vb::Val(text);
-    } catch (const RuntimeError&) {
-        return false; // beyond the range of a number ("1e400")
-    }
-    return rate >= 0 && rate <= HighestTaxRate;
+    return TypedTaxRate(text).has_value();
 }
 
 QString LeftTaxRate(const QString& typed)
 {
-    if (!(TypedNumber(typed) > 0))
-        return QString();
     return FormatTaxRate(typed);
 }
 
 bool KeepTypedTaxRate(const QString& rate)
 {
-    if (!TaxRateInRange(rate) || TypedNumber(ReadTaxRateText()) == TypedNumber(rate))
+    const std::optional<double> typed = TypedTaxRate(rate);
+    if (!typed || !(*typed > 0) || TypedTaxRate(ReadTaxRateText()) == typed)
         return false;
     return WriteTaxRate(rate);
 }
 
 QString FormatTaxRate(const QString& text)
 {
-    double rate = 0;
-    try {
-        rate = vb::Val(text);
-    } catch (const RuntimeError&) {
-        return QString(); // overflow
-    }
-    const QString formatted = vb::Format(rate, QStringLiteral("##0.00"));
-    return formatted.size() < IniBufferLength ? formatted : QString();
+    const std::optional<double> rate = TypedTaxRate(text);
+    return rate ? vb::Format(*rate, QStringLiteral("##0.00")) : QString();
 }

@@ -42,36 +42,27 @@ bool WriteBank(const QString& key, const QString& value);
 QString ReadTaxRateText();
 // Stores the text as the tax rate, as given.
 bool WriteTaxRate(const QString& text);
-// A rate text in the stored pattern "##0.00": the number at the start of the
-// text (0 when there is none), so "8" gives "8.00" and "abc" "0.00". An empty
-// text when that number cannot be kept as a rate: too large for a number at
-// all ("1e400"), or too long to come back whole through IniBuffer.
+// The rate a text stands for (TypedTaxRate) in the stored pattern "##0.00",
+// so "8" gives "8.00", "１０．５" "10.50" and "" "0.00"; an empty text when
+// the text holds no rate ("abc", "0,5", "-1", "101").
 QString FormatTaxRate(const QString& text);
-
 // The installation's rate as a screen starts a document with it: the rate of
 // the rate file in the stored pattern ("8" gives "8.00"). A file that is
 // missing or holds the rate in another form is written with it; one already
-// in order is left untouched. A rate that cannot be used, a text that begins
-// with no number, a rate beyond 0 to 100 or one that cannot be kept
-// ("1e400"), gives the default rate instead, which the file then holds;
+// in order is left untouched. A file whose value holds no rate (blank, "abc",
+// beyond 0 to 100) gives the default rate instead, which the file then holds;
 // *refused, when given, then receives the text that was read (else it is
 // left empty).
 QString StartingTaxRate(std::optional<QString>* refused = nullptr);
-// The rates a rate box takes: the number a text begins with lies within 0 to
-// 100 percent (a text that begins with no number counts as 0; one past the
-// range of a number, "1e400", lies beyond). A rate beyond
-// them is refused where it is typed and never becomes the installation's
-// rate, nor is one read back from the rate file.
-constexpr double HighestTaxRate = 100;
-// Whether a text begins with a number (blanks, a sign, then a digit or a
-// point and a digit); "abc" and "" do not.
-bool BeginsWithNumber(const QString& text);
+// Whether a text holds a rate a rate box takes, one within 0 to 100 percent
+// as TypedTaxRate reads it. A rate beyond them is refused where it is typed
+// and never becomes the installation's rate, nor is one read back from the
+// rate file.
 bool TaxRateInRange(const QString& text);
 // The rate in a rate box as the user leaves it, in the stored pattern; "" when
-// the box holds no rate above 0, or none that can be kept, and is to stay as
-// it is.
+// the box holds no rate, and is to stay as it is.
 QString LeftTaxRate(const QString& typed);
 // Makes a rate the user typed the installation's rate, the one new documents
 // start with: the file is written only when it holds another rate, and never
-// with a rate beyond 0 to 100. True when it was written.
+// with a rate of 0 or one beyond 0 to 100. True when it was written.
 bool KeepTypedTaxRate(const QString& rate);

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <limits>
 
+#include <QRegularExpression>
+
 #include "common/DisplayFormats.h"
-#include "common/TypedNumber.h"
 #include "platform/conv/Conversions.h"
 
 namespace {
@@ -29,9 +30,59 @@ Currency Checked(Wide raw)
 
 } // namespace
 
+std::optional<double> TypedTaxRate(const QString& text)
+{
+    QString rate;
+    rate.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= u'０' && c <= u'９')
+            rate += QChar(u'0' + (c - u'０'));
+        else if (c == u'．')
+            rate += u'.';
+        else if (c == u'＋')
+            rate += u'+';
+        else if (c == u'－' || c == u'−')
+            rate += u'-';
+        else if (c == u'　' || c == u'\t')
+            rate += u' ';
+        else if (c == u'％')
+            rate += u'%';
+        else
+            rate += ch;
+    }
+    rate = rate.trimmed();
+    if (rate.isEmpty())
+        return 0.0;
+    if (rate.endsWith(u'%'))
+        rate = rate.chopped(1).trimmed();
+
+    static const QRegularExpression number(QStringLiteral("^([+-]?) *([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = number.match(rate);
+    const QString whole = m.captured(2);
+    const QString fraction = m.captured(3);
+    if (!m.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
+        return std::nullopt;
+    // Hundredths of a percent, a half away from zero; past 100 % the count
+    // stops growing, so that no length of text overflows it.
+    constexpr long long Past = 100 * 100 + 1;
+    long long hundredths = 0;
+    for (const QChar d : whole)
+        hundredths = std::min(Past, hundredths * 10 + (d.unicode() - u'0') * 100);
+    for (int k = 0; k < 2 && k < fraction.size(); ++k)
+        hundredths += (fraction.at(k).unicode() - u'0') * (k == 0 ? 10 : 1);
+    if (fraction.size() > 2 && fraction.at(2) >= u'5')
+        ++hundredths;
+    if (m.captured(1) == u"-" && hundredths > 0)
+        return std::nullopt;
+    if (hundredths > 100 * 100)
+        return std::nullopt;
+    return double(hundredths) / 100;
+}
+
 double TaxRateOf(const QString& rateText)
 {
-    return TypedNumber(rateText);
+    return TypedTaxRate(rateText).value_or(0.0);
 }
 
 Currency AddMoney(Currency sum, Currency amount)

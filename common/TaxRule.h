@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The document's tax class, the list index of its tax combo.
 enum TaxClass : int {
     TaxNone = 0,      // なし
@@ -26,10 +28,20 @@ struct TaxedTotal {
 // the Currency range raises error 6.
 TaxedTotal ApplyTax(Currency total, int taxClass, double ratePercent);
 
-// The rate a rate box's text stands for, read the one way that the screens,
-// the save and the print all read it: the number the text begins with (blanks
-// skipped, a comma ends it, as Val reads), 0 for a text that holds none or a
-// number beyond the range of a Double.
+// A tax rate in percent as a user types it into a rate box (or 初期設定) or
+// the rate file holds it, read the one way that the range check, the screens'
+// totals, the save, the print and the rate file all read it. Full-width
+// digits, point and signs count as their half-width forms; blanks (half- and
+// full-width) around the number and one percent sign after it are passed
+// over; an empty text is a rate of 0. The number, brought to two decimals
+// with a half away from zero ("10.005" is 10.01), is the rate. No rate
+// (nullopt) for a text that is not one plain decimal number as a whole
+// ("abc", "1e2", "0,5": a comma is refused, being a slip for the point or a
+// thousands mark that cannot be told apart) or whose rate lies beyond 0 to
+// 100.
+std::optional<double> TypedTaxRate(const QString& text);
+// The rate a rate box's text stands for: TypedTaxRate, 0 for a text that
+// holds no rate (the box refuses such a text when the user leaves it).
 double TaxRateOf(const QString& rateText);
 
 // The exact sum of two amounts; beyond the Currency range raises error 6.

@@ -270,8 +270,12 @@ void Quarvelsho::txtTax_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (!RateRefused())
-        FocusIfShown(txtTekCD(0));
+    if (RateRefused())
+        return;
+    // The rate is taken as on leaving the box, also where the lines are
+    // locked and the focus stays.
+    txtTax_LostFocus();
+    FocusIfShown(txtTekCD(0));
 }
 
 void Quarvelsho::txtTax_KeyUp(int& KeyCode, int Shift)

@@ -1,5 +1,6 @@
 #include "print/PrtJisya.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -24,6 +25,31 @@ int FittingSize(const QString& text, double width, std::initializer_list<int> si
         if (printer.TextWidth(text) <= width) return size;
     }
     return fallback;
+}
+
+// The smallest size of a label or text of the block: what 初期設定 takes
+// (a name of 20 full-width characters, a label of 7, an address of 16) fits
+// its field at this size or above, each character beside the next.
+constexpr int SmallestSize = 7;
+// The size of the telephone and fax lines.
+constexpr int PhoneSize = 10;
+
+// The label column of the address lines: 600 twips, where every label fits
+// at the labels' smallest size of 6 points (five full-width characters);
+// otherwise as wide as the widest label at that size and a gap, so that no
+// label reaches into the address beside it.
+constexpr double LabelColumn = 600;
+constexpr double LabelGap = 60;
+double LabelColumnFor(const QString& labelFont, std::initializer_list<const QString*> labels)
+{
+    vb::PrinterObject& printer = vb::Printer();
+    printer.SetFontName(labelFont);
+    printer.SetFontBold(false);
+    printer.SetFontSize(6);
+    double widest = 0;
+    for (const QString* label : labels)
+        widest = std::max(widest, printer.TextWidth(*label));
+    return widest <= LabelColumn ? LabelColumn : std::ceil(widest) + LabelGap;
 }
 
 } // namespace
@@ -69,7 +95,7 @@ int PrintCompanyNameLine(double x, double y, const QString& name, const QString&
     vb::PrinterObject& printer = vb::Printer();
     printer.SetFontName(font);
     printer.SetFontBold(vb::CBool(Variant(bold)));
-    const int size = FittingSize(name, width, {14, 13, 12, 11}, 10);
+    const int size = FittingSize(name, width, {14, 13, 12, 11, 10, 9, 8, SmallestSize}, SmallestSize);
     PrintSpread(x + indent, y, width, name, font, size);
     return size;
 }
@@ -89,19 +115,31 @@ int PrintZipLine(double x, double y, const QString& code, const QString& label1,
 }
 
 int PrintAddressLine(double x, double y, const QString& label, const QString& address, const QString& textFont,
-                     const QString& labelFont, int size)
+                     const QString& labelFont, int size, double labelColumn)
 {
     vb::PrinterObject& printer = vb::Printer();
     printer.SetFontName(textFont);
     printer.SetFontBold(false);
-    if (size == 0) size = FittingSize(address, 3000, {12, 11, 10}, 10);
-    PrintSpread(x + 600, y, 3000, address, textFont, size);
+    const double width = 3600 - labelColumn;
+    // A size carried over from the line before is kept while the address
+    // fits at it.
+    const int largest = size == 0 ? 12 : size;
+    size = SmallestSize;
+    for (int s = largest; s > SmallestSize; --s) {
+        printer.SetFontSize(s);
+        if (printer.TextWidth(address) <= width) {
+            size = s;
+            break;
+        }
+    }
+    PrintSpread(x + labelColumn, y, width, address, textFont, size);
 
-    printer.SetFontName(textFont);
+    printer.SetFontName(labelFont);
+    const double labelRoom = labelColumn > LabelColumn ? labelColumn - LabelGap : labelColumn;
     int labelSize = 6;
     for (int s = size; s >= 6; --s) {
         printer.SetFontSize(s);
-        if (printer.TextWidth(label) <= 600) {
+        if (printer.TextWidth(label) <= labelRoom) {
             labelSize = s;
             break;
         }
@@ -127,7 +165,7 @@ void PrintPhoneLine(double x, double y, const QString& label, const QString& num
     };
     step([&] {
         printer.SetFontName(labelFont);
-        printer.SetFontSize(10);
+        printer.SetFontSize(PhoneSize);
         printer.SetFontBold(false);
     });
     step([&] {
@@ -135,7 +173,7 @@ void PrintPhoneLine(double x, double y, const QString& label, const QString& num
         printer.SetCurrentY(y);
         printer.Print(label);
     });
-    step([&] { PrintSpread(x + 1500, y, 3600 - 1050 - 500, number, textFont, 10); });
+    step([&] { PrintSpread(x + 1500, y, 3600 - 1050 - 500, number, textFont, PhoneSize); });
 }
 
 void PrintMailLine(double x, double y, const QString& text, const QString& font)
@@ -169,8 +207,22 @@ int PrintJisya(double x, double y, const QString& nameFont, const QString& textF
     if (lines > 9) y -= (lines - 9) * 180;
 
     QString leftLabel = label1;
+    const double column = LabelColumnFor(labelFont, {&label1, &label2});
     int size = PrintCompanyNameLine(x, y, name, label1, label2, nameFont, nameBold);
-    const auto nextLine = [&] { y += size * 20 + leading; };
+    // A line follows the one before by that one's height: the size carried
+    // on, or the telephone lines' own where an address or postal code came
+    // out smaller, so that no line reaches into the next.
+    int phoneAbove = 0;
+    const auto lineHeight = [&] { return std::max(size, phoneAbove) * 20; };
+    const auto nextLine = [&] {
+        y += lineHeight() + leading;
+        phoneAbove = 0;
+    };
+    const auto printPhone = [&](const QString& label, const QString& number) {
+        nextLine();
+        PrintPhoneLine(x, y, label, number, textFont, labelFont);
+        phoneAbove = PhoneSize;
+    };
 
     if (!zip1.isEmpty()) {
         nextLine();
@@ -178,39 +230,35 @@ int PrintJisya(double x, double y, const QString& nameFont, const QString& textF
     }
     if (!address1.isEmpty()) {
         nextLine();
-        size = PrintAddressLine(x, y, leftLabel, address1, textFont, labelFont, 0);
+        size = PrintAddressLine(x, y, leftLabel, address1, textFont, labelFont, 0, column);
     }
     if (!address2.isEmpty()) {
         nextLine();
         leftLabel = BlankLabel;
-        size = PrintAddressLine(x, y, BlankLabel, address2, textFont, labelFont, size);
+        size = PrintAddressLine(x, y, BlankLabel, address2, textFont, labelFont, size, column);
     }
     for (const auto& [label, number] : {std::pair{QStringLiteral("TEL"), tel1}, std::pair{QStringLiteral("TEL"), tel2},
                                         std::pair{QStringLiteral("FAX"), fax1}})
-        if (!number.isEmpty()) {
-            nextLine();
-            PrintPhoneLine(x, y, label, number, textFont, labelFont);
-        }
+        if (!number.isEmpty())
+            printPhone(label, number);
     if (!zip2.isEmpty()) {
         nextLine();
         size = PrintZipLine(x, y, zip2, leftLabel, label2, textFont, labelFont, 0);
     }
     if (!label2.isEmpty() || !address3.isEmpty()) {
         nextLine();
-        size = PrintAddressLine(x, y, label2, address3, textFont, labelFont, 0);
+        size = PrintAddressLine(x, y, label2, address3, textFont, labelFont, 0, column);
     }
     for (const auto& [label, number] : {std::pair{QStringLiteral("TEL"), tel3}, std::pair{QStringLiteral("FAX"), fax2}})
-        if (!number.isEmpty()) {
-            nextLine();
-            PrintPhoneLine(x, y, label, number, textFont, labelFont);
-        }
+        if (!number.isEmpty())
+            printPhone(label, number);
     if (ruleWidth != 0) {
         vb::PrinterObject& printer = vb::Printer();
         printer.SetDrawWidth(ruleWidth);
         printer.Line(leftLabel.isEmpty() ? x + 600 : x, y, x + 3600, y);
     }
     if (!mail.isEmpty()) {
-        y += size * 20;
+        y += lineHeight();
         PrintMailLine(x, y, QStringLiteral("E-mail:") + mail, textFont);
     }
     return 0;

@@ -15,13 +15,18 @@ int PrintJisya(double x, double y, const QString& nameFont, const QString& textF
                const QString& nameBold, int ruleWidth, double leading);
 
 // The lines of the block, each at height y with x the block's left edge. A
-// size of 0 lets the line choose its size; the sizes used come back.
+// size of 0 lets the line choose its size (an address line takes a size
+// given while its text fits at it, else the next smaller that fits); the
+// sizes used come back.
 int PrintCompanyNameLine(double x, double y, const QString& name, const QString& label1, const QString& label2,
                          const QString& font, const QString& bold);
 int PrintZipLine(double x, double y, const QString& code, const QString& label1, const QString& label2,
                  const QString& textFont, const QString& labelFont, int size);
+// An address line: the label in the label column from x, which is 600
+// twips unless a label of the block needs more, the address spread over the
+// rest of the block's 3600.
 int PrintAddressLine(double x, double y, const QString& label, const QString& address, const QString& textFont,
-                     const QString& labelFont, int size);
+                     const QString& labelFont, int size, double labelColumn = 600);
 // Errors of the printer are passed over here: a failing step is skipped.
 void PrintPhoneLine(double x, double y, const QString& label, const QString& number, const QString& textFont,
                     const QString& labelFont);

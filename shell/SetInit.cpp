@@ -72,36 +72,6 @@ QString Key(const BankField& field, int account)
     return QString::fromUtf8(field.key) + QString::number(account);
 }
 
-// A rate as typed or pasted, its full-width digits, point, comma, signs and
-// blanks given in their half-width forms.
-QString HalfWidthRate(const QString& text)
-{
-    QString rate = text;
-    for (QChar& ch : rate) {
-        const char16_t c = ch.unicode();
-        if (c >= u'０' && c <= u'９')
-            ch = QChar(u'0' + (c - u'０'));
-        else if (c == u'．')
-            ch = u'.';
-        else if (c == u'，')
-            ch = u',';
-        else if (c == u'－' || c == u'−')
-            ch = u'-';
-        else if (c == u'＋')
-            ch = u'+';
-        else if (c == u'　')
-            ch = u' ';
-    }
-    return rate;
-}
-
-// True when the half-width rate text begins with a decimal number, or holds
-// nothing but blanks (which registers as 0.00).
-bool IsRateNumber(const QString& rate)
-{
-    return rate.trimmed().isEmpty() || BeginsWithNumber(rate);
-}
-
 // The settings files of one registration, written whole or not at all: the
 // values go into a copy of each file beside it, and only when every copy
 // holds all of its values do the copies take the places of the files.
@@ -265,7 +235,7 @@ void SetInit::Form_Activate()
     // A stored rate whose number cannot be kept is shown as it stands, so that
     // the write below leaves it alone; registering asks for a proper one.
     const QString stored = ReadTaxRateText();
-    const QString rate = FormatTaxRate(HalfWidthRate(stored));
+    const QString rate = FormatTaxRate(stored);
     Text(ui.TxtSyohiZeiritu, rate.isEmpty() ? stored : rate);
     WriteTaxRate(Text(ui.TxtSyohiZeiritu));
     DoEvents();
@@ -302,13 +272,10 @@ void SetInit::btnRejist_Click()
         }
     }
 
-    // A rate that is no number, whose number is too large to be kept, or
-    // that lies beyond 0 to 100, is asked for again before anything is
-    // written; the box keeps what was typed. Full-width digits count as
-    // digits.
-    const QString typedRate = HalfWidthRate(Text(ui.TxtSyohiZeiritu));
-    const QString rate =
-        IsRateNumber(typedRate) && TaxRateInRange(typedRate) ? FormatTaxRate(typedRate) : QString();
+    // A rate that is no number or lies beyond 0 to 100 is asked for again
+    // before anything is written; the box keeps what was typed. A blank box
+    // registers 0.00.
+    const QString rate = FormatTaxRate(Text(ui.TxtSyohiZeiritu));
     if (rate.isEmpty()) {
         MsgBox(QStringLiteral("消費税率を正しく入力して下さい。"), vbOKOnly + vbExclamation);
         SetFocus(ui.TxtSyohiZeiritu);

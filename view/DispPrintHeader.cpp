@@ -263,8 +263,12 @@ void DispPrint::txtTax_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyReturn) {
         KeyAscii = 0;
-        if (!RateRefused())
-            SetFocus(txtTekCD(0));
+        if (RateRefused())
+            return;
+        // The rate is taken as on leaving the box, also where the focus
+        // stays.
+        txtTax_LostFocus();
+        SetFocus(txtTekCD(0));
     }
 }
 

@@ -214,7 +214,8 @@ TEST_F(EntryHeaderTest, ARateFileWhoseRateIsNoRateIsToldAndNewDocumentsStartAtTe
         {"-5", nullptr},
         {"100.01", nullptr},
         {"1e400", nullptr},
-        {"１０", nullptr},
+        {"0,5", nullptr},
+        {"１０", "10.00"},
         {"8", "8.00"},
         {"0", "0.00"},
         {"100", "100.00"},
@@ -273,17 +274,15 @@ TEST_F(EntryHeaderTest, RateBoxFormatsThePositiveRateAndKeepsItForNewDocuments)
     EXPECT_EQ(Text(rate), QStringLiteral("8.00"));
     EXPECT_EQ(ReadTaxRateText(), QStringLiteral("8.00"));
 
-    // 10.5 is kept as 10.50; a rate that is no positive number stays as
-    // typed and the file keeps the rate it had.
+    // 10.5 is kept as 10.50; a rate of 0 is shown as one, and the file
+    // keeps the rate it had.
     Leave(f, "txtTax", QStringLiteral("10.5"));
     EXPECT_EQ(Text(rate), QStringLiteral("10.50"));
     EXPECT_EQ(ReadTaxRateText(), QStringLiteral("10.50"));
-    for (const char* typed : {"0", "abc"}) {
-        SCOPED_TRACE(typed);
-        Leave(f, "txtTax", QString::fromUtf8(typed));
-        EXPECT_EQ(Text(rate), QString::fromUtf8(typed));
-        EXPECT_EQ(ReadTaxRateText(), QStringLiteral("10.50"));
-    }
+    Leave(f, "txtTax", QStringLiteral("0"));
+    EXPECT_EQ(Text(rate), QStringLiteral("0.00"));
+    EXPECT_EQ(ReadTaxRateText(), QStringLiteral("10.50"));
+    Leave(f, "txtTax", QStringLiteral("10.5"));
 
     // The same rate written otherwise is no change: the file is not written.
     const QString file = QStringLiteral("QTX/QUARVEL/ZEIRITU.ini");

@@ -91,22 +91,22 @@ TEST_F(EntryMoneyRangeTest, AnEntryTakingALineGroupOrTotalBeyondTheRangeIsRefuse
 TEST_F(EntryMoneyRangeTest, TheRangeCheckReadsTheRateAsTheTotalsAndTheSaveDo)
 {
     Quarvelsho& f = OpenFromMenu();
-    // "0,5" reads as a rate of 0 wherever the rate counts; dropping its
-    // comma would make 5 % of it and refuse what the totals show fits.
+    // "０．５" is 0.5 % wherever the rate counts: the amount fits with it,
+    // where 10 % of it would not.
     QLineEdit* rate = Control<QLineEdit>(f, "txtTax");
     Focus(rate);
-    Retype(rate, QStringLiteral("0,5"));
+    Retype(rate, QStringLiteral("０．５"));
     NewScript();
     TypeLine(f, 0, QStringLiteral("1"), QStringLiteral("900000000000000"));
     ASSERT_FALSE(Ended());
     EXPECT_EQ(Refusals(), 0) << script->prompts().join(u'|').toStdString();
-    EXPECT_EQ(Text(rate), QStringLiteral("0,5"));
+    EXPECT_EQ(Text(rate), QStringLiteral("0.50"));
     EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("900,000,000,000,000"));
-    EXPECT_EQ(Total(f, "lblTaxAmo"), QString());
-    EXPECT_EQ(Total(f, "lblInTaxAmo"), QStringLiteral("900,000,000,000,000"));
+    EXPECT_EQ(Total(f, "lblTaxAmo"), QStringLiteral("4,500,000,000,000"));
+    EXPECT_EQ(Total(f, "lblInTaxAmo"), QStringLiteral("904,500,000,000,000"));
     ClickAnswering(Button(f, "cmdSet"), {});
-    EXPECT_EQ(Header(QStringLiteral("合計金額"), 1), QStringLiteral("900000000000000"));
-    EXPECT_EQ(Header(QStringLiteral("消費税率"), 1), QStringLiteral("0"));
+    EXPECT_EQ(Header(QStringLiteral("合計金額"), 1), QStringLiteral("904500000000000"));
+    EXPECT_EQ(Header(QStringLiteral("消費税率"), 1), QStringLiteral("0.5"));
 }
 
 TEST_F(EntryMoneyRangeTest, AProductBeyondTheRangeIsRefusedAndNoLineIsStoredWithAnAmountApartFromIt)

@@ -1,7 +1,7 @@
 // One total for a document: the three labels under the grid, the stored
 // 合計金額, the printed rows 27 to 29 and the amount on page 1 agree, also
 // for an amount on an uncoded line below the last coded one and for a rate
-// box that leaving it rounds or cuts.
+// box that leaving it rounds or typed in full-width digits.
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -78,9 +78,9 @@ TEST_F(EntryCommandsTest, ScreenFileAndPaperShowOneTotal)
         {"rate 8.005 rounded on leaving the box",
          lineThenRate(QStringLiteral("100000"), QStringLiteral("8.005"), QStringLiteral("8.01")),
          "100,000", "8,010", "108,010", "8.01"},
-        {"rate 1,0 read to its comma",
-         lineThenRate(QStringLiteral("1000"), QStringLiteral("1,0"), QStringLiteral("1.00")),
-         "1,000", "10", "1,010", "1.00"},
+        {"rate typed in full-width digits",
+         lineThenRate(QStringLiteral("1000"), QStringLiteral("１０．５"), QStringLiteral("10.50")),
+         "1,000", "105", "1,105", "10.50"},
         {"a tax of half a yen rounds up",
          [typeRate](Quarvelsho& f) {
              typeRate(f, QStringLiteral("10"));

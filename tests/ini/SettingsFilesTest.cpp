@@ -1,4 +1,5 @@
 #include "common/SettingsFiles.h"
+#include "common/TaxRule.h"
 #include "platform/base/Cp932.h"
 #include "platform/conv/Conversions.h"
 #include "tests/support/TempDrive.h"
@@ -74,28 +75,34 @@ TEST(SettingsFiles, TaxRateFileLiesInTheProgramFolder)
     EXPECT_EQ(ReadTaxRateText(), QString("8.00"));
     EXPECT_EQ(IniBuffer.left(IniLength), QString("8.00"));
 
-    // A stored rate reads as its leading number, shown in the pattern "##0.00".
+    // A stored or typed rate reads whole, full-width forms as half-width
+    // ones, to two decimals; a text that is no rate within 0 to 100 gives
+    // none, and no rate text.
     struct Case {
-        const char* stored;
-        double value;
+        const char* text;
+        std::optional<double> rate;
         const char* shown;
     } cases[] = {
-        {"10", 10, "10.00"}, {"  8.5%", 8.5, "8.50"}, {"abc", 0, "0.00"}, {"", 0, "0.00"},
-        {"-3", -3, "-3.00"}, {"0.5", 0.5, "0.50"}, {"1,000", 1, "1.00"}, {"100.005", 100.005, "100.01"},
+        {"10", 10, "10.00"},         {"  8.5%", 8.5, "8.50"},    {"５", 5, "5.00"},
+        {"１０．５", 10.5, "10.50"}, {"　８％", 8, "8.00"},      {" 10 ", 10, "10.00"},
+        {"10.005", 10.01, "10.01"},  {"10.00499", 10, "10.00"},  {".5", 0.5, "0.50"},
+        {"5.", 5, "5.00"},           {"", 0, "0.00"},            {"-0", 0, "0.00"},
+        {"100", 100, "100.00"},      {"100.004", 100, "100.00"}, {"0,5", std::nullopt, ""},
+        {"1,000", std::nullopt, ""}, {"abc", std::nullopt, ""},  {"-1", std::nullopt, ""},
+        {"101", std::nullopt, ""},   {"100.005", std::nullopt, ""}, {"1e1", std::nullopt, ""},
+        {"10abc", std::nullopt, ""}, {".", std::nullopt, ""},    {"%", std::nullopt, ""},
+        {"1e400", std::nullopt, ""},
     };
     for (const Case& c : cases) {
-        drive.writeFile("QTX/QUARVEL/ZEIRITU.ini", cp932::Encode(QString("[消費税]\r\n税率=%1\r\n").arg(c.stored)));
+        SCOPED_TRACE(c.text);
+        drive.writeFile("QTX/QUARVEL/ZEIRITU.ini", cp932::Encode(QString("[消費税]\r\n税率=%1\r\n").arg(c.text)));
         const QString text = ReadTaxRateText();
-        EXPECT_EQ(vb::Val(text), c.value) << c.stored;
-        EXPECT_EQ(FormatTaxRate(text), QString(c.shown)) << c.stored;
+        EXPECT_EQ(TypedTaxRate(text), c.rate);
+        EXPECT_EQ(TaxRateInRange(text), c.rate.has_value());
+        EXPECT_EQ(TaxRateOf(text), c.rate.value_or(0));
+        EXPECT_EQ(FormatTaxRate(text), QString::fromUtf8(c.shown));
     }
-
-    // A number that cannot be kept gives no rate text: beyond a number at
-    // all, or too long to come back whole through IniBuffer (254 bytes).
-    EXPECT_EQ(FormatTaxRate("1e400"), QString());
-    EXPECT_EQ(FormatTaxRate("1e251"), QString());
-    const QString longest = FormatTaxRate("1e250");
-    EXPECT_EQ(longest.size(), IniBufferLength - 1);
-    WriteTaxRate(longest);
-    EXPECT_EQ(ReadTaxRateText(), longest);
+    // No length of text overflows the reading.
+    EXPECT_EQ(FormatTaxRate(QString(300, u'0') + "8"), QString("8.00"));
+    EXPECT_EQ(FormatTaxRate(QString(300, u'9')), QString());
 }

@@ -786,3 +786,109 @@ TEST_F(DocumentPrinting, APdfWithTheIpaFontsEmbedded)
     ExpectIpaFontsEmbedded(file);
     QFile::remove(file);
 }
+
+namespace {
+
+// The box a printed text takes on its page: the width of its characters
+// without the blanks around them, in its font, and one em high from the top
+// of its cell. A text of blanks alone takes none.
+struct TextBox {
+    QString text;
+    double left, top, right, bottom;
+};
+std::vector<TextBox> TextBoxes(const PrintedPage& page)
+{
+    PrinterObject& printer = Printer();
+    std::vector<TextBox> boxes;
+    for (const PrintedText& t : page.texts) {
+        const QString shown = t.text.trimmed();
+        if (shown.isEmpty())
+            continue;
+        printer.SetFontName(t.fontName);
+        printer.SetFontSize(t.fontSize);
+        printer.SetFontBold(t.bold);
+        const double left = t.x + printer.TextWidth(t.text.left(t.text.indexOf(shown)));
+        boxes.push_back({t.text, left, t.y, left + printer.TextWidth(shown), t.y + t.fontSize * 20});
+    }
+    return boxes;
+}
+QString full(int n, char16_t c)
+{
+    return QString(n, QChar(c));
+}
+bool Meet(const TextBox& a, const TextBox& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+std::string Described(const TextBox& b)
+{
+    return QStringLiteral("%1 [%2,%3 - %4,%5]")
+        .arg(b.text)
+        .arg(b.left)
+        .arg(b.top)
+        .arg(b.right)
+        .arg(b.bottom)
+        .toStdString();
+}
+
+} // namespace
+
+TEST_F(DocumentPrinting, TheOwnCompanyBlockTouchesNoOtherTextOnEveryPage)
+{
+    // The longest texts the boxes of 初期設定 take, in the widest characters:
+    // 20 full-width in the name, 7 in a label, 16 in an address, 14 bytes of
+    // a telephone number and 9 of a postal code.
+    struct Case {
+        const char* name;
+        QString label1, label2;
+        QString address1 = full(16, u'Ｗ');
+    } cases[] = {
+        {"labels of seven characters", full(7, u'Ｗ'), full(7, u'鬱')},
+        {"labels of five characters", full(5, u'Ｗ'), full(5, u'鬱')},
+        {"no labels", QString(), QString()},
+        // The second address line takes the first one's size while it fits.
+        {"a short first address", full(7, u'Ｗ'), full(7, u'鬱'), QStringLiteral("X")},
+    };
+    WriteBank(QStringLiteral("銀行名1"), QStringLiteral("みずほ銀行"));
+    WriteBank(QStringLiteral("口座番号1"), QStringLiteral("1234567"));
+    long number = 0;
+    for (const Case& c : cases) {
+        const std::pair<const char*, QString> values[] = {
+            {"会社名", full(20, u'鬱')},          {"名称1", c.label1},
+            {"名称2", c.label2},                  {"郵便番号1", QStringLiteral("123456789")},
+            {"郵便番号2", full(4, u'Ｗ') + "W"},  {"住所1", c.address1},
+            {"住所2", full(16, u'鬱')},          {"住所3", full(16, u'Ｗ')},
+            {"TEL1", QString(14, u'W')},          {"TEL2", full(7, u'Ｗ')},
+            {"TEL3", QString(14, u'8')},          {"FAX1", full(7, u'鬱')},
+            {"FAX2", QString(14, u'W')},
+        };
+        for (const auto& [key, value] : values)
+            ASSERT_TRUE(WriteOwnCompany(QString::fromUtf8(key), value));
+        for (const char* caption : {"見積書修正プログラム", "請求書作成プログラム"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + caption);
+            Store(KindOfCaption(QString::fromUtf8(caption)), ++number, Numbered(41));
+            ScreenSource source(cn);
+            source.caption = QString::fromUtf8(caption);
+            source.number = QString::number(number);
+            ASSERT_EQ(Print(source), PrintOutcome::Printed);
+            ASSERT_EQ(Pages().size(), 3u);
+            for (size_t p = 0; p < Pages().size(); ++p) {
+                SCOPED_TRACE("page " + std::to_string(p + 1));
+                const PrintedPage& page = Pages()[p];
+                // The block is on the page, each label as one text.
+                EXPECT_EQ(std::count_if(page.texts.begin(), page.texts.end(),
+                                        [](const PrintedText& t) { return t.text == QStringLiteral("鬱"); }),
+                          20 + 16 + 7);
+                if (!c.label1.isEmpty()) {
+                    EXPECT_NE(Printed(page, c.label1), nullptr);
+                    EXPECT_NE(Printed(page, c.label2), nullptr);
+                }
+                const std::vector<TextBox> boxes = TextBoxes(page);
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    for (size_t j = i + 1; j < boxes.size(); ++j)
+                        if (Meet(boxes[i], boxes[j]))
+                            ADD_FAILURE() << Described(boxes[i]) << " meets " << Described(boxes[j]);
+            }
+        }
+    }
+}

@@ -156,9 +156,9 @@ TEST_F(SetInitTest, TaxRateIsShownAndRegisteredInThePattern)
         {nullptr, "10.00", "8", "8.00"},
         {"5", "5.00", "8", "8.00"},
         {"10", "10.00", "", "0.00"},
-        {"abc", "0.00", "3.5", "3.50"},
+        {"abc", "abc", "3.5", "3.50"},
         {" 7.5%", "7.50", "  12.345", "12.35"},
-        {"1,5", "1.00", "1,5", "1.00"},
+        {"1,5", "1,5", "1.5", "1.50"},
         {"１０", "10.00", "１２．５", "12.50"},
     };
     for (const Case& c : cases) {
@@ -411,7 +411,7 @@ TEST_F(SetInitTest, RateThatIsNoNumberOrBeyondZeroToHundredIsAskedForAgainAndNot
 {
     WriteOwnCompany(QStringLiteral("会社名"), QStringLiteral("元の名前"));
     for (const char* typed : {"1e400", "1e300", "abc", "じゅう", "－", "．", "%5", "&H10", "99999999999999999999",
-                              "100.01", "-3"}) {
+                              "100.01", "-3", "1,5", "１，５", "1e1"}) {
         SCOPED_TRACE(typed);
         WriteTaxRate(QStringLiteral("8.00"));
         SetInit& form = Open();
@@ -519,7 +519,7 @@ TEST_F(SetInitTest, FullWidthRateTypedOrPastedRegistersAsItsNumber)
     };
     const Case cases[] = {
         {"１０", false, "10.00"},      {"＋７．５", false, "7.50"},  {"１０", true, "10.00"},
-        {"　８％", true, "8.00"},       {"１，５", true, "1.00"},     {"＋１２．３４５", true, "12.35"},
+        {"　８％", true, "8.00"},       {"－０", true, "0.00"},     {"＋１２．３４５", true, "12.35"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entered);

@@ -215,8 +215,8 @@ TEST_F(ViewTest, ARateRoundedOnLeavingTheBoxIsTheRateShownAndPrinted)
     FocusOn(rate);
     rate->selectAll();
     Type(rate, QStringLiteral("8.005"));
-    EXPECT_EQ(Caption(f, "lblTotal"), "108,005");
-    // Leaving the box rounds the rate to 8.01: the total follows, and page 1
+    EXPECT_EQ(Caption(f, "lblTotal"), "108,010");
+    // The rate is 8.01 as typed and shown once the box is left: page 1
     // prints what rows 27 to 29 add up to.
     FocusOn(Box(f, "txtKenNM"));
     EXPECT_EQ(Text(rate), "8.01");
@@ -225,6 +225,17 @@ TEST_F(ViewTest, ARateRoundedOnLeavingTheBoxIsTheRateShownAndPrinted)
     EXPECT_TRUE(Printed(QStringLiteral("¥108,010"), 0));
     EXPECT_TRUE(Printed(QStringLiteral("108,010")));
     EXPECT_FALSE(Printed(QStringLiteral("108,005")));
+
+    // A rate typed in full-width digits is the same rate.
+    FocusOn(rate);
+    rate->selectAll();
+    Type(rate, QStringLiteral("５．５"));
+    FocusOn(Box(f, "txtKenNM"));
+    EXPECT_EQ(Text(rate), "5.50");
+    EXPECT_EQ(Caption(f, "lblTotal"), "105,500");
+    Print(f);
+    EXPECT_TRUE(Printed(QStringLiteral("¥105,500"), 0));
+    EXPECT_TRUE(Printed(QStringLiteral("5.50")));
 }
 
 TEST_F(ViewRateTest, ARateBeyondZeroToHundredIsRefusedWhereTypedAndNeverStored)
@@ -258,7 +269,7 @@ TEST_F(ViewRateTest, ARateBeyondZeroToHundredIsRefusedWhereTypedAndNeverStored)
     NewScript();
     Print(f);
     EXPECT_TRUE(Printed(QStringLiteral("¥3,300"), 0));
-    for (const auto& [typed, shown, kept] : {std::tuple{"100", "100.00", "100.00"}, std::tuple{"0", "0", "100.00"}}) {
+    for (const auto& [typed, shown, kept] : {std::tuple{"100", "100.00", "100.00"}, std::tuple{"0", "0.00", "100.00"}}) {
         NewScript();
         FocusOn(rate);
         rate->selectAll();
