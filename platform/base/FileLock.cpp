@@ -10,7 +10,7 @@
 #include <QFile>
 
 #include "platform/base/ProgramIdentity.h"
-#include "platform/base/SaveFile.h"
+#include "platform/base/NativePath.h"
 
 namespace fileops {
 

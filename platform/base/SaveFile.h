@@ -7,19 +7,13 @@
 
 #include <functional>
 
+#include "platform/base/NativePath.h"
+
 namespace fileops {
 
 // Flushes a file's data, or a folder's list of entries, to disk (native
 // path). False when it cannot be opened or the disk refuses the flush.
 bool FlushToDisk(const QString& path);
-
-// The folder that holds a native path ("." for a bare name).
-QString FolderOf(const QString& path);
-
-// The file `path` (native) leads to: symbolic links followed to their end,
-// a relative link read from its own folder, the folder of the result in its
-// canonical spelling when it exists. `path` itself when it is no link.
-QString LinkedFile(const QString& path);
 
 // What becomes of a file already at the place a new one is put.
 enum class Existing { Replace, Keep };
