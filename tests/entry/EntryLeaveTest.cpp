@@ -1,7 +1,8 @@
 // The ways out of a document on the entry screen: its close box, the kind
-// menu, the search screen's 個別修正, the menu's F1 for another kind and the
-// end of the program each settle edits not registered yet with the one
-// question, and a document is stored only as the kind it was typed under.
+// menu, the restore, the search screen's 個別修正, the menu's F1 for another
+// kind and the end of the program each settle edits not registered yet with
+// the one question, and a document is stored only as the kind it was typed
+// under.
 #include <QAction>
 
 #include "backup/FrmRestore.h"
