@@ -411,6 +411,14 @@ void Quarvelsho::BackUp_Click()
 
 void Quarvelsho::Restore_Click()
 {
+    // A restore changes the stored documents under the screen: edits not
+    // registered yet are settled first, and Cancel stays with them without
+    // opening the restore. The screen then holds a new document.
+    if (Update_Count > 0) {
+        if (!SettleEdits())
+            return;
+        cmdCancel_Click();
+    }
     Forms::Get<FrmRestore>().Show(vbModal);
     cmdCancel_Click();
 }

@@ -93,7 +93,7 @@ public:
     // confirmed; edits not registered yet are settled first (SettleEdits).
     void cmdEsc_Click();
     // Before the document on screen is left (終了, the close box, the kind
-    // menu): edits not registered yet are asked about with
+    // menu, the restore): edits not registered yet are asked about with
     // 「更新されたデータは、未登録です。…」 and Yes, No and Cancel. Yes registers
     // them, No gives them up, Cancel stays with them; true when the screen
     // may go on without them (registered, or given up), false when it stays

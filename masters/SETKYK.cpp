@@ -62,16 +62,20 @@ SETKYK::SETKYK()
                 ui.btnAllDelete, ui.btnExit},
                QStringLiteral("NO"), QStringLiteral("登録取引先名"));
 
+    // Each box takes no more than 登録 keeps: the kana and the name as many
+    // characters as are kept of them, half-width ones too.
     struct Box {
         QLineEdit* box;
         int bytes;
+        int characters;
         int ime;
     };
-    for (const Box& b : {Box{ui.txtKana, 40, vbIMEKatakana}, Box{ui.txtKykNa, 40, vbIMEHiragana},
-                         Box{ui.txtZipCode, 9, vbIMEDisable}, Box{ui.txtAddress1, 32, vbIMEHiragana},
-                         Box{ui.txtAddress2, 32, vbIMEHiragana}, Box{ui.txtTel1, 14, vbIMEDisable},
-                         Box{ui.txtTel2, 14, vbIMEDisable}, Box{ui.txtFax, 14, vbIMEDisable}}) {
-        MaxLength(b.box, b.bytes);
+    for (const Box& b : {Box{ui.txtKana, 40, KanaAndNameCharacters, vbIMEKatakana},
+                         Box{ui.txtKykNa, 40, KanaAndNameCharacters, vbIMEHiragana},
+                         Box{ui.txtZipCode, 9, 0, vbIMEDisable}, Box{ui.txtAddress1, 32, 0, vbIMEHiragana},
+                         Box{ui.txtAddress2, 32, 0, vbIMEHiragana}, Box{ui.txtTel1, 14, 0, vbIMEDisable},
+                         Box{ui.txtTel2, 14, 0, vbIMEDisable}, Box{ui.txtFax, 14, 0, vbIMEDisable}}) {
+        MaxLength(b.box, b.bytes, b.characters);
         IMEMode(b.box, b.ime);
         OnKeyDown(b.box, &SETKYK::Field_KeyDown);
         OnGotFocus(b.box, &SETKYK::Box_GotFocus);

@@ -156,12 +156,11 @@ bool ReadSiblingJobs(std::vector<SiblingJob>& jobs)
 std::array<QString, 8> StoredCustomerTexts(const std::array<QString, 8>& typed)
 {
     constexpr size_t CutFields = 2;
-    constexpr int CutLength = 20;
     std::array<QString, 8> stored;
     for (size_t i = 0; i < typed.size(); ++i) {
         stored[i] = Trim(typed[i]);
         if (i < CutFields)
-            stored[i] = Left(stored[i], CutLength);
+            stored[i] = Left(stored[i], KanaAndNameCharacters);
         // No column is ever stored empty.
         if (stored[i].isEmpty())
             stored[i] = Blank;

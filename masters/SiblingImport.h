@@ -42,8 +42,11 @@ struct SiblingJob {
 bool ReadSiblingCustomers(std::vector<SiblingCustomer>& customers);
 bool ReadSiblingJobs(std::vector<SiblingJob>& jobs);
 
+// The characters of a customer's kana and name that 登録 keeps.
+constexpr int KanaAndNameCharacters = 20;
+
 // The eight texts of a customer slot as 登録 stores them: trimmed, kana and
-// name cut to 20 characters, an empty text stored as one blank.
+// name cut to KanaAndNameCharacters, an empty text stored as one blank.
 std::array<QString, 8> StoredCustomerTexts(const std::array<QString, 8>& typed);
 
 // The name a sibling job is taken over with: its long name unless that is

@@ -1,8 +1,7 @@
 #include "platform/forms/Controls.h"
 
-#include "platform/base/Cp932.h"
-#include "platform/base/Variant.h"
-#include "platform/forms/Events.h"
+#include <algorithm>
+#include <cmath>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,27 +19,34 @@
 #include <QTextEdit>
 #include <QValidator>
 
-#include <algorithm>
-#include <cmath>
+#include "platform/base/Cp932.h"
+#include "platform/base/Variant.h"
+#include "platform/conv/Conversions.h"
+#include "platform/forms/Events.h"
 
 namespace vb {
 
 namespace {
 
-// Keeps a box within its limit in code-page-932 bytes: of a typed or pasted
-// text only the characters that fit go in (whole characters, never half of
-// one); when none fits the edit is refused.
+// Keeps a box within its limit in code-page-932 bytes and, where it has one,
+// its limit in characters: of a typed or pasted text only the characters that
+// fit go in (whole characters, never half of one); when none fits the edit is
+// refused.
 class Cp932LengthValidator : public QValidator {
 public:
-    Cp932LengthValidator(int maxBytes, QLineEdit* box)
-        : QValidator(box), max_(maxBytes), box_(box), shown_(box->text())
+    Cp932LengthValidator(int maxBytes, int maxChars, QLineEdit* box)
+        : QValidator(box),
+          max_(maxBytes),
+          maxChars_(maxChars),
+          box_(box),
+          shown_(box->text())
     {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
     }
     State validate(QString& input, int& pos) const override
     {
         // Text set in code (the box not modified by an edit) is not limited.
-        if (!box_->isModified() || cp932::ByteLength(input) <= max_)
+        if (!box_->isModified() || Fits(input))
             return Acceptable;
         // What the edit put in: the part of the new text between what it
         // shares with the text before at its start and at its end.
@@ -58,7 +64,7 @@ public:
         const QString before = input.left(head);
         const QString after = input.right(tail);
         QString inserted = input.mid(head, input.size() - head - tail);
-        while (!inserted.isEmpty() && cp932::ByteLength(before + inserted + after) > max_) {
+        while (!inserted.isEmpty() && !Fits(before + inserted + after)) {
             const qsizetype last = inserted.size() - 1;
             inserted.chop(last > 0 && inserted[last].isLowSurrogate() && inserted[last - 1].isHighSurrogate() ? 2 : 1);
         }
@@ -68,7 +74,12 @@ public:
         pos = int(head + inserted.size());
         return Acceptable;
     }
+    bool Fits(const QString& text) const
+    {
+        return (max_ <= 0 || cp932::ByteLength(text) <= max_) && (maxChars_ <= 0 || Len(text) <= maxChars_);
+    }
     int max_;
+    int maxChars_;
 
 private:
     const QLineEdit* box_;
@@ -296,20 +307,33 @@ void Text(QWidget* w, const QString& text)
 
 int MaxLength(const QLineEdit* box) { return box->property("vbMaxLength").toInt(); }
 
+int MaxCharacters(const QLineEdit* box)
+{
+    return box->property("vbMaxCharacters").toInt();
+}
+
 void MaxLength(QLineEdit* box, int bytes)
 {
+    MaxLength(box, bytes, MaxCharacters(box));
+}
+
+void MaxLength(QLineEdit* box, int bytes, int characters)
+{
     box->setProperty("vbMaxLength", bytes);
+    box->setProperty("vbMaxCharacters", characters);
     auto* old = dynamic_cast<const Cp932LengthValidator*>(box->validator());
-    if (bytes <= 0) {
+    if (bytes <= 0 && characters <= 0) {
         if (old)
             box->setValidator(nullptr);
         return;
     }
     if (old) {
-        const_cast<Cp932LengthValidator*>(old)->max_ = bytes;
+        auto* limits = const_cast<Cp932LengthValidator*>(old);
+        limits->max_ = bytes;
+        limits->maxChars_ = characters;
         return;
     }
-    box->setValidator(new Cp932LengthValidator(bytes, box));
+    box->setValidator(new Cp932LengthValidator(bytes, characters, box));
 }
 
 bool Locked(const QLineEdit* box) { return box->isReadOnly(); }

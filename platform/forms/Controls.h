@@ -95,11 +95,16 @@ void Text(QWidget* w, const QString& text);
 
 // ---- Text boxes ------------------------------------------------------------
 // MaxLength in code-page-932 bytes (a full-width character counts two); 0 is
-// no limit. Of a typed or pasted text only the whole characters that fit go
-// in, as many as fit; when none does the edit is refused. Text set in code is
-// not limited.
+// no limit. A box whose text is kept in a number of characters takes a limit
+// in characters beside it (MaxCharacters, as Len counts them; 0 is none,
+// which the two-argument form keeps as it is): a text goes in as far as both
+// limits let it. Of a typed, pasted or composed text only the whole
+// characters that fit go in, as many as fit; when none does the edit is
+// refused. Text set in code is not limited.
 int MaxLength(const QLineEdit* box);
+int MaxCharacters(const QLineEdit* box);
 void MaxLength(QLineEdit* box, int bytes);
+void MaxLength(QLineEdit* box, int bytes, int characters);
 // Locked: the text cannot be edited but can be selected and copied.
 bool Locked(const QLineEdit* box);
 void Locked(QLineEdit* box, bool locked);

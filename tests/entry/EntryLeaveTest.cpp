@@ -1,9 +1,11 @@
 // The ways out of a document on the entry screen: its close box, the kind
-// menu, the search screen's 個別修正, the menu's F1 for another kind and the
-// end of the program each settle edits not registered yet with the one
-// question, and a document is stored only as the kind it was typed under.
+// menu, the restore, the search screen's 個別修正, the menu's F1 for another
+// kind and the end of the program each settle edits not registered yet with
+// the one question, and a document is stored only as the kind it was typed
+// under.
 #include <QAction>
 
+#include "backup/FrmRestore.h"
 #include "tests/entry/EntryCommandsFixture.h"
 #include "tests/support/MenuWalk.h"
 
@@ -336,6 +338,82 @@ TEST_F(EntryLeaveTest, OpeningAnotherDocumentFromTheSearchScreenAsksFirst)
     EXPECT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("12"));
     EXPECT_EQ(Text(Cell(f, "txtTekiyo", 0)), QStringLiteral("足場 1"));
     EXPECT_EQ(f.Update_Count, 0);
+}
+
+// The data menu's リストア asks about edits not registered yet before the
+// restore screen opens: Cancel stays with them and opens nothing, Yes
+// registers them and No gives them up; the restore screen then opens over a
+// new document. The masters and the backup of the same menus keep the edits
+// without a question.
+TEST_F(EntryLeaveTest, RestoreWithEditsAsksToRegisterThemFirst)
+{
+    const struct {
+        int answer;
+        long long lines;
+        const char* next;
+    } cases[] = {{vbCancel, 0, nullptr}, {vbYes, 2, "2"}, {vbNo, 0, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Quarvelsho& f = TypedEstimateAnswering(c.answer);
+        Choose(f, "Restore");
+        ExpectSaveQuestion();
+        EXPECT_EQ(LineRows(1), c.lines);
+        EXPECT_EQ(HeaderRows(QStringLiteral("見積書"), 1), c.lines > 0 ? 1 : 0);
+        if (c.lines > 0)
+            EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
+        const QPointer<FrmRestore> restore = Forms::Find<FrmRestore>();
+        if (c.answer == vbCancel) {
+            ASSERT_EQ(script->boxes().size(), 1);
+            EXPECT_TRUE(restore.isNull() || !restore->Visible());
+            EXPECT_TRUE(f.Visible());
+            EXPECT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("田中工務店"));
+            EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("122,000"));
+            EXPECT_GT(f.Update_Count, 0);
+            NewScript();
+            script->answer(vbNo);
+            Press(f, Qt::Key_Escape);
+            ASSERT_FALSE(f.Visible());
+            continue;
+        }
+        ASSERT_FALSE(restore.isNull());
+        ASSERT_TRUE(restore->Visible());
+        EXPECT_EQ(Text(Box(f, "txtTokuMei")), QString());
+        EXPECT_EQ(f.Update_Count, 0);
+        QTest::mouseClick(restore->findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton);
+        ProcessPending();
+        ASSERT_TRUE(f.Visible());
+        EXPECT_EQ(Text(Box(f, "txtQvarNo")), QString::fromLatin1(c.next));
+        EXPECT_EQ(Text(Cell(f, "txtTekCD", 0)), QString());
+        EXPECT_EQ(Total(f, "lblTotal"), QString());
+        // Nothing is left to ask about.
+        ClickAnswering(Button(f, "cmdEsc"), {vbOK});
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].title, QStringLiteral("見積書終了の確認"));
+        ASSERT_FALSE(f.Visible());
+    }
+
+    // The masters and the backup leave the edits as they were.
+    EraseEstimates();
+    Quarvelsho& f = TypedEstimate();
+    NewScript();
+    for (const char* item : {"Tekiyo", "Bikou", "Tani", "Tokui", "BackUp"}) {
+        SCOPED_TRACE(item);
+        Choose(f, item);
+        Form* shown = Forms::Active();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown, &f);
+        if (QLatin1String(item) == QLatin1String("BackUp"))
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("btnExit")), Qt::LeftButton);
+        else
+            Press(*shown, Qt::Key_Escape);
+        ProcessPending();
+        ASSERT_TRUE(f.Visible());
+        EXPECT_FALSE(script->prompts().contains(SaveQuestion));
+        EXPECT_EQ(Text(Box(f, "txtTokuMei")), QStringLiteral("田中工務店"));
+        EXPECT_EQ(Total(f, "lblTotal"), QStringLiteral("122,000"));
+        EXPECT_GT(f.Update_Count, 0);
+    }
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
 }
 
 // 印刷 of a new document stores it: it is registered, and the follow-up is

@@ -42,6 +42,28 @@ void Compose(QWidget* box, const QString& text)
     ProcessPending();
 }
 
+// A text pasted into a box holding `before` with the cursor at `cursor`
+// leaves `after` in it.
+struct Paste {
+    const char* before;
+    int cursor;
+    const char* pasted;
+    const char* after;
+};
+
+void ExpectPastes(QLineEdit* box, std::initializer_list<Paste> pastes)
+{
+    for (const Paste& p : pastes) {
+        SCOPED_TRACE(p.pasted);
+        box->setText(QString::fromUtf8(p.before));
+        box->setCursorPosition(p.cursor);
+        QApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
+        box->paste();
+        EXPECT_EQ(box->text(), QString::fromUtf8(p.after));
+        EXPECT_FALSE(box->text().back().isHighSurrogate());
+    }
+}
+
 class Input : public ::testing::Test {
 protected:
     void SetUp() override
@@ -789,28 +811,14 @@ TEST_F(Input, MaxLengthCountsCodePage932Bytes)
 
     // A paste past the limit keeps the whole characters that fit, wherever
     // it goes in; when none fits it is refused.
-    const struct {
-        const char* before;
-        int cursor;
-        const char* pasted;
-        const char* after;
-    } pastes[] = {
-        {"ab", 2, "かな", "abか"},
-        {"ab", 1, "かな", "aかb"},
-        {"abか", 4, "か", "abか"},
-        {"", 0, "a😀😀😀😀😀", "a😀😀😀😀"},   // outside the code page: one byte, as "?"
-        {"", 0, "山𠮷𠮷𠮷𠮷", "山𠮷𠮷𠮷"},
-        {"a", 1, "ｱ😀かな", "aｱ😀か"},
-    };
-    for (const auto& p : pastes) {
-        SCOPED_TRACE(p.pasted);
-        box->setText(QString::fromUtf8(p.before));
-        box->setCursorPosition(p.cursor);
-        QApplication::clipboard()->setText(QString::fromUtf8(p.pasted));
-        box->paste();
-        EXPECT_EQ(box->text(), QString::fromUtf8(p.after));
-        EXPECT_FALSE(box->text().back().isHighSurrogate());
-    }
+    ExpectPastes(box, {
+                          {"ab", 2, "かな", "abか"},
+                          {"ab", 1, "かな", "aかb"},
+                          {"abか", 4, "か", "abか"},
+                          {"", 0, "a😀😀😀😀😀", "a😀😀😀😀"}, // outside the code page: one byte, as "?"
+                          {"", 0, "山𠮷𠮷𠮷𠮷", "山𠮷𠮷𠮷"},
+                          {"a", 1, "ｱ😀かな", "aｱ😀か"},
+                      });
     box->setText(QStringLiteral("abか"));
 
     // Text set in code is not limited; no limit at 0.
@@ -821,6 +829,43 @@ TEST_F(Input, MaxLengthCountsCodePage932Bytes)
     box->end(false);
     Compose(box, QStringLiteral("長い"));
     EXPECT_EQ(box->text(), QStringLiteral("株式会社テスト長い"));
+}
+
+// A box kept in characters takes no more of them than are kept, whichever
+// limit a text meets first: typed, composed or pasted.
+TEST_F(Input, MaxLengthTakesACharacterLimitBesideTheBytes)
+{
+    QLineEdit* box = form->ui.txtA;
+    MaxLength(box, 8, 5);
+    EXPECT_EQ(MaxCharacters(box), 5);
+    QTest::keyClicks(box, QStringLiteral("abcdef")); // six characters of six bytes
+    ProcessPending();
+    EXPECT_EQ(box->text(), QStringLiteral("abcde"));
+    Compose(box, QStringLiteral("x"));
+    EXPECT_EQ(box->text(), QStringLiteral("abcde"));
+
+    ExpectPastes(box, {
+                          {"", 0, "abcdefgh", "abcde"},      // the characters are met first
+                          {"", 0, "かなかなか", "かなかな"}, // the bytes are
+                          {"ab", 1, "xyzw", "axyzb"},
+                          {"", 0, "😀😀😀😀😀😀", "😀😀😀😀😀"}, // one character each
+                          {"", 0, "ｱｲｳｴｵｶ", "ｱｲｳｴｵ"},
+                      });
+    box->clear();
+    Compose(box, QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(box->text(), QStringLiteral("ABCDE"));
+
+    // The byte limit set again keeps the characters' limit; both at 0 lift it.
+    MaxLength(box, 20);
+    EXPECT_EQ(MaxCharacters(box), 5);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("abcdef"));
+    ProcessPending();
+    EXPECT_EQ(box->text(), QStringLiteral("abcde"));
+    MaxLength(box, 0, 0);
+    box->end(false);
+    Compose(box, QStringLiteral("fgh"));
+    EXPECT_EQ(box->text(), QStringLiteral("abcdefgh"));
 }
 
 TEST_F(Input, ComposedTextGoesThroughKeyPress)

@@ -119,7 +119,7 @@ TEST_F(CustomerMasterTest, OpensOnTheFirstFreeSlotAndEnterWalksTheBoxes)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
-TEST_F(CustomerMasterTest, RegisterCutsKanaAndNameAndStoresEmptyColumnsAsOneBlank)
+TEST_F(CustomerMasterTest, RegisterTrimsAndStoresEmptyColumnsAsOneBlank)
 {
     SETKYK& f = Open();
     auto expected = Rows();
@@ -142,9 +142,13 @@ TEST_F(CustomerMasterTest, RegisterCutsKanaAndNameAndStoresEmptyColumnsAsOneBlan
         Box(f, e.box)->clear();
         Type(Box(f, e.box), e.typed);
     }
+    // The kana and name boxes take the 20 characters that are kept, a
+    // leading blank among them.
+    EXPECT_EQ(Text(Box(f, "txtKana")), QStringLiteral("ヤマダケンセツカブシキガイシャトウキョウ"));
+    EXPECT_EQ(Text(Box(f, "txtKykNa")), QStringLiteral(" Yamada \"Ken's\" Kogy"));
     Press(f, Qt::Key_F9);
     expected[7] = QStringList{QStringLiteral("ヤマダケンセツカブシキガイシャトウキョウ"),
-                              QStringLiteral("Yamada \"Ken's\" Kogyo"),
+                              QStringLiteral("Yamada \"Ken's\" Kogy"),
                               QStringLiteral("100-0001"),
                               QStringLiteral("東京都千代田区"),
                               QStringLiteral(" "),

@@ -313,6 +313,37 @@ TEST_F(SetInitTest, BoxesTakeNoMoreBytesThanIsKept)
     EXPECT_EQ(ReadBank(QStringLiteral("銀行名1"), 20), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
 }
 
+// Every box, typed one character past what it takes, half-width and
+// full-width, takes what the settings file keeps: registered and shown
+// again, it shows what it showed.
+TEST_F(SetInitTest, EveryBoxTakesWhatTheFileKeeps)
+{
+    for (const QChar character : {QChar(u'ｱ'), QChar(u'漢')}) {
+        SCOPED_TRACE(QString(character).toStdString());
+        SetInit& form = Open();
+        std::vector<QString> shown;
+        for (const Field& f : Fields) {
+            QLineEdit* box = Control<QLineEdit>(form, f.box);
+            ASSERT_GT(MaxLength(box), 0) << f.box;
+            const int taken = MaxLength(box) / cp932::ByteLength(QString(character));
+            Form::SetFocus(box);
+            ProcessPending();
+            box->clear();
+            Type(box, QString(taken + 1, character));
+            EXPECT_EQ(box->text(), QString(taken, character)) << f.box;
+            shown.push_back(box->text());
+        }
+        Press(form, Qt::Key_F9);
+        ASSERT_FALSE(form.Visible());
+        SetInit& again = Open();
+        for (size_t i = 0; i < std::size(Fields); ++i) {
+            EXPECT_EQ(StoredValue(Fields[i]), shown[i]) << Fields[i].key;
+            EXPECT_EQ(Text(Control<QLineEdit>(again, Fields[i].box)), shown[i]) << Fields[i].box;
+        }
+        Press(again, Qt::Key_Escape);
+    }
+}
+
 TEST_F(SetInitTest, FormShowsItsCaptions)
 {
     SetInit& form = Open();
