@@ -58,6 +58,8 @@ void ConvertJetFile(const QString& jetPath, const QString& target)
              QStringLiteral("Jet ファイル '%1' の列 %2 はこのプログラムでは扱えません。").arg(jetPath, column));
     try {
         std::shared_ptr<FileConnection> c = CreateFile(target);
+        // The converted rows are no more open to others than the original's.
+        fileops::TakeAttributes(target, jetPath);
         writeTables(jet, *c);
     } catch (...) {
         QFile::remove(target);

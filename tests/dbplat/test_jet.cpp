@@ -191,6 +191,21 @@ TEST_F(JetTest, CompactionWritesAJetFileAsAFileOfThisProgramWithEveryColumnAndRo
     db.Close();
 }
 
+TEST_F(JetTest, TheConvertedCopyIsNoMoreOpenToOthersThanTheJetFile)
+{
+    // The office's prices stay its own while they are written anew, not
+    // only once the copy has taken the original's place.
+    for (const QFile::Permissions mode : {QFile::ReadOwner | QFile::WriteOwner,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup}) {
+        ASSERT_TRUE(QFile::setPermissions(virelo, mode));
+        const QString target = drive.path(QStringLiteral("QTX/DATA/converted.mdb"));
+        QFile::remove(target);
+        JRO::CreateJetEngine().CompactDatabase(QStringLiteral(";Data Source=") + virelo,
+                                               QStringLiteral(";Data Source=") + target);
+        EXPECT_EQ(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), mode);
+    }
+}
+
 TEST_F(JetTest, ADamagedJetFileIsNotCompactedAndLeavesNoNewFile)
 {
     QFile f(QString::fromLatin1(kFixture));
