@@ -135,20 +135,23 @@ WorkingFileCheck Failed(sqlite3* db, int rc, bool journal)
     return check;
 }
 
-// The pages and tables of a file opened on `db`.
-WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal)
+// The pages (when `pages`) and tables of a file opened on `db`.
+WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal, bool pages)
 {
     WorkingFileCheck check;
     check.journal = journal;
-    QStringList found;
-    int rc = ColumnTexts(db, "PRAGMA quick_check(1)", &found);
-    if (rc != SQLITE_OK)
-        return Failed(db, rc, journal);
-    if (found != QStringList{QStringLiteral("ok")}) {
-        check.state = WorkingFileState::Damaged;
-        check.cause = FailureCause(
-            RuntimeError(vb::jeterr::DamagedFile, QStringLiteral("データベースが破損しています。"), found.join('\n')));
-        return check;
+    int rc = SQLITE_OK;
+    if (pages) {
+        QStringList found;
+        rc = ColumnTexts(db, "PRAGMA quick_check(1)", &found);
+        if (rc != SQLITE_OK)
+            return Failed(db, rc, journal);
+        if (found != QStringList{QStringLiteral("ok")}) {
+            check.state = WorkingFileState::Damaged;
+            check.cause = FailureCause(RuntimeError(vb::jeterr::DamagedFile,
+                                                    QStringLiteral("データベースが破損しています。"), found.join('\n')));
+            return check;
+        }
     }
     QStringList tables;
     rc = ColumnTexts(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')", &tables);
@@ -167,18 +170,18 @@ WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal)
 
 // Opens the file `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags`
 // and checks it.
-WorkingFileCheck OpenAndCheck(const QByteArray& name, int flags, bool journal)
+WorkingFileCheck OpenAndCheck(const QByteArray& name, int flags, bool journal, bool pages)
 {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
-    const WorkingFileCheck check = rc == SQLITE_OK ? CheckOpenFile(db, journal) : Failed(db, rc, journal);
+    const WorkingFileCheck check = rc == SQLITE_OK ? CheckOpenFile(db, journal, pages) : Failed(db, rc, journal);
     sqlite3_close_v2(db);
     return check;
 }
 
 } // namespace
 
-WorkingFileCheck CheckWorkingFile(const QString& path)
+WorkingFileCheck CheckWorkingFile(const QString& path, PageCheck pages)
 {
     WorkingFileCheck check;
     const QFileInfo info(path);
@@ -211,7 +214,7 @@ WorkingFileCheck CheckWorkingFile(const QString& path)
     if (journals.isEmpty()) {
         // Read as it lies: no lock taken, nothing written.
         const QByteArray uri = QUrl::fromLocalFile(real).toEncoded() + "?mode=ro&immutable=1";
-        return OpenAndCheck(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false);
+        return OpenAndCheck(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, pages == PageCheck::Always);
     }
     // Read alone, the file is what an interrupted write left; the program
     // opening it would first play the journal back. That is done on a copy.
@@ -225,7 +228,7 @@ WorkingFileCheck CheckWorkingFile(const QString& path)
     for (const QString& journal : journals)
         if (!QFile::copy(real + journal, copy + journal))
             return check;
-    return OpenAndCheck(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, true);
+    return OpenAndCheck(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, true, true);
 }
 
 WorkingFileCheck CheckWorkingFileAfterPlayback(const QString& path)

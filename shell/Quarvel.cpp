@@ -216,7 +216,7 @@ void Quarvel::Form_Load()
 
     // Looked at before anything opens it to write, so that a damaged file,
     // or one of another program, is kept aside as it was found.
-    WorkingFileCheck found = CheckWorkingFile(DbPath);
+    WorkingFileCheck found = CheckWorkingFile(DbPath, PageCheck::WithJournal);
     if (found.state == WorkingFileState::Unknown && found.journal)
         found = CheckWorkingFileAfterPlayback(DbPath);
 
