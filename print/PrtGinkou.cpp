@@ -1,12 +1,24 @@
 #include "print/PrtGinkou.h"
 
 #include <array>
+#include <cmath>
 
 #include "common/SettingsFiles.h"
 #include "platform/conv/Conversions.h"
 #include "platform/printer/Printer.h"
+#include "print/PrtJisya.h"
 
 namespace {
+
+// Bytes with which the account number is read whole.
+constexpr long WholeValueBuffer = 32768;
+
+// The smallest size an account line is shrunk to before its names are cut.
+constexpr double SmallestSize = 6;
+// The space kept between a left account and the right one beside it.
+constexpr double ColumnGap = 100;
+// The margin inside the frame's right edge, as at its left.
+constexpr double FrameMargin = 50;
 
 struct BankAccount {
     QString bank, branch, type, number;
@@ -21,7 +33,8 @@ std::array<BankAccount, 4> ReadBankAccounts()
         a.bank = ReadBank(QStringLiteral("銀行名%1").arg(n), 20);
         a.branch = ReadBank(QStringLiteral("支店名%1").arg(n), 20);
         a.type = ReadBank(QStringLiteral("種別%1").arg(n), 6);
-        a.number = ReadBank(QStringLiteral("口座番号%1").arg(n), 20);
+        // The number is read whole: a number cut would send a payment astray.
+        a.number = ReadBank(QStringLiteral("口座番号%1").arg(n), WholeValueBuffer);
     }
     return accounts;
 }
@@ -43,9 +56,11 @@ int PrintBankAccounts(double x1, double y1, double x2, double h, const QString& 
     for (int n = 1; n <= 4; ++n) {
         const BankAccount& a = accounts[size_t(n - 1)];
         if (!a.IsSet()) continue;
-        const double x = x1 + (n % 2 == 1 ? columns.left : columns.right);
+        const bool left = n % 2 == 1;
+        const double x = x1 + (left ? columns.left : columns.right);
         const double y = n <= 2 ? y1 + 50 : y1 + h + 50;
-        PrintBankLine(x, y, a.bank, a.branch, a.type, a.number, lineFont, 9);
+        const double end = left && accounts[size_t(n)].IsSet() ? x1 + columns.right - ColumnGap : x2 - FrameMargin;
+        PrintBankLine(x, y, a.bank, a.branch, a.type, a.number, lineFont, 9, end - x);
     }
     return 0;
 }
@@ -79,13 +94,31 @@ BankColumns PrintBankFrame(double x1, double y1, double x2, double h, double row
 }
 
 void PrintBankLine(double x, double y, const QString& bank, const QString& branch, const QString& type,
-                   const QString& number, const QString& lineFont, int size)
+                   const QString& number, const QString& lineFont, int size, double room)
 {
     vb::PrinterObject& printer = vb::Printer();
     printer.SetFontName(lineFont);
-    printer.SetFontSize(size);
+    const QString gap = QStringLiteral("  ");
+    const QString shownNumber = vb::Trim(number);
+    QString names = vb::Trim(bank) + gap + vb::Trim(branch) + gap + vb::Trim(type) + gap;
+    double points = size;
+    for (; points > SmallestSize; --points) {
+        printer.SetFontSize(points);
+        if (printer.TextWidth(names + shownNumber) <= room) break;
+    }
+    printer.SetFontSize(points);
+    if (printer.TextWidth(names + shownNumber) > room) {
+        // Cut from the end of the names (the type first, then the branch),
+        // keeping a gap before the number; a number too wide alone is
+        // printed alone, as large as it fits.
+        const double width = printer.TextWidth(shownNumber);
+        names = CutToWidth(vb::Trim(names), room - width - printer.TextWidth(gap));
+        if (!names.isEmpty())
+            names += gap;
+        else if (width > room)
+            printer.SetFontSize(std::floor(points * room / width * 10) / 10);
+    }
     printer.SetCurrentX(x);
     printer.SetCurrentY(y);
-    const QString gap = QStringLiteral("  ");
-    printer.Print(vb::Trim(bank) + gap + vb::Trim(branch) + gap + vb::Trim(type) + gap + vb::Trim(number));
+    printer.Print(names + shownNumber);
 }

@@ -15,7 +15,8 @@ struct BankColumns {
 // frame (x1, y1)-(x2, ...) with rows of height h, drawn in lines of
 // `ruleWidth`, has as many rows as the accounts printed need: one for
 // accounts 1 and 2, two when 3 or 4 is set. No account set: nothing is
-// printed. Returns 0.
+// printed. Each account keeps to its column, a left one without a right one
+// beside it to the frame's right edge. Returns 0.
 int PrintBankAccounts(double x1, double y1, double x2, double h, const QString& titleFont, const QString& lineFont,
                       int ruleWidth);
 
@@ -23,6 +24,9 @@ int PrintBankAccounts(double x1, double y1, double x2, double h, const QString& 
 BankColumns PrintBankFrame(double x1, double y1, double x2, double h, double rows, const QString& titleFont,
                            int ruleWidth);
 // One account at (x, y): bank, branch, type and number trimmed and joined by
-// two blanks, in the line font at the size.
+// two blanks, in the line font at the size, within `room` twips from x. A
+// line wider than its room is printed smaller, down to 6 points; what still
+// does not fit is cut from the names and the type, never from the number,
+// which is always printed whole (smaller still when it alone is too wide).
 void PrintBankLine(double x, double y, const QString& bank, const QString& branch, const QString& type,
-                   const QString& number, const QString& lineFont, int size);
+                   const QString& number, const QString& lineFont, int size, double room);

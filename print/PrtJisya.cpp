@@ -31,6 +31,24 @@ int FittingSize(const QString& text, double width, std::initializer_list<int> si
 // (a name of 20 full-width characters, a label of 7, an address of 16) fits
 // its field at this size or above, each character beside the next.
 constexpr int SmallestSize = 7;
+
+// A longer value (the sibling program writes the file too) is printed
+// smaller, down to the labels' smallest size, and what still does not fit is
+// cut, "…" marking the cut: no character is drawn over the next, and the
+// lines keep their places. `size` is the size the text takes so far, in the
+// printer's font and weight; the size it is printed at comes back in it.
+constexpr int CutSize = 6;
+QString Fitted(const QString& text, double width, int& size)
+{
+    vb::PrinterObject& printer = vb::Printer();
+    for (; size > CutSize; --size) {
+        printer.SetFontSize(size);
+        if (printer.TextWidth(text) <= width) return text;
+    }
+    size = CutSize;
+    printer.SetFontSize(size);
+    return CutToWidth(text, width);
+}
 // The size of the telephone and fax lines.
 constexpr int PhoneSize = 10;
 
@@ -53,6 +71,20 @@ double LabelColumnFor(const QString& labelFont, std::initializer_list<const QStr
 }
 
 } // namespace
+
+QString CutToWidth(const QString& text, double width)
+{
+    vb::PrinterObject& printer = vb::Printer();
+    if (printer.TextWidth(text) <= width) return text;
+    const QString cutMark = QStringLiteral("…");
+    QList<uint> kept = text.toUcs4();
+    while (!kept.isEmpty()) {
+        kept.removeLast();
+        const QString cut = QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size()) + cutMark;
+        if (printer.TextWidth(cut) <= width) return cut;
+    }
+    return QString();
+}
 
 double GetCharSpacing(const QString& font, int size, double width, const QString& text)
 {
@@ -95,8 +127,9 @@ int PrintCompanyNameLine(double x, double y, const QString& name, const QString&
     vb::PrinterObject& printer = vb::Printer();
     printer.SetFontName(font);
     printer.SetFontBold(vb::CBool(Variant(bold)));
-    const int size = FittingSize(name, width, {14, 13, 12, 11, 10, 9, 8, SmallestSize}, SmallestSize);
-    PrintSpread(x + indent, y, width, name, font, size);
+    int size = FittingSize(name, width, {14, 13, 12, 11, 10, 9, 8, SmallestSize}, SmallestSize);
+    const QString shown = Fitted(name, width, size);
+    PrintSpread(x + indent, y, width, shown, font, size);
     return size;
 }
 
@@ -110,7 +143,8 @@ int PrintZipLine(double x, double y, const QString& code, const QString& label1,
     printer.SetFontName(textFont);
     printer.SetFontBold(false);
     if (size == 0) size = FittingSize(text, 1000, {10, 9, 8}, 8);
-    PrintSpread(x + indent, y, 1000, text, textFont, size);
+    const QString shown = Fitted(text, 1000, size);
+    PrintSpread(x + indent, y, 1000, shown, textFont, size);
     return size;
 }
 
@@ -132,7 +166,8 @@ int PrintAddressLine(double x, double y, const QString& label, const QString& ad
             break;
         }
     }
-    PrintSpread(x + labelColumn, y, width, address, textFont, size);
+    const QString shown = Fitted(address, width, size);
+    PrintSpread(x + labelColumn, y, width, shown, textFont, size);
 
     printer.SetFontName(labelFont);
     const double labelRoom = labelColumn > LabelColumn ? labelColumn - LabelGap : labelColumn;
@@ -173,13 +208,23 @@ void PrintPhoneLine(double x, double y, const QString& label, const QString& num
         printer.SetCurrentY(y);
         printer.Print(label);
     });
-    step([&] { PrintSpread(x + 1500, y, 3600 - 1050 - 500, number, textFont, PhoneSize); });
+    step([&] {
+        constexpr double width = 3600 - 1050 - 500;
+        printer.SetFontName(textFont);
+        int size = PhoneSize;
+        const QString shown = Fitted(number, width, size);
+        PrintSpread(x + 1500, y, width, shown, textFont, size);
+    });
 }
 
 void PrintMailLine(double x, double y, const QString& text, const QString& font)
 {
-    vb::Printer().SetFontBold(false);
-    PrintSpread(x, y, 3600, text, font, 10);
+    vb::PrinterObject& printer = vb::Printer();
+    printer.SetFontBold(false);
+    printer.SetFontName(font);
+    int size = 10;
+    const QString shown = Fitted(text, 3600, size);
+    PrintSpread(x, y, 3600, shown, font, size);
 }
 
 int PrintJisya(double x, double y, const QString& nameFont, const QString& textFont, const QString& labelFont,

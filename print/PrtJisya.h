@@ -10,7 +10,10 @@
 // labels. nameBold, read as a truth value ("2", "0", "True", "False"), makes
 // the name bold; another text raises error 13. ruleWidth 0 draws no rule
 // under the second location. leading: extra twips between lines. The file is
-// read on every call; a missing value leaves its line out. Returns 0.
+// read on every call; a missing value leaves its line out. A value longer
+// than its field takes at the smallest size (the sibling program writes the
+// file too) is printed at 6 points, cut where it would run past its field
+// with "…" marking the cut, so that no text is drawn over another. Returns 0.
 int PrintJisya(double x, double y, const QString& nameFont, const QString& textFont, const QString& labelFont,
                const QString& nameBold, int ruleWidth, double leading);
 
@@ -31,6 +34,11 @@ int PrintAddressLine(double x, double y, const QString& label, const QString& ad
 void PrintPhoneLine(double x, double y, const QString& label, const QString& number, const QString& textFont,
                     const QString& labelFont);
 void PrintMailLine(double x, double y, const QString& text, const QString& font);
+
+// The text as it fits `width` twips in the printer's font, size and weight:
+// whole, or its longest start that fits with "…" after it to mark the cut
+// (empty when not even the mark fits).
+QString CutToWidth(const QString& text, double width);
 
 // The space between the characters of `text` that makes it exactly `width`
 // twips wide in the font at the size (negative when it is wider); sets the

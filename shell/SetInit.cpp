@@ -51,18 +51,28 @@ const OwnCompanyField OwnCompanyFields[] = {
     {"FAX2", &Ui_SetInit::txtFax2, 30, 14, vbIMEDisable},
 };
 
-// The bank boxes: key prefix (account number appended), read buffer and
-// input method. A box takes no more than its buffer gives back, so what is
-// registered is what the next showing displays.
+// The bank boxes: key prefix (account number appended), read buffer, input
+// method and the hint shown while the box has the focus (%1 the full-width
+// characters, %2 the half-width ones the box takes). A box takes no more than
+// its buffer gives back, so what is registered is what the next showing
+// displays.
 struct BankField {
     const char* key;
     long buffer;
     int ime;
+    const char* hint;
 };
-const BankField BankName{"銀行名", 20, vbIMEHiragana};
-const BankField BranchName{"支店名", 20, vbIMEHiragana};
-const BankField AccountKind{"種別", 6, vbIMEHiragana};
-const BankField AccountNumber{"口座番号", 20, vbIMEDisable};
+const BankField BankName{"銀行名", 20, vbIMEHiragana, "銀行名は全角%1文字（半角%2文字）まで（例 みどり銀行）"};
+const BankField BranchName{"支店名", 20, vbIMEHiragana, "支店名は全角%1文字（半角%2文字）まで（例 神田支店）"};
+const BankField AccountKind{"種別", 6, vbIMEHiragana, "口座種別は全角%1文字（半角%2文字）まで（例 普通・当座）"};
+const BankField AccountNumber{"口座番号", 20, vbIMEDisable, "口座番号は半角%2文字（全角%1文字）まで（例 1234567）"};
+
+// The hint of a bank box: its limit as the box counts it.
+QString Hint(const BankField& field)
+{
+    const int bytes = int(field.buffer - 1);
+    return QString::fromUtf8(field.hint).arg(bytes / 2).arg(bytes);
+}
 
 // Bytes with which a stored value is read whole, beside the cut value shown.
 constexpr long WholeValueBuffer = 32768;
@@ -162,7 +172,9 @@ SetInit::SetInit()
         for (QLineEdit* box : boxes->Items()) {
             MaxLength(box, int(field->buffer - 1));
             IMEMode(box, field->ime);
+            hints_[box] = Hint(*field);
             OnGotFocus(box, &SetInit::Text_GotFocus);
+            OnLostFocus(box, &SetInit::Bank_LostFocus);
         }
     }
     // The rate is a number: the input method stays off, as in the other
@@ -409,8 +421,17 @@ void SetInit::CmbPrinter_KeyPress(int& KeyAscii)
 
 void SetInit::Text_GotFocus()
 {
-    if (auto* box = qobject_cast<QLineEdit*>(ActiveControl()))
+    if (auto* box = qobject_cast<QLineEdit*>(ActiveControl())) {
         SelectAll(box);
+        const auto hint = hints_.find(box);
+        if (hint != hints_.end())
+            Caption(ui.HintLine, hint->second);
+    }
+}
+
+void SetInit::Bank_LostFocus()
+{
+    Caption(ui.HintLine, QString());
 }
 
 void SetInit::CmbPrinter_GotFocus()

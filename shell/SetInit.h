@@ -57,8 +57,10 @@ private:
     // value when it still shows that value cut to its buffer.
     QString ValueToWrite(QLineEdit* box) const;
 
-    // Every text box selects its whole text when it gets the focus.
+    // Every text box selects its whole text when it gets the focus; a bank
+    // box shows its hint in the hint line while it has the focus.
     void Text_GotFocus();
+    void Bank_LostFocus();
     void CmbPrinter_GotFocus();
 
     // The controls of SetInit.ui, owned by controls_ and reached through ui.
@@ -74,4 +76,5 @@ private:
         QString whole;
     };
     std::map<const QLineEdit*, StoredValue> stored_;
+    std::map<const QLineEdit*, QString> hints_;
 };

@@ -830,6 +830,15 @@ std::string Described(const TextBox& b)
         .arg(b.bottom)
         .toStdString();
 }
+// No two texts of the page meet.
+void ExpectNoTextsMeet(const PrintedPage& page)
+{
+    const std::vector<TextBox> boxes = TextBoxes(page);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            if (Meet(boxes[i], boxes[j]))
+                ADD_FAILURE() << Described(boxes[i]) << " meets " << Described(boxes[j]);
+}
 
 } // namespace
 
@@ -883,12 +892,85 @@ TEST_F(DocumentPrinting, TheOwnCompanyBlockTouchesNoOtherTextOnEveryPage)
                     EXPECT_NE(Printed(page, c.label1), nullptr);
                     EXPECT_NE(Printed(page, c.label2), nullptr);
                 }
-                const std::vector<TextBox> boxes = TextBoxes(page);
-                for (size_t i = 0; i < boxes.size(); ++i)
-                    for (size_t j = i + 1; j < boxes.size(); ++j)
-                        if (Meet(boxes[i], boxes[j]))
-                            ADD_FAILURE() << Described(boxes[i]) << " meets " << Described(boxes[j]);
+                ExpectNoTextsMeet(page);
             }
+        }
+    }
+}
+
+TEST_F(DocumentPrinting, TheBankBlockAndOverLongSettingsTouchNoOtherTextOnEveryPage)
+{
+    // Values the sibling program may write, longer than 初期設定 takes: the
+    // longest each read keeps, in the widest characters.
+    const std::pair<const char*, QString> ownCompany[] = {
+        {"会社名", full(39, u'鬱')},          {"名称1", full(9, u'Ｗ')},
+        {"名称2", full(9, u'鬱')},            {"郵便番号1", QString(29, u'8')},
+        {"郵便番号2", full(14, u'Ｗ')},       {"住所1", full(39, u'Ｗ')},
+        {"住所2", full(39, u'鬱')},           {"住所3", full(39, u'Ｗ')},
+        {"TEL1", QString(29, u'W')},           {"TEL2", full(14, u'Ｗ')},
+        {"TEL3", QString(29, u'8')},           {"FAX1", full(14, u'鬱')},
+        {"FAX2", QString(29, u'W')},           {"MAIL1", QString(79, u'W')},
+    };
+    for (const auto& [key, value] : ownCompany)
+        ASSERT_TRUE(WriteOwnCompany(QString::fromUtf8(key), value));
+
+    struct Account {
+        QString bank, branch, type, number;
+    };
+    struct Case {
+        const char* name;
+        Account accounts[4];
+    } cases[] = {
+        {"names longer than the boxes take",
+         {{"三菱ＵＦＪ信託銀行株式会社", "丸の内中央支店営業部", "普通", "1234567"},
+          {"みずほ銀行", "新宿西口支店", "当座", "7654321"}}},
+        {"four accounts as long as the boxes take",
+         {{full(9, u'鬱'), full(9, u'鬱'), full(2, u'鬱'), QString(19, u'8')},
+          {full(9, u'Ｗ'), full(9, u'Ｗ'), full(2, u'Ｗ'), QString(19, u'9')},
+          {full(9, u'Ｗ') + "W", full(9, u'鬱') + "W", "WWWWW", QString(19, u'W')},
+          {full(9, u'鬱'), full(9, u'Ｗ'), full(2, u'鬱'), QString(19, u'7')}}},
+        {"a left account alone in its row", {{"三菱ＵＦＪ信託銀行株式会社", "丸の内中央支店営業部", "普通", "1234567"}, {}, {}, {"みずほ銀行", "新宿西口支店", "当座", "7654321"}}},
+        {"numbers longer than the boxes take",
+         {{"みずほ銀行", "新宿西口支店", "当座", QString(30, u'1')}, {"みずほ銀行", "新宿西口支店", "当座", QString(90, u'2')}}},
+    };
+    SetPrinter(Printers()(Printers().Count() - 1));
+    ASSERT_TRUE(Printer().IsPdf());
+    long number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 1; n <= 4; ++n) {
+            const Account& a = c.accounts[n - 1];
+            ASSERT_TRUE(WriteBank(QStringLiteral("銀行名%1").arg(n), a.bank));
+            ASSERT_TRUE(WriteBank(QStringLiteral("支店名%1").arg(n), a.branch));
+            ASSERT_TRUE(WriteBank(QStringLiteral("種別%1").arg(n), a.type));
+            ASSERT_TRUE(WriteBank(QStringLiteral("口座番号%1").arg(n), a.number));
+        }
+        Store(QStringLiteral("請求書"), ++number, Numbered(41));
+        ScreenSource source(cn);
+        source.caption = QStringLiteral("請求書作成プログラム");
+        source.number = QString::number(number);
+        ASSERT_EQ(Print(source), PrintOutcome::Printed);
+        ASSERT_TRUE(QFile::exists(Printer().LastJob().fileName));
+        ASSERT_EQ(Pages().size(), 3u);
+        for (size_t p = 0; p < Pages().size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const PrintedPage& page = Pages()[p];
+            ExpectNoTextsMeet(page);
+        }
+        // Below the table of the last page, each account's number drawn
+        // whole at the end of its line, inside the frame.
+        const std::vector<TextBox> boxes = TextBoxes(Pages().back());
+        for (const Account& a : c.accounts) {
+            if (a.number.isEmpty())
+                continue;
+            SCOPED_TRACE(a.number.toStdString());
+            const auto line = std::find_if(boxes.begin(), boxes.end(), [&](const TextBox& b) {
+                return b.top > Layout.TableTop + Layout.RowHeight * 30 && b.text.endsWith(a.number)
+                       && (b.text == a.number || b.text.endsWith("  " + a.number));
+            });
+            ASSERT_NE(line, boxes.end());
+            EXPECT_GE(line->left, Layout.TableLeft);
+            EXPECT_LE(line->right, Layout.TableLeft + Layout.TableWidth);
         }
     }
 }

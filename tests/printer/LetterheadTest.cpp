@@ -191,23 +191,24 @@ TEST_F(Letterhead, LabelsAloneMissingLinesAndTheSizeCarriedOver)
 
 TEST_F(Letterhead, ShortWideCutAndMailValues)
 {
-    // 40 kanji are 80 bytes: the 79 that are read end before the last kanji,
-    // never inside it. Wider than the field at the smallest size, 7 points,
-    // the text is squeezed and still ends at the field's end.
+    // 40 kanji are 80 bytes, of which 79 are read. Wider than the field at
+    // the smallest size, 7 points, the text is printed at 6 and cut where it
+    // would run past the field's end, "…" marking the cut; the number of the
+    // telephone takes the size at which it fits.
     const QString wide = QString(40, QChar(0x6F22)); // 漢
     Company({{"会社名", wide}, {"住所1", "X"}, {"TEL1", QString(35, QChar('9'))}, {"MAIL1", "info@yamada.example"}});
     const std::vector<TextRun> runs = Runs(CompanyPage());
     ASSERT_EQ(runs.size(), 5u);
-    ExpectRun(runs[0], QString(39, QChar(0x6F22)), 7600, 10600, 2800, 7);
+    ExpectRun(runs[0], QString(24, QChar(0x6F22)) + QStringLiteral("…"), 7600, 10600, 2800, 6);
     // One character stands at its field's start.
     EXPECT_EQ(runs[1].text, QString("X"));
     EXPECT_EQ(runs[1].x, 7600);
     EXPECT_EQ(runs[1].size, 12);
-    EXPECT_EQ(runs[1].y, 2800 + 145);
-    ExpectRun(runs[2], "TEL", 8050, 8350, 3190, 10);
-    ExpectRun(runs[3], QString(29, QChar('9')), 8500, 10550, 3190, 10);
+    EXPECT_EQ(runs[1].y, 2800 + 125);
+    ExpectRun(runs[2], "TEL", 8050, 8350, 3170, 10);
+    ExpectRun(runs[3], QString(29, QChar('9')), 8500, 10550, 3170, 7);
     // The e-mail line follows by the size alone, without the leading.
-    ExpectRun(runs[4], "E-mail:info@yamada.example", 7000, 10600, 3190 + 240, 10);
+    ExpectRun(runs[4], "E-mail:info@yamada.example", 7000, 10600, 3170 + 240, 10);
 }
 
 TEST_F(Letterhead, NameWeightAndAnEmptyFile)

@@ -12,6 +12,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -622,6 +624,45 @@ TEST_F(SetInitTest, EachHintNamesTheFullWidthCharactersItsBoxTakes)
         Type(box, QString(limit + 1, QChar(u'漢')));
         EXPECT_EQ(box->text(), QString(limit, QChar(u'漢')));
     }
+}
+
+// A bank box reached by Enter names in the hint line the full-width and the
+// half-width characters it takes; one more of either is not taken, and the
+// line is cleared once the focus leaves the bank boxes.
+TEST_F(SetInitTest, EachBankBoxNamesItsLimitInTheHintLine)
+{
+    SetInit& form = Open();
+    form.activateWindow();
+    QLabel* hintLine = Control<QLabel>(form, "HintLine");
+    ASSERT_NE(hintLine, nullptr);
+    Form::SetFocus(Control<QLineEdit>(form, "txtFax2"));
+    ProcessPending();
+    EXPECT_EQ(Caption(hintLine), QString());
+    static const QRegularExpression halfWidth(QStringLiteral("半角(\\d+)"));
+    for (int account = 0; account < 4; ++account) {
+        for (const char* name : {"Bank_", "Branch_", "Syubetu_", "Koza_"}) {
+            const QString box = QString::fromLatin1(name) + QString::number(account);
+            SCOPED_TRACE(box.toStdString());
+            Press(form, Qt::Key_Return);
+            ASSERT_EQ(Focused(), box);
+            const QString hint = Caption(hintLine);
+            const int wide = HintedFullWidth(hint);
+            const QRegularExpressionMatch half = halfWidth.match(hint);
+            ASSERT_GT(wide, 0) << hint.toStdString();
+            ASSERT_TRUE(half.hasMatch()) << hint.toStdString();
+            QLineEdit* edit = Control<QLineEdit>(form, box.toLatin1().constData());
+            Type(edit, QString(wide + 1, QChar(u'漢')));
+            EXPECT_EQ(edit->text(), QString(wide, QChar(u'漢')));
+            const int narrow = half.captured(1).toInt();
+            Text(edit, QString());
+            Type(edit, QString(narrow + 1, QLatin1Char('1')));
+            EXPECT_EQ(edit->text(), QString(narrow, QLatin1Char('1')));
+            Text(edit, QString());
+        }
+    }
+    Press(form, Qt::Key_Return);
+    ASSERT_EQ(Focused(), QStringLiteral("TxtSyohiZeiritu"));
+    EXPECT_EQ(Caption(hintLine), QString());
 }
 
 TEST_F(SetInitTest, BoxesForNumbersKeepTheInputMethodOff)
