@@ -668,14 +668,16 @@ RestoreEffect CountRestoreEffect(sqlite3* db, const QString& kind, long from, lo
     const QString n = schema::NumberColumn(kind);
     const QString stored = "w." + working.column(header.name, n);
     const QString lineNo = "d." + working.column(detail.name, n);
-    const auto orEvery = [](const QString& condition) {
-        return condition.isEmpty() ? QStringLiteral("1") : "(" + condition + ")";
+    // A condition as true or false: "" holds for every row, and a Null
+    // (a Null number among the backup's) holds for none, as in a DELETE.
+    const auto flag = [](const QString& condition) {
+        return condition.isEmpty() ? QStringLiteral("1") : "coalesce(" + condition + ",0)";
     };
-    const QString gone = orEvery(DeletedCondition(kind, false, stored, from, to, mode, backup));
-    const QString back = stored + " IN (" + CopiedNumbers(backup, header, from, to) + ")";
-    const QString linesGo = stored + " IN (SELECT " + lineNo + " FROM " + working.table(detail.name) + " AS d WHERE "
-                            + orEvery(DeletedCondition(kind, true, lineNo, from, to, mode, backup)) + ")";
-    const QString linesCome = stored + " IN (" + CopiedNumbers(backup, detail, from, to) + ")";
+    const QString gone = flag(DeletedCondition(kind, false, stored, from, to, mode, backup));
+    const QString back = flag(stored + " IN (" + CopiedNumbers(backup, header, from, to) + ")");
+    const QString linesGo = flag(stored + " IN (SELECT " + lineNo + " FROM " + working.table(detail.name) + " AS d WHERE "
+                                 + flag(DeletedCondition(kind, true, lineNo, from, to, mode, backup)) + ")");
+    const QString linesCome = flag(stored + " IN (" + CopiedNumbers(backup, detail, from, to) + ")");
     Statement count(db, "SELECT count(*), total(gone AND NOT back), total(NOT (gone AND NOT back) AND (gone OR back OR "
                         "lines)) FROM (SELECT "
                             + gone + " AS gone, " + back + " AS back, (" + linesGo + " OR " + linesCome
