@@ -250,32 +250,34 @@ QString FrmRestore::WhatTheRestoreReplaces(RestoreMode mode, long from, long to)
     text += QStringLiteral("\r\n\r\n得意先・件名・摘要・単位・備考の登録は、このバックアップの内容に置き換わります"
                            "（バックアップ後の登録・変更は消えます）。");
     // The stored documents that go with none of the backup in their place,
-    // counted before anything is written; a file whose documents cannot be
-    // read goes without the count (its restore then says why it fails).
-    ADODB::Connection cn;
-    if (OpenConnectionToRead(cn, RestoreFilePath) != 0)
+    // and those the backup's document of their number replaces, counted by
+    // the restore's own conditions before anything is written; a file that
+    // cannot be read goes without the counts (its restore then says why it
+    // fails).
+    std::vector<RestoreEffect> effects;
+    if (!RestoreEffects(DbConnection, RestoreFilePath, DocKind, from, to, mode, &effects))
         return text;
-    const auto closeFile = qScopeGuard([&cn] { CloseConnection(cn); });
-    long total = 0;
-    QStringList perKind;
-    try {
-        for (const QString& kind : DocKind == AllKinds ? schema::DocumentKinds() : QStringList{DocKind}) {
-            const long removed =
-                DocumentsRestoreRemoves(BackupEntries(DbConnection, kind), BackupEntries(cn, kind), from, to, mode);
-            total += removed;
-            if (removed > 0)
-                perKind << kind + " " + QString::number(removed) + " 件";
+    const auto line = [this, &effects](const QString& what, long RestoreEffect::*count, const QString& note) {
+        long total = 0;
+        QStringList perKind;
+        for (const RestoreEffect& e : effects) {
+            total += e.*count;
+            if (e.*count > 0)
+                perKind << e.kind + " " + QString::number(e.*count) + " 件";
         }
-    } catch (const RuntimeError&) {
-        return text;
-    }
-    text += "\r\n削除されて戻らない" + (DocKind == AllKinds ? QStringLiteral("文書") : DocKind) + "："
-            + QString::number(total) + " 件";
-    if (DocKind == AllKinds && !perKind.isEmpty())
-        text += "（" + perKind.join(QStringLiteral("、")) + "）";
-    else if (DocKind != AllKinds && total > 0)
-        text += QStringLiteral("（バックアップ後に作成したものなど）");
-    return text;
+        QString counted = "\r\n" + what + (DocKind == AllKinds ? QStringLiteral("文書") : DocKind) + "："
+                          + QString::number(total) + " 件";
+        if (DocKind == AllKinds && !perKind.isEmpty())
+            counted += "（" + perKind.join(QStringLiteral("、")) + "）";
+        else if (DocKind != AllKinds && total > 0)
+            counted += note;
+        return counted;
+    };
+    return text
+           + line(QStringLiteral("削除されて戻らない"), &RestoreEffect::removed,
+                  QStringLiteral("（バックアップ後に作成したものなど）"))
+           + line(QStringLiteral("バックアップの内容に置き換わる"), &RestoreEffect::replaced,
+                  QStringLiteral("（バックアップ後の変更は消えます）"));
 }
 
 void FrmRestore::btnExit_Click()

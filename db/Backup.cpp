@@ -324,14 +324,21 @@ void CopyRows(sqlite3* db, const CopiedTable& table, const StoredNames& from, co
     insert.run();
 }
 
-// The condition of a number range on the source rows, "" for every row.
-QString RangeCondition(const StoredNames& names, const CopiedTable& table, const QString& numberColumn, long from,
-                       long to)
+// The condition of a number range on the source rows `s`, "" for every row.
+QString InRange(const StoredNames& names, const CopiedTable& table, const QString& numberColumn, long from, long to)
 {
     if (from == AllDocumentsBound && to == AllDocumentsBound)
         return QString();
     const QString n = "s." + names.column(table.name, numberColumn);
-    return " WHERE " + n + " >= ?1 AND " + n + " <= ?2";
+    return n + " >= ?1 AND " + n + " <= ?2";
+}
+
+// The same as a WHERE clause, "" for every row.
+QString RangeCondition(const StoredNames& names, const CopiedTable& table, const QString& numberColumn, long from,
+                       long to)
+{
+    const QString range = InRange(names, table, numberColumn, from, to);
+    return range.isEmpty() ? QString() : " WHERE " + range;
 }
 
 bool FindAll(StoredNames& names, const QList<CopiedTable>& tables, QString* why)
@@ -597,44 +604,93 @@ QString RestoredLongJobName(const QString& name)
 
 namespace {
 
+// The stored rows of the kind's header table, or of its detail table for
+// `lines`, that the restore deletes before it copies the backup's: a
+// condition on the stored row's number `number`, the range bound as ?1 and
+// ?2; "" for every row. The restore deletes by it and RestoreEffects counts
+// by it.
+QString DeletedCondition(const QString& kind, bool lines, const QString& number, long from, long to, RestoreMode mode,
+                         const StoredNames& backup)
+{
+    if (mode == RestoreReplaceAll)
+        return QString();
+    if (from != AllDocumentsBound || to != AllDocumentsBound)
+        return number + " >= ?1 AND " + number + " <= ?2";
+    // Each document the backup holds replaces the stored one whole: header
+    // and every line of its number.
+    const CopiedTable header = HeaderTable(kind);
+    const CopiedTable detail = DetailTable(kind);
+    const QString n = schema::NumberColumn(kind);
+    QString held = "SELECT " + backup.column(header.name, n) + " FROM " + backup.table(header.name);
+    if (lines)
+        held += " UNION SELECT " + backup.column(detail.name, n) + " FROM " + backup.table(detail.name);
+    return number + " IN (" + held + ")";
+}
+
+// The numbers, as the restore writes them, of the rows of `table` it copies
+// from the backup.
+QString CopiedNumbers(const StoredNames& backup, const CopiedTable& table, long from, long to)
+{
+    const CopiedColumn& number = table.columns.first();
+    return "SELECT " + ValueOf("s." + backup.column(table.name, number.name), number.restore) + " FROM "
+           + backup.table(table.name) + " AS s" + RangeCondition(backup, table, number.name, from, to);
+}
+
 void RestoreDocuments(sqlite3* db, const QString& kind, long from, long to, RestoreMode mode, const StoredNames& backup,
                       const StoredNames& working, const BackupProgress& progress)
 {
     const CopiedTable header = HeaderTable(kind);
     const CopiedTable detail = DetailTable(kind);
     const QString n = schema::NumberColumn(kind);
-    const bool all = from == AllDocumentsBound && to == AllDocumentsBound;
-    const QString workHeader = working.table(header.name);
-    const QString workDetail = working.table(detail.name);
-    const QString headerNo = working.column(header.name, n);
-    const QString detailNo = working.column(detail.name, n);
 
     Report(progress, kind + "テーブルのリストア中・・・");
-    if (mode == RestoreReplaceAll) {
-        Statement(db, "DELETE FROM " + workHeader).run();
-        Statement(db, "DELETE FROM " + workDetail).run();
-    } else if (!all) {
-        Statement(db, "DELETE FROM " + workHeader + " WHERE " + headerNo + " >= ?1 AND " + headerNo + " <= ?2")
+    for (const CopiedTable* t : {&header, &detail}) {
+        const QString deleted = DeletedCondition(kind, t == &detail, working.column(t->name, n), from, to, mode, backup);
+        Statement(db, "DELETE FROM " + working.table(t->name) + (deleted.isEmpty() ? QString() : " WHERE " + deleted))
             .bind(1, static_cast<long long>(from))
             .bind(2, static_cast<long long>(to))
             .run();
-        Statement(db, "DELETE FROM " + workDetail + " WHERE " + detailNo + " >= ?1 AND " + detailNo + " <= ?2")
-            .bind(1, static_cast<long long>(from))
-            .bind(2, static_cast<long long>(to))
-            .run();
-    } else {
-        // Each document the backup holds replaces the stored one whole:
-        // header and every line of its number.
-        const QString held = "SELECT " + backup.column(header.name, n) + " FROM " + backup.table(header.name)
-                             + " UNION SELECT " + backup.column(detail.name, n) + " FROM " + backup.table(detail.name);
-        Statement(db, "DELETE FROM " + workHeader + " WHERE " + headerNo + " IN (SELECT "
-                          + backup.column(header.name, n) + " FROM " + backup.table(header.name) + ")")
-            .run();
-        Statement(db, "DELETE FROM " + workDetail + " WHERE " + detailNo + " IN (" + held + ")").run();
     }
     CopyRows(db, header, backup, working, true, RangeCondition(backup, header, n, from, to), from, to);
     Report(progress, DetailWord(kind) + "明細のリストア中・・・");
     CopyRows(db, detail, backup, working, true, RangeCondition(backup, detail, n, from, to), from, to);
+}
+
+// What RestoreDocuments with the same arguments does to each stored header
+// row: removed when it is deleted and no header of its number is copied,
+// replaced when a row of its number is deleted or copied otherwise, kept
+// when none is.
+RestoreEffect CountRestoreEffect(sqlite3* db, const QString& kind, long from, long to, RestoreMode mode,
+                                 const StoredNames& backup, const StoredNames& working)
+{
+    const CopiedTable header = HeaderTable(kind);
+    const CopiedTable detail = DetailTable(kind);
+    const QString n = schema::NumberColumn(kind);
+    const QString stored = "w." + working.column(header.name, n);
+    const QString lineNo = "d." + working.column(detail.name, n);
+    // A condition as true or false: "" holds for every row, and a Null
+    // (a Null number among the backup's) holds for none, as in a DELETE.
+    const auto flag = [](const QString& condition) {
+        return condition.isEmpty() ? QStringLiteral("1") : "coalesce(" + condition + ",0)";
+    };
+    const QString gone = flag(DeletedCondition(kind, false, stored, from, to, mode, backup));
+    const QString back = flag(stored + " IN (" + CopiedNumbers(backup, header, from, to) + ")");
+    const QString linesGo = flag(stored + " IN (SELECT " + lineNo + " FROM " + working.table(detail.name) + " AS d WHERE "
+                                 + flag(DeletedCondition(kind, true, lineNo, from, to, mode, backup)) + ")");
+    const QString linesCome = flag(stored + " IN (" + CopiedNumbers(backup, detail, from, to) + ")");
+    Statement count(db, "SELECT count(*), total(gone AND NOT back), total(NOT (gone AND NOT back) AND (gone OR back OR "
+                        "lines)) FROM (SELECT "
+                            + gone + " AS gone, " + back + " AS back, (" + linesGo + " OR " + linesCome
+                            + ") AS lines FROM " + working.table(header.name) + " AS w)");
+    count.bind(1, static_cast<long long>(from)).bind(2, static_cast<long long>(to));
+    RestoreEffect effect;
+    effect.kind = kind;
+    if (count.next()) {
+        effect.removed = static_cast<long>(count.number(1));
+        effect.replaced = static_cast<long>(count.number(2));
+        effect.kept = static_cast<long>(count.number(0)) - effect.removed - effect.replaced;
+    }
+    return effect;
 }
 
 void RestoreMasters(sqlite3* db, const StoredNames& backup, const StoredNames& working, const BackupProgress& progress)
@@ -685,11 +741,16 @@ bool IsProgramDatabase(const QString& path)
     return false;
 }
 
-bool RestoreBackupFile(ADODB::Connection& working, const QString& path, const QString& kind, long from, long to,
-                       RestoreMode mode, QString* failure, const BackupProgress& progress)
+namespace {
+
+// Runs `work` on the working database's own connection with the backup
+// file `path` attached to be read, both found to hold every table and
+// column the restore names; a Jet file is read through a converted copy,
+// removed afterwards. False with the reason in `why` when the file is no
+// backup or `work` fails.
+bool WithBackupAttached(ADODB::Connection& working, const QString& path, QString& why,
+                        const std::function<void(sqlite3*, const StoredNames&, const StoredNames&)>& work)
 {
-    QString ignored;
-    QString& why = failure ? *failure : ignored;
     if (IsProgramDatabase(path) || SameFile(path, working.filePath())) {
         why = QStringLiteral("作業中のデータベースとその元ファイルからはリストアできません。");
         return false;
@@ -727,14 +788,51 @@ bool RestoreBackupFile(ADODB::Connection& working, const QString& path, const QS
             throw RuntimeError(jeterr::NoSuchTable, QStringLiteral("バックアップファイルではありません。") + missing);
         if (!FindAll(target, AllTables(), &missing))
             throw RuntimeError(jeterr::NoSuchTable, missing);
-        InTransaction(working, [&] {
-            const bool all = kind == AllKinds;
-            for (const QString& k : KindsOf(kind))
-                RestoreDocuments(db, k, all ? AllDocumentsBound : from, all ? AllDocumentsBound : to, mode, backup,
-                                 target, progress);
-            RestoreMasters(db, backup, target, progress);
-            FixDocumentData(working);
-        });
+        work(db, backup, target);
         return true;
     });
+}
+
+// Each kind a restore of `kind` writes, with its range: every document of
+// each of the six kinds for "すべて".
+void ForEachKind(const QString& kind, long from, long to, const std::function<void(const QString&, long, long)>& each)
+{
+    const bool all = kind == AllKinds;
+    for (const QString& k : KindsOf(kind))
+        each(k, all ? AllDocumentsBound : from, all ? AllDocumentsBound : to);
+}
+
+} // namespace
+
+bool RestoreBackupFile(ADODB::Connection& working, const QString& path, const QString& kind, long from, long to,
+                       RestoreMode mode, QString* failure, const BackupProgress& progress)
+{
+    QString ignored;
+    return WithBackupAttached(working, path, failure ? *failure : ignored,
+                              [&](sqlite3* db, const StoredNames& backup, const StoredNames& target) {
+                                  InTransaction(working, [&] {
+                                      ForEachKind(kind, from, to, [&](const QString& k, long first, long last) {
+                                          RestoreDocuments(db, k, first, last, mode, backup, target, progress);
+                                      });
+                                      RestoreMasters(db, backup, target, progress);
+                                      FixDocumentData(working);
+                                  });
+                              });
+}
+
+bool RestoreEffects(ADODB::Connection& working, const QString& path, const QString& kind, long from, long to,
+                    RestoreMode mode, std::vector<RestoreEffect>* effects, QString* failure)
+{
+    QString ignored;
+    std::vector<RestoreEffect> counted;
+    const bool read = WithBackupAttached(working, path, failure ? *failure : ignored,
+                                         [&](sqlite3* db, const StoredNames& backup, const StoredNames& target) {
+                                             ForEachKind(kind, from, to, [&](const QString& k, long first, long last) {
+                                                 counted.push_back(
+                                                     CountRestoreEffect(db, k, first, last, mode, backup, target));
+                                             });
+                                         });
+    if (read && effects)
+        *effects = std::move(counted);
+    return read;
 }

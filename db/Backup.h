@@ -71,6 +71,23 @@ std::vector<BackupEntry> BackupEntries(vb::ADODB::Connection& cn, const QString&
 bool RestoreBackupFile(vb::ADODB::Connection& working, const QString& path, const QString& kind, long from, long to,
                        RestoreMode mode, QString* failure, const BackupProgress& progress = {});
 
+// What a restore does to the stored documents (header rows) of one kind:
+// those it removes with no document of the backup in their place, those
+// whose rows the backup's document of the same number replaces, and those
+// it leaves as they are.
+struct RestoreEffect {
+    QString kind;
+    long removed = 0;
+    long replaced = 0;
+    long kept = 0;
+};
+// What RestoreBackupFile with the same arguments would do, kind by kind,
+// counted by the very conditions the restore deletes and copies by; nothing
+// is written. False with the reason in *failure when the file cannot be
+// read as a backup.
+bool RestoreEffects(vb::ADODB::Connection& working, const QString& path, const QString& kind, long from, long to,
+                    RestoreMode mode, std::vector<RestoreEffect>* effects, QString* failure = nullptr);
+
 // "(" and "（" become "（", ")" and "）" become "）"; every other character
 // stays.
 QString FullWidthParens(const QString& text);

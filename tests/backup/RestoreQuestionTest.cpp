@@ -1,9 +1,11 @@
 // The restore screen: its question tells what goes back besides the documents chosen:
-// the masters as the backup holds them, when it was made, and how many
-// stored documents go with nothing of the backup in their place; キャンセル
-// leaves everything as it was.
+// the masters as the backup holds them, when it was made, how many stored
+// documents go with nothing of the backup in their place and how many the
+// backup's replace; キャンセル leaves everything as it was.
 #include <QFile>
 #include <QPushButton>
+
+#include <array>
 
 #include "backup/FrmRestore.h"
 #include "platform/forms/Controls.h"
@@ -71,14 +73,18 @@ TEST_F(RestoreQuestionTest, QuestionNamesTheMastersTheBackupsDateAndTheDocuments
         int start, end;
         const char* range;
         const char* removed;
+        const char* replaced;
     };
     const Case cases[] = {
         {"btnAllBack", 0, 2, "見積書Ｎｏ： 1 ～ 3 の全面リストアを実行しますか？",
-         "削除されて戻らない見積書：2 件（バックアップ後に作成したものなど）"},
+         "削除されて戻らない見積書：2 件（バックアップ後に作成したものなど）",
+         "バックアップの内容に置き換わる見積書：3 件（バックアップ後の変更は消えます）"},
         // A narrower range: the stored documents left out of it go as well.
         {"btnAllBack", 1, 1, "見積書Ｎｏ： 2 ～ 2 の全面リストアを実行しますか？",
-         "削除されて戻らない見積書：4 件（バックアップ後に作成したものなど）"},
-        {"btnPartBack", 0, 2, "見積書Ｎｏ： 1 ～ 3 の上書き更新を実行しますか？", "削除されて戻らない見積書：0 件"},
+         "削除されて戻らない見積書：4 件（バックアップ後に作成したものなど）",
+         "バックアップの内容に置き換わる見積書：1 件（バックアップ後の変更は消えます）"},
+        {"btnPartBack", 0, 2, "見積書Ｎｏ： 1 ～ 3 の上書き更新を実行しますか？", "削除されて戻らない見積書：0 件",
+         "バックアップの内容に置き換わる見積書：3 件（バックアップ後の変更は消えます）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.range);
@@ -86,7 +92,8 @@ TEST_F(RestoreQuestionTest, QuestionNamesTheMastersTheBackupsDateAndTheDocuments
         ListIndex(end, c.end);
         const QStringList lines = Ask(*form, c.button);
         EXPECT_EQ(lines, (QStringList{"ファイル名：" + file, "バックアップ日時：2034/06/01 14:15", "",
-                                      QString::fromUtf8(MastersLine), QString::fromUtf8(c.removed), "",
+                                      QString::fromUtf8(MastersLine), QString::fromUtf8(c.removed),
+                                      QString::fromUtf8(c.replaced), "",
                                       QString::fromUtf8(c.range)}));
         EXPECT_TRUE(form->Visible());
     }
@@ -110,9 +117,10 @@ TEST_F(RestoreQuestionTest, QuestionOfAllKindsCountsEachKindAndSaysNoneWhereNone
     const QString file = Backup(AllKinds, 0, 0);
     auto form = OpenOn(AllKinds, file);
     QStringList lines = Ask(*form, "btnAllBack");
-    ASSERT_EQ(lines.size(), 7);
+    ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[3], QString::fromUtf8(MastersLine));
     EXPECT_EQ(lines[4], QStringLiteral("削除されて戻らない文書：0 件"));
+    EXPECT_EQ(lines[5], QStringLiteral("バックアップの内容に置き換わる文書：1 件（請書 1 件）"));
     EXPECT_EQ(lines.last(), QStringLiteral("すべて の全面リストアを実行しますか？"));
 
     Store(working(), QStringLiteral("見積書"), 8, 1, "後");
@@ -120,13 +128,106 @@ TEST_F(RestoreQuestionTest, QuestionOfAllKindsCountsEachKindAndSaysNoneWhereNone
     Store(working(), QStringLiteral("納品書"), 3, 1, "後");
     const QStringList documents = Documents(working());
     lines = Ask(*form, "btnAllBack");
-    ASSERT_EQ(lines.size(), 7);
+    ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[4], QStringLiteral("削除されて戻らない文書：3 件（見積書 2 件、納品書 1 件）"));
     lines = Ask(*form, "btnPartBack");
-    ASSERT_EQ(lines.size(), 7);
+    ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[4], QStringLiteral("削除されて戻らない文書：0 件"));
     EXPECT_EQ(lines.last(), QStringLiteral("すべて の上書き更新を実行しますか？"));
     EXPECT_EQ(Documents(working()), documents);
+}
+
+// The question's counts against what the restore then does, document by
+// document, for both buttons, ranges of one kind and all kinds. Since the
+// backup: a document deleted and made again under a number the backup holds
+// (2), documents made (4, 6, 7) and deleted (3, 5); the backup holds the
+// lines of 6 without their header.
+TEST_F(RestoreQuestionTest, QuestionCountsWhatTheRestoreRemovesReplacesAndKeeps)
+{
+    const QString estimate = QStringLiteral("見積書");
+    const QString delivery = QStringLiteral("納品書");
+    for (long n : {1, 2, 3, 5})
+        Store(working(), estimate, n, 2, "元");
+    Store(working(), delivery, 1, 1, "元");
+    const QString file = Backup(AllKinds, 0, 0);
+    Raw(file, "INSERT INTO 見積明細(見積書Ｎｏ,明細行,摘要) VALUES (6,1,'行だけ')");
+    const std::vector<long> estimates = {1, 2, 4, 6, 7};
+    const std::vector<long> deliveries = {1, 2};
+    // The stored documents as they stand before each restore, every row
+    // written since the backup ("今").
+    const auto storeSince = [&] {
+        for (const QString& kind : {estimate, delivery})
+            Raw(working(), "DELETE FROM " + schema::HeaderTable(kind) + ";DELETE FROM " + schema::DetailTable(kind));
+        for (long n : estimates)
+            Store(working(), estimate, n, 2, "今");
+        for (long n : deliveries)
+            Store(working(), delivery, n, 1, "今");
+    };
+    // Removed, replaced and kept among the stored documents: the header
+    // gone; a row of the backup's in their place; every row as it stood.
+    using Counts = std::array<long, 3>;
+    const auto done = [&](const QString& kind, const std::vector<long>& numbers, int lines) {
+        Counts counts{};
+        for (long number : numbers) {
+            const QString n = QString::number(number);
+            const QString header = "FROM " + schema::HeaderTable(kind) + " WHERE " + schema::NumberColumn(kind) + " = " + n;
+            const QString detail = "FROM " + schema::DetailTable(kind) + " WHERE " + schema::NumberColumn(kind) + " = " + n;
+            if (One(working(), "SELECT count(*) " + header) == "0")
+                ++counts[0];
+            else if (One(working(), "SELECT count(*) " + header + " AND 得意先名 = '今'") == "1"
+                     && One(working(), "SELECT count(*) " + detail) == QString::number(lines)
+                     && One(working(), "SELECT count(*) " + detail + " AND 摘要 LIKE '今 %'") == QString::number(lines))
+                ++counts[2];
+            else
+                ++counts[1];
+        }
+        return counts;
+    };
+    struct Case {
+        const char* kind;
+        const char* button;
+        int start, end; // entries of the range lists: 1, 2, 3, 5
+        const char* removed;
+        const char* replaced;
+        Counts estimates, deliveries;
+    };
+    const Case cases[] = {
+        {"見積書", "btnAllBack", 0, 3, "削除されて戻らない見積書：3 件（バックアップ後に作成したものなど）",
+         "バックアップの内容に置き換わる見積書：2 件（バックアップ後の変更は消えます）", {3, 2, 0}, {0, 0, 2}},
+        {"見積書", "btnAllBack", 1, 2, "削除されて戻らない見積書：4 件（バックアップ後に作成したものなど）",
+         "バックアップの内容に置き換わる見積書：1 件（バックアップ後の変更は消えます）", {4, 1, 0}, {0, 0, 2}},
+        {"見積書", "btnPartBack", 0, 3, "削除されて戻らない見積書：1 件（バックアップ後に作成したものなど）",
+         "バックアップの内容に置き換わる見積書：2 件（バックアップ後の変更は消えます）", {1, 2, 2}, {0, 0, 2}},
+        {"見積書", "btnPartBack", 2, 3, "削除されて戻らない見積書：1 件（バックアップ後に作成したものなど）",
+         "バックアップの内容に置き換わる見積書：0 件", {1, 0, 4}, {0, 0, 2}},
+        {"すべて", "btnAllBack", -1, -1, "削除されて戻らない文書：4 件（見積書 3 件、納品書 1 件）",
+         "バックアップの内容に置き換わる文書：3 件（見積書 2 件、納品書 1 件）", {3, 2, 0}, {1, 1, 0}},
+        // The new 2 gives way to the backup's 2; the lines of 6 to the
+        // backup's lines under the stored header.
+        {"すべて", "btnPartBack", -1, -1, "削除されて戻らない文書：0 件",
+         "バックアップの内容に置き換わる文書：4 件（見積書 3 件、納品書 1 件）", {0, 3, 2}, {0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.button + " " + std::to_string(c.start) + "-" + std::to_string(c.end));
+        storeSince();
+        auto form = OpenOn(QString::fromUtf8(c.kind), file);
+        if (c.start >= 0) {
+            ListIndex(Control<QComboBox>(*form, "cmbQvarl_0"), c.start);
+            ListIndex(Control<QComboBox>(*form, "cmbQvarl_1"), c.end);
+        }
+        const qsizetype before = script->boxes().size();
+        script->answer(vbOK);
+        Click(Control<QPushButton>(*form, c.button));
+        ASSERT_EQ(script->boxes().size(), before + 2);
+        const QStringList lines = script->boxes()[before].prompt.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 8);
+        EXPECT_EQ(lines[3], QString::fromUtf8(MastersLine));
+        EXPECT_EQ(lines[4], QString::fromUtf8(c.removed));
+        EXPECT_EQ(lines[5], QString::fromUtf8(c.replaced));
+        EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("リストアが終了しました"));
+        EXPECT_EQ(done(estimate, estimates, 2), c.estimates);
+        EXPECT_EQ(done(delivery, deliveries, 1), c.deliveries);
+    }
 }
 
 // The names the program gives its backups, of every digit (the widest among
