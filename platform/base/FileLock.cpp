@@ -218,7 +218,10 @@ LockState LockFile(const QString& path, int* cause)
     // A file this account may only read is looked at all the same.
     if (fileFd < 0 && (fileError == EACCES || fileError == EPERM || fileError == EROFS))
         fileError = TestItself(file);
-    if (fileFd >= 0 || ((fileError == 0 || fileError == ENOENT) && lockFd >= 0)) {
+    // No process has open a file that is not there, nor a folder in its
+    // place; none can put one where a file stands in the place of its folder.
+    const bool noFile = fileError == ENOENT || fileError == EISDIR;
+    if (fileFd >= 0 || ((fileError == 0 || noFile) && lockFd >= 0) || fileError == ENOTDIR) {
         taken()[lock] = {lockFd, fileFd, ::getpid()};
         return LockState::Held;
     }
@@ -235,7 +238,7 @@ LockState LockFile(const QString& path, int* cause)
         ::close(lockFd);
     // Neither the file itself nor its lock file tells whether it is free.
     if (cause)
-        *cause = fileError == 0 || fileError == ENOENT ? lockError : fileError;
+        *cause = fileError == 0 || noFile ? lockError : fileError;
     return LockState::Unavailable;
 }
 
