@@ -70,6 +70,42 @@ void SetPointSize(QWidget* w, double points)
     w->setFont(font);
 }
 
+// Why the lock of the working file `file` could not be taken or tested
+// (`error`, an errno), naming the folder or file that is at fault.
+QString LockFailureCause(const QString& file, int error)
+{
+    const QString lock = fileops::LockFileOf(file);
+    const QString folder = fileops::FolderOf(lock);
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        if (QFileInfo::exists(lock))
+            return QStringLiteral("ロック用のファイル %1 を開くことが、このアカウントには許されていません。").arg(lock);
+        [[fallthrough]];
+    case EROFS:
+        return QStringLiteral("フォルダ %1 にロック用のファイルを作れません（読み取り専用か、書き込みが許されていません）。")
+            .arg(folder);
+    case EISDIR:
+    case ELOOP:
+        return QStringLiteral("ロック用のファイル %1 の名前が、ファイルでないもの（フォルダかリンク）に使われています。")
+            .arg(lock);
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("フォルダ %1 がありません。").arg(folder);
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクがいっぱいで、フォルダ %1 にロック用のファイルを作れません。").arg(folder);
+    case ENOLCK:
+    case EINVAL:
+    case EBADF:
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return QStringLiteral("フォルダ %1 のあるドライブはファイルのロックを扱えません。").arg(folder);
+    default:
+        return QStringLiteral("フォルダ %1 のロック用のファイルを使えません（エラー番号 %2）。").arg(folder).arg(error);
+    }
+}
+
 // The era choice file, beside the database.
 QString EraChoiceFile()
 {
@@ -156,10 +192,20 @@ void Quarvel::Form_Load()
     // a link to it) ends here, having opened and changed nothing.
     const QString workingFile = paths::Resolve(paths::ProgramDrive() + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
     fileops::MkDir(fileops::FolderOf(workingFile));
-    if (fileops::LockFile(workingFile) == fileops::LockState::HeldElsewhere) {
+    int lockError = 0;
+    const fileops::LockState lock = fileops::LockFile(workingFile, &lockError);
+    if (lock == fileops::LockState::HeldElsewhere) {
         MsgBox(QStringLiteral("このデータベースを使うプログラムが既に起動しています。") + CrLf + CrLf + QStringLiteral("(")
                    + workingFile + QStringLiteral(")") + CrLf + CrLf
                    + QStringLiteral("起動しているプログラムをお使い下さい。こちらは終了します。"),
+               vbExclamation);
+        return StartupFailure(QString());
+    }
+    // Whether another copy works on it cannot be told: it may, so nothing is touched.
+    if (lock == fileops::LockState::Unavailable) {
+        MsgBox(QStringLiteral("このデータベースを使うプログラムが他に起動していないか確かめられません：")
+                   + LockFailureCause(workingFile, lockError) + CrLf + CrLf + QStringLiteral("(") + workingFile
+                   + QStringLiteral(")") + CrLf + CrLf + QStringLiteral("プログラムを終了します。"),
                vbExclamation);
         return StartupFailure(QString());
     }

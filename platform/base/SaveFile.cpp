@@ -84,28 +84,24 @@ bool RegularFile(const QString& path, struct stat* st)
 bool RenameFlushed(const QString& from, const QString& to, Existing existing)
 {
     const QByteArray f = native(from), t = native(to);
-    if (existing == Existing::Keep) {
-        if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) != 0) {
-            // A file system that cannot refuse in the rename itself is asked first.
-            if (errno != EINVAL && errno != ENOSYS)
-                return false;
-            struct stat st {};
-            if (::lstat(t.constData(), &st) == 0) {
-                errno = EEXIST;
-                return false;
-            }
-            if (::rename(f.constData(), t.constData()) != 0)
-                return false;
-        }
-    } else {
-        // Never from under another copy of the program that has the file open.
-        if (LockedElsewhere(to)) {
-            errno = EBUSY;
+    const auto rename = [&] {
+        if (existing == Existing::Replace)
+            return ::rename(f.constData(), t.constData()) == 0;
+        if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        // A file system that cannot refuse in the rename itself is asked first.
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        struct stat st {};
+        if (::lstat(t.constData(), &st) == 0) {
+            errno = EEXIST;
             return false;
         }
-        if (::rename(f.constData(), t.constData()) != 0)
-            return false;
-    }
+        return ::rename(f.constData(), t.constData()) == 0;
+    };
+    // Never from under another copy of the program that has the file open.
+    if (!RenameOver(from, to, rename))
+        return false;
     const QString folder = FolderOf(to);
     FlushToDisk(folder);
     const QString fromFolder = FolderOf(from);

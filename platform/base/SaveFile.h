@@ -23,11 +23,12 @@ enum class Existing { Replace, Keep };
 // differ) is flushed.
 // With Existing::Replace the file `to` leads to is replaced (a link stays a
 // link, its target gets the new file), and the new file takes its mode,
-// owner and group, as far as this account may give them; it is refused
-// (errno EBUSY) while another process holds the lock of that file
-// (FileLock.h). With Existing::Keep a file (or link) already named `to`
-// stays and nothing is renamed. False, with nothing renamed and errno
-// telling why, when the flush or the rename fails.
+// owner and group, as far as this account may give them. With
+// Existing::Keep a file (or link) already named `to` stays and nothing is
+// renamed. Either way it is refused (errno EBUSY) while another process
+// holds the lock of that file, and the lock this process holds moves to
+// the new file (FileLock.h, RenameOver). False, with nothing renamed and
+// errno telling why, when the flush or the rename fails.
 bool PutInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
 
 // Makes a new, empty work file for `target` (native path): hidden beside the

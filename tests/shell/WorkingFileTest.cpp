@@ -14,6 +14,7 @@
 #include "ShellFixture.h"
 #include "db/Backup.h"
 #include "db/Schema.h"
+#include "platform/base/FileLock.h"
 #include "tests/support/KillHarness.h"
 
 using namespace vb;
@@ -50,6 +51,33 @@ struct stat StatOf(const QString& path)
     return st;
 }
 
+// Ends a first copy outright.
+void StopFirstCopy(pid_t first)
+{
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+}
+
+// Starts this test program again as the first copy of the program, running
+// the test `test` as a child on the drive `folder`: its process once it
+// says it has started, else -1.
+pid_t StartFirstCopy(const char* test, const QString& folder)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t first = killharness::StartTestChild(test, folder, killharness::ReadyVariable, ready[1]);
+    ::close(ready[1]);
+    pollfd waiting{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool started = ::poll(&waiting, 1, 120000) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (started)
+        return first;
+    StopFirstCopy(first);
+    return -1;
+}
+
 } // namespace
 
 TEST_F(ShellTest, ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing)
@@ -62,23 +90,9 @@ TEST_F(ShellTest, ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing)
             ::pause();
     }
     RegisterCompany();
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t first = killharness::StartTestChild(
-        "ShellTest.ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing", drive->folder(), killharness::ReadyVariable,
-        ready[1]);
-    ::close(ready[1]);
-    pollfd waiting{ready[0], POLLIN, 0};
-    char byte = 0;
-    const bool started = ::poll(&waiting, 1, 120000) == 1 && ::read(ready[0], &byte, 1) == 1;
-    ::close(ready[0]);
-    const auto stop = [first] {
-        ::kill(first, SIGKILL);
-        ::waitpid(first, nullptr, 0);
-    };
-    if (!started)
-        stop();
-    ASSERT_TRUE(started) << "the first copy did not start";
+    const pid_t first = StartFirstCopy("ShellTest.ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing", drive->folder());
+    ASSERT_GT(first, 0) << "the first copy did not start";
+    const auto stop = [first] { StopFirstCopy(first); };
 
     // A second start on the same drive, and on another drive whose working
     // file is a link to the same file.
@@ -117,6 +131,102 @@ TEST_F(ShellTest, ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.prompts().join(" | ").toStdString();
     EXPECT_FALSE(menu->StartupFailed());
     EXPECT_TRUE(DaoDb.isOpen());
+}
+
+// Whatever became of the lock file while a first copy runs (a tidy-up
+// removed it, a folder took its name, the first copy made it under a umask
+// that shuts other accounts out), a second start ends and replaces nothing
+// the first copy has open.
+TEST_F(ShellTest, NoTidyUpUmaskOrAccountLetsASecondStartReplaceTheFirstCopysFile)
+{
+    const QByteArray setUp = qgetenv("QUARVEL_LOCK_SETUP");
+    if (killharness::IsChild()) {
+        if (setUp == "umask")
+            ::umask(077);
+        Start();
+        killharness::SayReady();
+        for (;;)
+            ::pause();
+    }
+    RegisterCompany();
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    const QString lock = fileops::LockFileOf(working);
+    struct Case {
+        const char* setUp;
+        uid_t second; // the account of the second start, when it is another
+    };
+    for (const Case& c : {Case{"removed", 0}, Case{"folder", 0}, Case{"umask", 12345}}) {
+        SCOPED_TRACE(c.setUp);
+        if (c.second != 0 && ::geteuid() != 0)
+            continue;
+        if (c.second != 0) {
+            // A shared drive: the other account may write the folders and the file.
+            for (const QString& open : {drive->folder(), drive->root(), drive->path("QTX"), drive->path("QTX/QUARVEL")})
+                ::chmod(QFile::encodeName(open).constData(), 0777);
+            QDirIterator all(drive->folder(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+            while (all.hasNext()) {
+                const QString entry = all.next();
+                ::chmod(QFile::encodeName(entry).constData(), all.fileInfo().isDir() ? 0777 : 0666);
+            }
+        }
+        qputenv("QUARVEL_LOCK_SETUP", c.setUp);
+        const pid_t first = StartFirstCopy(
+            "ShellTest.NoTidyUpUmaskOrAccountLetsASecondStartReplaceTheFirstCopysFile", drive->folder());
+        qunsetenv("QUARVEL_LOCK_SETUP");
+        ASSERT_GT(first, 0) << "the first copy did not start";
+        if (QByteArray(c.setUp) != "umask")
+            QFile::remove(lock);
+        if (QByteArray(c.setUp) == "folder")
+            QDir().mkdir(lock);
+        const struct stat before = StatOf(working);
+
+        MsgBoxScript boxes;
+        if (c.second != 0)
+            ASSERT_TRUE(::setresgid(-1, c.second, -1) == 0 && ::setresuid(-1, c.second, -1) == 0);
+        const auto menu = Start();
+        if (c.second != 0)
+            ASSERT_TRUE(::setresuid(-1, 0, -1) == 0 && ::setresgid(-1, 0, -1) == 0);
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+        EXPECT_TRUE(boxes.boxes().first().prompt.startsWith(
+            QStringLiteral("このデータベースを使うプログラムが既に起動しています。")))
+            << boxes.prompts().join(" | ").toStdString();
+        EXPECT_TRUE(menu->StartupFailed());
+        const struct stat after = StatOf(working);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(::kill(first, 0), 0);
+        StopFirstCopy(first);
+        ResetRuntime();
+        CloseHandles();
+        QDir().rmdir(lock);
+    }
+}
+
+// Whether another copy works on the file cannot be told (there is none
+// yet, and a folder took its lock file's name): the start says why and
+// where, and touches nothing.
+TEST_F(ShellTest, AStartThatCannotTellWhetherAnotherCopyRunsEndsSayingWhy)
+{
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    drive->mkdir("QTX/QUARVEL");
+    QFile::remove(working);
+    const QString lock = fileops::LockFileOf(working);
+    ASSERT_TRUE(QDir().mkdir(lock));
+    const QStringList before = Look(drive->folder());
+    MsgBoxScript boxes;
+    const auto menu = Start();
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(boxes.boxes().first().prompt,
+              QStringLiteral("このデータベースを使うプログラムが他に起動していないか確かめられません：ロック用のファイル ")
+                  + lock + QStringLiteral(" の名前が、ファイルでないもの（フォルダかリンク）に使われています。\r\n\r\n(")
+                  + working + QStringLiteral(")\r\n\r\nプログラムを終了します。"));
+    EXPECT_EQ(boxes.boxes().first().icon(), vbExclamation);
+    EXPECT_TRUE(menu->StartupFailed());
+    EXPECT_TRUE(Ended());
+    EXPECT_FALSE(QFileInfo::exists(working));
+    EXPECT_EQ(Look(drive->folder()), before);
 }
 
 TEST_F(ShellTest, TheWorkingFileKeepsItsModeOwnerGroupAndLinkThroughCompactionAndRestore)

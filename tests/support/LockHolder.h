@@ -2,6 +2,7 @@
 // Another process that holds a file's lock (platform/base/FileLock.h), as a
 // first copy of the program holds its working file's.
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +19,9 @@ inline void Kill(pid_t holder)
     ::waitpid(holder, nullptr, 0);
 }
 
-// A child process that holds the lock of `file` until it is killed.
-inline pid_t HoldingChild(const QString& file)
+// A child process that holds the lock of `file` until it is killed;
+// `prepare` runs in it first.
+inline pid_t HoldingChild(const QString& file, const std::function<void()>& prepare = {})
 {
     int ready[2];
     if (::pipe(ready) != 0)
@@ -27,6 +29,8 @@ inline pid_t HoldingChild(const QString& file)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ready[0]);
+        if (prepare)
+            prepare();
         const char said = fileops::LockFile(file) == fileops::LockState::Held ? 1 : 0;
         if (::write(ready[1], &said, 1) != 1)
             _exit(2);
