@@ -16,6 +16,7 @@
 #include "common/GridRows.h"
 #include "common/Module1.h"
 #include "common/TaxRule.h"
+#include "common/UnregisteredEdits.h"
 #include "db/DocumentDeletion.h"
 #include "db/DocumentNumbers.h"
 #include "db/DocumentStore.h"
@@ -238,9 +239,7 @@ void Quarvelsho::cmdPrint_Click()
 
 int Quarvelsho::AskToRegisterEdits(int buttons)
 {
-    return AskToRegister(QStringLiteral("更新されたデータは、未登録です。") + CrLf + CrLf
-                             + QStringLiteral("データを保存しますか？"),
-                         buttons, QStringLiteral("未登録"));
+    return AskToRegister(UnregisteredEditsQuestion(), buttons, UnregisteredEditsTitle());
 }
 
 int Quarvelsho::AskToRegister(const QString& question, int buttons, const QString& title)

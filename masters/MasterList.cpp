@@ -6,6 +6,7 @@
 
 #include "common/CenterForm.h"
 #include "common/Module1.h"
+#include "common/UnregisteredEdits.h"
 #include "db/Hannbai.h"
 #include "masters/FINDDLG.h"
 #include "masters/MasterPattern.h"
@@ -163,6 +164,10 @@ void MasterListForm::ActivateShowing()
     UnmarkRows(*c_.list, false);
     MarkCurrentRow(*c_.list);
     Text(c_.codeBox, Trim(c_.list->Columns(0).Text()));
+    // Every showing starts in NO= with its code selected, so that a number
+    // typed takes its place.
+    SetFocus(c_.codeBox);
+    SelectAll(c_.codeBox);
 }
 
 void MasterListForm::Form_KeyDown(int& KeyCode, int Shift)
@@ -274,9 +279,44 @@ void MasterListForm::btnSerch_Click()
 void MasterListForm::btnExit_Click()
 {
     MasterSaveCode = 0;
+    const bool settled = SettleTypedSlot();
+    MasterSaveCode = 0;
+    if (!settled)
+        return;
     RefreshList(false);
     Leaving();
     Hide();
+}
+
+void MasterListForm::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    if (UnloadMode != vbFormControlMenu)
+        return;
+    try {
+        if (!SettleTypedSlot())
+            Cancel = 1;
+    } catch (const MasterWriteError& e) {
+        Cancel = 1;
+        ShowWriteFailure(e);
+    }
+    MasterSaveCode = 0;
+}
+
+bool MasterListForm::SettleTypedSlot()
+{
+    // No slot shown: there is nothing 登録 could write.
+    if (SlotCode(Caption(c_.codeLabel)) < FirstSlot || shownTexts_.isEmpty() || PanelTexts() == shownTexts_)
+        return true;
+    const int answer = MsgBox(UnregisteredEditsQuestion(), vbYesNoCancel, UnregisteredEditsTitle());
+    if (answer == vbNo) {
+        btnReturn_Click();
+        return true;
+    }
+    if (answer != vbYes)
+        return false;
+    btnRejist_Click();
+    // A registration refused keeps the typed texts, and the form with them.
+    return PanelTexts() == shownTexts_;
 }
 
 void MasterListForm::DeleteCodeBoxSlot(const std::function<bool(long)>& edited, const QString& prefix,

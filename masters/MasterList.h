@@ -4,6 +4,8 @@
 // re-reading of the list, 検索, 終了, the command keys and the paging keys.
 #include <functional>
 
+#include <QStringList>
+
 #include "platform/db/DataControl.h"
 #include "platform/forms/Form.h"
 
@@ -85,6 +87,14 @@ protected:
     bool Walking() const { return walking_ > 0; }
     // 終了's last step before the form hides.
     virtual void Leaving() {}
+    // The close box leaves as 終了 does, asking first about a typed slot.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    // The texts of the input panel's boxes, in their order.
+    virtual QStringList PanelTexts() const = 0;
+    // The panel now shows the slot as it stands: leaving asks nothing until
+    // the user changes one of its texts.
+    void PanelShown() { shownTexts_ = PanelTexts(); }
 
     // Opens the list anew as the data control's recordset.
     void ReopenList();
@@ -118,6 +128,10 @@ private:
     void List_LostFocus();
     void List_MouseDown(int Button, int Shift, float X, float Y);
     void txtKykCd_KeyPress(int& KeyAscii);
+    // Before the form is left: texts typed into the shown slot and not
+    // registered are registered (Yes, as 登録), dropped (No) or kept with
+    // the form (Cancel). True when the form may go.
+    bool SettleTypedSlot();
 
     MasterListNames names_;
     vb::DataControl data_;
@@ -131,4 +145,6 @@ private:
     // Set by a showing until its activation has looked for the free slot;
     // becoming active again after the search-text dialog looks for none.
     bool shownNow_ = false;
+    // The panel's texts as the slot was shown.
+    QStringList shownTexts_;
 };

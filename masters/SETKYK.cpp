@@ -104,6 +104,14 @@ std::array<QLineEdit*, 8> SETKYK::Boxes() const
     return {ui.txtKana, ui.txtKykNa, ui.txtZipCode, ui.txtAddress1, ui.txtAddress2, ui.txtTel1, ui.txtTel2, ui.txtFax};
 }
 
+QStringList SETKYK::PanelTexts() const
+{
+    QStringList texts;
+    for (QLineEdit* box : Boxes())
+        texts << Text(box);
+    return texts;
+}
+
 void SETKYK::Form_Load()
 {
     ui.dbgKyk->Columns(0).Alignment(dbgCenter);
@@ -130,6 +138,7 @@ void SETKYK::ShowCodeRecord()
             for (size_t i = 0; i < boxes.size(); ++i)
                 Text(boxes[i], NzText(rs(SlotFields[i])));
             SelectAll(ui.txtKana);
+            PanelShown();
         }
         rs.Close();
     }

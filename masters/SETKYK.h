@@ -33,6 +33,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    QStringList PanelTexts() const override;
 
 private:
     // A row picked in the reference grid fills the boxes; any change of its

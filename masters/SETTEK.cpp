@@ -141,6 +141,8 @@ void SETTEK::ShowCodeRecord()
                 if (Text(ui.txtTel1).isEmpty())
                     Text(ui.txtTel1, carryPrice_);
             }
+            // What the slot shows, a carried entry too, counts as untouched.
+            PanelShown();
         }
         rs.Close();
     }
@@ -218,6 +220,11 @@ void SETTEK::txtTel1_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         SetFocus(ui.CmbTani);
     }
+}
+
+QStringList SETTEK::PanelTexts() const
+{
+    return {Text(ui.txtKykNa), Text(ui.CmbTani), Text(ui.txtTel1)};
 }
 
 void SETTEK::SetCarryOver(bool on)
@@ -300,6 +307,7 @@ void SETTEK::EndErase(bool everySlotWritten)
     btnReturn_Click();
     SetCarryOver(false);
     EmptyInputPanel();
+    PanelShown();
     SetFocus(ui.txtKykCd);
 }
 

@@ -29,6 +29,7 @@ protected:
     void ActivateShowing() override;
     void ShowNewRow() override;
     void Leaving() override;
+    QStringList PanelTexts() const override;
 
 private:
     void txtKykCd_KeyDown(int& KeyCode, int Shift);

@@ -60,6 +60,11 @@ DAO::Database& SlotTextMaster::Db() const
     return texts_.db ? *texts_.db : MasterListForm::Db();
 }
 
+QStringList SlotTextMaster::PanelTexts() const
+{
+    return {Text(txtKykNa_)};
+}
+
 void SlotTextMaster::NoSlotMessage()
 {
     MsgBox(texts_.rangeMessage, vbOKOnly);
@@ -103,6 +108,7 @@ void SlotTextMaster::ShowCodeRecord()
                 Text(txtKykNa_, text.toText());
                 SelectAll(txtKykNa_);
             }
+            PanelShown();
         }
         rs.Close();
     }

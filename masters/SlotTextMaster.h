@@ -48,6 +48,7 @@ protected:
 
     vb::DAO::Database& Db() const override;
     QString ListQuery() const override;
+    QStringList PanelTexts() const override;
     // 登録 with no slot shown: the range message.
     virtual void NoSlotMessage();
     // 登録 asks it before writing; false writes nothing.

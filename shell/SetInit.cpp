@@ -235,6 +235,8 @@ void SetInit::Form_Load()
 
 void SetInit::Form_Activate()
 {
+    // Every showing starts in the first box, wherever the last one ended.
+    SetFocus(ui.txtKykNa);
     for (const OwnCompanyField& f : OwnCompanyFields)
         ShowStored(ui.*f.box, ReadOwnCompany, QString::fromUtf8(f.key), f.buffer);
     for (int n = 1; n <= 4; ++n) {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
 #include <vector>
 
 using namespace vb;
@@ -288,6 +289,30 @@ TEST_F(SetInitTest, EnterAndUpWalkTheBoxes)
     Press(form, Qt::Key_Return);
     EXPECT_FALSE(form.Visible());
     EXPECT_EQ(ReadOwnCompany(QStringLiteral("会社名"), 80), QStringLiteral("山田建設"));
+}
+
+// Left from any box, by Esc or by 登録, the form shows again with the focus
+// in its first box: ten Enters reach 住所3 and never 登録.
+TEST_F(SetInitTest, ShownAgainTheFormStartsInItsFirstBox)
+{
+    SetInit& form = Open();
+    const auto focused = [&form] { return form.ActiveControl() ? form.ActiveControl()->objectName() : QString(); };
+    const std::pair<const char*, Qt::Key> leaves[] = {
+        {"txtAddress3", Qt::Key_Escape}, {"TxtSyohiZeiritu", Qt::Key_Escape}, {"Bank_2", Qt::Key_F9}};
+    for (const auto& [left, key] : leaves) {
+        SCOPED_TRACE(left);
+        Form::SetFocus(Control<QWidget>(form, left));
+        ProcessPending();
+        Press(form, key);
+        ASSERT_FALSE(form.Visible());
+        form.Show();
+        ProcessPending();
+        EXPECT_EQ(focused(), QStringLiteral("txtKykNa"));
+        for (int i = 0; i < 10; ++i)
+            Press(form, Qt::Key_Return);
+        EXPECT_EQ(focused(), QStringLiteral("txtAddress3"));
+        EXPECT_TRUE(form.Visible());
+    }
 }
 
 TEST_F(SetInitTest, BoxesTakeNoMoreBytesThanIsKept)
