@@ -296,6 +296,7 @@ void Quarvelsho::ShowCaptions()
     Caption(DocKind + (mode_ == Mode::NewDocument ? NewCaption : CorrectionCaption));
     Caption(ui.cmdQvarDelete, Left(DocKind, int(DocKind.size()) - 1) + QStringLiteral("No削除"));
     Caption(ui.chkNO, DocKind + QStringLiteral("Noの印刷"));
+    ui.AllDelete->setText(DocKind + QStringLiteral("データの一括消去"));
 }
 
 void Quarvelsho::SetEraCombosFromDates()
