@@ -220,7 +220,14 @@ void Quarvelsho::Form_Activate()
         NewDocumentDefaults();
         DoEvents();
     }
+    // The number box's focus work runs on every activation; its hint is
+    // shown only where the caret is in the number box. A caret in another
+    // box (a remark picked, a master form closed over it) keeps that box's
+    // hint; a focus moved below brings its own.
+    const QString shownHint = Caption(ui.lblMemo);
     txtQvarNo_GotFocus();
+    if (ActiveControl() && ActiveControl() != ui.txtQvarNo)
+        Caption(ui.lblMemo, shownHint);
 
     if (mode_ == Mode::NewDocument) {
         if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
