@@ -48,10 +48,11 @@ void Quarvelsho::ClearScreen()
 
     ClearRemarkRows(LineGrid());
     ClearLineBuffer();
-    // The remark input of the document that leaves, ended (備考入力終了) or
-    // left in a pick list, ends with it: the next document's code cells
-    // take their keys and open their lists again.
+    // The remark input of the document that leaves, ended (備考入力終了),
+    // left in a pick list or reached by 備考へ, ends with it: the next
+    // document's code cells take their keys and open their lists again.
     ReturnCode.clear();
+    GoToBikou = false;
     Visible(ui.CmdReturn, false);
     DoEvents();
 }
