@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "masters/inpBikou.h"
+
 using namespace vb;
 
 namespace {
@@ -285,6 +287,13 @@ TEST_F(EntryCommandsTest, PrintOfEditsWithoutACodedLineStoresNothingAndSaysSo)
     Retype(day, QStringLiteral("07"));
     Focus(Cell(f, "txtTekiyo", 0));
     Type(Cell(f, "txtTekiyo", 0), QStringLiteral("説明だけ"));
+    // The remarks ended with 備考入力終了 (F12): on to 印刷.
+    Form::SetFocus(Cell(f, "txtTekCD", 20));
+    ProcessPending();
+    const QPointer<inpBikou> remarks = Forms::Find<inpBikou>();
+    ASSERT_TRUE(remarks && remarks->Visible());
+    Press(*remarks, Qt::Key_F12);
+    ASSERT_EQ(f.ActiveControl(), Button(f, "cmdPrint"));
     const long edits = f.Update_Count;
     ASSERT_GT(edits, 0);
     const int jobs = PrintJobs();
@@ -303,6 +312,11 @@ TEST_F(EntryCommandsTest, PrintOfEditsWithoutACodedLineStoresNothingAndSaysSo)
     EXPECT_TRUE(Button(f, "cmdSet")->isEnabled());
     EXPECT_TRUE(Button(f, "cmdPrint")->isEnabled());
     EXPECT_FALSE(f.LinesLocked());
+    // Line 1's code cell takes the focus and opens its item list.
+    Form::SetFocus(Cell(f, "txtTekCD", 0));
+    ProcessPending();
+    EXPECT_NE(ItemList(), nullptr);
+    EXPECT_EQ(f.ActiveControl(), Cell(f, "txtTekCD", 0));
 }
 
 TEST_F(EntryCommandsTest, WorkCopyThatCannotBeTakenStopsThePrintBeforeAnythingIsStored)
