@@ -165,7 +165,7 @@ void Quarvelsho::cmdPrint_Click()
     if (edited && LastCodedLine(lineBuffer_, int(std::max<long>(LineCount, lineBuffer_.LineCount()))) == 0) {
         // Edits without a coded line would store a document without lines,
         // which prints nothing: nothing is stored, and the print says so.
-        // The lines are still to be typed: a remark input ended for the
+        // The lines are still to be typed, so a remark input ended for this
         // print no longer sends the code cells on to 印刷.
         ScreenPrintUser().Tell(NoDocumentMessage, PrintNotice::Warning, DocKind + QStringLiteral("印刷"));
         stop();
