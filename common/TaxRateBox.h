@@ -10,11 +10,12 @@ class QLineEdit;
 inline const QString TaxRateRefused = QStringLiteral("税率は０から１００までの数値を入力して下さい。");
 inline const QString TaxRateRefusedTitle = QStringLiteral("入力チェック");
 
-// True when the box holds a rate within 0 to 100. Otherwise the user is told
-// so, the box gets back `before` (the rate it held when the user came into
-// it) with the focus and its text selected, and the result is false: the
-// caller stores nothing and shows its totals again.
-bool TakeTypedTaxRate(QLineEdit* box, const QString& before);
+// True when the box holds a rate within 0 to 100. Otherwise (an empty box
+// too: a rate of 0 is typed as 0) the user is told so, the box gets back
+// `lastTaken` (the rate it held when the user came into it, or the last one
+// it took since) with the focus and its text selected, and the result is
+// false: the caller stores nothing and shows its totals again.
+bool TakeTypedTaxRate(QLineEdit* box, const QString& lastTaken);
 
 // The rate a screen starts a document with (StartingTaxRate); a rate file
 // whose rate cannot be used is named to the user, who is told that the

@@ -220,7 +220,14 @@ void Quarvelsho::Form_Activate()
         NewDocumentDefaults();
         DoEvents();
     }
+    // The number box's focus work runs on every activation; its hint is
+    // shown only where the caret is in the number box. A caret in another
+    // box (a remark picked, a master form closed over it) keeps that box's
+    // hint; a focus moved below brings its own.
+    const QString shownHint = Caption(ui.lblMemo);
     txtQvarNo_GotFocus();
+    if (ActiveControl() && ActiveControl() != ui.txtQvarNo)
+        Caption(ui.lblMemo, shownHint);
 
     if (mode_ == Mode::NewDocument) {
         if (ui.txtQvarNo->isEnabled() && Visible(ui.txtQvarNo))
@@ -296,6 +303,7 @@ void Quarvelsho::ShowCaptions()
     Caption(DocKind + (mode_ == Mode::NewDocument ? NewCaption : CorrectionCaption));
     Caption(ui.cmdQvarDelete, Left(DocKind, int(DocKind.size()) - 1) + QStringLiteral("No削除"));
     Caption(ui.chkNO, DocKind + QStringLiteral("Noの印刷"));
+    ui.AllDelete->setText(DocKind + QStringLiteral("データの一括消去"));
 }
 
 void Quarvelsho::SetEraCombosFromDates()

@@ -451,13 +451,13 @@ private:
     void cmbTax_GotFocus();
     void cmbTax_KeyPress(int& KeyAscii);
     void txtTax_GotFocus();
-    // A rate beyond 0 to 100 in the rate box: told, and the box back to the
-    // rate it held when the user came into it.
+    // No rate within 0 to 100 in the rate box (an empty box too): told, and
+    // the box back to the last rate it took.
     bool RateRefused();
     void txtTax_KeyPress(int& KeyAscii);
     void txtTax_KeyUp(int& KeyCode, int Shift);
     void txtTax_LostFocus();
-    // The rate box's text when it last got the focus.
+    // The rate the box held when it last got the focus, or took since.
     QString rateOnFocus_;
     void txtTokuNo_GotFocus();
     void txtTokuNo_KeyPress(int& KeyAscii);

@@ -163,6 +163,16 @@ void Quarvelsho::cmdPrint_Click()
     // correction and for one opened by its typed number alike; a number not
     // stored yet has nothing to set aside: the print registers it.
     const bool edited = Update_Count > 0;
+    if (edited && LastCodedLine(lineBuffer_, int(std::max<long>(LineCount, lineBuffer_.LineCount()))) == 0) {
+        // Edits without a coded line would store a document without lines,
+        // which prints nothing: nothing is stored, and the print says so.
+        // The lines are still to be typed, so a remark input ended for this
+        // print no longer sends the code cells on to 印刷.
+        ScreenPrintUser().Tell(NoDocumentMessage, PrintNotice::Warning, DocKind + QStringLiteral("印刷"));
+        stop();
+        ReturnCode.clear();
+        return;
+    }
     workCopyNumber_ = DocumentNumberOf(Text(ui.txtQvarNo));
     bool setAside = edited;
     if (edited) {

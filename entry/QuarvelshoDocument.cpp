@@ -48,6 +48,12 @@ void Quarvelsho::ClearScreen()
 
     ClearRemarkRows(LineGrid());
     ClearLineBuffer();
+    // The remark input of the document that leaves, ended (備考入力終了),
+    // left in a pick list or reached by 備考へ, ends with it: the next
+    // document's code cells take their keys and open their lists again.
+    ReturnCode.clear();
+    GoToBikou = false;
+    Visible(ui.CmdReturn, false);
     DoEvents();
 }
 

@@ -293,6 +293,8 @@ void Quarvelsho::txtTax_LostFocus()
     if (rate.isEmpty())
         return;
     Text(ui.txtTax, rate);
+    // A rate refused later in the box puts this one back.
+    rateOnFocus_ = rate;
     // The rounded rate is the one stored and printed: the totals follow it.
     ShowTotals(ListIndex(ui.cmbTax));
     // The rate of the installation: new documents start with it.

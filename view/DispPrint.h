@@ -148,8 +148,8 @@ private:
     void optREKI_Click(int Index);
     void optREKI_GotFocus(int Index);
     void txtTax_GotFocus();
-    // A rate beyond 0 to 100 in the rate box: told, and the box back to the
-    // rate it held when the user came into it.
+    // No rate within 0 to 100 in the rate box (an empty box too): told, and
+    // the box back to the last rate it took.
     bool RateRefused();
     void txtTax_KeyPress(int& KeyAscii);
     void txtTax_KeyUp(int& KeyCode, int Shift);
@@ -208,7 +208,7 @@ private:
     // The user changed a value the print takes from the screen (a header
     // box, a date, a cell, a remark) since the screen was emptied.
     bool edited_ = false;
-    // The rate box's text when it last got the focus.
+    // The rate the box held when it last got the focus, or took since.
     QString rateOnFocus_;
     // The cells of a line row whose text the user changed since it got the
     // focus (quantity, price, amount): only those recompute an amount.

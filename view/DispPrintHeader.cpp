@@ -287,6 +287,8 @@ void DispPrint::txtTax_LostFocus()
     if (rate.isEmpty())
         return;
     Text(ui.txtTax, rate);
+    // A rate refused later in the box puts this one back.
+    rateOnFocus_ = rate;
     // The rounded rate is the one printed: the total follows it.
     ShowTotal();
     // The rate of the installation follows a rate the user typed, never one

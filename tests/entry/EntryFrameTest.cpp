@@ -113,6 +113,7 @@ TEST_F(EntryFrameTest, F1ShowsANewDocumentOfTheKindWithItsCaptions)
         EXPECT_EQ(Caption(Control<QLabel>(f, "lblQvarlNO")), QString::fromUtf8(c.number));
         EXPECT_EQ(Caption(Control<QPushButton>(f, "cmdQvarDelete")), QString::fromUtf8(c.remove));
         EXPECT_EQ(Caption(Control<QCheckBox>(f, "chkNO")), QString::fromUtf8(c.check));
+        EXPECT_EQ(f.findChild<QAction*>(QStringLiteral("AllDelete"))->text(), kind + QStringLiteral("データの一括消去"));
         EXPECT_EQ(LastFormName, QStringLiteral("Quarvelsho"));
         // An empty number box gets the next free number and today's dates
         // (6 May 2024: R06/05/06 and one month later).

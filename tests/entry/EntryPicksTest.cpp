@@ -2,10 +2,12 @@
 // their typed numbers: a pick ends where the typed number's Enter ends, and
 // what it brings back is kept by the keys typed next.
 #include <QApplication>
+#include <QTest>
 
 #include "masters/inpKoji.h"
 #include "masters/inpTokui.h"
 #include "tests/entry/EntryTextsFixture.h"
+#include "tests/support/WindowInput.h"
 
 using namespace vb;
 
@@ -155,5 +157,102 @@ TEST_F(EntryPicksTest, APickEndsWhereTheTypedNumberEndsAndTheNextKeyKeepsItsText
     }
     EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
 }
+
+// How the keys come: from QTest with no delay, each key's work done before
+// the next; through the window system's queue, taken one by one; through
+// the queue every 20 ms, whatever still runs.
+enum class Pace { NoDelay, Queued, Every20ms };
+// How the document before left its lines: its remarks ended with
+// 備考入力終了 (F12) in the remark list, or 備考へ (F9) taken in the item list.
+enum class Ending { RemarksEnded, OnToRemarks };
+
+class EntryPicksPaceTest : public EntryPicksTest, public ::testing::WithParamInterface<std::tuple<Ending, Pace>> {
+protected:
+    static Pace GetPace() { return std::get<1>(GetParam()); }
+
+    // A key to the control, or the window, that has the focus when it is taken.
+    void Key(Qt::Key k) const
+    {
+        QString text;
+        if (k >= Qt::Key_0 && k <= Qt::Key_9)
+            text = QChar(u'0' + (k - Qt::Key_0));
+        else if (k == Qt::Key_Return)
+            text = QStringLiteral("\r");
+        if (GetPace() == Pace::NoDelay) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            QTest::keyClick(at, k);
+            ProcessPending();
+            return;
+        }
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(nullptr, type, k,
+                                                                                                Qt::NoModifier, text);
+        if (GetPace() == Pace::Queued)
+            Settle();
+        else
+            QTest::qWait(20);
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            DeliverInput();
+    }
+};
+
+// Whatever the registered document before did in its lists, 取消 starts the
+// next one afresh: its keys from the number box through both pick lists and
+// the dates reach the tax class, whose Enter opens line 1's item list.
+TEST_P(EntryPicksPaceTest, AfterARegistrationTheNextDocumentsKeysReachLineOne)
+{
+    Quarvelsho& f = Open();
+    EnterCode(f, 0, QStringLiteral("5"));
+    if (std::get<0>(GetParam()) == Ending::RemarksEnded) {
+        Reach(Cell(f, "txtTekCD", 20));
+        LeaveRemarkList(Qt::Key_F12);
+        ASSERT_EQ(f.ActiveControl(), Control<QPushButton>(f, "cmdPrint"));
+    } else {
+        Reach(Cell(f, "txtTekCD", 1));
+        ASSERT_NE(ItemList(), nullptr);
+        Press(*ItemList(), Qt::Key_F9);
+        LeaveRemarkList(Qt::Key_Escape);
+        ASSERT_EQ(f.ActiveControl(), Cell(f, "txtTekCD", 20));
+    }
+    Click(Control<QPushButton>(f, "cmdSet"));
+    ASSERT_EQ(Rows(QStringLiteral("見積書テーブル")), 1);
+    Click(Control<QPushButton>(f, "cmdCancel"));
+    ASSERT_EQ(f.ActiveControl(), Control<QLineEdit>(f, "txtQvarNo"));
+    NewScript();
+
+    // The number box, the customer's list (8, 選択), the job's list (3, 選択).
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Return, Qt::Key_8, Qt::Key_Return, Qt::Key_F1, Qt::Key_Return, Qt::Key_3,
+                      Qt::Key_Return, Qt::Key_F1})
+        Key(k);
+    // Six dates to the tax class, whose Enter goes to line 1.
+    for (int k = 0; k < 7; ++k)
+        Key(Qt::Key_Return);
+    Settle();
+    EXPECT_NE(ItemList(), nullptr);
+    EXPECT_EQ(f.ActiveControl(), Cell(f, "txtTekCD", 0));
+    EXPECT_NE(Memo(f), QStringLiteral("印刷ボタンを押すと、表示中の内容を印刷します。"));
+    // Item 5 chosen in line 1's list.
+    for (Qt::Key k : {Qt::Key_5, Qt::Key_Return, Qt::Key_F1})
+        Key(k);
+    Settle();
+
+    EXPECT_EQ(Text(Control<QLineEdit>(f, "txtTokuMei")), QStringLiteral("安田工務店"));
+    EXPECT_EQ(Text(Control<QLineEdit>(f, "txtKenNM")), QStringLiteral("倉庫改修"));
+    EXPECT_EQ(Text(Cell(f, "txtTekCD", 0)), QStringLiteral("5"));
+    EXPECT_EQ(Text(Cell(f, "txtTekiyo", 0)), QStringLiteral("型枠工事"));
+    EXPECT_FALSE(Control<QPushButton>(f, "CmdReturn")->isVisible());
+    EXPECT_EQ(Shown<inpTokui>(), nullptr);
+    EXPECT_EQ(ItemList(), nullptr);
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 1);
+    EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, EntryPicksPaceTest,
+                         ::testing::Combine(::testing::Values(Ending::RemarksEnded, Ending::OnToRemarks),
+                                            ::testing::Values(Pace::NoDelay, Pace::Queued, Pace::Every20ms)));
 
 } // namespace

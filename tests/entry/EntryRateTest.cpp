@@ -70,7 +70,9 @@ TEST_F(EntryRateTest, TheRateShownIsTheRateOfTheTotalsTheStoredHeaderAndThePaper
         {" 10 ", "10.00", "1,000", "11,000", false},
         {"10.005", "10.01", "1,001", "11,001", false},
         {"８％", "8.00", "800", "10,800", false},
-        {"", "0.00", "", "10,000", false},
+        {"0", "0.00", "", "10,000", false},
+        {"", "10.00", "1,000", "11,000", true},
+        {"　", "10.00", "1,000", "11,000", true},
         {"0,5", "10.00", "1,000", "11,000", true},
         {"１，５", "10.00", "1,000", "11,000", true},
         {"abc", "10.00", "1,000", "11,000", true},
@@ -147,4 +149,22 @@ TEST_F(EntryRateTest, EnterTakesTheRateWhereTheRegisteredLinesKeepTheFocusInTheB
     EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("8.00"));
     EXPECT_EQ(Caption(f, "lblTaxAmo"), QStringLiteral("800"));
     EXPECT_EQ(Caption(f, "lblInTaxAmo"), QStringLiteral("10,800"));
+
+    // A rate refused in the box, or the box emptied, puts back the last rate
+    // it took, the one the file and the totals hold.
+    TypeRate(f, QStringLiteral("8.125"));
+    ASSERT_EQ(Text(Box(f, "txtTax")), QStringLiteral("8.13"));
+    ASSERT_EQ(ReadTaxRateText(), QStringLiteral("8.13"));
+    for (const char* typed : {"8,5", ""}) {
+        SCOPED_TRACE(typed);
+        NewScript();
+        TypeRate(f, QString::fromUtf8(typed));
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, Refused);
+        EXPECT_EQ(f.ActiveControl(), Box(f, "txtTax"));
+        EXPECT_EQ(Text(Box(f, "txtTax")), QStringLiteral("8.13"));
+        EXPECT_EQ(ReadTaxRateText(), QStringLiteral("8.13"));
+        EXPECT_EQ(Caption(f, "lblTaxAmo"), QStringLiteral("813"));
+        EXPECT_EQ(Caption(f, "lblInTaxAmo"), QStringLiteral("10,813"));
+    }
 }

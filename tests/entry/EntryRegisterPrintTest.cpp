@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "masters/inpBikou.h"
+
 using namespace vb;
 
 namespace {
@@ -271,20 +273,50 @@ TEST_F(EntryCommandsTest, PrintInNewModeStoresTheEditsFirst)
     EXPECT_EQ(LineRows(1), 1);
 }
 
-TEST_F(EntryCommandsTest, PrintOfEditsWithoutACodedLineStoresTheHeaderAndReportsNoSuccess)
+TEST_F(EntryCommandsTest, PrintOfEditsWithoutACodedLineStoresNothingAndSaysSo)
 {
     Quarvelsho& f = OpenFromMenu();
+    // A customer and a date, and a line with text but no code.
+    QLineEdit* customer = Box(f, "txtTokuMei");
+    Form::SetFocus(customer);
+    ProcessPending();
+    Type(customer, QStringLiteral("山田建設"));
     QLineEdit* day = Cell(f, "txtDateD", 0);
     Form::SetFocus(day);
     ProcessPending();
     Retype(day, QStringLiteral("07"));
-    ASSERT_GT(f.Update_Count, 0);
+    Focus(Cell(f, "txtTekiyo", 0));
+    Type(Cell(f, "txtTekiyo", 0), QStringLiteral("説明だけ"));
+    // The remarks ended with 備考入力終了 (F12): on to 印刷.
+    Form::SetFocus(Cell(f, "txtTekCD", 20));
+    ProcessPending();
+    const QPointer<inpBikou> remarks = Forms::Find<inpBikou>();
+    ASSERT_TRUE(remarks && remarks->Visible());
+    Press(*remarks, Qt::Key_F12);
+    ASSERT_EQ(f.ActiveControl(), Button(f, "cmdPrint"));
+    const long edits = f.Update_Count;
+    ASSERT_GT(edits, 0);
+    const int jobs = PrintJobs();
     ClickAnswering(Button(f, "cmdPrint"), {vbYes});
-    EXPECT_EQ(Header(QStringLiteral("日付"), 1), QStringLiteral("2024/05/07"));
-    EXPECT_EQ(LineRows(1), 0);
-    EXPECT_TRUE(script->prompts().contains(NoDocumentMessage));
-    EXPECT_FALSE(script->prompts().contains(PrintEnd));
+    ASSERT_EQ(script->boxes().size(), 2) << script->prompts().join(u'|').toStdString();
+    EXPECT_EQ(script->boxes()[0].prompt, PrintQuestion);
+    EXPECT_EQ(script->boxes()[1].prompt, NoDocumentMessage);
+    EXPECT_EQ(script->boxes()[1].title, QStringLiteral("見積書印刷"));
+    EXPECT_EQ(script->boxes()[1].icon(), vbExclamation);
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+    EXPECT_EQ(Rows(QStringLiteral("見積明細")), 0);
+    EXPECT_EQ(PrintJobs(), jobs);
+    // The edits stay on screen, counted, for 登録 or more lines.
+    EXPECT_EQ(f.Update_Count, edits);
+    EXPECT_EQ(Text(customer), QStringLiteral("山田建設"));
+    EXPECT_TRUE(Button(f, "cmdSet")->isEnabled());
     EXPECT_TRUE(Button(f, "cmdPrint")->isEnabled());
+    EXPECT_FALSE(f.LinesLocked());
+    // Line 1's code cell takes the focus and opens its item list.
+    Form::SetFocus(Cell(f, "txtTekCD", 0));
+    ProcessPending();
+    EXPECT_NE(ItemList(), nullptr);
+    EXPECT_EQ(f.ActiveControl(), Cell(f, "txtTekCD", 0));
 }
 
 TEST_F(EntryCommandsTest, WorkCopyThatCannotBeTakenStopsThePrintBeforeAnythingIsStored)

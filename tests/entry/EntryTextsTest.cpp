@@ -4,6 +4,8 @@
 // choice, 戻る and 備考入力終了, and the print offer after the fifth remark.
 #include "tests/entry/EntryTextsFixture.h"
 
+#include <QAction>
+
 using namespace vb;
 
 namespace {
@@ -298,4 +300,32 @@ TEST_F(EntryTextsTest, APickInTheFifthRowOffersThePrint)
     EXPECT_EQ(f.ActiveControl(), Control<QPushButton>(f, "cmdPrint"));
     for (int row = 21; row <= 24; ++row)
         EXPECT_EQ(BackColor(Cell(f, "txtMsgNO", row)), 0xC0FFFF) << row;
+}
+
+// The hint is the one of the box the caret is in, also when the screen is
+// activated again with the caret in a remark (a master form closed over it).
+TEST_F(EntryTextsTest, AfterARemarkPickTheHintIsTheRemarksWhereverTheScreenComesBackFrom)
+{
+    Quarvelsho& f = Open();
+    EnterCode(f, 0, QStringLiteral("5"));
+    Reach(Cell(f, "txtTekCD", 20));
+    ChooseRemark(7);
+    ASSERT_EQ(f.ActiveControl(), Cell(f, "txtTekiyo", 20));
+    const QString remarkHint = QStringLiteral("備考の変更は、コード欄を空白に上書きしてからEnterキーを押して下さい。");
+    EXPECT_EQ(Memo(f), remarkHint);
+
+    for (const char* master : {"Bikou", "Tekiyo"}) {
+        SCOPED_TRACE(master);
+        QAction* item = f.findChild<QAction*>(QString::fromLatin1(master));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        vb::ProcessPending();
+        vb::Form* shown = vb::Forms::Active();
+        ASSERT_TRUE(shown && shown != &f);
+        Press(*shown, Qt::Key_Escape);
+        ASSERT_TRUE(f.Visible());
+        EXPECT_EQ(f.ActiveControl(), Cell(f, "txtTekiyo", 20));
+        EXPECT_EQ(Memo(f), remarkHint);
+    }
+    EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
 }

@@ -264,6 +264,19 @@ TEST_F(ViewRateTest, ARateBeyondZeroToHundredIsRefusedWhereTypedAndNeverStored)
         }
     }
 
+    // An emptied box holds no rate: told, and the document's rate again.
+    NewScript();
+    FocusOn(rate);
+    rate->selectAll();
+    QTest::keyClick(rate, Qt::Key_Delete);
+    Press(f, Qt::Key_Tab);
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(script->boxes()[0].prompt, "税率は０から１００までの数値を入力して下さい。");
+    EXPECT_EQ(Text(rate), "10.00");
+    EXPECT_EQ(f.ActiveControl(), rate);
+    EXPECT_EQ(Caption(f, "lblTotal"), "3,300");
+    EXPECT_EQ(TaxFileText(), stored);
+
     // The print has the rate of the box; 0 and 100 are rates, the file
     // taking the one typed.
     NewScript();
