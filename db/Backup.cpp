@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/TextWidth.h"
@@ -397,6 +398,21 @@ bool BeingWritten(const QString& path)
     return locked;
 }
 
+// Makes the empty file a backup is written into: it holds the working
+// file's documents, so it is never more open to others than that file. It
+// is made open to its owner alone and then takes the working file's mode,
+// owner and group, before anything is written into it; SQLite then writes
+// into it (and its journal) as it stands. False when it cannot be made.
+bool NewBackupFile(const QString& work, const QString& workingFile)
+{
+    const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    fileops::TakeAttributes(work, workingFile);
+    return true;
+}
+
 // Copies the backup template into the file made for a backup through
 // SQLite itself, so that a disk that refuses the copy raises the error
 // whose cause the later writes give too. False, with *created left false,
@@ -495,7 +511,8 @@ bool MakeBackupFile(ADODB::Connection& working, const QString& templatePath, con
     // A file that cannot be made names the file; a copy the disk refuses
     // gives its cause as well.
     bool created = false;
-    const bool copied = TrappedWrite(&why, [&] { return CopyTemplate(templatePath, work, &created); });
+    const bool copied = TrappedWrite(
+        &why, [&] { return NewBackupFile(work, working.filePath()) && CopyTemplate(templatePath, work, &created); });
     if (!copied) {
         why = FailureMessage(QStringLiteral("ファイルを作れません：") + fileName, created ? why : QString());
         dropWork();

@@ -86,11 +86,15 @@ void PrintRowRules(double top, double bottom, std::initializer_list<double> xs, 
 bool RunPrintJob(const PrintUser& user, const QString& title, const std::function<void()>& work)
 {
     QString failure;
+    const int jobsBefore = Printer().LastJob().serial;
     try {
         work();
         return true;
     } catch (const RuntimeError& e) {
-        failure = FailureCause(e);
+        // A job of this print that could not be written tells why (a full
+        // disk) after what it could not write.
+        const PrintJobRecord& job = Printer().LastJob();
+        failure = FailureMessage(FailureCause(e), job.serial != jobsBefore ? FileErrorCause(job.systemError) : QString());
     } catch (const std::exception& e) {
         failure = UnexpectedFailureCause(QString::fromLocal8Bit(e.what()));
     }

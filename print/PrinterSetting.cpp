@@ -67,7 +67,12 @@ QString GetPrinterSetting(const QString& defaultName)
     return vb::GetSetting(PrinterSettingApp, PrinterSettingSection, PrinterSettingKey, defaultName);
 }
 
-void SavePrinterSetting(const QString& name)
+bool SavePrinterSetting(const QString& name)
 {
-    vb::SaveSetting(PrinterSettingApp, PrinterSettingSection, PrinterSettingKey, name);
+    return vb::SaveSetting(PrinterSettingApp, PrinterSettingSection, PrinterSettingKey, name);
+}
+
+QString PrinterSettingFile()
+{
+    return vb::SettingsFile(PrinterSettingApp);
 }

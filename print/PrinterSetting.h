@@ -39,5 +39,8 @@ void RestorePrinterState(const PrintUser& user);
 
 // The stored printer name; `defaultName` when none is stored.
 QString GetPrinterSetting(const QString& defaultName);
-// Stores the printer name.
-void SavePrinterSetting(const QString& name);
+// Stores the printer name. False, with errno telling why, when the settings
+// file cannot be written.
+bool SavePrinterSetting(const QString& name);
+// The file the printer name is stored in (native path).
+QString PrinterSettingFile();

@@ -1,5 +1,6 @@
 #include "shell/SetInit.h"
 
+#include <cerrno>
 #include <vector>
 
 
@@ -10,6 +11,7 @@
 
 #include "common/CenterForm.h"
 #include "common/SettingsFiles.h"
+#include "db/FailureCause.h"
 #include "entry/ScreenPrintUser.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Paths.h"
@@ -301,6 +303,7 @@ void SetInit::btnRejist_Click()
     // that cannot be written is named and the form stays open with what was
     // typed; the printer setting is stored only once the files are in place.
     SettingsChange change;
+    errno = 0;
     const QString ownCompany = change.CopyOf(OwnCompanyFile);
     bool ownCompanyWritten = !ownCompany.isEmpty();
     for (const OwnCompanyField& f : OwnCompanyFields)
@@ -315,18 +318,30 @@ void SetInit::btnRejist_Click()
             ownCompanyWritten = ownCompanyWritten
                                 && WritePrivateProfileString(BankSection, Key(*field, n), ValueToWrite(box), ownCompany);
     }
+    // What stopped the first file that failed (a full disk is told as such).
+    int cause = ownCompanyWritten ? 0 : errno;
     const QString taxRate = change.CopyOf(TaxRateFile());
     const bool rateWritten = !taxRate.isEmpty() && WritePrivateProfileString(TaxRateSection, TaxRateKey, rate, taxRate);
+    if (!rateWritten && cause == 0)
+        cause = errno;
 
+    // The files that could not be written, named, with the cause.
+    const auto tellUnwritten = [](QStringList files, int error) {
+        for (QString& file : files)
+            file = QDir::toNativeSeparators(file);
+        MsgBox(FailureMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n") + files.join(u'\n'),
+                              FileErrorCause(error)),
+               vbOKOnly + vbExclamation);
+    };
     QStringList failed;
     if (!ownCompanyWritten) failed << paths::Resolve(OwnCompanyFile);
     if (!rateWritten) failed << paths::Resolve(TaxRateFile());
-    if (failed.isEmpty())
+    if (failed.isEmpty()) {
         failed = change.PutInPlace();
+        cause = errno;
+    }
     if (!failed.isEmpty()) {
-        for (QString& file : failed)
-            file = QDir::toNativeSeparators(file);
-        MsgBox(QStringLiteral("設定ファイルに書き込めませんでした。\n") + failed.join(u'\n'), vbOKOnly + vbExclamation);
+        tellUnwritten(failed, cause);
         return;
     }
     Text(ui.TxtSyohiZeiritu, rate);
@@ -334,7 +349,11 @@ void SetInit::btnRejist_Click()
 
     const QString printer = Trim(Text(ui.CmbPrinter));
     if (!printer.isEmpty()) {
-        SavePrinterSetting(printer);
+        if (!SavePrinterSetting(printer)) {
+            const int error = errno;
+            tellUnwritten({PrinterSettingFile()}, error);
+            return;
+        }
         SelectPrinter(printer, ScreenPrintUser());
         DoEvents();
     }

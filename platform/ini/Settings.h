@@ -14,9 +14,15 @@ namespace vb {
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 
-// Stores the value (creating the file and its folder). An empty application,
-// section or key raises error 5.
-void SaveSetting(const QString& appName, const QString& section, const QString& key,
+// Stores the value (creating the file and its folder). The file is written
+// anew beside the one it replaces and put in its place keeping its mode,
+// owner and group (fileops::PutInPlace); a link to it stays a link. False,
+// with the file as it was and errno telling why, when it cannot be written.
+// An empty application, section or key raises error 5.
+bool SaveSetting(const QString& appName, const QString& section, const QString& key,
                  const QString& value);
+
+// The file that holds the application's settings (native path).
+QString SettingsFile(const QString& appName);
 
 } // namespace vb

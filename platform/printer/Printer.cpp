@@ -1,5 +1,6 @@
 #include "platform/printer/Printer.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include <QBuffer>
@@ -183,6 +184,7 @@ public:
         // Never over an earlier file: a second job of the same name in the
         // same second gets a number.
         const QString name = printers::PdfFileName(title_, started_);
+        int cause = 0;
         for (int n = 1; n < 1000; ++n) {
             const QString target = folder + QLatin1Char('/') +
                                    (n == 1 ? name : name.chopped(4) + QStringLiteral("_%1.pdf").arg(n));
@@ -192,9 +194,11 @@ public:
                 fileName = target;
                 return true;
             }
+            cause = errno;
             if (!fileops::Exists(target)) break; // not a clash of names: the disk refused
         }
         reason = QStringLiteral("PDF ファイルを %1 に保存できません。").arg(folder);
+        errno = cause;
         return false;
     }
 
@@ -446,7 +450,9 @@ void PrinterObject::StartJob()
     else
         device = std::make_unique<SystemDevice>(device_.DeviceName(), layout, jobTitle_);
     QString reason;
+    errno = 0;
     if (!device->Begin(reason)) {
+        record_.systemError = errno;
         device->Abort();
         jobTitle_.clear();
         rterr::Raise(PrinterError, reason);
@@ -512,7 +518,10 @@ void PrinterObject::EndDoc()
         return;
     }
     QString fileName, reason;
+    errno = 0;
     const bool delivered = job_->End(fileName, reason);
+    // What the system said of a file that could not be written.
+    record_.systemError = delivered ? 0 : errno;
     if (!delivered) job_->Abort();
     job_.reset();
     record_.open = false;

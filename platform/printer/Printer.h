@@ -106,6 +106,7 @@ struct PrintJobRecord {
     bool open = false;        // started, not yet ended
     bool completed = false;   // EndDoc delivered it
     QString fileName;         // the PDF written (the "PDF" printer), native path
+    int systemError = 0;      // errno of a PDF that could not be written, 0 otherwise
 };
 
 // The Printers collection, in order (index 0 .. Count()-1).
