@@ -113,6 +113,14 @@ public:
     // True when the loaded entry screen, shown or hidden, holds edits not
     // registered yet.
     static bool EditsUnregistered();
+    // For an end of the program where nobody may be asked (the desktop
+    // session ending by force): the loaded entry screen's edits not
+    // registered yet are registered without a word when the registration
+    // takes them as they are (a coded line, both dates and the rate
+    // accepted); the screen is then emptied and hidden. Otherwise nothing is
+    // written and the stored document stays as it was. True when nothing
+    // unregistered is left.
+    static bool RegisterEditsOfEntryScreenUnasked();
     // The kind of the document on screen: the kind under which it was
     // started or opened. A showing for another kind starts a new document
     // of that kind.
@@ -227,6 +235,9 @@ private:
     void ShowDocumentDates(const QString& issue, const QString& valid);
     void ShowEraLetters(const QString& issueLetter, const QString& validLetter);
     bool CheckDocumentDate(DocumentDate which, int Index, int KeyAscii);
+    // True when both dates of the frame shown would be accepted; nothing is
+    // told, stored or moved.
+    bool DatesAccepted();
     DocumentDateBoxes DateBoxArrays() const;
     void DateBox_KeyPress(DateBox box, int Index, int& KeyAscii);
     void DateBox_GotFocus(DateBox box, int Index);
@@ -530,6 +541,12 @@ private:
     // registered, with `buttons`; Yes registers them (telling the short
     // message). The answer.
     int AskToRegisterEdits(int buttons);
+    // Registers the edits without a message when the registration takes
+    // them as they are; true when nothing unregistered is left.
+    bool RegisterEditsUnasked();
+    // Runs `settle` over the loaded entry screen when it holds edits not
+    // registered yet, as SettleEditsOfEntryScreen describes.
+    static bool SettleOverEntryScreen(const QString& nextKind, bool (Quarvelsho::*settle)());
     int AskToRegister(const QString& question, int buttons, const QString& title);
     // Clears the screen for a new document and hides the form (終了, and No to
     // the new-document question after a print).

@@ -15,6 +15,7 @@
 #include "common/DocumentTexts.h"
 #include "common/GridRows.h"
 #include "common/Module1.h"
+#include "common/SettingsFiles.h"
 #include "common/TaxRule.h"
 #include "common/UnregisteredEdits.h"
 #include "db/DocumentDeletion.h"
@@ -455,7 +456,34 @@ bool Quarvelsho::EditsUnregistered()
     return entry && entry->Update_Count > 0;
 }
 
+bool Quarvelsho::RegisterEditsUnasked()
+{
+    if (Update_Count <= 0)
+        return true;
+    // The checks of 登録, made without a word: what they would refuse is
+    // not written, and the stored document stays as it was.
+    const int lines = int(std::max<long>(LineCount, lineBuffer_.LineCount()));
+    if (LastCodedLine(lineBuffer_, lines) == 0 || !TaxRateInRange(Text(ui.txtTax)) || !DatesAccepted())
+        return false;
+    SilentSaveActive = true;
+    const bool stored = RegisterDocument();
+    SilentSaveActive = false;
+    if (stored)
+        Update_Count = 0;
+    return stored;
+}
+
 bool Quarvelsho::SettleEditsOfEntryScreen(const QString& nextKind)
+{
+    return SettleOverEntryScreen(nextKind, &Quarvelsho::SettleEdits);
+}
+
+bool Quarvelsho::RegisterEditsOfEntryScreenUnasked()
+{
+    return SettleOverEntryScreen(QString(), &Quarvelsho::RegisterEditsUnasked);
+}
+
+bool Quarvelsho::SettleOverEntryScreen(const QString& nextKind, bool (Quarvelsho::*settle)())
 {
     const QPointer<Quarvelsho> entry = Forms::Find<Quarvelsho>();
     if (!entry || entry->Update_Count <= 0)
@@ -475,7 +503,7 @@ bool Quarvelsho::SettleEditsOfEntryScreen(const QString& nextKind)
         entry->settling_ = false;
         DoEvents();
     }
-    const bool settled = entry && entry->SettleEdits();
+    const bool settled = entry && (entry.data()->*settle)();
     if (entry && settled)
         entry->LeaveToMenu();
     else if (entry && hidden)

@@ -271,6 +271,19 @@ bool Quarvelsho::CheckDocumentDate(DocumentDate which, int Index, int KeyAscii)
     return false;
 }
 
+bool Quarvelsho::DatesAccepted()
+{
+    const DocumentDateTexts texts = ReadDates();
+    const int frame = ShownDateFrame();
+    for (const DocumentDate which : {DocumentDate::Issue, DocumentDate::Validity}) {
+        const bool issue = which == DocumentDate::Issue;
+        const DateBoxes boxes = DateBoxTexts(DateBoxArrays(), which, frame);
+        if (!CheckDate(which, frame, boxes, issue ? texts.issueEra.letter : texts.validEra.letter).accepted)
+            return false;
+    }
+    return true;
+}
+
 // ---- Wiring ----------------------------------------------------------------------
 
 void Quarvelsho::WireDates()

@@ -188,6 +188,11 @@ DataSelect::DataSelect()
         sortGroup->addButton(option);
     OnClick(Option1, &DataSelect::Option1_Click);
     OnClick(Option2, &DataSelect::Option2_Click);
+    // The function keys act from the order buttons too: Tab leaves 得意先
+    // for the customer order.
+    for (const auto* options : {&Option1, &Option2})
+        for (QRadioButton* option : options->Items())
+            OnKeyDown(option, &DataSelect::Command_KeyDown);
     OnClick(Command1, &DataSelect::Command1_Click);
     OnClick(Command2, &DataSelect::Command2_Click);
 

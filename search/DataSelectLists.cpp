@@ -116,10 +116,11 @@ void DataSelect::FillJobList(long customerCode)
     --filling_;
 }
 
+// The customer the box shows: the number its text begins with, whether an
+// entry was chosen or typed, so that every search reads what the user sees.
 long DataSelect::ChosenCustomerCode() const
 {
-    const long k = NonNegative(ListIndex(ui.CmbTokui));
-    return k < long(customerCodes_.size()) ? customerCodes_[size_t(k)] : 0;
+    return WholeNumber(Text(ui.CmbTokui), Rounding::HalfToEven);
 }
 
 long DataSelect::ChosenJobCode() const
@@ -167,9 +168,8 @@ void DataSelect::CmbTokui_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    const QString text = Text(ui.CmbTokui);
-    if (!Trim(text).isEmpty()) {
-        SearchDocuments(WholeNumber(text, Rounding::HalfToEven), 0, QString(), QString());
+    if (!Trim(Text(ui.CmbTokui)).isEmpty()) {
+        SearchDocuments(ChosenCustomerCode(), 0, QString(), QString());
         DoEvents();
         ResetConditions(true);
         DoEvents();
@@ -196,7 +196,7 @@ void DataSelect::CmbKoji_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    SearchDocuments(WholeNumber(Text(ui.CmbTokui), Rounding::HalfToEven), ChosenJobCode(), QString(), QString());
+    SearchDocuments(ChosenCustomerCode(), ChosenJobCode(), QString(), QString());
     ResetConditions(true);
     SetFocus(txtYear(0));
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -166,12 +167,7 @@ Quarvel::Quarvel()
     OnClick(Option3, &Quarvel::Option3_Click);
     OnTimer(Timer1, &Quarvel::Timer1_Timer);
 #ifndef QT_NO_SESSIONMANAGER
-    // The end of the desktop session waits for the user's answer about what
-    // is not registered yet.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (Quarvelsho::EditsUnregistered() && manager.allowsInteraction() && !SessionMayEnd())
-            manager.cancel();
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Quarvel::SessionEnding);
 #endif
 
     // Until the start-up has ended only the status panel is live.
@@ -710,12 +706,40 @@ void Quarvel::cmdEnd_Click()
     End();
 }
 
-bool Quarvel::SessionMayEnd()
+void Quarvel::SessionEnding(QSessionManager& manager)
 {
     if (!Quarvelsho::EditsUnregistered())
-        return true;
-    RaiseEvent(this, [this] { cmdEnd_Click(); });
-    return false;
+        return;
+    if (!manager.allowsInteraction()) {
+        // A forced end: the edits are kept the safest way there is without
+        // a question. A message the registration cannot help showing (the
+        // database refused) leaves the session to go on.
+        RaiseEvent(this, [] { Quarvelsho::RegisterEditsOfEntryScreenUnasked(); });
+        return;
+    }
+    // The question is a command of its own, and the session manager waits
+    // here until it has its answer.
+    struct Answer {
+        bool settled = false;
+        bool finished = false;
+    };
+    // Finished however the command ends, an error or the program's end
+    // included.
+    struct Finish {
+        Answer& answer;
+        ~Finish() { answer.finished = true; }
+    };
+    const auto answer = std::make_shared<Answer>();
+    RaiseEvent(this, [answer] {
+        const Finish finish{*answer};
+        answer->settled = Quarvelsho::SettleEditsOfEntryScreen();
+    });
+    while (!answer->finished && !Ended())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (answer->settled)
+        manager.release();
+    else
+        manager.cancel();
 }
 
 void Quarvel::Form_QueryUnload(int& Cancel, int UnloadMode)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QRadioButton;
+class QSessionManager;
 struct WorkingFileCheck;
 namespace Ui {
 class Quarvel;
@@ -38,10 +39,15 @@ public:
     void Option1_Click(int Index);
     void Option3_Click(int Index);
     void Timer1_Timer();
-    // The desktop session is ending: true when nothing typed is left
-    // unregistered. Otherwise false, and the program asks as 終了 does (the
-    // entry screen's question first) and ends on the user's answer.
-    bool SessionMayEnd();
+    // The desktop session is ending (QGuiApplication::commitDataRequest).
+    // Edits of the entry screen not registered yet are asked about with its
+    // question when the session manager lets the program ask: はい registers
+    // them, いいえ gives them up, and the session goes on; キャンセル (or a
+    // registration refused, which has said why) cancels the session's end
+    // and keeps them. Where nobody may be asked, they are registered without
+    // a word when the registration takes them as they are, and otherwise
+    // left unwritten. Returns once the user has answered.
+    void SessionEnding(QSessionManager& manager);
 
     // True when the last start-up could not prepare the database and ended
     // the program.

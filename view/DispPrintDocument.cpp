@@ -172,14 +172,13 @@ void DispPrint::FillScreen()
         return;
     }
 
-    // The lines: every ordinary line in group 1, and each subtotal line
+    // The lines with their stored subtotal groups, each subtotal line
     // showing the sum of the lines since the subtotal line before it.
     lineBuffer_.Load(document.lines);
     double running = 0;
     for (int line = 1; line <= int(DetailCount) && line <= LineBuffer::MaxLines; ++line) {
         if (lineBuffer_.Code(line) != SubtotalItemCode) {
             running = std::nearbyint(running + lineBuffer_.Value(line, ColAmount));
-            lineBuffer_.SetCell(line, ColGroup, QStringLiteral("1"));
         } else {
             lineBuffer_.SetCell(line, ColAmount, running);
             running = 0;

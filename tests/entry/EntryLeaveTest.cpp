@@ -3,7 +3,16 @@
 // kind and the end of the program each settle edits not registered yet with
 // the one question, and a document is stored only as the kind it was typed
 // under.
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qsessionmanager_p.h>
+#include <qpa/qplatformsessionmanager.h>
+
+#include <utility>
 
 #include "backup/FrmRestore.h"
 #include "tests/entry/EntryCommandsFixture.h"
@@ -241,9 +250,8 @@ TEST_F(EntryLeaveTest, KindMenuWithEditsAsksToRegisterThemFirst)
 // Ending the program while the entry screen holds edits not registered yet
 // asks the one question first, over the screen and its document: Cancel
 // keeps the program running with the edits, Yes registers them, as the
-// kind they were typed under, and ends. The desktop session's end asks
-// while the screen is up; the menu's Esc and close box meet a screen hidden
-// with its edits.
+// kind they were typed under, and ends. The menu's Esc and close box meet a
+// screen hidden with its edits.
 TEST_F(EntryLeaveTest, EndingTheProgramAsksAboutEditsNotRegistered)
 {
     const struct {
@@ -251,12 +259,6 @@ TEST_F(EntryLeaveTest, EndingTheProgramAsksAboutEditsNotRegistered)
         std::function<void(Quarvel&)> end;
         bool hidden;
     } cases[] = {
-        {"the session's end",
-         [](Quarvel& menu) {
-             EXPECT_FALSE(menu.SessionMayEnd());
-             ProcessPending();
-         },
-         false},
         {"the menu's Esc", [](Quarvel& menu) { Press(menu, Qt::Key_Escape); }, true},
         {"the menu's close box", [](Quarvel& menu) { CloseBox(menu); }, true},
     };
@@ -292,6 +294,152 @@ TEST_F(EntryLeaveTest, EndingTheProgramAsksAboutEditsNotRegistered)
         EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
         EXPECT_EQ(Rows(QStringLiteral("請求書テーブル")), 0);
     }
+}
+
+namespace {
+
+// The desktop's session manager as the program meets it when the session
+// ends: whether it lets the program ask, and what the program tells it.
+class SessionManagerDouble : public QPlatformSessionManager {
+public:
+    explicit SessionManagerDouble(bool interaction)
+        : QPlatformSessionManager(QString(), QString()), interaction_(interaction)
+    {
+    }
+    bool allowsInteraction() override
+    {
+        ++asked;
+        return interaction_;
+    }
+    void release() override { ++released; }
+    void cancel() override { ++cancelled; }
+    int asked = 0;
+    int released = 0;
+    int cancelled = 0;
+
+private:
+    bool interaction_;
+};
+
+// The session's end as the desktop brings it: the application's own
+// commitDataRequest, with the double in place of the platform's manager.
+void EndSession(SessionManagerDouble& manager)
+{
+    QGuiApplicationPrivate* app = QGuiApplicationPrivate::instance();
+    ASSERT_NE(app->session_manager, nullptr);
+    auto* d = static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(app->session_manager));
+    QPlatformSessionManager* platform = std::exchange(d->platformSessionManager, &manager);
+    app->commitData();
+    d->platformSessionManager = platform;
+    ProcessPending();
+}
+
+} // namespace
+
+// The desktop session's end asks the one question while the session waits:
+// はい registers and いいえ gives the edits up, and the session goes on;
+// only キャンセル cancels it, and the edits stay. An end where nobody may be
+// asked registers edits that would register, shown or hidden, and writes
+// nothing of edits the registration would refuse; it asks nothing and
+// cancels nothing.
+TEST_F(EntryLeaveTest, TheSessionsEndAsksWhileItWaitsAndGoesOnUnlessCancelled)
+{
+    const struct {
+        const char* how;
+        bool interaction;
+        int answer;
+        bool lines;
+        bool hidden;
+        int cancelled;
+        long long stored;
+    } cases[] = {
+        {"キャンセル", true, vbCancel, true, false, 1, 0},
+        {"はい", true, vbYes, true, false, 0, 1},
+        {"いいえ", true, vbNo, true, false, 0, 0},
+        {"forced, shown", false, 0, true, false, 0, 1},
+        {"forced, hidden", false, 0, true, true, 0, 1},
+        {"forced, no line to register", false, 0, false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        EraseEstimates();
+        Quarvelsho* f = nullptr;
+        if (c.lines) {
+            f = &TypedEstimate();
+        } else {
+            f = &OpenFromMenu();
+            Focus(Box(*f, "txtTokuMei"));
+            Type(Box(*f, "txtTokuMei"), QStringLiteral("田中工務店"));
+            ASSERT_GT(f->Update_Count, 0);
+        }
+        if (c.hidden) {
+            f->Hide();
+            ProcessPending();
+        }
+        NewScript();
+        if (c.interaction)
+            script->answer(c.answer);
+        SessionManagerDouble manager(c.interaction);
+        EndSession(manager);
+
+        EXPECT_EQ(manager.asked, 1);
+        EXPECT_EQ(manager.cancelled, c.cancelled);
+        EXPECT_EQ(manager.released, c.interaction && c.cancelled == 0 ? 1 : 0);
+        if (c.interaction)
+            ExpectSaveQuestion();
+        else
+            EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
+        EXPECT_FALSE(Ended());
+        EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), c.stored);
+        EXPECT_EQ(LineRows(1), c.stored * 2);
+        if (c.stored > 0)
+            EXPECT_EQ(Header(QStringLiteral("得意先名"), 1), QStringLiteral("田中工務店"));
+        const bool kept = c.cancelled > 0 || (!c.interaction && c.stored == 0);
+        EXPECT_EQ(Quarvelsho::EditsUnregistered(), kept);
+        if (kept) {
+            EXPECT_EQ(Text(Box(*f, "txtTokuMei")), QStringLiteral("田中工務店"));
+            NewScript();
+            script->answer(vbNo);
+            Press(*f, Qt::Key_Escape);
+        }
+        ASSERT_FALSE(f->Visible());
+        ASSERT_TRUE(Menu().Visible());
+    }
+
+    // The question on the screen: the session's end waits until the box is
+    // answered, here with いいえ.
+    {
+        EraseEstimates();
+        TypedEstimate();
+        script.reset();
+        QString shown;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answerer.stop();
+            shown = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().startsWith(QStringLiteral("いいえ")))
+                    button->click();
+        });
+        answerer.start(10);
+        SessionManagerDouble manager(true);
+        EndSession(manager);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("更新されたデータは、未登録です。"))) << shown.toStdString();
+        EXPECT_EQ(manager.cancelled, 0);
+        EXPECT_EQ(manager.released, 1);
+        EXPECT_FALSE(Quarvelsho::EditsUnregistered());
+        EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+    }
+
+    // With nothing unregistered the session's end goes on without a word.
+    NewScript();
+    SessionManagerDouble manager(true);
+    EndSession(manager);
+    EXPECT_EQ(manager.asked + manager.cancelled, 0);
+    EXPECT_TRUE(script->boxes().isEmpty());
 }
 
 // The search screen's 個別修正 meets a hidden screen holding edits: Cancel

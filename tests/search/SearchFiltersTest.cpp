@@ -1,6 +1,8 @@
 // The customer, job and issue-date filters of the search screen: the lists,
 // their orders, the date rows in era and western years and the searches
 // they run.
+#include <functional>
+
 #include "search/SearchRules.h"
 #include "tests/search/SearchFixture.h"
 
@@ -109,6 +111,63 @@ TEST_F(SearchTest, ACustomersEntryTypedAndLeftRunsNoSearch)
     EXPECT_EQ(f.LastSearchRequest().customerCode, request.customerCode);
     EXPECT_EQ(Entries(Combo(f, "CmbKoji")).size(), 6);
     EXPECT_EQ(Text(customers), QStringLiteral("  1:山田建設"));
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+// Another customer typed over the one chosen, then 検索 (F9, or its
+// button), a sort button or Enter in 工事名: each lists the documents of the
+// customer the box shows, as Enter in the box does.
+TEST_F(SearchTest, TheCommandsSearchTheCustomerTheBoxShows)
+{
+    DataSelect& f = Open();
+    QComboBox* customers = Combo(f, "CmbTokui");
+    const struct {
+        const char* how;
+        std::function<void()> search;
+    } commands[] = {
+        {"F9", [&] { Press(f, Qt::Key_F9); }},
+        {"検索", [&] { Click(Button(f, "scmSELECT")); }},
+        {"a sort button",
+         [&] {
+             QRadioButton* order = Control<QRadioButton>(f, "Option1_1");
+             Click(Value(order) ? Control<QRadioButton>(f, "Option1_2") : order);
+         }},
+        {"Enter in 工事名",
+         [&] {
+             Form::SetFocus(Combo(f, "CmbKoji"));
+             ProcessPending();
+             QTest::keyClick(Combo(f, "CmbKoji"), Qt::Key_Return);
+             ProcessPending();
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.how);
+        // 山田建設 chosen, アオキ工務店 typed over it, and the reverse.
+        const struct {
+            int chosen;
+            const char* typed;
+            long code;
+            QStringList numbers;
+        } ways[] = {{1, "3:アオキ工務店", 3, {"1"}}, {2, "1:山田建設", 1, {"2", "5"}}};
+        for (const auto& w : ways) {
+            ListIndex(customers, w.chosen);
+            ProcessPending();
+            Form::SetFocus(customers);
+            ProcessPending();
+            QTest::keyClick(customers, Qt::Key_A, Qt::ControlModifier);
+            QInputMethodEvent typed;
+            typed.setCommitString(QString::fromUtf8(w.typed));
+            QCoreApplication::sendEvent(customers->lineEdit(), &typed);
+            QTest::keyClick(customers, Qt::Key_Tab);
+            ProcessPending();
+            c.search();
+            EXPECT_EQ(Text(customers), QString::fromUtf8(w.typed));
+            QStringList numbers = Numbers(f);
+            numbers.sort();
+            EXPECT_EQ(numbers, w.numbers) << w.typed;
+            EXPECT_EQ(f.LastSearchRequest().customerCode, w.code);
+        }
+    }
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 

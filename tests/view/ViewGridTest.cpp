@@ -151,6 +151,37 @@ TEST_F(ViewTest, AnAmountFollowsOnlyAnEditedCell)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
+// The 計 column shows each line's stored subtotal group, and an amount
+// changed on the screen is summed into the subtotal of its own group.
+TEST_F(ViewTest, TheGroupColumnShowsTheStoredGroups)
+{
+    Doc doc;
+    doc.taxClass = 0;
+    const auto line = [](long code, double amount, int group) {
+        return Row{code, code == 998 ? QStringLiteral("小計") : QStringLiteral("型枠"), 0, QString(), 0, amount, group};
+    };
+    doc.rows = {line(5, 100, 1), line(5, 200, 1), line(998, 0, 1), line(5, 1000, 2),
+                line(5, 2000, 2), line(5, 3000, 2), line(5, 4000, 2), line(998, 0, 2)};
+    Store(doc);
+    DispPrint& f = Open(QStringLiteral("見積書"), 12);
+    QStringList groups;
+    for (int row = 0; row < 8; ++row)
+        groups << Text(Cell(f, "txtShokei", row));
+    EXPECT_EQ(groups, (QStringList{"1", "1", "1", "2", "2", "2", "2", "2"}));
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 2)), "300");
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 7)), "10,000");
+
+    QLineEdit* amount = Cell(f, "txtKingaku", 4);
+    FocusOn(amount);
+    amount->selectAll();
+    Type(amount, QStringLiteral("2500"));
+    FocusOn(Cell(f, "txtTekCD", 5));
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 2)), "300");
+    EXPECT_EQ(Text(Cell(f, "txtKingaku", 7)), "10,500");
+    EXPECT_EQ(Caption(f, "lblTotal"), "10,800");
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
 TEST_F(ViewTest, TheSubtotalLockFollowsTheLineShown)
 {
     Doc doc;
