@@ -216,7 +216,7 @@ void Quarvel::Form_Load()
 
     // Looked at before anything opens it to write, so that a damaged file,
     // or one of another program, is kept aside as it was found.
-    WorkingFileCheck found = CheckWorkingFile(DbPath, PageCheck::WithJournal);
+    WorkingFileCheck found = CheckWorkingFile(DbPath);
     if (found.state == WorkingFileState::Unknown && found.journal)
         found = CheckWorkingFileAfterPlayback(DbPath);
 
@@ -274,9 +274,17 @@ bool Quarvel::PrepareDatabase(QString* conversionFailure, StartupStop* stop)
     // The Windows program's working file (a Jet file) is converted by the
     // compaction; one that cannot be ends the start-up with one message.
     JetConversion jet;
-    CompactDbFile(DbPath, &jet);
+    const int compacted = CompactDbFile(DbPath, &jet);
     if (!jet.failure.isEmpty())
         return stopped(jet.failure);
+    // A compaction that failed may have met damage that the start's look
+    // did not (an index that does not match its table): the file is then
+    // read whole, and a damaged one goes no further.
+    if (compacted != CompactOk) {
+        const WorkingFileCheck judged = CheckWorkingFile(DbPath, PageCheck::Whole);
+        if (judged.unusable())
+            return stopped(judged.cause);
+    }
     if (!jet.keptAs.isEmpty())
         vb::Caption(ui.SSPanel4, QStringLiteral("Windows 版の見積書データベースを変換しました（元のファイル：%1）")
                                      .arg(QFileInfo(jet.keptAs).fileName()));
@@ -337,7 +345,7 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, co
     // Found before anything opened it, the file is as it was; after a
     // failed preparation it is looked at now.
     const bool before = found.unusable();
-    const WorkingFileCheck check = before ? found : CheckWorkingFile(DbPath);
+    const WorkingFileCheck check = before ? found : CheckWorkingFile(DbPath, PageCheck::Whole);
     if (!check.unusable())
         return NewWorkingFile::NotDamaged;
     const bool foreign = check.state == WorkingFileState::Foreign;
