@@ -367,11 +367,13 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, co
                vbYesNo + vbCritical, DbErrorTitle);
     if (answer != vbYes)
         return NewWorkingFile::Declined;
-    *keptAs = KeepDamagedFileAside(DbPath);
+    *keptAs = KeepDamagedFileAside(DbPath, foreign ? QStringLiteral("foreign") : QStringLiteral("damaged"));
     QString error;
     if (keptAs->isEmpty()) {
-        MsgBox(FailureMessage(QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。"),
-                              FileErrorCause(errno))
+        const int cause = errno;
+        MsgBox(FailureMessage(foreign ? QStringLiteral("このファイルを別の名前で残せませんでした。ファイルはそのままです。")
+                                      : QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。"),
+                              KeepAsideFailureCause(DbPath, cause))
                    + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
                    + QStringLiteral("プログラムを終了します。"),
                vbCritical, DbErrorTitle);
