@@ -20,6 +20,7 @@
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
+#include "db/Recovery.h"
 #include "db/Schema.h"
 #include "db/SqliteFile.h"
 #include "db/Upgrade.h"
@@ -223,10 +224,11 @@ void Quarvel::Form_Load()
     QString conversionFailure;
     StartupStop stop;
     QString keptAs;
+    QString carried;
     if (found.unusable() || !PrepareDatabase(&conversionFailure, &stop)) {
         // A damaged working file need not end the program for good: kept
         // aside, it makes way for a new one.
-        const NewWorkingFile fresh = OfferNewWorkingFile(stop, found, &keptAs);
+        const NewWorkingFile fresh = OfferNewWorkingFile(stop, found, &keptAs, &carried);
         if (fresh == NewWorkingFile::Declined)
             return StartupFailure(QString());
         if (fresh == NewWorkingFile::NotDamaged || !PrepareDatabase(&conversionFailure, &stop)) {
@@ -240,7 +242,7 @@ void Quarvel::Form_Load()
     if (!keptAs.isEmpty())
         MsgBox((found.state == WorkingFileState::Foreign ? QStringLiteral("このプログラムのものでないファイルを次の名前で残しました。")
                                                           : QStringLiteral("壊れたデータベースを次の名前で残しました。"))
-                   + CrLf + keptAs + CrLf + CrLf
+                   + CrLf + keptAs + CrLf + CrLf + (carried.isEmpty() ? QString() : carried + CrLf + CrLf)
                    + QStringLiteral("新しいデータベースで始めます。バックアップからデータを戻すには、メニューの「リストア」（F11）を使って下さい。"),
                vbInformation, DbErrorTitle);
     if (!conversionFailure.isEmpty())
@@ -339,7 +341,7 @@ bool Quarvel::PrepareDatabase(QString* conversionFailure, StartupStop* stop)
 }
 
 Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, const WorkingFileCheck& found,
-                                                     QString* keptAs)
+                                                     QString* keptAs, QString* carried)
 {
     CloseDatabases();
     // Found before anything opened it, the file is as it was; after a
@@ -360,7 +362,7 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, co
     const int answer =
         MsgBox(stopped + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
                    + (foreign ? QStringLiteral("このファイルを別の名前で残して、新しいデータベースで始めますか？")
-                              : QStringLiteral("壊れたファイルを別の名前で残して、新しいデータベースで始めますか？"))
+                              : QStringLiteral("壊れたファイルを別の名前で残して、読み取れる行を新しいデータベースに移して始めますか？"))
                    + CrLf + QStringLiteral("（") + unchanged
                    + QStringLiteral("バックアップは、メニューの「リストア」（F11）で戻せます。）") + CrLf + CrLf
                    + QStringLiteral("「いいえ」を選ぶと、プログラムを終了します。"),
@@ -385,6 +387,10 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, co
                vbCritical, DbErrorTitle);
         return NewWorkingFile::Declined;
     }
+    // What SQLite can still read of a damaged file goes into the new one;
+    // the kept file is only read.
+    if (!foreign)
+        *carried = RecoveryReport(CarryOverReadableRows(*keptAs, DbPath));
     // The start-up shows its progress again.
     ui.SSPanel4->setVisible(true);
     ui.Frame0->setEnabled(false);
