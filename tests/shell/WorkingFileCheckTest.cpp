@@ -147,7 +147,9 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
                 EXPECT_FALSE(QFileInfo::exists(folder + "/Delbrane.mdb-journal"));
                 EXPECT_FALSE(menu->StartupFailed());
                 EXPECT_TRUE(menu.Visible());
-                EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+                // What can still be read of the file cut short is carried
+                // over; nothing of an empty file or another program's.
+                EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), journal ? 30 : 0);
                 EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
                 EXPECT_EQ(Rows(QStringLiteral("備考テーブル")), 400);
                 Press(*menu, Qt::Key_Escape);
