@@ -135,15 +135,15 @@ WorkingFileCheck Failed(sqlite3* db, int rc, bool journal)
     return check;
 }
 
-// The pages (when `pages`) and tables of a file opened on `db`.
-WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal, bool pages)
+// The pages and tables of a file opened on `db`.
+WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal, PageCheck pages)
 {
     WorkingFileCheck check;
     check.journal = journal;
     int rc = SQLITE_OK;
-    if (pages) {
+    {
         QStringList found;
-        rc = ColumnTexts(db, "PRAGMA quick_check(1)", &found);
+        rc = ColumnTexts(db, pages == PageCheck::Whole ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)", &found);
         if (rc != SQLITE_OK)
             return Failed(db, rc, journal);
         if (found != QStringList{QStringLiteral("ok")}) {
@@ -170,7 +170,7 @@ WorkingFileCheck CheckOpenFile(sqlite3* db, bool journal, bool pages)
 
 // Opens the file `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags`
 // and checks it.
-WorkingFileCheck OpenAndCheck(const QByteArray& name, int flags, bool journal, bool pages)
+WorkingFileCheck OpenAndCheck(const QByteArray& name, int flags, bool journal, PageCheck pages)
 {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
@@ -214,7 +214,7 @@ WorkingFileCheck CheckWorkingFile(const QString& path, PageCheck pages)
     if (journals.isEmpty()) {
         // Read as it lies: no lock taken, nothing written.
         const QByteArray uri = QUrl::fromLocalFile(real).toEncoded() + "?mode=ro&immutable=1";
-        return OpenAndCheck(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, pages == PageCheck::Always);
+        return OpenAndCheck(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, pages);
     }
     // Read alone, the file is what an interrupted write left; the program
     // opening it would first play the journal back. That is done on a copy.
@@ -228,7 +228,7 @@ WorkingFileCheck CheckWorkingFile(const QString& path, PageCheck pages)
     for (const QString& journal : journals)
         if (!QFile::copy(real + journal, copy + journal))
             return check;
-    return OpenAndCheck(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, true, true);
+    return OpenAndCheck(QFile::encodeName(copy), SQLITE_OPEN_READWRITE, true, pages);
 }
 
 WorkingFileCheck CheckWorkingFileAfterPlayback(const QString& path)

@@ -69,17 +69,18 @@ struct WorkingFileCheck {
 
     bool unusable() const { return state == WorkingFileState::Damaged || state == WorkingFileState::Foreign; }
 };
-// Which files CheckWorkingFile reads every page of (SQLite's quick check):
-// every file, or only one with a journal beside it. The start-up's
-// compaction reads every page of a file alone anyway and fails on broken
-// ones; the file is then looked at whole.
-enum class PageCheck { Always, WithJournal };
+// How closely CheckWorkingFile reads the pages of a file: every start reads
+// every page and its structure (SQLite's quick check), so that no damage
+// that SQLite can see reaches the compaction or the screens; Whole also
+// compares every index with its table and checks unique keys (SQLite's
+// integrity check), for a file whose compaction failed.
+enum class PageCheck { Quick, Whole };
 // Looks at the database file at the native path `path` without writing a
 // byte of it or of its journal: a file alone is read as it lies, without
 // locks; one with a journal beside is judged by a copy of both in the
 // system's temporary folder, on which the journal is played back as the
 // program's own opening would.
-WorkingFileCheck CheckWorkingFile(const QString& path, PageCheck pages = PageCheck::Always);
+WorkingFileCheck CheckWorkingFile(const QString& path, PageCheck pages = PageCheck::Quick);
 // For a file with a journal that CheckWorkingFile could not judge (no room
 // for the copy): plays the journal back into the file, as the program's
 // opening does, and judges the file then.

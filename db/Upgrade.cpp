@@ -16,6 +16,7 @@
 #include "platform/db/Transaction.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <QFileInfo>
 #include <QHash>
@@ -183,7 +184,7 @@ bool PrepareWorkingFile(QString* error, const QString& like)
     return true;
 }
 
-QString KeepDamagedFileAside(const QString& file)
+QString KeepDamagedFileAside(const QString& file, const QString& why)
 {
     // A link stays where it is: the file it leads to is kept aside in its
     // own folder, where the new working file then takes its place.
@@ -194,11 +195,12 @@ QString KeepDamagedFileAside(const QString& file)
         return QString();
     }
     // The journals go with it: left beside the new working file, SQLite
-    // would play them back into it.
-    const QStringList journals = {QStringLiteral("-journal"), QStringLiteral("-wal")};
+    // would play them back into it; the shared-memory index of a WAL journal
+    // belongs to that journal.
+    const QStringList journals = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
     int cause = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QString kept = KeptAsideName(damaged, QStringLiteral("damaged"), Now().toDateTime());
+        const QString kept = KeptAsideName(damaged, why, Now().toDateTime());
         QStringList moved;
         bool ok = true;
         for (const QString& journal : journals) {
@@ -217,6 +219,25 @@ QString KeepDamagedFileAside(const QString& file)
     }
     errno = cause;
     return QString();
+}
+
+QString KeepAsideFailureCause(const QString& file, int error)
+{
+    const QString folder = QFileInfo(fileops::LinkedFile(file)).absolutePath();
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return FileErrorCause(error) + QStringLiteral("（フォルダ %1）").arg(folder);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ReadOnlyFolderCause(folder);
+    case EBUSY:
+        return QStringLiteral("このデータベースを他のプログラムが使っています。");
+    default:
+        return QStringLiteral("フォルダ %1 で名前を変えられません（%2）。")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -38,13 +38,18 @@ int CompactDbFile(const QString& path, JetConversion* jet = nullptr);
 bool PrepareWorkingFile(QString* error = nullptr, const QString& like = QString());
 
 // Moves the damaged working file `file` (a native path) aside, under
-// KeptAsideName(file, "damaged") and with its journal, by renaming: no byte
+// KeptAsideName(file, why: "damaged", or "foreign" for a database of another
+// program) and with its journal and SQLite's shared-memory index of a WAL
+// journal, by renaming: no byte
 // of it changes and no other file is replaced. A link stays: the file it
 // leads to is moved aside in its own folder. Returns its new path; "" when
 // it could not be moved (errno telling why: ENOSPC for a full disk, EBUSY
 // while another copy of the program holds its lock), and it then lies where
 // it was.
-QString KeepDamagedFileAside(const QString& file);
+QString KeepDamagedFileAside(const QString& file, const QString& why = QStringLiteral("damaged"));
+// Why KeepDamagedFileAside(file) failed with `error` (its errno), naming
+// the folder where the kept file was to be made.
+QString KeepAsideFailureCause(const QString& file, int error);
 
 // A file that carries the stamp of this release's shape (SqliteFile.h) is
 // not probed by the steps below: the column step passes it by, and the

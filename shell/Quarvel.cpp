@@ -21,6 +21,7 @@
 #include "db/FixData.h"
 #include "db/Hannbai.h"
 #include "db/JetWorkingFile.h"
+#include "db/Recovery.h"
 #include "db/Schema.h"
 #include "db/SqliteFile.h"
 #include "db/Upgrade.h"
@@ -258,17 +259,18 @@ void Quarvel::Form_Load()
 
     // Looked at before anything opens it to write, so that a damaged file,
     // or one of another program, is kept aside as it was found.
-    WorkingFileCheck found = CheckWorkingFile(DbPath, PageCheck::WithJournal);
+    WorkingFileCheck found = CheckWorkingFile(DbPath);
     if (found.state == WorkingFileState::Unknown && found.journal)
         found = CheckWorkingFileAfterPlayback(DbPath);
 
     QString conversionFailure;
     StartupStop stop;
     QString keptAs;
+    QString carried;
     if (found.unusable() || !PrepareDatabase(&conversionFailure, &stop)) {
         // A damaged working file need not end the program for good: kept
         // aside, it makes way for a new one.
-        const NewWorkingFile fresh = OfferNewWorkingFile(stop, found, &keptAs);
+        const NewWorkingFile fresh = OfferNewWorkingFile(stop, found, &keptAs, &carried);
         if (fresh == NewWorkingFile::Declined)
             return StartupFailure(QString());
         if (fresh == NewWorkingFile::NotDamaged || !PrepareDatabase(&conversionFailure, &stop)) {
@@ -282,7 +284,7 @@ void Quarvel::Form_Load()
     if (!keptAs.isEmpty())
         MsgBox((found.state == WorkingFileState::Foreign ? QStringLiteral("このプログラムのものでないファイルを次の名前で残しました。")
                                                           : QStringLiteral("壊れたデータベースを次の名前で残しました。"))
-                   + CrLf + keptAs + CrLf + CrLf
+                   + CrLf + keptAs + CrLf + CrLf + (carried.isEmpty() ? QString() : carried + CrLf + CrLf)
                    + QStringLiteral("新しいデータベースで始めます。バックアップからデータを戻すには、メニューの「リストア」（F11）を使って下さい。"),
                vbInformation, DbErrorTitle);
     if (!conversionFailure.isEmpty())
@@ -316,9 +318,17 @@ bool Quarvel::PrepareDatabase(QString* conversionFailure, StartupStop* stop)
     // The Windows program's working file (a Jet file) is converted by the
     // compaction; one that cannot be ends the start-up with one message.
     JetConversion jet;
-    CompactDbFile(DbPath, &jet);
+    const int compacted = CompactDbFile(DbPath, &jet);
     if (!jet.failure.isEmpty())
         return stopped(jet.failure);
+    // A compaction that failed may have met damage that the start's look
+    // did not (an index that does not match its table): the file is then
+    // read whole, and a damaged one goes no further.
+    if (compacted != CompactOk) {
+        const WorkingFileCheck judged = CheckWorkingFile(DbPath, PageCheck::Whole);
+        if (judged.unusable())
+            return stopped(judged.cause);
+    }
     if (!jet.keptAs.isEmpty())
         vb::Caption(ui.SSPanel4, QStringLiteral("Windows 版の見積書データベースを変換しました（元のファイル：%1）")
                                      .arg(QFileInfo(jet.keptAs).fileName()));
@@ -373,13 +383,13 @@ bool Quarvel::PrepareDatabase(QString* conversionFailure, StartupStop* stop)
 }
 
 Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, const WorkingFileCheck& found,
-                                                     QString* keptAs)
+                                                     QString* keptAs, QString* carried)
 {
     CloseDatabases();
     // Found before anything opened it, the file is as it was; after a
     // failed preparation it is looked at now.
     const bool before = found.unusable();
-    const WorkingFileCheck check = before ? found : CheckWorkingFile(DbPath);
+    const WorkingFileCheck check = before ? found : CheckWorkingFile(DbPath, PageCheck::Whole);
     if (!check.unusable())
         return NewWorkingFile::NotDamaged;
     const bool foreign = check.state == WorkingFileState::Foreign;
@@ -394,18 +404,20 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, co
     const int answer =
         MsgBox(stopped + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
                    + (foreign ? QStringLiteral("このファイルを別の名前で残して、新しいデータベースで始めますか？")
-                              : QStringLiteral("壊れたファイルを別の名前で残して、新しいデータベースで始めますか？"))
+                              : QStringLiteral("壊れたファイルを別の名前で残して、読み取れる行を新しいデータベースに移して始めますか？"))
                    + CrLf + QStringLiteral("（") + unchanged
                    + QStringLiteral("バックアップは、メニューの「リストア」（F11）で戻せます。）") + CrLf + CrLf
                    + QStringLiteral("「いいえ」を選ぶと、プログラムを終了します。"),
                vbYesNo + vbCritical, DbErrorTitle);
     if (answer != vbYes)
         return NewWorkingFile::Declined;
-    *keptAs = KeepDamagedFileAside(DbPath);
+    *keptAs = KeepDamagedFileAside(DbPath, foreign ? QStringLiteral("foreign") : QStringLiteral("damaged"));
     QString error;
     if (keptAs->isEmpty()) {
-        MsgBox(FailureMessage(QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。"),
-                              FileErrorCause(errno))
+        const int cause = errno;
+        MsgBox(FailureMessage(foreign ? QStringLiteral("このファイルを別の名前で残せませんでした。ファイルはそのままです。")
+                                      : QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。"),
+                              KeepAsideFailureCause(DbPath, cause))
                    + CrLf + CrLf + QStringLiteral("(") + DbPath + QStringLiteral(")") + CrLf + CrLf
                    + QStringLiteral("プログラムを終了します。"),
                vbCritical, DbErrorTitle);
@@ -417,6 +429,10 @@ Quarvel::NewWorkingFile Quarvel::OfferNewWorkingFile(const StartupStop& stop, co
                vbCritical, DbErrorTitle);
         return NewWorkingFile::Declined;
     }
+    // What SQLite can still read of a damaged file goes into the new one;
+    // the kept file is only read.
+    if (!foreign)
+        *carried = RecoveryReport(CarryOverReadableRows(*keptAs, DbPath));
     // The start-up shows its progress again.
     ui.SSPanel4->setVisible(true);
     ui.Frame0->setEnabled(false);

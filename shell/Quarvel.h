@@ -79,7 +79,9 @@ private:
     // `found` before the preparation, or after its stop), the user may keep
     // it aside (*keptAs its new path) and start on a new one from the template.
     enum class NewWorkingFile { NotDamaged, Declined, Made };
-    NewWorkingFile OfferNewWorkingFile(const StartupStop& stop, const WorkingFileCheck& found, QString* keptAs);
+    // *carried tells what of a damaged file's rows went into the new one.
+    NewWorkingFile OfferNewWorkingFile(const StartupStop& stop, const WorkingFileCheck& found, QString* keptAs,
+                                       QString* carried);
     // Shows why the database cannot be used and ends the program.
     void StartupFailure(const QString& cause);
     void CloseDatabases();

@@ -10,7 +10,7 @@
 // - Startup: the layer looks at the working file before it writes it
 //   (CheckWorkingFile), compacts it (CompactDbFile), checks and upgrades the
 //   files (UpgradeDatabaseFiles) and runs the fix-ups; the twin reads the
-//   file without a lock (the names of its tables), copies it
+//   file without a lock (quick_check and the names of its tables), copies it
 //   with VACUUM INTO comparing every table's row count, swaps the files by
 //   rename, reads the stamps and the columns the upgrade looks at, and runs
 //   the fix-ups.
@@ -200,7 +200,7 @@ void LayerFixUps(const QString& path)
 
 void LayerStartup(const Drive& d)
 {
-    if (CheckWorkingFile(d.working, PageCheck::WithJournal).state != WorkingFileState::Usable)
+    if (CheckWorkingFile(d.working).state != WorkingFileState::Usable)
         Fatal("check");
     if (CompactDbFile(d.working) != CompactOk)
         Fatal("compaction");
@@ -210,10 +210,14 @@ void LayerStartup(const Drive& d)
     LayerFixUps(d.working);
 }
 
-// The working file read as it lies: its tables' names.
+// The working file read as it lies: its pages and its tables' names.
 void BareCheck(const QString& file)
 {
     Bare db("file:" + file + "?mode=ro&immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    Statement check(db.db(), "PRAGMA quick_check(1)");
+    if (!check.step() || QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) != "ok")
+        Fatal("quick_check");
+    check.run();
     Statement names(db.db(), "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
     names.run();
 }

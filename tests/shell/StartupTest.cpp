@@ -384,7 +384,8 @@ TEST_F(ShellTest, ADamagedDatabaseIsKeptAsideUnchangedAndTheProgramStartsOnANewO
     EXPECT_TRUE(Control<QWidget>(*menu, "Frame0")->isEnabled());
     EXPECT_FALSE(Control<QWidget>(*menu, "SSPanel4")->isVisibleTo(&*menu));
     EXPECT_TRUE(DaoDb.isOpen());
-    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+    // The documents on the pages that survived the cut are carried over.
+    EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
     EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
     EXPECT_EQ(SchemaStampOf(drive->path("QTX/QUARVEL/Delbrane.mdb")), CurrentSchemaStamp);
 }

@@ -65,3 +65,32 @@ TEST_F(ShellTest, AProgramFolderThatTakesNoNewFileIsRefusedAndNothingChanges)
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.prompts().join(" | ").toStdString();
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
 }
+
+TEST_F(ShellTest, ADamagedFileThatCannotBeKeptAsideIsToldWithItsCauseAndFolder)
+{
+    QByteArray damaged = UsedWorkingFile();
+    damaged.truncate(damaged.size() / 2);
+    // The working file links into a shared folder that takes no new file.
+    const QString target = drive->writeFile("shared/Delbrane.mdb", damaged);
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    QFile::remove(working);
+    ASSERT_TRUE(QFile::link(target, working));
+    const QString shared = drive->path("shared");
+    MsgBoxScript boxes;
+    boxes.answer(vbYes);
+    {
+        const UnwritableFolder locked(shared);
+        if (!locked.made())
+            GTEST_SKIP() << "no way to make a folder unwritable for this account here";
+        const auto menu = Start();
+        ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+        const QString told = boxes.boxes()[1].prompt;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("壊れたファイルを別の名前で残せませんでした。ファイルはそのままです。")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("フォルダ ") + shared + QStringLiteral(" に書き込めません")))
+            << told.toStdString();
+        EXPECT_TRUE(menu->StartupFailed());
+    }
+    EXPECT_EQ(drive->readFile("shared/Delbrane.mdb"), damaged);
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"Delbrane.mdb"});
+}

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 #include <sqlite3.h>
@@ -63,12 +64,13 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
         const char* cause;
         const char* offer;
         const char* kept; // what the message after the keep-aside calls it
+        const char* name; // the name it is kept under
     };
     const Case cases[] = {
         {"an empty file",
          [](const TempDrive& d, const QByteArray&) { d.writeFile("QTX/QUARVEL/Delbrane.mdb", QByteArray()); },
          "ファイルが空です（0 バイト）。", "壊れたファイルを別の名前で残して",
-         "壊れたデータベースを次の名前で残しました。"},
+         "壊れたデータベースを次の名前で残しました。", "Delbrane_damaged_20240506-102030.mdb"},
         {"a file cut short with the journal of an interrupted write",
          [](const TempDrive& d, const QByteArray& used) {
              const QString file = d.path("QTX/QUARVEL/Delbrane.mdb");
@@ -76,7 +78,8 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
              QFile cut(file);
              ASSERT_TRUE(cut.resize(cut.size() / 2));
          },
-         "ファイルが壊れています。", "壊れたファイルを別の名前で残して", "壊れたデータベースを次の名前で残しました。"},
+         "ファイルが壊れています。", "壊れたファイルを別の名前で残して", "壊れたデータベースを次の名前で残しました。",
+         "Delbrane_damaged_20240506-102030.mdb"},
         {"a database of another program",
          [](const TempDrive& d, const QByteArray&) {
              const QString file = d.path("QTX/QUARVEL/Delbrane.mdb");
@@ -86,7 +89,7 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
                  "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) VALUES ('買い物');");
          },
          "このプログラムのデータベースではありません", "このファイルを別の名前で残して",
-         "このプログラムのものでないファイルを次の名前で残しました。"},
+         "このプログラムのものでないファイルを次の名前で残しました。", "Delbrane_foreign_20240506-102030.mdb"},
     };
     const QByteArray used = UsedWorkingFile();
     const QString folder = drive->path("QTX/QUARVEL");
@@ -94,7 +97,7 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
     for (const Case& c : cases) {
         for (const int answer : {vbNo, vbYes}) {
             SCOPED_TRACE(std::string(c.what) + (answer == vbYes ? " はい" : " いいえ"));
-            for (const QString& name : QDir(folder).entryList({"Delbrane_damaged_*"}, QDir::Files))
+            for (const QString& name : QDir(folder).entryList({"Delbrane_damaged_*", "Delbrane_foreign_*"}, QDir::Files))
                 QFile::remove(folder + "/" + name);
             c.make(*drive, used);
             const QByteArray file = drive->readFile("QTX/QUARVEL/Delbrane.mdb");
@@ -132,19 +135,21 @@ TEST_F(ShellTest, AnUnusableWorkingFileIsKeptAsideExactlyAsFoundOrLeftAsItIs)
             } else {
                 // Kept aside, journal and all, byte for byte; the program
                 // goes on with a new working database.
-                const QString kept = folder + "/Delbrane_damaged_20240506-102030.mdb";
+                const QString kept = folder + "/" + QString::fromLatin1(c.name);
                 ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
                 EXPECT_TRUE(boxes.boxes()[1].prompt.startsWith(QString::fromUtf8(c.kept) + "\r\n" + kept))
                     << boxes.boxes()[1].prompt.toStdString();
-                EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb"), file);
+                EXPECT_EQ(drive->readFile("QTX/QUARVEL/" + QString::fromLatin1(c.name)), file);
                 EXPECT_EQ(QFileInfo::exists(kept + "-journal"), journal);
                 if (journal)
-                    EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb-journal"),
+                    EXPECT_EQ(drive->readFile("QTX/QUARVEL/" + QString::fromLatin1(c.name) + "-journal"),
                               journalBytes);
                 EXPECT_FALSE(QFileInfo::exists(folder + "/Delbrane.mdb-journal"));
                 EXPECT_FALSE(menu->StartupFailed());
                 EXPECT_TRUE(menu.Visible());
-                EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 0);
+                // What can still be read of the file cut short is carried
+                // over; nothing of an empty file or another program's.
+                EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), journal ? 30 : 0);
                 EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
                 EXPECT_EQ(Rows(QStringLiteral("備考テーブル")), 400);
                 Press(*menu, Qt::Key_Escape);
@@ -245,4 +250,234 @@ TEST_F(ShellTest, AWorkingFileOfAnOlderReleaseIsUpgradedWithoutAQuestion)
     EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
     EXPECT_EQ(Rows(QStringLiteral("納品明細")), 0);
     EXPECT_EQ(SchemaStampOf(drive->path("QTX/QUARVEL/Delbrane.mdb")), CurrentSchemaStamp);
+}
+
+namespace {
+
+// The first page of the given type ("leaf", "internal") of a table or index.
+int PageOf(const QString& file, const char* name, const char* type)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    int page = 0;
+    if (sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno LIMIT 1",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            page = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return page;
+}
+
+// `bytes` with 200 bytes of page `page` (4096 bytes a page) overwritten.
+QByteArray Overwritten(QByteArray bytes, int page)
+{
+    const qsizetype at = qsizetype(page - 1) * 4096;
+    bytes.replace(at, 200, QByteArray(200, '\xff'));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ShellTest, AWorkingFileDamagedBehindASoundHeaderGetsTheQuestionBeforeAnythingWritesIt)
+{
+    const QByteArray used = UsedWorkingFile();
+    const QString scratch = drive->writeFile("scratch.mdb", used);
+    struct Case {
+        const char* what;
+        QByteArray damaged;
+    };
+    const Case cases[] = {
+        {"a leaf of a master table", Overwritten(used, PageOf(scratch, "摘要テーブル", "leaf"))},
+        {"a leaf of a document table", Overwritten(used, PageOf(scratch, "見積書テーブル", "leaf"))},
+        {"a page of an index", Overwritten(used, PageOf(scratch, "取引先テーブル.会社コード", "leaf"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.damaged, used);
+        drive->writeFile("QTX/QUARVEL/Delbrane.mdb", c.damaged);
+        MsgBoxScript boxes;
+        boxes.answer(vbNo);
+        const auto menu = Start();
+
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+        const MsgBoxScript::Box& asked = boxes.boxes().first();
+        EXPECT_EQ(asked.buttonSet(), vbYesNo);
+        EXPECT_TRUE(asked.prompt.startsWith(QStringLiteral("データベースを準備できません：")))
+            << asked.prompt.toStdString();
+        EXPECT_TRUE(asked.prompt.contains(QStringLiteral("壊れたファイルを別の名前で残して")))
+            << asked.prompt.toStdString();
+        EXPECT_TRUE(menu->StartupFailed());
+        EXPECT_TRUE(Ended());
+        // Nothing wrote the file.
+        EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane.mdb"), c.damaged);
+        ResetRuntime();
+        CloseHandles();
+    }
+}
+
+TEST_F(ShellTest, ADamagedFileWithAWalJournalIsKeptAsideWithAllThatBelongsToIt)
+{
+    const QByteArray used = UsedWorkingFile();
+    const QString folder = drive->path("QTX/QUARVEL");
+    const QString file = folder + "/Delbrane.mdb";
+    // A write in WAL mode that a power cut left in the journal, its index
+    // beside it; the file itself then cut short.
+    const QString from = drive->writeFile("scratch.mdb", used);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(from).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL; UPDATE 取引先テーブル SET 会社名 = 'x';", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile::remove(file + suffix);
+        ASSERT_TRUE(QFile::copy(from + suffix, file + suffix)) << suffix;
+    }
+    sqlite3_close(db);
+    QFile cut(file);
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    const QByteArray wal = drive->readFile("QTX/QUARVEL/Delbrane.mdb-wal");
+
+    MsgBoxScript boxes;
+    boxes.answer(vbYes);
+    const auto menu = Start();
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_FALSE(menu->StartupFailed());
+    const QString kept = "QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb";
+    EXPECT_EQ(drive->readFile(kept + "-wal"), wal);
+    EXPECT_TRUE(QFileInfo::exists(drive->path(kept + "-shm")));
+    // Nothing of the old file's journal lies beside the new working file.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFileInfo::exists(file + suffix)) << suffix;
+    EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
+}
+
+namespace {
+
+// The first column of the first row of a query on a file, as text.
+QString Value(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+TEST_F(ShellTest, TheKeepAsideCarriesEveryRowSQLiteCanStillReadIntoTheNewWorkingFile)
+{
+    // Items priced, 300 estimates with dates and totals spread over many
+    // pages.
+    const QString whole = drive->writeFile("whole.mdb", UsedWorkingFile());
+    RunSql(whole, "UPDATE 摘要テーブル SET 摘要 = printf('品目%03d', コード), 基本単価 = コード * 10000 + 5000 "
+                  "WHERE コード <= 400;"
+                  "DELETE FROM 見積書テーブル;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                  "INSERT INTO 見積書テーブル (見積書Ｎｏ, 日付, 得意先名, 合計金額) "
+                  "SELECT i, '2024/05/06', printf('得意先%03d', i), i * 1000000 FROM n;"
+                  "VACUUM;");
+    const QByteArray used = drive->readFile("whole.mdb");
+    const long long items = 402, estimates = 300;
+    struct Case {
+        const char* what;
+        QByteArray damaged;
+        bool itemsWhole, estimatesWhole;
+        const char* told;
+    };
+    QByteArray schemaPage = used;
+    schemaPage.replace(100, 200, QByteArray(200, '\xff'));
+    const Case cases[] = {
+        {"a leaf of a master table", Overwritten(used, PageOf(whole, "摘要テーブル", "leaf")), false, true,
+         "読み取れた行を新しいデータベースに移しました"},
+        {"a leaf of a document table", Overwritten(used, PageOf(whole, "見積書テーブル", "leaf")), true, false,
+         "読み取れた行を新しいデータベースに移しました"},
+        {"a page of an index", Overwritten(used, PageOf(whole, "摘要テーブル.コード", "leaf")), true, true,
+         "読み取れた行を新しいデータベースに移しました"},
+        {"the schema page", schemaPage, false, false, "表の一覧が読み取れず、行を移せませんでした。"},
+        {"a file cut in half", used.left(used.size() / 2), false, false, "読み取れた行を新しいデータベースに移しました"},
+    };
+    const QString folder = drive->path("QTX/QUARVEL");
+    const QString working = folder + "/Delbrane.mdb";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(folder).entryList({"Delbrane_damaged_*"}, QDir::Files))
+            QFile::remove(folder + "/" + name);
+        drive->writeFile("QTX/QUARVEL/Delbrane.mdb", c.damaged);
+        MsgBoxScript boxes;
+        boxes.answer(vbYes);
+        const auto menu = Start();
+
+        ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+        EXPECT_TRUE(boxes.boxes()[0].prompt.contains(QStringLiteral("読み取れる行を新しいデータベースに移して")));
+        const QString told = boxes.boxes()[1].prompt;
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.told))) << told.toStdString();
+        EXPECT_TRUE(told.contains(folder + "/Delbrane_damaged_20240506-102030.mdb")) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("「リストア」（F11）"))) << told.toStdString();
+        // The damaged file is kept byte for byte.
+        EXPECT_EQ(drive->readFile("QTX/QUARVEL/Delbrane_damaged_20240506-102030.mdb"), c.damaged);
+        EXPECT_FALSE(menu->StartupFailed());
+
+        // Every slot of every master is there, carried or new.
+        EXPECT_EQ(Rows(QStringLiteral("摘要テーブル")), items);
+        EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
+        EXPECT_EQ(Rows(QStringLiteral("工事テーブル")), 500);
+        const long long pricedItems =
+            Value(working, "SELECT count(*) FROM 摘要テーブル WHERE 摘要 LIKE '品目%'").toLongLong();
+        const long long carriedEstimates = Rows(QStringLiteral("見積書テーブル"));
+        if (c.itemsWhole)
+            EXPECT_EQ(pricedItems, 400);
+        if (c.estimatesWhole)
+            EXPECT_EQ(carriedEstimates, estimates);
+        // What the message counts is what the new file holds; rows not
+        // carried are counted as unreadable where an index named them.
+        const auto counted = [&](const QString& table, long long carried, long long all) {
+            const QRegularExpression line(table + QStringLiteral("：移した行 (\\d+)、読み取れなかった行 (\\d+|あり（数は不明）)"));
+            const QRegularExpressionMatch m = line.match(told);
+            if (!m.hasMatch()) {
+                EXPECT_LE(carried, 0) << told.toStdString();
+                return;
+            }
+            if (carried >= 0)
+                EXPECT_EQ(m.captured(1).toLongLong(), carried);
+            if (m.captured(2) != QStringLiteral("あり（数は不明）"))
+                EXPECT_EQ(m.captured(1).toLongLong() + m.captured(2).toLongLong(), all) << told.toStdString();
+        };
+        counted(QStringLiteral("見積書テーブル"), carriedEstimates, estimates);
+        counted(QStringLiteral("摘要テーブル"), c.itemsWhole ? items : -1, items);
+        if (QString::fromUtf8(c.what) == QStringLiteral("the schema page")) {
+            EXPECT_EQ(pricedItems, 0);
+            EXPECT_EQ(carriedEstimates, 0);
+        }
+        if (QString::fromUtf8(c.what) == QStringLiteral("a leaf of a master table")) {
+            EXPECT_GT(pricedItems, 0);
+            EXPECT_LT(pricedItems, 400);
+        }
+        if (QString::fromUtf8(c.what) == QStringLiteral("a leaf of a document table")) {
+            EXPECT_GT(carriedEstimates, 0);
+            EXPECT_LT(carriedEstimates, estimates);
+        }
+        // Values as the program stores them: prices in ten-thousandths,
+        // dates as text.
+        if (pricedItems > 0)
+            EXPECT_EQ(Value(working, "SELECT typeof(基本単価) || ' ' || (基本単価 - コード * 10000) FROM 摘要テーブル "
+                                     "WHERE 摘要 LIKE '品目%' LIMIT 1"),
+                      QStringLiteral("integer 5000"));
+        if (carriedEstimates > 0)
+            EXPECT_EQ(Value(working, "SELECT typeof(日付) || ' ' || 日付 FROM 見積書テーブル LIMIT 1"),
+                      QStringLiteral("text 2024/05/06"));
+        EXPECT_EQ(Value(working, "PRAGMA integrity_check"), QStringLiteral("ok"));
+        Press(*menu, Qt::Key_Escape);
+        ResetRuntime();
+        CloseHandles();
+    }
 }
