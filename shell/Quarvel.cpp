@@ -33,6 +33,7 @@
 #include "masters/SETTAN.h"
 #include "masters/SETTEK.h"
 #include "platform/base/FileLock.h"
+#include "platform/base/NativePath.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/base/Variant.h"
@@ -262,6 +263,13 @@ void Quarvel::Form_Load()
     WorkingFileCheck found = CheckWorkingFile(DbPath);
     if (found.state == WorkingFileState::Unknown && found.journal)
         found = CheckWorkingFileAfterPlayback(DbPath);
+
+    // A working file behind a link is written beside the file it leads to
+    // (its journal, the compacted copy): that folder too must take new files,
+    // or every save would fail as if the file were read-only.
+    const QString linkedFolder = fileops::FolderOf(fileops::LinkedFile(DbPath));
+    if (!found.unusable() && !fileops::CanCreateFilesIn(linkedFolder))
+        return StartupFailure(ReadOnlyFolderCause(linkedFolder));
 
     QString conversionFailure;
     StartupStop stop;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include "ShellFixture.h"
@@ -93,4 +94,34 @@ TEST_F(ShellTest, ADamagedFileThatCannotBeKeptAsideIsToldWithItsCauseAndFolder)
     }
     EXPECT_EQ(drive->readFile("shared/Delbrane.mdb"), damaged);
     EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"Delbrane.mdb"});
+}
+
+TEST_F(ShellTest, AWorkingFileLinkedIntoAFolderThatTakesNoNewFileIsRefusedAndNothingChanges)
+{
+    const QByteArray sound = UsedWorkingFile();
+    // The working file links into a shared folder in which its journal and
+    // its compacted copy could not be made.
+    const QString target = drive->writeFile("shared/Delbrane.mdb", sound);
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    QFile::remove(working);
+    ASSERT_TRUE(QFile::link(target, working));
+    const QString shared = drive->path("shared");
+    const QMap<QString, QByteArray> before = FilesBelow(drive->root());
+    MsgBoxScript boxes;
+    {
+        const UnwritableFolder locked(shared);
+        if (!locked.made())
+            GTEST_SKIP() << "no way to make a folder unwritable for this account here";
+        const auto menu = Start();
+        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+        const MsgBoxScript::Box& box = boxes.boxes().first();
+        EXPECT_EQ(box.icon(), vbCritical);
+        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：フォルダ ") + shared +
+                                          " に書き込めません"))
+            << box.prompt.toStdString();
+        EXPECT_TRUE(menu->StartupFailed());
+        EXPECT_TRUE(Ended());
+    }
+    EXPECT_EQ(FilesBelow(drive->root()), before);
+    EXPECT_TRUE(QFileInfo(working).isSymLink());
 }
