@@ -162,8 +162,9 @@ private:
         // The program's rows are numbered from 1.
         if (*next < 0)
             *next = 0;
-        for (long long step = 1; step > 0; step *= 2) {
-            if (*next > std::numeric_limits<long long>::max() - step)
+        constexpr long long last = std::numeric_limits<long long>::max();
+        for (long long step = 1;; step *= 2) {
+            if (*next > last - step)
                 return false;
             const int rc = scan.stepFrom(*next + step);
             if (rc == SQLITE_DONE)
@@ -172,8 +173,9 @@ private:
                 *next += step;
                 return true;
             }
+            if (step > last / 2)
+                return false;
         }
-        return false;
     }
 
     // Writes the row under the cursor (its rowid, then the columns) as read.
