@@ -12,6 +12,7 @@
 #include <QtGui/private/qsessionmanager_p.h>
 #include <qpa/qplatformsessionmanager.h>
 
+#include <functional>
 #include <utility>
 
 #include "backup/FrmRestore.h"
@@ -325,13 +326,18 @@ private:
 // commitDataRequest, with the double in place of the platform's manager.
 // Qt keeps the type of its session manager's private part to itself, so
 // the sanitizer's check of the cast to it is left out here.
-__attribute__((no_sanitize("vptr"))) void EndSession(SessionManagerDouble& manager)
+// `onReturn` runs as soon as the request returns to the session manager,
+// which may end the program at once.
+__attribute__((no_sanitize("vptr"))) void EndSession(SessionManagerDouble& manager,
+                                                     const std::function<void()>& onReturn = {})
 {
     QGuiApplicationPrivate* app = QGuiApplicationPrivate::instance();
     ASSERT_NE(app->session_manager, nullptr);
     auto* d = static_cast<QSessionManagerPrivate*>(QObjectPrivate::get(app->session_manager));
     QPlatformSessionManager* platform = std::exchange(d->platformSessionManager, &manager);
     app->commitData();
+    if (onReturn)
+        onReturn();
     d->platformSessionManager = platform;
     ProcessPending();
 }
@@ -382,8 +388,11 @@ TEST_F(EntryLeaveTest, TheSessionsEndAsksWhileItWaitsAndGoesOnUnlessCancelled)
         if (c.interaction)
             script->answer(c.answer);
         SessionManagerDouble manager(c.interaction);
-        EndSession(manager);
+        // What is kept is written before the session may end the program.
+        long long storedOnReturn = -1;
+        EndSession(manager, [&] { storedOnReturn = Rows(QStringLiteral("見積書テーブル")); });
 
+        EXPECT_EQ(storedOnReturn, c.stored);
         EXPECT_EQ(manager.asked, 1);
         EXPECT_EQ(manager.cancelled, c.cancelled);
         EXPECT_EQ(manager.released, c.interaction && c.cancelled == 0 ? 1 : 0);

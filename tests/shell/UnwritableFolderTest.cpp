@@ -25,6 +25,19 @@ QMap<QString, QByteArray> FilesBelow(const QString& folder)
     return files;
 }
 
+// The one message of a start refused because `folder` takes no new file.
+void ExpectRefusalNaming(const MsgBoxScript& boxes, const QString& folder)
+{
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+    const MsgBoxScript::Box& box = boxes.boxes().first();
+    EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
+    EXPECT_EQ(box.icon(), vbCritical);
+    EXPECT_EQ(box.buttonSet(), vbOKOnly);
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：フォルダ ") + folder +
+                                      " に書き込めません"))
+        << box.prompt.toStdString();
+}
+
 } // namespace
 
 TEST_F(ShellTest, AProgramFolderThatTakesNoNewFileIsRefusedAndNothingChanges)
@@ -45,14 +58,7 @@ TEST_F(ShellTest, AProgramFolderThatTakesNoNewFileIsRefusedAndNothingChanges)
             if (!locked.made())
                 GTEST_SKIP() << "no way to make a folder unwritable for this account here";
             const auto menu = Start();
-            ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
-            const MsgBoxScript::Box& box = boxes.boxes().first();
-            EXPECT_EQ(box.title, QStringLiteral("データベース・エラー"));
-            EXPECT_EQ(box.icon(), vbCritical);
-            EXPECT_EQ(box.buttonSet(), vbOKOnly);
-            EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：フォルダ ") + folder +
-                                              " に書き込めません"))
-                << box.prompt.toStdString();
+            ExpectRefusalNaming(boxes, folder);
             EXPECT_TRUE(menu->StartupFailed());
             EXPECT_TRUE(Ended());
         }
@@ -113,12 +119,7 @@ TEST_F(ShellTest, AWorkingFileLinkedIntoAFolderThatTakesNoNewFileIsRefusedAndNot
         if (!locked.made())
             GTEST_SKIP() << "no way to make a folder unwritable for this account here";
         const auto menu = Start();
-        ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
-        const MsgBoxScript::Box& box = boxes.boxes().first();
-        EXPECT_EQ(box.icon(), vbCritical);
-        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("データベースを準備できません：フォルダ ") + shared +
-                                          " に書き込めません"))
-            << box.prompt.toStdString();
+        ExpectRefusalNaming(boxes, shared);
         EXPECT_TRUE(menu->StartupFailed());
         EXPECT_TRUE(Ended());
     }
