@@ -7,23 +7,17 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 
-namespace {
-
-// A rate the box takes: one within 0 to 100, typed. An emptied box holds no
-// rate (a rate of 0 is typed as 0).
-bool BoxTakes(const QString& text)
+bool TaxRateBoxTakes(const QString& text)
 {
     return !text.trimmed().isEmpty() && TaxRateInRange(text);
 }
 
-} // namespace
-
 bool TakeTypedTaxRate(QLineEdit* box, const QString& lastTaken)
 {
-    if (BoxTakes(vb::Text(box)))
+    if (TaxRateBoxTakes(vb::Text(box)))
         return true;
     vb::MsgBox(TaxRateRefused, vb::vbOKOnly + vb::vbExclamation, TaxRateRefusedTitle);
-    vb::Text(box, BoxTakes(lastTaken) ? lastTaken : QString());
+    vb::Text(box, TaxRateBoxTakes(lastTaken) ? lastTaken : QString());
     vb::Form::SetFocus(box);
     vb::SelectAll(box);
     return false;

@@ -10,6 +10,10 @@ class QLineEdit;
 inline const QString TaxRateRefused = QStringLiteral("税率は０から１００までの数値を入力して下さい。");
 inline const QString TaxRateRefusedTitle = QStringLiteral("入力チェック");
 
+// Whether a rate box's text is a rate it takes: one within 0 to 100, typed.
+// An emptied box holds no rate (a rate of 0 is typed as 0).
+bool TaxRateBoxTakes(const QString& text);
+
 // True when the box holds a rate within 0 to 100. Otherwise (an empty box
 // too: a rate of 0 is typed as 0) the user is told so, the box gets back
 // `lastTaken` (the rate it held when the user came into it, or the last one

@@ -11,12 +11,14 @@
 
 #include "common/CenterForm.h"
 #include "common/SettingsFiles.h"
+#include "common/TaxRateBox.h"
 #include "db/FailureCause.h"
 #include "entry/ScreenPrintUser.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Paths.h"
 #include "platform/base/SaveFile.h"
 #include "platform/conv/Conversions.h"
+#include "platform/forms/CutToLimit.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/ini/Profile.h"
 #include "platform/printer/Printer.h"
@@ -28,30 +30,39 @@ using namespace vb;
 namespace {
 
 // The own-company boxes in the order they are read and written: key, the
-// buffer the value is read with, the most bytes the box takes and its input
-// method.
+// buffer the value is read with, the most bytes the box takes, its input
+// method and its name in a message.
 struct OwnCompanyField {
     const char* key;
     QLineEdit* Ui_SetInit::*box;
     long buffer;
     int limit;
     int ime;
+    const char* name;
 };
 const OwnCompanyField OwnCompanyFields[] = {
-    {"会社名", &Ui_SetInit::txtKykNa, 80, 40, vbIMEHiragana},
-    {"名称1", &Ui_SetInit::Meisyo1, 20, 14, vbIMEHiragana},
-    {"名称2", &Ui_SetInit::Meisyo2, 20, 14, vbIMEHiragana},
-    {"郵便番号1", &Ui_SetInit::txtZipCode, 20, 9, vbIMEDisable},
-    {"郵便番号2", &Ui_SetInit::txtZipCode2, 20, 9, vbIMEDisable},
-    {"住所1", &Ui_SetInit::txtAddress1, 80, 32, vbIMEHiragana},
-    {"住所2", &Ui_SetInit::txtAddress2, 80, 32, vbIMEHiragana},
-    {"住所3", &Ui_SetInit::txtAddress3, 80, 32, vbIMEHiragana},
-    {"TEL1", &Ui_SetInit::txtTel1, 30, 14, vbIMEDisable},
-    {"TEL2", &Ui_SetInit::txtTel2, 30, 14, vbIMEDisable},
-    {"TEL3", &Ui_SetInit::txtTel3, 30, 14, vbIMEDisable},
-    {"FAX1", &Ui_SetInit::txtFax1, 30, 14, vbIMEDisable},
-    {"FAX2", &Ui_SetInit::txtFax2, 30, 14, vbIMEDisable},
+    {"会社名", &Ui_SetInit::txtKykNa, 80, 40, vbIMEHiragana, "自社名"},
+    {"名称1", &Ui_SetInit::Meisyo1, 20, 14, vbIMEHiragana, "名称１"},
+    {"名称2", &Ui_SetInit::Meisyo2, 20, 14, vbIMEHiragana, "名称２"},
+    {"郵便番号1", &Ui_SetInit::txtZipCode, 20, 9, vbIMEDisable, "郵便番号１"},
+    {"郵便番号2", &Ui_SetInit::txtZipCode2, 20, 9, vbIMEDisable, "郵便番号２"},
+    {"住所1", &Ui_SetInit::txtAddress1, 80, 32, vbIMEHiragana, "住所１"},
+    {"住所2", &Ui_SetInit::txtAddress2, 80, 32, vbIMEHiragana, "住所２"},
+    {"住所3", &Ui_SetInit::txtAddress3, 80, 32, vbIMEHiragana, "住所３"},
+    {"TEL1", &Ui_SetInit::txtTel1, 30, 14, vbIMEDisable, "ＴＥＬ１"},
+    {"TEL2", &Ui_SetInit::txtTel2, 30, 14, vbIMEDisable, "ＴＥＬ２"},
+    {"TEL3", &Ui_SetInit::txtTel3, 30, 14, vbIMEDisable, "ＴＥＬ３"},
+    {"FAX1", &Ui_SetInit::txtFax1, 30, 14, vbIMEDisable, "ＦＡＸ１"},
+    {"FAX2", &Ui_SetInit::txtFax2, 30, 14, vbIMEDisable, "ＦＡＸ２"},
 };
+
+// A box's limit of `bytes` as the user counts it: in full-width characters
+// first, or in half-width ones for a box for numbers ("半角9文字（全角4文字）").
+QString LimitInCharacters(int bytes, int ime)
+{
+    return ime == vbIMEDisable ? QStringLiteral("半角%1文字（全角%2文字）").arg(bytes).arg(bytes / 2)
+                               : QStringLiteral("全角%1文字（半角%2文字）").arg(bytes / 2).arg(bytes);
+}
 
 // The bank boxes: key prefix (account number appended), read buffer, input
 // method and the hint shown while the box has the focus (%1 the full-width
@@ -63,11 +74,14 @@ struct BankField {
     long buffer;
     int ime;
     const char* hint;
+    const char* name;   // in a message, after the account's frame
 };
-const BankField BankName{"銀行名", 20, vbIMEHiragana, "銀行名は全角%1文字（半角%2文字）まで（例 みどり銀行）"};
-const BankField BranchName{"支店名", 20, vbIMEHiragana, "支店名は全角%1文字（半角%2文字）まで（例 神田支店）"};
-const BankField AccountKind{"種別", 6, vbIMEHiragana, "口座種別は全角%1文字（半角%2文字）まで（例 普通・当座）"};
-const BankField AccountNumber{"口座番号", 20, vbIMEDisable, "口座番号は半角%2文字（全角%1文字）まで（例 1234567）"};
+const BankField BankName{"銀行名", 20, vbIMEHiragana, "銀行名は全角%1文字（半角%2文字）まで（例 みどり銀行）", "銀行名"};
+const BankField BranchName{"支店名", 20, vbIMEHiragana, "支店名は全角%1文字（半角%2文字）まで（例 神田支店）", "支店名"};
+const BankField AccountKind{"種別", 6, vbIMEHiragana, "口座種別は全角%1文字（半角%2文字）まで（例 普通・当座）",
+                            "口座種別"};
+const BankField AccountNumber{"口座番号", 20, vbIMEDisable, "口座番号は半角%2文字（全角%1文字）まで（例 1234567）",
+                              "口座番号"};
 
 // The hint of a bank box: its limit as the box counts it.
 QString Hint(const BankField& field)
@@ -167,17 +181,25 @@ SetInit::SetInit()
         MaxLength(box, f.limit);
         IMEMode(box, f.ime);
         OnGotFocus(box, &SetInit::Text_GotFocus);
+        limits_[box] = QString::fromUtf8(f.name) + "は" + LimitInCharacters(f.limit, f.ime);
     }
     const std::pair<const vb::ControlArray<QLineEdit>*, const BankField*> accounts[] = {
         {&Bank, &BankName}, {&Branch, &BranchName}, {&Syubetu, &AccountKind}, {&Koza, &AccountNumber}};
     for (const auto& [boxes, field] : accounts) {
-        for (QLineEdit* box : boxes->Items()) {
+        for (auto it = boxes->Items().cbegin(); it != boxes->Items().cend(); ++it) {
+            QLineEdit* box = it.value();
             MaxLength(box, int(field->buffer - 1));
+            limits_[box] = "取引口座－" + QString(QChar(u'１' + it.key())) + "の" + QString::fromUtf8(field->name) + "は"
+                           + LimitInCharacters(int(field->buffer - 1), field->ime);
             IMEMode(box, field->ime);
             hints_[box] = Hint(*field);
             OnGotFocus(box, &SetInit::Text_GotFocus);
             OnLostFocus(box, &SetInit::Bank_LostFocus);
         }
+    }
+    for (const auto& [box, limit] : limits_) {
+        QLineEdit* cut = const_cast<QLineEdit*>(box);
+        OnCutToLimit(cut, [this, cut] { RaiseEvent(this, [this, cut] { TellCutToLimit(cut); }); });
     }
     // The rate is a number: the input method stays off, as in the other
     // boxes for numbers.
@@ -288,10 +310,11 @@ void SetInit::btnRejist_Click()
         }
     }
 
-    // A rate that is no number or lies beyond 0 to 100 is asked for again
-    // before anything is written; the box keeps what was typed. A blank box
-    // registers 0.00.
-    const QString rate = FormatTaxRate(Text(ui.TxtSyohiZeiritu));
+    // A rate that is no number or lies beyond 0 to 100, or an emptied box, is
+    // asked for again before anything is written; the box keeps what was
+    // typed. A rate of 0 is typed as 0.
+    const QString typedRate = Text(ui.TxtSyohiZeiritu);
+    const QString rate = TaxRateBoxTakes(typedRate) ? FormatTaxRate(typedRate) : QString();
     if (rate.isEmpty()) {
         MsgBox(QStringLiteral("消費税率を正しく入力して下さい。"), vbOKOnly + vbExclamation);
         SetFocus(ui.TxtSyohiZeiritu);
@@ -453,6 +476,13 @@ void SetInit::Text_GotFocus()
 void SetInit::Bank_LostFocus()
 {
     Caption(ui.HintLine, QString());
+}
+
+void SetInit::TellCutToLimit(QLineEdit* box)
+{
+    // The box keeps what went in, the most the settings file keeps.
+    MsgBox(limits_.at(box) + QStringLiteral("までです。\r\n入りきらない文字は入力されていません。"),
+           vbOKOnly + vbExclamation);
 }
 
 void SetInit::CmbPrinter_GotFocus()

@@ -62,6 +62,9 @@ private:
     void Text_GotFocus();
     void Bank_LostFocus();
     void CmbPrinter_GotFocus();
+    // A typed or pasted text that did not fit into its box is told, naming
+    // the box and what it takes.
+    void TellCutToLimit(QLineEdit* box);
 
     // The controls of SetInit.ui, owned by controls_ and reached through ui.
     std::unique_ptr<Ui::SetInit> controls_;
@@ -77,4 +80,6 @@ private:
     };
     std::map<const QLineEdit*, StoredValue> stored_;
     std::map<const QLineEdit*, QString> hints_;
+    // Each limited box's name and limit, as the message of a cut text says them.
+    std::map<const QLineEdit*, QString> limits_;
 };

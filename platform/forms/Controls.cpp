@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/base/Variant.h"
 #include "platform/conv/Conversions.h"
+#include "platform/forms/CutToLimit.h"
 #include "platform/forms/Events.h"
 
 namespace vb {
@@ -31,7 +33,8 @@ namespace {
 // Keeps a box within its limit in code-page-932 bytes and, where it has one,
 // its limit in characters: of a typed or pasted text only the characters that
 // fit go in (whole characters, never half of one); when none fits the edit is
-// refused.
+// refused. An edit that lost characters so is told to `told` once it has
+// finished.
 class Cp932LengthValidator : public QValidator {
 public:
     Cp932LengthValidator(int maxBytes, int maxChars, QLineEdit* box)
@@ -68,6 +71,7 @@ public:
             const qsizetype last = inserted.size() - 1;
             inserted.chop(last > 0 && inserted[last].isLowSurrogate() && inserted[last - 1].isHighSurrogate() ? 2 : 1);
         }
+        TellCut();
         if (inserted.isEmpty())
             return Invalid;
         input = before + inserted + after;
@@ -80,10 +84,29 @@ public:
     }
     int max_;
     int maxChars_;
+    std::function<void()> told_;
 
 private:
+    // Tells of a cut edit after the edit, once however often the edit is
+    // checked.
+    void TellCut() const
+    {
+        if (!told_ || tellPending_)
+            return;
+        tellPending_ = true;
+        auto* self = const_cast<Cp932LengthValidator*>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                self->tellPending_ = false;
+                if (self->told_)
+                    self->told_();
+            },
+            Qt::QueuedConnection);
+    }
     const QLineEdit* box_;
     QString shown_;
+    mutable bool tellPending_ = false;
 };
 
 QPalette::ColorRole BackRole(const QWidget* w)
@@ -334,6 +357,12 @@ void MaxLength(QLineEdit* box, int bytes, int characters)
         return;
     }
     box->setValidator(new Cp932LengthValidator(bytes, characters, box));
+}
+
+void OnCutToLimit(QLineEdit* box, std::function<void()> told)
+{
+    if (auto* limits = const_cast<Cp932LengthValidator*>(dynamic_cast<const Cp932LengthValidator*>(box->validator())))
+        limits->told_ = std::move(told);
 }
 
 bool Locked(const QLineEdit* box) { return box->isReadOnly(); }

@@ -1,24 +1,25 @@
 // The initial registration: every settings key written and read back, the
 // tax rate, the printer list and the way Enter and Up walk the boxes.
-#include "ShellFixture.h"
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <utility>
+#include <vector>
 
+#include "ShellFixture.h"
 #include "platform/base/Cp932.h"
 #include "platform/ini/Profile.h"
 #include "print/PrinterSetting.h"
+#include "shell/Fonts.h"
 #include "shell/SetInit.h"
 #include "tests/support/HostileTexts.h"
 #include "tests/support/InputHints.h"
+#include "tests/support/ShownWidth.h"
 #include "tests/support/Typing.h"
-
-#include <QClipboard>
-#include <QComboBox>
-#include <QLabel>
-#include <QRegularExpression>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <utility>
-#include <vector>
 
 using namespace vb;
 
@@ -158,7 +159,7 @@ TEST_F(SetInitTest, TaxRateIsShownAndRegisteredInThePattern)
     const Case cases[] = {
         {nullptr, "10.00", "8", "8.00"},
         {"5", "5.00", "8", "8.00"},
-        {"10", "10.00", "", "0.00"},
+        {"10", "10.00", "0", "0.00"},
         {"abc", "abc", "3.5", "3.50"},
         {" 7.5%", "7.50", "  12.345", "12.35"},
         {"1,5", "1,5", "1.5", "1.50"},
@@ -859,5 +860,137 @@ TEST_F(SetInitTest, NoTextInANumberBoxEndsTheProgram)
         // What was registered is a rate the program reads back.
         const QString rate = ReadTaxRateText();
         EXPECT_TRUE(rate.isEmpty() || IsNumeric(rate)) << rate.toStdString();
+    }
+}
+
+// F7 from the menu, the rate box emptied (or left blank) by keys and 登録:
+// the rate is asked for as a wrong one is, nothing is written and the focus
+// is back in the box; a rate of 0 typed as 0 is taken.
+TEST_F(SetInitTest, EmptiedRateIsAskedForAgainAndNothingIsWritten)
+{
+    RegisterCompany();
+    const QByteArray ownCompany = drive->readFile(QStringLiteral("QTX/DATA/TAVIK.INI"));
+    const auto menu = Start();
+    for (const char* blank : {"", "　", "  "}) {
+        SCOPED_TRACE(blank);
+        Press(*menu, Qt::Key_F7);
+        const auto form = Forms::Get<SetInit>();
+        ASSERT_TRUE(form.Visible());
+        Type(form->ActiveControl(), QStringLiteral("変えた名前"));
+        QLineEdit* rate = Control<QLineEdit>(*form, "TxtSyohiZeiritu");
+        QTest::mouseClick(rate, Qt::LeftButton);
+        ProcessPending();
+        ASSERT_EQ(form->ActiveControl(), rate);
+        QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(rate, Qt::Key_Delete);
+        Type(rate, QString::fromUtf8(blank));
+        Press(*form, Qt::Key_F9);
+
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_EQ(script->boxes()[0].prompt, QStringLiteral("消費税率を正しく入力して下さい。"));
+        EXPECT_EQ(script->boxes()[0].title, QStringLiteral("QUARVEL"));
+        EXPECT_EQ(script->boxes()[0].buttons, vbOKOnly + vbExclamation);
+        EXPECT_TRUE(form.Visible());
+        EXPECT_EQ(form->ActiveControl(), rate);
+        EXPECT_EQ(Text(rate), QString::fromUtf8(blank));
+        EXPECT_EQ(drive->readFile(QStringLiteral("QTX/QUARVEL/ZEIRITU.ini")),
+                  cp932::Encode(QStringLiteral("[消費税]\r\n税率=5.00\r\n")));
+        EXPECT_EQ(drive->readFile(QStringLiteral("QTX/DATA/TAVIK.INI")), ownCompany);
+        Press(*form, Qt::Key_Escape);
+        ASSERT_TRUE(menu.Visible());
+        script.reset();
+        script = std::make_unique<MsgBoxScript>();
+    }
+
+    Press(*menu, Qt::Key_F7);
+    const auto form = Forms::Get<SetInit>();
+    QLineEdit* rate = Control<QLineEdit>(*form, "TxtSyohiZeiritu");
+    QTest::mouseClick(rate, Qt::LeftButton);
+    ProcessPending();
+    QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+    Type(rate, QStringLiteral("0"));
+    Press(*form, Qt::Key_F9);
+    EXPECT_TRUE(script->boxes().isEmpty());
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(ReadTaxRateText(), QStringLiteral("0.00"));
+}
+
+// A text that does not fit into its box, typed key by key, composed by the
+// input method or pasted, is told: the message names the box and what it
+// takes; the box keeps what went in, which 登録 then writes. A text that fits
+// is not told.
+TEST_F(SetInitTest, TextCutToItsBoxIsTold)
+{
+    enum class Entry { Typed, Composed, Pasted };
+    struct Case {
+        const char* box;
+        const char* entered;
+        Entry entry;
+        const char* kept;
+        const char* told;   // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"Branch_0", "ゆうちょ銀行振替口座用です", Entry::Composed, "ゆうちょ銀行振替口", "取引口座－１の支店名は全角9文字（半角19文字）"},
+        {"Bank_2", "ゆうちょ銀行振替口座用です", Entry::Typed, "ゆうちょ銀行振替口", "取引口座－３の銀行名は全角9文字（半角19文字）"},
+        {"Koza_3", "12345678901234567890123", Entry::Pasted, "1234567890123456789", "取引口座－４の口座番号は半角19文字（全角9文字）"},
+        {"Syubetu_1", "普通預金", Entry::Composed, "普通", "取引口座－２の口座種別は全角2文字（半角5文字）"},
+        {"txtKykNa", "株式会社　東日本総合建設工業株式会社本店営業所", Entry::Pasted, "株式会社　東日本総合建設工業株式会社本店",
+         "自社名は全角20文字（半角40文字）"},
+        {"txtZipCode2", "123-45678", Entry::Pasted, "123-45678", nullptr},
+        {"txtTel3", "048-111-2222-33", Entry::Typed, "048-111-2222-3", "ＴＥＬ３は半角14文字（全角7文字）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        SetInit& form = Open();
+        QLineEdit* box = Control<QLineEdit>(form, c.box);
+        Form::SetFocus(box);
+        ProcessPending();
+        const QString entered = QString::fromUtf8(c.entered);
+        if (c.entry == Entry::Typed) {
+            Type(box, entered);
+        } else if (c.entry == Entry::Composed) {
+            QInputMethodEvent composed;
+            composed.setCommitString(entered);
+            QApplication::sendEvent(box, &composed);
+            ProcessPending();
+        } else {
+            QApplication::clipboard()->setText(entered);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            ProcessPending();
+        }
+        EXPECT_EQ(Text(box), QString::fromUtf8(c.kept));
+        if (c.told) {
+            ASSERT_FALSE(script->boxes().isEmpty());
+            for (const auto& told : script->boxes()) {
+                EXPECT_EQ(told.prompt, QString::fromUtf8(c.told)
+                                           + QStringLiteral("までです。\r\n入りきらない文字は入力されていません。"));
+                EXPECT_EQ(told.title, QStringLiteral("QUARVEL"));
+                EXPECT_EQ(told.buttons, vbOKOnly + vbExclamation);
+            }
+        } else {
+            EXPECT_TRUE(script->boxes().isEmpty());
+        }
+        EXPECT_EQ(form.ActiveControl(), box);
+        Press(form, Qt::Key_F9);
+        EXPECT_FALSE(form.Visible());
+        script.reset();
+        script = std::make_unique<MsgBoxScript>();
+    }
+    EXPECT_EQ(ReadBank(QStringLiteral("支店名1"), 20), QStringLiteral("ゆうちょ銀行振替口"));
+    EXPECT_EQ(ReadBank(QStringLiteral("口座番号4"), 20), QStringLiteral("1234567890123456789"));
+    EXPECT_EQ(ReadOwnCompany(QStringLiteral("会社名"), 80), QStringLiteral("株式会社　東日本総合建設工業株式会社本店"));
+}
+
+// Each account number box shows 19 digits, the most it takes, whole.
+TEST_F(SetInitTest, AccountNumberBoxShowsItsNineteenDigitsWhole)
+{
+    SubstituteJapaneseFonts();
+    SetInit& form = Open();
+    for (int account = 0; account < 4; ++account) {
+        auto* box = Control<QLineEdit>(form, QStringLiteral("Koza_%1").arg(account).toLatin1().constData());
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const QString digits(19, QLatin1Char(digit));
+            EXPECT_LE(TextAdvance(box->font(), digits), TextRoom(box)) << account << " " << digit;
+        }
     }
 }
