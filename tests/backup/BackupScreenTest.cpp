@@ -1,10 +1,6 @@
 // The backup and restore screens driven as a user drives them: the folder
 // chosen in the lists, the range chosen in the two lists, the buttons
 // clicked and the questions answered.
-#include "backup/FrmBackUp.h"
-#include "backup/FrmRestore.h"
-#include "tests/backup/BackupScreenFixture.h"
-
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,8 +8,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "backup/FrmBackUp.h"
+#include "backup/FrmRestore.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileLists.h"
+#include "shell/Fonts.h"
+#include "tests/backup/BackupScreenFixture.h"
+#include "tests/support/ShownWidth.h"
 
 using namespace vb;
 
@@ -310,4 +311,40 @@ TEST_F(BackupScreenTest, BackupScreenReadsItsFolderListAgainWhenShownAgain)
     ProcessPending();
     EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("バック・アップが終了しました"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/Delbrane20340601141530.mdb"));
+}
+
+// The backup screen's range lists show their entries whole, numbers and
+// issue dates of every digit, in era years and in western years, on the
+// smallest screen.
+TEST_F(BackupScreenTest, BackupRangeListsShowEveryEntryWholeInEitherYearMode)
+{
+    SubstituteJapaneseFonts();
+    for (int digit = 1; digit <= 9; ++digit)
+        Store(working(), QStringLiteral("見積書"), digit * 11111, 1, "元",
+              QStringLiteral("20%1%1/0%1/2%1").arg(digit));
+    DocKind = QStringLiteral("見積書");
+    const bool western = UseWesternYear;
+    for (bool year : {false, true}) {
+        SCOPED_TRACE(year ? "western years" : "era years");
+        UseWesternYear = year;
+        auto form = Forms::Get<FrmBackUp>();
+        form->Show();
+        ProcessPending();
+        for (const char* name : {"cmbQvarl_0", "cmbQvarl_1"}) {
+            auto* list = Control<QComboBox>(*form, name);
+            ASSERT_EQ(list->count(), 9);
+            EXPECT_TRUE(list->itemText(8).startsWith(year ? QStringLiteral("No.: 99999 : 発行日 2099/")
+                                                          : QStringLiteral("No.: 99999 : 発行日 81/")))
+                << list->itemText(8).toStdString();
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_LE(TextAdvance(list->lineEdit()->font(), list->itemText(i)), TextRoom(list->lineEdit()))
+                    << name << " " << list->itemText(i).toStdString();
+        }
+        EXPECT_LE(form->width(), 1024);
+        EXPECT_LE(form->height(), 768);
+        QTest::keyClick(Control<QPushButton>(*form, "btnExit"), Qt::Key_Space);
+        ProcessPending();
+        ASSERT_FALSE(form->Visible());
+    }
+    UseWesternYear = western;
 }
