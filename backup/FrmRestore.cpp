@@ -273,9 +273,15 @@ QString FrmRestore::WhatTheRestoreReplaces(RestoreMode mode, long from, long to)
             counted += note;
         return counted;
     };
+    // A full replacement of a range that leaves out documents of the backup
+    // removes every stored document outside the range, those the backup holds
+    // as well; otherwise the removed are those the backup lacks.
+    const bool leavesOut = mode == RestoreReplaceAll && DocKind != AllKinds
+                           && (ListIndex(cmbQvarl(0)) > 0 || ListIndex(cmbQvarl(1)) < RangeCount - 1);
     return text
            + line(QStringLiteral("削除されて戻らない"), &RestoreEffect::removed,
-                  QStringLiteral("（バックアップ後に作成したものなど）"))
+                  leavesOut ? QStringLiteral("（指定範囲外のすべてと、バックアップ後に作成したものなど）")
+                            : QStringLiteral("（バックアップ後に作成したものなど）"))
            + line(QStringLiteral("バックアップの内容に置き換わる"), &RestoreEffect::replaced,
                   QStringLiteral("（バックアップ後の変更は消えます）"));
 }

@@ -79,9 +79,10 @@ TEST_F(RestoreQuestionTest, QuestionNamesTheMastersTheBackupsDateAndTheDocuments
         {"btnAllBack", 0, 2, "見積書Ｎｏ： 1 ～ 3 の全面リストアを実行しますか？",
          "削除されて戻らない見積書：2 件（バックアップ後に作成したものなど）",
          "バックアップの内容に置き換わる見積書：3 件（バックアップ後の変更は消えます）"},
-        // A narrower range: the stored documents left out of it go as well.
+        // A narrower range: the stored documents left out of it go as well,
+        // those the backup holds (1, 3) and those made since (4, 5).
         {"btnAllBack", 1, 1, "見積書Ｎｏ： 2 ～ 2 の全面リストアを実行しますか？",
-         "削除されて戻らない見積書：4 件（バックアップ後に作成したものなど）",
+         "削除されて戻らない見積書：4 件（指定範囲外のすべてと、バックアップ後に作成したものなど）",
          "バックアップの内容に置き換わる見積書：1 件（バックアップ後の変更は消えます）"},
         {"btnPartBack", 0, 2, "見積書Ｎｏ： 1 ～ 3 の上書き更新を実行しますか？", "削除されて戻らない見積書：0 件",
          "バックアップの内容に置き換わる見積書：3 件（バックアップ後の変更は消えます）"},
@@ -194,7 +195,7 @@ TEST_F(RestoreQuestionTest, QuestionCountsWhatTheRestoreRemovesReplacesAndKeeps)
     const Case cases[] = {
         {"見積書", "btnAllBack", 0, 3, "削除されて戻らない見積書：3 件（バックアップ後に作成したものなど）",
          "バックアップの内容に置き換わる見積書：2 件（バックアップ後の変更は消えます）", {3, 2, 0}, {0, 0, 2}},
-        {"見積書", "btnAllBack", 1, 2, "削除されて戻らない見積書：4 件（バックアップ後に作成したものなど）",
+        {"見積書", "btnAllBack", 1, 2, "削除されて戻らない見積書：4 件（指定範囲外のすべてと、バックアップ後に作成したものなど）",
          "バックアップの内容に置き換わる見積書：1 件（バックアップ後の変更は消えます）", {4, 1, 0}, {0, 0, 2}},
         {"見積書", "btnPartBack", 0, 3, "削除されて戻らない見積書：1 件（バックアップ後に作成したものなど）",
          "バックアップの内容に置き換わる見積書：2 件（バックアップ後の変更は消えます）", {1, 2, 2}, {0, 0, 2}},
@@ -228,6 +229,32 @@ TEST_F(RestoreQuestionTest, QuestionCountsWhatTheRestoreRemovesReplacesAndKeeps)
         EXPECT_EQ(done(estimate, estimates, 2), c.estimates);
         EXPECT_EQ(done(delivery, deliveries, 1), c.deliveries);
     }
+}
+
+// A backup whose header rows include one without a number (as an old file
+// may hold): the stored documents it lacks are counted as removed, as the
+// restore of all kinds then removes them.
+TEST_F(RestoreQuestionTest, DocumentWithoutANumberInTheBackupLeavesTheCountsTrue)
+{
+    for (long n : {1, 2})
+        Store(working(), QStringLiteral("見積書"), n, 1, "元");
+    const QString file = Backup(AllKinds, 0, 0);
+    Raw(file, "INSERT INTO 見積書テーブル(見積書Ｎｏ,得意先名) VALUES (NULL,'番号なし')");
+    Store(working(), QStringLiteral("見積書"), 3, 1, "後");
+
+    auto form = OpenOn(AllKinds, file);
+    script->answer(vbOK);
+    Click(Control<QPushButton>(*form, "btnAllBack"));
+    ASSERT_EQ(script->boxes().size(), 2);
+    const QStringList lines = script->boxes()[0].prompt.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[4], QStringLiteral("削除されて戻らない文書：1 件（見積書 1 件）"));
+    EXPECT_EQ(lines[5], QStringLiteral("バックアップの内容に置き換わる文書：2 件（見積書 2 件）"));
+    EXPECT_EQ(script->boxes().last().prompt, QStringLiteral("リストアが終了しました"));
+    EXPECT_EQ(One(working(), "SELECT count(*) FROM 見積書テーブル WHERE 見積書Ｎｏ = 3"), "0");
+    EXPECT_EQ(One(working(), "SELECT group_concat(見積書Ｎｏ) FROM (SELECT 見積書Ｎｏ FROM 見積書テーブル "
+                             "WHERE 見積書Ｎｏ IS NOT NULL ORDER BY 1)"),
+              "1,2");
 }
 
 // The names the program gives its backups, of every digit (the widest among
