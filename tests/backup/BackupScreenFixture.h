@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "common/Module1.h"
 #include "platform/forms/FileLists.h"
+#include "tests/support/ShownWidth.h"
 
 class BackupScreenTest : public BackupTest {
 protected:
@@ -37,6 +39,30 @@ protected:
         for (int i = 0; i < list->count(); ++i)
             texts << list->itemText(i);
         return texts;
+    }
+    // Documents of the kind numbered with every digit, 11111 to 99999, issued
+    // on dates of every digit: the widest entries a range list shows.
+    void StoreEntriesOfEveryDigit(const QString& kind)
+    {
+        for (int digit = 1; digit <= 9; ++digit)
+            Store(working(), kind, digit * 11111, 1, "元", QStringLiteral("20%1%1/0%1/2%1").arg(digit));
+    }
+    // Both range lists of the form hold those nine entries, each shown whole
+    // in its box, the dates in the year form UseWesternYear gives.
+    static void ExpectRangeEntriesShownWhole(const vb::Form& form)
+    {
+        for (const char* name : {"cmbQvarl_0", "cmbQvarl_1"}) {
+            auto* list = Control<QComboBox>(form, name);
+            ASSERT_EQ(list->count(), 9);
+            EXPECT_TRUE(list->itemText(0).startsWith(UseWesternYear ? QStringLiteral("No.: 11111 : 発行日 2011/")
+                                                                    : QStringLiteral("No.: 11111 : 発行日 23/")))
+                << list->itemText(0).toStdString();
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_LE(TextAdvance(list->lineEdit()->font(), list->itemText(i)), TextRoom(list->lineEdit()))
+                    << name << " " << list->itemText(i).toStdString();
+        }
+        EXPECT_LE(form.width(), 1024);
+        EXPECT_LE(form.height(), 768);
     }
     // Opens the folder in the screen's folder list.
     static void OpenFolder(const vb::Form& form, const QString& path)

@@ -14,7 +14,6 @@
 #include "platform/forms/FileLists.h"
 #include "shell/Fonts.h"
 #include "tests/backup/BackupScreenFixture.h"
-#include "tests/support/ShownWidth.h"
 
 using namespace vb;
 
@@ -319,9 +318,7 @@ TEST_F(BackupScreenTest, BackupScreenReadsItsFolderListAgainWhenShownAgain)
 TEST_F(BackupScreenTest, BackupRangeListsShowEveryEntryWholeInEitherYearMode)
 {
     SubstituteJapaneseFonts();
-    for (int digit = 1; digit <= 9; ++digit)
-        Store(working(), QStringLiteral("見積書"), digit * 11111, 1, "元",
-              QStringLiteral("20%1%1/0%1/2%1").arg(digit));
+    StoreEntriesOfEveryDigit(QStringLiteral("見積書"));
     DocKind = QStringLiteral("見積書");
     const bool western = UseWesternYear;
     for (bool year : {false, true}) {
@@ -330,18 +327,7 @@ TEST_F(BackupScreenTest, BackupRangeListsShowEveryEntryWholeInEitherYearMode)
         auto form = Forms::Get<FrmBackUp>();
         form->Show();
         ProcessPending();
-        for (const char* name : {"cmbQvarl_0", "cmbQvarl_1"}) {
-            auto* list = Control<QComboBox>(*form, name);
-            ASSERT_EQ(list->count(), 9);
-            EXPECT_TRUE(list->itemText(8).startsWith(year ? QStringLiteral("No.: 99999 : 発行日 2099/")
-                                                          : QStringLiteral("No.: 99999 : 発行日 81/")))
-                << list->itemText(8).toStdString();
-            for (int i = 0; i < list->count(); ++i)
-                EXPECT_LE(TextAdvance(list->lineEdit()->font(), list->itemText(i)), TextRoom(list->lineEdit()))
-                    << name << " " << list->itemText(i).toStdString();
-        }
-        EXPECT_LE(form->width(), 1024);
-        EXPECT_LE(form->height(), 768);
+        ExpectRangeEntriesShownWhole(*form);
         QTest::keyClick(Control<QPushButton>(*form, "btnExit"), Qt::Key_Space);
         ProcessPending();
         ASSERT_FALSE(form->Visible());

@@ -282,27 +282,14 @@ TEST_F(RestoreQuestionTest, FileListShowsEveryBackupNameWhole)
 TEST_F(RestoreQuestionTest, RangeListsShowEveryEntryWholeInEitherYearMode)
 {
     SubstituteJapaneseFonts();
-    for (int digit = 1; digit <= 9; ++digit)
-        Store(working(), QStringLiteral("見積書"), digit * 11111, 1, "元",
-              QStringLiteral("20%1%1/0%1/2%1").arg(digit));
+    StoreEntriesOfEveryDigit(QStringLiteral("見積書"));
     const QString file = Backup(QStringLiteral("見積書"), 1, 99999);
     const bool western = UseWesternYear;
     for (bool year : {false, true}) {
         SCOPED_TRACE(year ? "western years" : "era years");
         UseWesternYear = year;
         auto form = OpenOn(QStringLiteral("見積書"), file);
-        for (const char* name : {"cmbQvarl_0", "cmbQvarl_1"}) {
-            auto* list = Control<QComboBox>(*form, name);
-            ASSERT_EQ(list->count(), 9);
-            EXPECT_TRUE(list->itemText(0).startsWith(year ? QStringLiteral("No.: 11111 : 発行日 2011/")
-                                                          : QStringLiteral("No.: 11111 : 発行日 23/")))
-                << list->itemText(0).toStdString();
-            for (int i = 0; i < list->count(); ++i)
-                EXPECT_LE(TextAdvance(list->lineEdit()->font(), list->itemText(i)), TextRoom(list->lineEdit()))
-                    << name << " " << list->itemText(i).toStdString();
-        }
-        EXPECT_LE(form->width(), 1024);
-        EXPECT_LE(form->height(), 768);
+        ExpectRangeEntriesShownWhole(*form);
         form->Hide();
         ProcessPending();
     }
