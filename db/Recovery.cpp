@@ -320,11 +320,14 @@ private:
             lost.row.rowid = sqlite3_column_int64(s.get(), 3);
             for (int i = 0; i < fields && 4 + i < sqlite3_column_count(s.get()); ++i)
                 lost.row.values << Copied(sqlite3_column_value(s.get(), 4 + i));
-            if (fields == 5 && sqlite3_column_type(s.get(), 4) == SQLITE_TEXT && sqlite3_column_type(s.get(), 7) == SQLITE_INTEGER
-                && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4))) == u"table") {
-                roots.insert(sqlite3_column_int64(s.get(), 7),
-                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 5))));
-                continue;
+            if (fields == 5 && sqlite3_column_type(s.get(), 4) == SQLITE_TEXT
+                && sqlite3_column_type(s.get(), 5) == SQLITE_TEXT) {
+                const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4)));
+                if (type == u"table" && sqlite3_column_type(s.get(), 7) == SQLITE_INTEGER)
+                    roots.insert(sqlite3_column_int64(s.get(), 7),
+                                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 5))));
+                if (type == u"table" || type == u"index" || type == u"view" || type == u"trigger")
+                    continue;
             }
             lost_ << lost;
         }

@@ -236,6 +236,8 @@ TEST_F(ShellTest, TheSalvageCarriesEveryStoredRowOnASoundPageAndNothingThatWasNo
         ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
         const QString told = boxes.boxes()[1].prompt;
         EXPECT_TRUE(told.contains(QStringLiteral("読み取れた行を新しいデータベースに移しました"))) << told.toStdString();
+        // Each row found goes back to its table.
+        EXPECT_FALSE(told.contains(QStringLiteral("どの表のものか分からない行"))) << told.toStdString();
         EXPECT_FALSE(menu->StartupFailed());
         CloseHandles();
 
