@@ -394,31 +394,13 @@ private:
     // of its number alone tells.
     void tellLines()
     {
-        for (LostRow& lost : lost_) {
-            long long number;
-            if (lost.table || !NumberOf(lost.row, &number))
-                continue;
-            QString only;
-            int kinds = 0;
-            for (const schema::Table* t : candidates(lost.row)) {
-                bool detail = false;
-                const QString kind = KindOf(t->name, &detail);
-                if (detail && headers_.value(kind).contains(number) && ++kinds == 1)
-                    only = t->name;
-            }
-            if (kinds == 1)
-                lost.table = schema::FindTable(only);
-        }
-        spread();
+        tellByNumber(true, headers_);
     }
 
     // The kind of each header found outside its tree that the lines of its
     // number, in one kind alone, tell.
     void tellHeaders()
     {
-        if (toldHeaders_)
-            return;
-        toldHeaders_ = true;
         QHash<QString, QSet<long long>> lineNumbers;
         for (const QString& kind : schema::DocumentKinds()) {
             Statement s(from_, QStringLiteral("SELECT %1 FROM %2").arg(Quoted(schema::NumberColumn(kind)),
@@ -426,26 +408,34 @@ private:
             while (s.ok() && sqlite3_step(s.get()) == SQLITE_ROW)
                 lineNumbers[kind].insert(sqlite3_column_int64(s.get(), 0));
         }
-        for (const LostRow& lost : lost_) {
+        for (const LostRow& lost : std::as_const(lost_)) {
             long long number;
             bool detail = false;
             if (lost.table && NumberOf(lost.row, &number) && !KindOf(lost.table->name, &detail).isEmpty() && detail)
                 lineNumbers[KindOf(lost.table->name)].insert(number);
         }
+        tellByNumber(false, lineNumbers);
+    }
+
+    // Each row not told yet that may be of the detail tables (details) or
+    // of the header tables goes to the one kind among those it may be of
+    // whose `numbers` hold its document number.
+    void tellByNumber(bool details, const QHash<QString, QSet<long long>>& numbers)
+    {
         for (LostRow& lost : lost_) {
             long long number;
             if (lost.table || !NumberOf(lost.row, &number))
                 continue;
-            QString only;
+            const schema::Table* only = nullptr;
             int kinds = 0;
             for (const schema::Table* t : candidates(lost.row)) {
-                bool detail = true;
+                bool detail = false;
                 const QString kind = KindOf(t->name, &detail);
-                if (!kind.isEmpty() && !detail && lineNumbers.value(kind).contains(number) && ++kinds == 1)
-                    only = t->name;
+                if (!kind.isEmpty() && detail == details && numbers.value(kind).contains(number) && ++kinds == 1)
+                    only = t;
             }
             if (kinds == 1)
-                lost.table = schema::FindTable(only);
+                lost.table = only;
         }
         spread();
     }
@@ -587,7 +577,6 @@ private:
     SqliteFile& to_;
     Recovery* out_;
     QList<LostRow> lost_;
-    bool toldHeaders_ = false;
     QHash<QString, QSet<long long>> headers_, lines_, incomplete_;
     QSet<long long> untoldNumbers_;
     std::unique_ptr<QHash<QString, QSet<long long>>> treeRowids_;

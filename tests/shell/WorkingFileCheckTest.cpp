@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "PlainSqlite.h"
 #include "ShellFixture.h"
 #include "db/SqliteFile.h"
 #include "platform/db/Dao.h"
@@ -18,18 +19,6 @@
 using namespace vb;
 
 namespace {
-
-// Runs statements on a file through plain SQLite, as another program would.
-void RunSql(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
 
 // `file` and the journal an interrupted write leaves beside it: a write of
 // many rows whose pages no longer fit the cache, so that SQLite wrote some
@@ -355,24 +344,6 @@ TEST_F(ShellTest, ADamagedFileWithAWalJournalIsKeptAsideWithAllThatBelongsToIt)
         EXPECT_FALSE(QFileInfo::exists(file + suffix)) << suffix;
     EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
 }
-
-namespace {
-
-// The first column of the first row of a query on a file, as text.
-QString Value(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
-}
-
-} // namespace
 
 TEST_F(ShellTest, TheKeepAsideCarriesEveryRowSQLiteCanStillReadIntoTheNewWorkingFile)
 {
