@@ -118,8 +118,9 @@ bool Fits(const schema::Column& column, sqlite3_value* v, bool key)
         return type == SQLITE_INTEGER && sqlite3_value_int64(v) >= -2147483648LL
                && sqlite3_value_int64(v) <= 2147483647LL;
     case schema::TypeCurrency:
-        // Ten-thousandths as a whole number; the whole 64 bits are its range.
-        return type == SQLITE_INTEGER;
+        // Ten-thousandths as a whole number, whose 64 bits are its range; a
+        // value written without its column's type (a statement's
+        // parameter) may lie there as a real.
     case schema::TypeDouble:
         return type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(sqlite3_value_double(v)));
     case schema::TypeDate: {
