@@ -4,7 +4,7 @@
 #   bash scripts/setup.sh tests    that, and what the tests and benchmarks need
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ca-certificates
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
   libsqlite3-dev libicu-dev mdbtools-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig

@@ -22,6 +22,11 @@
 // - TemplateCheck, every later start: the layer's InstallTemplates finds
 //   both templates there; the twin finds the program folder and each
 //   template without regard to case (the spelling as given first).
+// - Salvage, the keep-aside of a damaged working file (the seeded file with
+//   the first interior page of 見積明細 broken): the layer carries what
+//   SQLite's recovery finds into a new working file, every value checked
+//   (CarryOverReadableRows); the twin is the recovery alone: the copy and
+//   the recovery program on it, writing its file of recovered rows.
 // SaveDocument200Lines and ReadDocument200Lines measure the layer alone.
 #include "bench/BareFixUps.h"
 #include "bench/BareSqlite.h"
@@ -29,6 +34,7 @@
 #include "common/ProgramIdentity.h"
 #include "db/FixData.h"
 #include "db/Hannbai.h"
+#include "db/Recovery.h"
 #include "db/Schema.h"
 #include "db/SqliteFile.h"
 #include "db/Upgrade.h"
@@ -40,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -290,6 +297,64 @@ void Startup_Bare(benchmark::State& state)
 }
 BENCHMARK(Startup_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The seeded file with the first interior page of 見積明細 broken, kept
+// aside as the start-up keeps a damaged file.
+QString DamagedFile()
+{
+    const Drive& d = TheDrive();
+    const QString damaged = d.folder + "/Delbrane_damaged_bench.mdb";
+    if (QFile::exists(damaged))
+        return damaged;
+    int page = 0;
+    {
+        Bare db(d.seeded, SQLITE_OPEN_READONLY);
+        page = int(db.number("SELECT pageno FROM dbstat WHERE name = '見積明細' AND pagetype = 'internal' "
+                             "ORDER BY pageno LIMIT 1"));
+        const int size = int(db.number("PRAGMA page_size"));
+        QFile seeded(d.seeded);
+        if (page == 0 || !seeded.open(QIODevice::ReadOnly))
+            Fatal("no interior page to break");
+        QByteArray bytes = seeded.readAll();
+        bytes.replace(qsizetype(page - 1) * size, 200, QByteArray(200, '\xff'));
+        QFile out(damaged);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            Fatal("cannot write " + damaged);
+    }
+    return damaged;
+}
+
+void Salvage_Layer(benchmark::State& state)
+{
+    const Drive& d = TheDrive();
+    const QString damaged = DamagedFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(d.working);
+        QFile::remove(d.folder + "/Delbrane_salvage_bench.mdb");
+        QFile::copy(d.folder + "/DelbraneORG.mdb", d.working);
+        state.ResumeTiming();
+        const Recovery recovery = CarryOverReadableRows(damaged, d.working);
+        if (!recovery.failure.isEmpty())
+            state.SkipWithError(qPrintable(recovery.failure));
+    }
+}
+BENCHMARK(Salvage_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Salvage_Bare(benchmark::State& state)
+{
+    const QString damaged = DamagedFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        state.ResumeTiming();
+        const QString copy = folder.filePath("damaged.db");
+        QFile::copy(damaged, copy);
+        if (QProcess::execute(SalvageProgram(), {copy, folder.filePath("recovered.db")}) != 0)
+            state.SkipWithError("the recovery failed");
+    }
+}
+BENCHMARK(Salvage_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The templates written into an empty program folder.
 struct TemplateFolder {
     QTemporaryDir dir;
@@ -511,6 +576,9 @@ int main(int argc, char** argv)
 {
     vb::SetProgramIdentity(QuarvelIdentity());
     QCoreApplication app(argc, argv);
+    // The recovery program of the build folder.
+    if (qEnvironmentVariableIsEmpty("QUARVEL_SALVAGE"))
+        qputenv("QUARVEL_SALVAGE", QUARVEL_SALVAGE_BUILT);
     benchmark::Initialize(&argc, argv);
     CheckSameEndState();
     RatioReporter reporter("_Layer", "layer (ms)");

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "PlainSqlite.h"
 #include "ShellFixture.h"
 #include "db/SqliteFile.h"
 #include "platform/db/Dao.h"
@@ -18,18 +19,6 @@
 using namespace vb;
 
 namespace {
-
-// Runs statements on a file through plain SQLite, as another program would.
-void RunSql(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
 
 // `file` and the journal an interrupted write leaves beside it: a write of
 // many rows whose pages no longer fit the cache, so that SQLite wrote some
@@ -356,24 +345,6 @@ TEST_F(ShellTest, ADamagedFileWithAWalJournalIsKeptAsideWithAllThatBelongsToIt)
     EXPECT_EQ(Rows(QStringLiteral("取引先テーブル")), 400);
 }
 
-namespace {
-
-// The first column of the first row of a query on a file, as text.
-QString Value(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
-}
-
-} // namespace
-
 TEST_F(ShellTest, TheKeepAsideCarriesEveryRowSQLiteCanStillReadIntoTheNewWorkingFile)
 {
     // Items priced, 300 estimates with dates and totals spread over many
@@ -403,7 +374,7 @@ TEST_F(ShellTest, TheKeepAsideCarriesEveryRowSQLiteCanStillReadIntoTheNewWorking
          "読み取れた行を新しいデータベースに移しました"},
         {"a page of an index", Overwritten(used, PageOf(whole, "摘要テーブル.コード", "leaf")), true, true,
          "読み取れた行を新しいデータベースに移しました"},
-        {"the schema page", schemaPage, false, false, "表の一覧が読み取れず、行を移せませんでした。"},
+        {"the schema page", schemaPage, true, true, "読み取れた行を新しいデータベースに移しました"},
         {"a file cut in half", used.left(used.size() / 2), false, false, "読み取れた行を新しいデータベースに移しました"},
     };
     const QString folder = drive->path("QTX/QUARVEL");
@@ -438,10 +409,9 @@ TEST_F(ShellTest, TheKeepAsideCarriesEveryRowSQLiteCanStillReadIntoTheNewWorking
             EXPECT_EQ(pricedItems, 400);
         if (c.estimatesWhole)
             EXPECT_EQ(carriedEstimates, estimates);
-        // What the message counts is what the new file holds; rows not
-        // carried are counted as unreadable where an index named them.
-        const auto counted = [&](const QString& table, long long carried, long long all) {
-            const QRegularExpression line(table + QStringLiteral("：移した行 (\\d+)、読み取れなかった行 (\\d+|あり（数は不明）)"));
+        // What the message counts is what the new file holds.
+        const auto counted = [&](const QString& table, long long carried) {
+            const QRegularExpression line(table + QStringLiteral("：移した行 (\\d+)、別に残した行 (\\d+)"));
             const QRegularExpressionMatch m = line.match(told);
             if (!m.hasMatch()) {
                 EXPECT_LE(carried, 0) << told.toStdString();
@@ -449,15 +419,9 @@ TEST_F(ShellTest, TheKeepAsideCarriesEveryRowSQLiteCanStillReadIntoTheNewWorking
             }
             if (carried >= 0)
                 EXPECT_EQ(m.captured(1).toLongLong(), carried);
-            if (m.captured(2) != QStringLiteral("あり（数は不明）"))
-                EXPECT_EQ(m.captured(1).toLongLong() + m.captured(2).toLongLong(), all) << told.toStdString();
         };
-        counted(QStringLiteral("見積書テーブル"), carriedEstimates, estimates);
-        counted(QStringLiteral("摘要テーブル"), c.itemsWhole ? items : -1, items);
-        if (QString::fromUtf8(c.what) == QStringLiteral("the schema page")) {
-            EXPECT_EQ(pricedItems, 0);
-            EXPECT_EQ(carriedEstimates, 0);
-        }
+        counted(QStringLiteral("見積書テーブル"), carriedEstimates);
+        counted(QStringLiteral("摘要テーブル"), c.itemsWhole ? items : -1);
         if (QString::fromUtf8(c.what) == QStringLiteral("a leaf of a master table")) {
             EXPECT_GT(pricedItems, 0);
             EXPECT_LT(pricedItems, 400);

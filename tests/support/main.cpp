@@ -13,6 +13,9 @@ int main(int argc, char** argv)
     InstallFullDiskLayer();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The recovery program of the build folder, not one beside the test.
+    if (qEnvironmentVariableIsEmpty("QUARVEL_SALVAGE"))
+        qputenv("QUARVEL_SALVAGE", QUARVEL_SALVAGE_BUILT);
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", "Asia/Tokyo");
     ::testing::InitGoogleTest(&argc, argv);
