@@ -551,9 +551,9 @@ TEST_F(CopyMergeScreen, ACopyAndAMergeOntoAFullDiskAreToldAndTheScreenGoesOn)
 
 } // namespace
 
-// After a まとめ the screen changed to estimates and back to invoices, and
-// moved through with the arrows: the one row highlighted is the document the
-// number box names, which 削除 (F12) asks about.
+// After a まとめ, the screen changed to estimates and back to invoices and
+// the grid moved through with the arrows: the one row highlighted is the
+// document the number box names, which 削除 (F12) asks about.
 TEST_F(CopyMergeScreen, AfterAMergeAndAChangeOfKindOnlyTheChosenRowIsHighlighted)
 {
     StoreTaxed(Invoice, 10, {1000});
@@ -574,22 +574,24 @@ TEST_F(CopyMergeScreen, AfterAMergeAndAChangeOfKindOnlyTheChosenRowIsHighlighted
         }
         return numbers;
     };
+    const auto keys = [&](std::initializer_list<Qt::Key> pressed) {
+        Form::SetFocus(grid);
+        ProcessPending();
+        for (Qt::Key key : pressed) {
+            QTest::keyClick(grid, key);
+            ProcessPending();
+        }
+    };
     const struct {
         const char* how;
         std::function<void()> act;
     } steps[] = {
         {"the merge", [] {}},
+        {"Up", [&] { keys({Qt::Key_Up}); }},
         {"estimates", [&] { Click(Button(f, "scmQuarvel")); }},
+        {"Down, Down, Up", [&] { keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}); }},
         {"invoices again", [&] { Click(Button(f, "scmSeikyu")); }},
-        {"Up, Up, Down",
-         [&] {
-             Form::SetFocus(grid);
-             ProcessPending();
-             for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}) {
-                 QTest::keyClick(grid, key);
-                 ProcessPending();
-             }
-         }},
+        {"Down, Down, Down, Up", [&] { keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}); }},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.how);

@@ -260,9 +260,9 @@ TEST_F(SearchTest, ATypedCustomerStaysUntilTheUserChangesIt)
     ProcessPending();
     QTest::keyClicks(customers, QStringLiteral("3"));
     Press(f, Qt::Key_F9);
-    const QString entry = QStringLiteral("  3:アオキ工務店");
+    const QString entry = Text(customers);
     const QStringList jobs{"", "  4:橋梁補修"};
-    ASSERT_EQ(Text(customers), entry);
+    EXPECT_EQ(entry, QStringLiteral("  3:アオキ工務店"));
     ASSERT_EQ(Numbers(f), QStringList{"1"});
     ASSERT_EQ(f.ActiveControl(), ResultGrid(f));
     // Round the screen, past the number box, back to 得意先 and on to 工事名.
