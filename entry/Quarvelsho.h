@@ -17,6 +17,7 @@
 #include "platform/forms/CommandGuard.h"
 #include "platform/forms/Form.h"
 
+#include <functional>
 #include <memory>
 
 class EntryPrintSource;
@@ -514,7 +515,6 @@ private:
     bool EraSaveEnabled = false;
     QString FocusCodeText;
     bool RemarkRowActive = false;
-    bool SilentSaveActive = false;
     bool SaveAfterPrint = false;
     bool PrintDone = false;
 
@@ -531,8 +531,17 @@ private:
     // false, with the user told, when no number is left or the database
     // refused (the number box is then empty).
     bool ProposeNextNumber();
-    // 登録's work; true when the document was stored.
-    bool RegisterDocument();
+    // The ways a document on screen is stored: 登録, the save of the edits
+    // for 印刷, and the save without a word at the desktop session's end.
+    enum class StoreWay { Register, ForPrint, Unasked };
+    // Stores the document on screen, whichever way: 登録's checks first (the
+    // rate being typed, a line with an item code, both dates), each refusal
+    // told as `way` tells (not at all when Unasked); then `beforeWriting`,
+    // which may stop it, then the header and lines. True when stored.
+    bool StoreDocument(StoreWay way, const std::function<bool()>& beforeWriting = {});
+    // True when 登録's checks refuse the document on screen, told as `way`
+    // tells.
+    bool StoreRefused(StoreWay way);
     // Deletes the stored document of the number box and starts a new one.
     void DeleteDocument();
     // The print of the stored document; true when its pages went out.

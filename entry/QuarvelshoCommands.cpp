@@ -82,29 +82,44 @@ void Quarvelsho::cmdSet_Click()
     const CommandRun run(setRunning_);
     if (!run)
         return;
-    // A command raised while the rate box keeps the focus (no LostFocus
-    // before it) checks the typed rate first.
-    if (ActiveControl() == ui.txtTax && RateRefused())
-        return;
-    RegisterDocument();
+    StoreDocument(StoreWay::Register);
 }
 
-bool Quarvelsho::RegisterDocument()
+bool Quarvelsho::StoreRefused(StoreWay way)
 {
+    const bool told = way != StoreWay::Unasked;
+    // A rate being typed (the box keeps the focus, so no LostFocus came
+    // before) is checked first, as on leaving the box.
+    if (told ? ActiveControl() == ui.txtTax && RateRefused() : !TaxRateInRange(Text(ui.txtTax)))
+        return true;
     EraSaveEnabled = false;
     // The lines typed since the document was opened count as used too.
     LineCount = std::max<long>(LineCount, lineBuffer_.LineCount());
-    if (!SilentSaveActive && LastCodedLine(lineBuffer_, int(LineCount)) == 0) {
-        MsgBox(QStringLiteral("明細のないデータは登録できません。"), vbCritical, QStringLiteral("登録エラー"));
-        return false;
+    if (LastCodedLine(lineBuffer_, int(LineCount)) == 0) {
+        // A document without lines would print nothing.
+        if (way == StoreWay::Register) {
+            MsgBox(QStringLiteral("明細のないデータは登録できません。"), vbCritical, QStringLiteral("登録エラー"));
+        } else if (way == StoreWay::ForPrint) {
+            ScreenPrintUser().Tell(NoDocumentMessage, PrintNotice::Warning, DocKind + QStringLiteral("印刷"));
+            // The lines are still to be typed, so a remark input ended for
+            // this print no longer sends the code cells on to 印刷.
+            ReturnCode.clear();
+        }
+        return true;
     }
+    if (!told)
+        return !DatesAccepted();
     // Both dates are checked, each telling its own refusal.
     const int frame = ShownDateFrame();
     const bool issueAccepted = CheckIssueDate(frame, vbKeyReturn);
     const bool validAccepted = CheckKigenDate(frame, vbKeyReturn);
-    if (!issueAccepted || !validAccepted)
-        return false;
+    return !issueAccepted || !validAccepted;
+}
 
+bool Quarvelsho::StoreDocument(StoreWay way, const std::function<bool()>& beforeWriting)
+{
+    if (StoreRefused(way) || (beforeWriting && !beforeWriting()))
+        return false;
     for (int k = 0; k < RemarkRows; ++k)
         BikouText[k] = Trim(Text(txtTekiyo(FirstRemarkRow + k)));
     // The lines after the last coded one are not stored.
@@ -116,11 +131,11 @@ bool Quarvelsho::RegisterDocument()
     }
     // The edits count as registered only now that they are stored; the save
     // for a print leaves them counted, so that the print asks about them.
-    if (!SilentSaveActive)
+    if (way != StoreWay::ForPrint)
         Update_Count = 0;
     ui.cmdSet->setEnabled(false);
     ui.cmdPrint->setEnabled(true);
-    if (!SilentSaveActive) {
+    if (way == StoreWay::Register) {
         LockLines();
         const QString change = QStringLiteral("登録された内容を変更するには、右側の取消ボタンをクリックし") + DocKind
                                + QStringLiteral("NO(") + Text(ui.txtQvarNo) + QStringLiteral(")を入力して下さい。")
@@ -164,41 +179,39 @@ void Quarvelsho::cmdPrint_Click()
     // correction and for one opened by its typed number alike; a number not
     // stored yet has nothing to set aside: the print registers it.
     const bool edited = Update_Count > 0;
-    if (edited && LastCodedLine(lineBuffer_, int(std::max<long>(LineCount, lineBuffer_.LineCount()))) == 0) {
-        // Edits without a coded line would store a document without lines,
-        // which prints nothing: nothing is stored, and the print says so.
-        // The lines are still to be typed, so a remark input ended for this
-        // print no longer sends the code cells on to 印刷.
-        ScreenPrintUser().Tell(NoDocumentMessage, PrintNotice::Warning, DocKind + QStringLiteral("印刷"));
-        stop();
-        ReturnCode.clear();
-        return;
-    }
     workCopyNumber_ = DocumentNumberOf(Text(ui.txtQvarNo));
     bool setAside = edited;
     if (edited) {
-        try {
-            setAside = IsDocumentStored(DbConnection, DocKind, workCopyNumber_);
-        } catch (const RuntimeError&) {
-            // The work copy below meets the same database and tells.
+        // The edits are stored as 登録 stores them, after its checks; a
+        // refusal has been told and nothing is printed. The stored version
+        // is set aside between the checks and the write.
+        bool copied = false;
+        const bool stored = StoreDocument(StoreWay::ForPrint, [&] {
+            try {
+                setAside = IsDocumentStored(DbConnection, DocKind, workCopyNumber_);
+            } catch (const RuntimeError&) {
+                // The work copy below meets the same database and tells.
+            }
+            QString failure;
+            if (!CopyToWorkTables(DbConnection, DocKind, workCopyNumber_, &failure)) {
+                MsgBox(FailureMessage(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"),
+                                      failure),
+                       vbCritical, WorkCopyTitle);
+                return false;
+            }
+            copied = true;
+            DoEvents();
+            return true;
+        });
+        if (copied) {
+            ui.cmdSet->setEnabled(true);
+            DoEvents();
         }
-        QString failure;
-        if (!CopyToWorkTables(DbConnection, DocKind, workCopyNumber_, &failure)) {
-            MsgBox(FailureMessage(QStringLiteral("明細データの一時退避処理に失敗しましたので、印刷を中止します。"), failure),
-                   vbCritical, WorkCopyTitle);
-            stop();
-            return;
-        }
-        DoEvents();
-        SilentSaveActive = true;
-        const bool stored = RegisterDocument();
-        SilentSaveActive = false;
-        ui.cmdSet->setEnabled(true);
-        DoEvents();
         if (!stored) {
-            // A refused date or database: the old version would print; the
-            // refusal has been told and nothing is printed.
-            PutBackWorkCopy();
+            // A database that refused the write: the old version would
+            // print; it goes back in place, and nothing is printed.
+            if (copied)
+                PutBackWorkCopy();
             stop();
             return;
         }
@@ -460,17 +473,9 @@ bool Quarvelsho::RegisterEditsUnasked()
 {
     if (Update_Count <= 0)
         return true;
-    // The checks of 登録, made without a word: what they would refuse is
-    // not written, and the stored document stays as it was.
-    const int lines = int(std::max<long>(LineCount, lineBuffer_.LineCount()));
-    if (LastCodedLine(lineBuffer_, lines) == 0 || !TaxRateInRange(Text(ui.txtTax)) || !DatesAccepted())
-        return false;
-    SilentSaveActive = true;
-    const bool stored = RegisterDocument();
-    SilentSaveActive = false;
-    if (stored)
-        Update_Count = 0;
-    return stored;
+    // 登録's checks, made without a word: what they would refuse is not
+    // written, and the stored document stays as it was.
+    return StoreDocument(StoreWay::Unasked);
 }
 
 bool Quarvelsho::SettleEditsOfEntryScreen(const QString& nextKind)

@@ -205,6 +205,7 @@ DataSelect::DataSelect()
     OnGotFocus(ui.CmbTokui, &DataSelect::CmbTokui_GotFocus);
     OnClick(ui.CmbTokui, &DataSelect::CmbTokui_Click);
     OnKeyPress(ui.CmbTokui, &DataSelect::CmbTokui_KeyPress);
+    OnLostFocus(ui.CmbTokui, &DataSelect::CmbTokui_LostFocus);
     OnGotFocus(ui.CmbKoji, &DataSelect::CmbKoji_GotFocus);
     OnClick(ui.CmbKoji, &DataSelect::CmbKoji_Click);
     OnKeyPress(ui.CmbKoji, &DataSelect::CmbKoji_KeyPress);
@@ -343,8 +344,11 @@ void DataSelect::ActivateForKind()
     if (copyKind >= 0)
         ListIndex(ui.CmbKubun, copyKind);
 
-    // The first customer order and the first sort order; a choice that
-    // changes raises its click, which reloads the list or searches.
+    // A customer typed and left unsettled when the screen was left goes
+    // back to the one listed; the first customer order and the first sort
+    // order, a choice that changes raising its click, which reloads the
+    // list (keeping its customer) or searches.
+    TakeTypedCustomer(false);
     if (!Value(Option2(0)))
         Value(Option2(0), true);
     if (!Value(Option1(0)))
@@ -661,6 +665,12 @@ void DataSelect::scmLIST_Click()
     // mode, the title and the customer line. A printer that fails has told
     // the user already; the buttons come back either way.
     CommandRun lock(commands_, CommandRun::Nested);
+    // The list printed is of the customer the box shows: one typed there
+    // since the last search is searched first, with that search's range.
+    if (!TakeTypedCustomer())
+        return;
+    if (ChosenCustomerCode() != LastSearch.customerCode)
+        SearchDocuments(ChosenCustomerCode(), ChosenJobCode(), LastSearch.periodStart, LastSearch.periodEnd);
     const PrintOutcome outcome =
         DocumentListPrint(DaoDb, LastSearchRequest(), UseWesternYear, ScreenPrintUser()).PrintDocumentList();
     lock.Release();

@@ -120,7 +120,16 @@ private:
     void ReloadCustomerList();
     void LoadJobs();
     void FillJobList(long customerCode);
+    // The customer of the chosen entry of 得意先, 0 for none.
     long ChosenCustomerCode() const;
+    // Takes what is typed into 得意先 as the customer it names, choosing its
+    // entry and listing its jobs; a text that names no customer, or several,
+    // is refused (with a message when `tell`) and the box shows again the
+    // customer of the documents listed. False when refused.
+    bool TakeTypedCustomer(bool tell = true);
+    // Chooses the entry of customer `code` without the click of a choice
+    // (the blank entry when it is not listed).
+    void ShowCustomer(long code);
     long ChosenJobCode() const;
     // The name of a customer of this screen's list, "" for none.
     QString CustomerNameOf(long code) const;
@@ -141,7 +150,8 @@ private:
     void EndMatome();
     void MoveGridToLastRow();
     bool DeleteChosenDocument();
-    void PositionOnNumber(long number);
+    // Stands the grid on document `number`; false when the list lacks it.
+    bool PositionOnNumber(long number);
     void KindButton_Click(int button);
     int SortIndex() const;
     // The customer and job of the grid's current row for the entry screen.
@@ -167,6 +177,7 @@ private:
     void CmbTokui_GotFocus();
     void CmbTokui_Click();
     void CmbTokui_KeyPress(int& KeyAscii);
+    void CmbTokui_LostFocus();
     void CmbKoji_GotFocus();
     void CmbKoji_Click();
     void CmbKoji_KeyPress(int& KeyAscii);
@@ -222,9 +233,12 @@ private:
     // and its own job lists, apart from the entry screen's loads.
     std::vector<long> customerCodes_;
     std::vector<QString> customerNames_;
+    std::vector<QString> customerKanas_;
     std::vector<long> jobCodes_;
     std::vector<long> jobCustomers_;
     std::vector<QString> jobNames_;
+    // The customer whose jobs 工事名 lists (0 every customer's).
+    long jobsCustomer_ = -1;
     // The lock of the long commands, from the start of each to every way out
     // of it: the command buttons are disabled while it is held. The clicks,
     // function keys and Esc made meanwhile are dropped; what was typed

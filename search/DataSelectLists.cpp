@@ -51,6 +51,7 @@ void DataSelect::GetTokui()
     AddItem(ui.CmbTokui, QString());
     customerCodes_.assign(1, 0);
     customerNames_.assign(1, QString());
+    customerKanas_.assign(1, QString());
     if (rs.RecordCount() > 0) {
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QString name = FieldText(rs.Fields(QStringLiteral("会社名")));
@@ -59,10 +60,12 @@ void DataSelect::GetTokui()
             const long code = WholeNumber(FieldText(rs.Fields(QStringLiteral("会社コード"))), Rounding::HalfToEven);
             customerCodes_.push_back(code);
             customerNames_.push_back(name);
+            customerKanas_.push_back(FieldText(rs.Fields(QStringLiteral("フリガナ"))));
             AddItem(ui.CmbTokui, ListEntryText(code, name));
         }
         customerCodes_.push_back(999);
         customerNames_.push_back(QString());
+        customerKanas_.push_back(QString());
         AddItem(ui.CmbTokui, QStringLiteral("999:"));
     }
     rs.Close();
@@ -104,6 +107,7 @@ void DataSelect::LoadJobs()
 
 void DataSelect::FillJobList(long customerCode)
 {
+    jobsCustomer_ = customerCode;
     if (customerCode == 0)
         LoadJobs();
     ++filling_;
@@ -116,11 +120,51 @@ void DataSelect::FillJobList(long customerCode)
     --filling_;
 }
 
-// The customer the box shows: the number its text begins with, whether an
-// entry was chosen or typed, so that every search reads what the user sees.
 long DataSelect::ChosenCustomerCode() const
 {
-    return WholeNumber(Text(ui.CmbTokui), Rounding::HalfToEven);
+    const int index = ListIndex(ui.CmbTokui);
+    return index >= 0 && size_t(index) < customerCodes_.size() ? customerCodes_[size_t(index)] : 0;
+}
+
+void DataSelect::ShowCustomer(long code)
+{
+    int index = 0;
+    for (size_t i = 1; i < customerCodes_.size(); ++i)
+        if (customerCodes_[i] == code)
+            index = int(i);
+    ++filling_;
+    ListIndex(ui.CmbTokui, index);
+    Text(ui.CmbTokui, List(ui.CmbTokui, index));
+    --filling_;
+}
+
+bool DataSelect::TakeTypedCustomer(bool tell)
+{
+    const QString typed = Text(ui.CmbTokui);
+    const int index = ListIndex(ui.CmbTokui);
+    // An entry as it reads names its customer, typed or chosen.
+    if (index < 0 || typed != List(ui.CmbTokui, index)) {
+        std::vector<ListedCustomer> listed;
+        for (size_t i = 1; i < customerCodes_.size(); ++i)
+            listed.push_back({customerCodes_[i], customerNames_[i], customerKanas_[i]});
+        const TypedCustomer named = NamedCustomer(typed, listed);
+        // Refused, the box shows again the customer whose documents are
+        // listed.
+        ShowCustomer(named.found ? named.code : LastSearch.customerCode);
+        if (!named.found) {
+            if (jobsCustomer_ != ChosenCustomerCode())
+                FillJobList(ChosenCustomerCode());
+            if (tell)
+                MsgBox((named.several ? QStringLiteral("入力された得意先に当てはまる取引先が、複数あります。")
+                                      : QStringLiteral("入力された得意先は、登録されていません。"))
+                           + QStringLiteral("\r\n一覧から選択して下さい。"),
+                       vbOKOnly + vbExclamation, QStringLiteral("得意先エラー"));
+            return false;
+        }
+    }
+    if (jobsCustomer_ != ChosenCustomerCode())
+        FillJobList(ChosenCustomerCode());
+    return true;
 }
 
 long DataSelect::ChosenJobCode() const
@@ -141,10 +185,14 @@ QString DataSelect::CustomerNameOf(long code) const
 void DataSelect::Option2_Click(int Index)
 {
     (void)Index;
+    // The customer chosen stays chosen in the new order.
+    const long chosen = ChosenCustomerCode();
     ++filling_;
     Clear(ui.CmbTokui);
     --filling_;
     GetTokui();
+    if (chosen != 0)
+        ShowCustomer(chosen);
 }
 
 void DataSelect::CmbTokui_GotFocus()
@@ -168,13 +216,25 @@ void DataSelect::CmbTokui_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (!Trim(Text(ui.CmbTokui)).isEmpty()) {
+    const bool blank = Trim(Text(ui.CmbTokui)).isEmpty();
+    if (!TakeTypedCustomer())
+        return;
+    // A blank box searches only to list every customer again.
+    if (!blank || LastSearch.customerCode != 0) {
         SearchDocuments(ChosenCustomerCode(), 0, QString(), QString());
         DoEvents();
         ResetConditions(true);
         DoEvents();
     }
     SetFocus(ui.CmbKoji);
+}
+
+void DataSelect::CmbTokui_LostFocus()
+{
+    // Leaving the box takes the customer typed (and lists its jobs) without
+    // a search; a command's own focus move is none of the user's.
+    if (isVisible() && !ButtonsLocked())
+        TakeTypedCustomer();
 }
 
 void DataSelect::CmbKoji_GotFocus()
@@ -196,6 +256,8 @@ void DataSelect::CmbKoji_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn)
         return;
     KeyAscii = 0;
+    if (!TakeTypedCustomer())
+        return;
     SearchDocuments(ChosenCustomerCode(), ChosenJobCode(), QString(), QString());
     ResetConditions(true);
     SetFocus(txtYear(0));

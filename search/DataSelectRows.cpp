@@ -68,6 +68,11 @@ void DataSelect::TakeGridRow()
     MatomePickPending = false;
     Grid* grid = ui.tdgQuarvel;
     const Variant bookmark = grid->Bookmark();
+    // Outside a consolidation the row marked is the one the commands take;
+    // the rows a consolidation picks stay marked while it collects them.
+    if (!MatomeMode)
+        while (grid->SelBookmarks().Count() > 0)
+            grid->SelBookmarks().Remove(0);
     if (!bookmark.isNull() && !grid->IsSelected(bookmark))
         grid->SelBookmarks().Add(bookmark);
     DocNo = WholeNumber(GridColumnText(1), Rounding::HalfToEven);
@@ -77,13 +82,14 @@ void DataSelect::TakeGridRow()
         AddMatomeItem();
 }
 
-void DataSelect::PositionOnNumber(long number)
+bool DataSelect::PositionOnNumber(long number)
 {
     DAO::Recordset rs = Data5.Recordset();
     if (rs.isNothing() || rs.RecordCount() == 0 || number <= 0)
-        return;
+        return false;
     // Numbers are compared as numbers: "0012" stands on 12.
     rs.FindFirst(DocKind + QStringLiteral("Ｎｏ = ") + QString::number(number));
+    return !rs.NoMatch();
 }
 
 // ---- The number box ---------------------------------------------------------
@@ -159,9 +165,13 @@ void DataSelect::JumpToNumber()
         return;
     }
     ui.TxtNumber->setEnabled(false);
-    scmALL_Click();
-    DoEvents();
-    PositionOnNumber(number);
+    // A document of the list is chosen where it stands, under the customer
+    // and job searched; another one is found among all documents.
+    if (!PositionOnNumber(number)) {
+        scmALL_Click();
+        DoEvents();
+        PositionOnNumber(number);
+    }
     Text(ui.TxtNumber, QString::number(number));
     DoEvents();
     const bool onIt = WholeNumber(GridColumnText(1), Rounding::HalfToEven) == number;

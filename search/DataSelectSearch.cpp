@@ -25,6 +25,8 @@ using namespace vb;
 void DataSelect::scmSELECT_Click()
 {
     const CommandRun lock(commands_, CommandRun::Nested);
+    if (!TakeTypedCustomer())
+        return;
     if (!CheckDateRange()) {
         SearchDocuments(ChosenCustomerCode(), ChosenJobCode(), BlankNoDate(SearchDates[0]),
                         BlankNoDate(SearchDates[1]));

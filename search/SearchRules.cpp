@@ -106,3 +106,77 @@ QString ListEntryText(long code, const QString& name)
     const QString digits = QString::number(code);
     return digits.rightJustified(3, QLatin1Char(' ')).right(3) + QLatin1Char(':') + name;
 }
+
+namespace {
+
+// A text as the customer box compares it: without the blanks around it,
+// full-width Latin letters, digits and signs as half-width ones, letters in
+// one case. Kana keep their width and kind, as the master holds them.
+QString CustomerKey(const QString& text)
+{
+    QString key = text.trimmed();
+    for (QChar& c : key)
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(c.unicode() - 0xFEE0);
+        else if (c.unicode() == 0x3000)
+            c = QLatin1Char(' ');
+    return key.trimmed().toCaseFolded();
+}
+
+bool AllDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TypedCustomer NamedCustomer(const QString& typed, const std::vector<ListedCustomer>& listed)
+{
+    const QString key = CustomerKey(typed);
+    if (key.isEmpty())
+        return {true, false, 0};
+    const auto byCode = [&](long code) -> const ListedCustomer* {
+        for (const ListedCustomer& c : listed)
+            if (c.code == code)
+                return &c;
+        return nullptr;
+    };
+    // A code, alone or as its entry begins.
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    const QString codePart = (colon >= 0 ? key.left(colon) : key).trimmed();
+    if (AllDigits(codePart) && codePart.size() <= 9) {
+        const ListedCustomer* c = byCode(codePart.toLong());
+        const QString rest = colon >= 0 ? key.mid(colon + 1) : QString();
+        if (c && (rest.isEmpty() || CustomerKey(c->name).startsWith(rest)))
+            return {true, false, c->code};
+        if (colon < 0 || c)
+            return {};
+    }
+    // A name or kana: one whole fit before any that only begins so.
+    for (const bool whole : {true, false}) {
+        long found = 0;
+        int fits = 0;
+        for (const ListedCustomer& c : listed) {
+            if (c.name.isEmpty())
+                continue;
+            const QString name = CustomerKey(c.name);
+            const QString kana = CustomerKey(c.kana);
+            const bool fit = whole ? (name == key || kana == key)
+                                   : (name.startsWith(key) || (!kana.isEmpty() && kana.startsWith(key)));
+            if (fit) {
+                found = c.code;
+                ++fits;
+            }
+        }
+        if (fits == 1)
+            return {true, false, found};
+        if (fits > 1 && !whole)
+            return {false, true, 0};
+    }
+    return {};
+}

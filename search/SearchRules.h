@@ -2,6 +2,8 @@
 // The rules of the search screen that need no window: the statement of a
 // search, the reading of its number box and date texts, the entry texts of
 // its customer and job lists.
+#include <vector>
+
 #include <QString>
 
 #include "platform/db/Dao.h"
@@ -43,3 +45,24 @@ bool HasStoredDocuments(vb::DAO::Database& db, const QString& kind);
 // An entry of the customer or job list: the code right-aligned in three
 // characters (its last three digits when longer), ":" and the name.
 QString ListEntryText(long code, const QString& name);
+
+// A customer of the search screen's list: its code, its name as listed and
+// its kana.
+struct ListedCustomer {
+    long code = 0;
+    QString name;
+    QString kana;
+};
+// What a text typed into the customer box names among `listed`: the blank
+// text names no customer (code 0, every customer's documents); a code of
+// the list alone, or before a colon and the start of its name (as its entry
+// reads), names that customer; otherwise the customers whose name or kana
+// is the text, or else begins with it (letter case and the width of Latin
+// letters and digits aside). `several` tells that the text fits more than
+// one customer; `found` is false for a text that names none or several.
+struct TypedCustomer {
+    bool found = false;
+    bool several = false;
+    long code = 0;
+};
+TypedCustomer NamedCustomer(const QString& typed, const std::vector<ListedCustomer>& listed);

@@ -550,3 +550,59 @@ TEST_F(CopyMergeScreen, ACopyAndAMergeOntoAFullDiskAreToldAndTheScreenGoesOn)
 }
 
 } // namespace
+
+// After a まとめ, the screen changed to estimates and back to invoices and
+// the grid moved through with the arrows: the one row highlighted is the
+// document the number box names, which 削除 (F12) asks about.
+TEST_F(CopyMergeScreen, AfterAMergeAndAChangeOfKindOnlyTheChosenRowIsHighlighted)
+{
+    StoreTaxed(Invoice, 10, {1000});
+    StoreTaxed(Invoice, 11, {500});
+    StoreTaxed(Invoice, 12, {8000});
+    DataSelect& f = Open(1);
+    PickThirdAndSecondForMerge(f);
+    PressAnswering(f, Qt::Key_F4, {vbOK});
+    ASSERT_EQ(Numbers(f).last(), QStringLiteral("13"));
+    Grid* grid = ResultGrid(f);
+    const auto highlighted = [&] {
+        QStringList numbers;
+        const QBrush marked = grid->palette().brush(QPalette::Highlight);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex cell = grid->model()->index(row, 1);
+            if (cell.data(Qt::BackgroundRole).value<QBrush>() == marked)
+                numbers << cell.data().toString();
+        }
+        return numbers;
+    };
+    const auto keys = [&](std::initializer_list<Qt::Key> pressed) {
+        Form::SetFocus(grid);
+        ProcessPending();
+        for (Qt::Key key : pressed) {
+            QTest::keyClick(grid, key);
+            ProcessPending();
+        }
+    };
+    const struct {
+        const char* how;
+        std::function<void()> act;
+    } steps[] = {
+        {"the merge", [] {}},
+        {"Up", [&] { keys({Qt::Key_Up}); }},
+        {"estimates", [&] { Click(Button(f, "scmQuarvel")); }},
+        {"Down, Down, Up", [&] { keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}); }},
+        {"invoices again", [&] { Click(Button(f, "scmSeikyu")); }},
+        {"Down, Down, Down, Up", [&] { keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.how);
+        NewScript();
+        script->answer(vbOK);
+        s.act();
+        const QString chosen = Box(f, "TxtNumber")->text();
+        ASSERT_FALSE(chosen.isEmpty());
+        EXPECT_EQ(highlighted(), QStringList{chosen});
+        PressAnswering(f, Qt::Key_F12, {vbCancel});
+        ASSERT_EQ(script->boxes().size(), 1);
+        EXPECT_TRUE(script->boxes()[0].prompt.contains(QStringLiteral("No : ") + chosen + QStringLiteral(" のデータ")));
+    }
+}

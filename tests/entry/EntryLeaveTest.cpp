@@ -453,6 +453,91 @@ TEST_F(EntryLeaveTest, TheSessionsEndAsksWhileItWaitsAndGoesOnUnlessCancelled)
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
+// Every way of storing the document on screen makes 登録's checks: a
+// document without a line with an item code, or with a month that is none,
+// is stored by no way, and the estimate that passes is stored by each.
+TEST_F(EntryLeaveTest, EveryWayOfStoringMakesTheChecksOfRegister)
+{
+    const struct {
+        const char* how;
+        std::function<void(Quarvelsho&)> store;
+    } ways[] = {
+        {"登録", [&](Quarvelsho& f) { Click(Button(f, "cmdSet")); }},
+        {"印刷",
+         [&](Quarvelsho& f) {
+             script->answer(vbYes);   // the print's question
+             script->answer(vbOK);    // its end
+             script->answer(vbNo);    // no next document
+             Click(Button(f, "cmdPrint"));
+         }},
+        {"終了, はい",
+         [&](Quarvelsho& f) {
+             script->answer(vbYes);
+             Press(f, Qt::Key_Escape);
+         }},
+        {"the session's end, はい",
+         [&](Quarvelsho&) {
+             script->answer(vbYes);
+             SessionManagerDouble manager(true);
+             EndSession(manager);
+         }},
+        {"the session's end, forced",
+         [&](Quarvelsho&) {
+             SessionManagerDouble manager(false);
+             EndSession(manager);
+         }},
+    };
+    const struct {
+        const char* what;
+        std::function<Quarvelsho&()> type;
+        bool stored;
+    } documents[] = {
+        {"two coded lines", [&]() -> Quarvelsho& { return TypedEstimate(); }, true},
+        {"no coded line",
+         [&]() -> Quarvelsho& {
+             Quarvelsho& f = OpenFromMenu();
+             Focus(Box(f, "txtTokuMei"));
+             Type(Box(f, "txtTokuMei"), QStringLiteral("田中工務店"));
+             Focus(Cell(f, "txtTekiyo", 0));
+             Type(Cell(f, "txtTekiyo", 0), QStringLiteral("説明だけ"));
+             return f;
+         },
+         false},
+        {"month 13",
+         [&]() -> Quarvelsho& {
+             Quarvelsho& f = TypedEstimate();
+             QLineEdit* month = Cell(f, "txtDateM", 0);
+             Form::SetFocus(month);
+             ProcessPending();
+             Retype(month, QStringLiteral("13"));
+             return f;
+         },
+         false},
+    };
+    for (const auto& d : documents) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(d.what) + ", " + w.how);
+            EraseEstimates();
+            Quarvelsho& f = d.type();
+            ASSERT_GT(f.Update_Count, 0);
+            NewScript();
+            w.store(f);
+            EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), d.stored ? 1 : 0);
+            EXPECT_EQ(LineRows(1), d.stored ? 2 : 0);
+            EXPECT_EQ(Quarvelsho::EditsUnregistered(), !d.stored);
+            EXPECT_FALSE(Ended());
+            // Back to the menu, the edits refused given up.
+            if (f.Visible()) {
+                NewScript();
+                script->answer(f.Update_Count > 0 ? vbNo : vbOK);
+                Press(f, Qt::Key_Escape);
+            }
+            ASSERT_FALSE(f.Visible());
+            ASSERT_TRUE(Menu().Visible());
+        }
+    }
+}
+
 // The search screen's 個別修正 meets a hidden screen holding edits: Cancel
 // keeps them and opens nothing, Yes registers them as their own document,
 // then opens the one chosen as it is stored.

@@ -61,28 +61,20 @@ TEST_F(SearchTest, ChoosingACustomerOrAJobSearchesWithoutADateRange)
     EXPECT_EQ(Numbers(f).size(), 5);
     EXPECT_EQ(Entries(Combo(f, "CmbKoji")).last(), QStringLiteral("999:"));
 
-    // Enter on a typed customer reads the number it begins with; a quote or
-    // a wildcard in the text finds what the number says and nothing else.
-    const struct {
-        const char* typed;
-        QStringList numbers;
-    } typed[] = {{"3", {"1"}}, {"5'%_*[", {"4"}}, {"[1]", {"1", "2", "3", "4", "5"}}};
-    for (const auto& t : typed) {
-        Form::SetFocus(customers);
-        ProcessPending();
-        customers->setEditText(QString::fromUtf8(t.typed));
-        QTest::keyClick(customers, Qt::Key_Return);
-        ProcessPending();
-        if (QString::fromUtf8(t.typed) != QLatin1String("[1]"))
-            EXPECT_EQ(Numbers(f), t.numbers) << t.typed;
-        EXPECT_EQ(f.ActiveControl(), Combo(f, "CmbKoji")) << t.typed;
-    }
+    // Enter on a typed code searches that customer and moves on to 工事名.
+    Form::SetFocus(customers);
+    ProcessPending();
+    customers->setEditText(QStringLiteral("3"));
+    QTest::keyClick(customers, Qt::Key_Return);
+    ProcessPending();
+    EXPECT_EQ(Numbers(f), QStringList{"1"});
+    EXPECT_EQ(f.ActiveControl(), Combo(f, "CmbKoji"));
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 
-// A customer's entry typed into 得意先 (through the input method) is no
-// choice from the list: leaving the box runs no search, and the date range
-// typed before stays.
+// A customer's entry typed into 得意先 (through the input method) and left:
+// the box takes that customer and 工事名 lists its jobs, but no search runs,
+// and the date range typed before stays.
 TEST_F(SearchTest, ACustomersEntryTypedAndLeftRunsNoSearch)
 {
     DataSelect& f = Open();
@@ -109,7 +101,7 @@ TEST_F(SearchTest, ACustomersEntryTypedAndLeftRunsNoSearch)
     EXPECT_EQ(dateRow(), typedRange);
     EXPECT_EQ(Numbers(f), before);
     EXPECT_EQ(f.LastSearchRequest().customerCode, request.customerCode);
-    EXPECT_EQ(Entries(Combo(f, "CmbKoji")).size(), 6);
+    EXPECT_EQ(Entries(Combo(f, "CmbKoji")), (QStringList{"", "  1:駅前改修", "  3:ビル改装"}));
     EXPECT_EQ(Text(customers), QStringLiteral("  1:山田建設"));
     EXPECT_TRUE(script->boxes().isEmpty());
 }
@@ -161,13 +153,155 @@ TEST_F(SearchTest, TheCommandsSearchTheCustomerTheBoxShows)
             QTest::keyClick(customers, Qt::Key_Tab);
             ProcessPending();
             c.search();
-            EXPECT_EQ(Text(customers), QString::fromUtf8(w.typed));
+            EXPECT_EQ(Text(customers), QStringLiteral("  ") + QString::fromUtf8(w.typed));
             QStringList numbers = Numbers(f);
             numbers.sort();
             EXPECT_EQ(numbers, w.numbers) << w.typed;
             EXPECT_EQ(f.LastSearchRequest().customerCode, w.code);
         }
     }
+    EXPECT_TRUE(script->boxes().isEmpty());
+}
+
+// What is typed into 得意先 and searched with F9: a text naming one customer
+// (its code, the start of its name or kana, Latin letters in either case or
+// width) lists that customer's documents, the box reads its entry and
+// 工事名 its jobs; a text naming none or several is refused with a message
+// and the box reads again the customer listed.
+TEST_F(SearchTest, ATypedCustomerIsTheOneSearchedOrRefused)
+{
+    SetCustomer(2, QStringLiteral("イトウケンセツ"), QStringLiteral("Ito Kensetsu"));
+    SetCustomer(4, QStringLiteral("イトウコウムテン"), QStringLiteral("伊藤工務店"));
+    SetJob(5, QStringLiteral("倉庫新築"), 2);
+    StoreDoc(QStringLiteral("見積書"), 6, QStringLiteral("2024/07/01"), 2, 5, 100);
+    StoreDoc(QStringLiteral("見積書"), 7, QStringLiteral("2024/07/02"), 4, 0, 100);
+    DataSelect& f = Open();
+    QComboBox* customers = Combo(f, "CmbTokui");
+    const auto typeInto = [&](const QString& text) {
+        Form::SetFocus(customers);
+        ProcessPending();
+        QTest::keyClick(customers, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(customers, Qt::Key_Delete);
+        bool latin = true;
+        for (const QChar c : text)
+            latin = latin && c.unicode() < 128;
+        if (latin) {
+            QTest::keyClicks(customers, text);
+        } else {
+            // Through the input method, as kana and kanji come.
+            QInputMethodEvent typed;
+            typed.setCommitString(text);
+            QCoreApplication::sendEvent(customers->lineEdit(), &typed);
+        }
+        ProcessPending();
+    };
+    const QString none = QStringLiteral("入力された得意先は、登録されていません。\r\n一覧から選択して下さい。");
+    const QString several = QStringLiteral("入力された得意先に当てはまる取引先が、複数あります。\r\n一覧から選択して下さい。");
+    const struct {
+        const char* typed;
+        const char* entry;   // the box after F9
+        QStringList numbers; // the list after F9
+        QStringList jobs;    // 工事名 after F9
+        QString refusal;     // "" when taken
+    } cases[] = {
+        {"3", "  3:アオキ工務店", {"1"}, {"", "  4:橋梁補修"}, ""},
+        {" 3:アオキ", "  3:アオキ工務店", {"1"}, {"", "  4:橋梁補修"}, ""},
+        {"Ito", "  2:Ito Kensetsu", {"6"}, {"", "  5:倉庫新築"}, ""},
+        {"ito k", "  2:Ito Kensetsu", {"6"}, {"", "  5:倉庫新築"}, ""},
+        {"伊藤", "  4:伊藤工務店", {"7"}, {""}, ""},
+        {"イトウコ", "  4:伊藤工務店", {"7"}, {""}, ""},
+        {"ＡＢＣ", "  7:ABC商会", {"3"}, {"", "  2:ALC工事"}, ""},
+        {"アオキ工務店", "  3:アオキ工務店", {"1"}, {"", "  4:橋梁補修"}, ""},
+        // Naming none: the box and the list stay on 山田建設.
+        {"佐藤", "  1:山田建設", {"2", "5"}, {"", "  1:駅前改修", "  3:ビル改装"}, none},
+        {"9", "  1:山田建設", {"2", "5"}, {"", "  1:駅前改修", "  3:ビル改装"}, none},
+        {"1:アオキ", "  1:山田建設", {"2", "5"}, {"", "  1:駅前改修", "  3:ビル改装"}, none},
+        {"5'%_*[", "  1:山田建設", {"2", "5"}, {"", "  1:駅前改修", "  3:ビル改装"}, none},
+        // Naming several: イトウケンセツ and イトウコウムテン.
+        {"イトウ", "  1:山田建設", {"2", "5"}, {"", "  1:駅前改修", "  3:ビル改装"}, several},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        ListIndex(customers, 1);   // 山田建設 chosen and listed
+        ProcessPending();
+        ASSERT_EQ(Numbers(f), (QStringList{"2", "5"}));
+        NewScript();
+        typeInto(typed);
+        Press(f, Qt::Key_F9);
+        EXPECT_EQ(Text(customers), QString::fromUtf8(c.entry));
+        EXPECT_EQ(Numbers(f), c.numbers);
+        EXPECT_EQ(Entries(Combo(f, "CmbKoji")), c.jobs);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(script->boxes().isEmpty());
+            EXPECT_EQ(f.LastSearchRequest().customerCode, Text(customers).section(u':', 0, 0).toLong());
+        } else {
+            ASSERT_EQ(script->boxes().size(), 1);
+            EXPECT_EQ(script->boxes()[0].prompt, c.refusal);
+            EXPECT_EQ(script->boxes()[0].title, QStringLiteral("得意先エラー"));
+            EXPECT_EQ(f.LastSearchRequest().customerCode, 1);
+        }
+    }
+    // The blank box lists every customer again, as the blank entry does.
+    typeInto(QString());
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(Numbers(f).size(), 7);
+    EXPECT_EQ(Entries(Combo(f, "CmbKoji")).last(), QStringLiteral("999:"));
+}
+
+// A customer typed and searched stays in the box and the list while the
+// user goes round the screen with Tab (the customer order buttons, the sort
+// buttons, the number box left as it was) and changes the customer order.
+TEST_F(SearchTest, ATypedCustomerStaysUntilTheUserChangesIt)
+{
+    DataSelect& f = Open();
+    QComboBox* customers = Combo(f, "CmbTokui");
+    Form::SetFocus(customers);
+    ProcessPending();
+    QTest::keyClicks(customers, QStringLiteral("3"));
+    Press(f, Qt::Key_F9);
+    const QString entry = Text(customers);
+    const QStringList jobs{"", "  4:橋梁補修"};
+    EXPECT_EQ(entry, QStringLiteral("  3:アオキ工務店"));
+    ASSERT_EQ(Numbers(f), QStringList{"1"});
+    ASSERT_EQ(f.ActiveControl(), ResultGrid(f));
+    // Round the screen, past the number box, back to 得意先 and on to 工事名.
+    bool passedNumberBox = false;
+    bool passedCustomerOrder = false;
+    for (int i = 0; i < 80 && !(passedCustomerOrder && f.ActiveControl() == Combo(f, "CmbKoji")); ++i) {
+        QWidget* from = f.ActiveControl();
+        QTest::keyClick(from, Qt::Key_Tab);
+        ProcessPending();
+        passedNumberBox = passedNumberBox || from == Box(f, "TxtNumber");
+        passedCustomerOrder = passedCustomerOrder || from->objectName().startsWith(QLatin1String("Option2"));
+        ASSERT_EQ(Text(customers), entry) << "after Tab from " << from->objectName().toStdString();
+        ASSERT_EQ(Numbers(f), QStringList{"1"}) << "after Tab from " << from->objectName().toStdString();
+    }
+    EXPECT_TRUE(passedNumberBox);
+    EXPECT_TRUE(passedCustomerOrder);
+    EXPECT_EQ(Entries(Combo(f, "CmbKoji")), jobs);
+    EXPECT_TRUE(script->boxes().isEmpty());
+
+    // Another customer order keeps the customer; F9 and the sort buttons
+    // search it.
+    Click(Control<QRadioButton>(f, "Option2_3"));
+    EXPECT_EQ(Text(customers), entry);
+    Click(Control<QRadioButton>(f, "Option1_1"));
+    EXPECT_EQ(Numbers(f), QStringList{"1"});
+    EXPECT_EQ(f.LastSearchRequest().customerCode, 3);
+    EXPECT_EQ(Entries(Combo(f, "CmbKoji")), jobs);
+
+    // A number of another customer's document typed into the number box is
+    // found among every customer's documents, as before.
+    QLineEdit* number = Box(f, "TxtNumber");
+    Form::SetFocus(number);
+    ProcessPending();
+    number->setText(QStringLiteral("2"));
+    QTest::keyClick(number, Qt::Key_Return);
+    ProcessPending();
+    EXPECT_EQ(f.GridColumnText(1), QStringLiteral("2"));
+    EXPECT_EQ(Numbers(f).size(), 5);
+    EXPECT_TRUE(Text(customers).isEmpty());
     EXPECT_TRUE(script->boxes().isEmpty());
 }
 

@@ -1,5 +1,5 @@
 // 一覧表印刷 (F10) from the search screen: the list of the last search in the
-// mode its filters give, whatever the boxes hold at the key; a printer that
+// mode its filters give, of the customer the box shows; a printer that
 // fails leaves one message, no file, and the screen's buttons working.
 #include "tests/search/SearchFixture.h"
 #include "tests/support/PrintedPages.h"
@@ -126,6 +126,15 @@ TEST_F(SearchListTest, F10ListsTheLastSearchInTheModeOfItsFilters)
              ProcessPending();
          },
          ListByCustomer, "取引先別見積書一覧表(期間 " + BlankPeriod + ")", "取引先名　アオキ工務店", {"1"}},
+        {"a typed customer name and F9",
+         [&] {
+             Press(f, Qt::Key_F2);
+             Form::SetFocus(customers);
+             ProcessPending();
+             QTest::keyClicks(customers, QStringLiteral("abc"));
+             Press(f, Qt::Key_F9);
+         },
+         ListByCustomer, "取引先別見積書一覧表(期間 " + BlankPeriod + ")", "取引先名　ABC商会", {"3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,15 +163,16 @@ TEST_F(SearchListTest, F10ListsTheLastSearchInTheModeOfItsFilters)
     EXPECT_EQ(ListTitle(), QStringLiteral("見積書一覧表(全ページ)"));
 }
 
-TEST_F(SearchListTest, TheListTitlesWhatWasSearchedNotWhatTheBoxesHold)
+TEST_F(SearchListTest, TheListTitlesTheRangeSearchedAndTheCustomerShown)
 {
     UseWesternYear = true;
     DataSelect& f = Open();
     QComboBox* customers = Combo(f, "CmbTokui");
     TypeDateRow(f, 0, "2024", "5", "10");
     Press(f, Qt::Key_F9);
-    // The end row changed and checked, a name typed into the customer list,
-    // neither searched.
+    // The end row changed and checked, not searched: the list keeps the
+    // range searched. A name typed into the customer list is the customer
+    // listed: F10 searches it first, in that range.
     TypeDateRow(f, 1, "2024", "6", "30");
     Form::SetFocus(Button(f, "scmSELECT"));
     ProcessPending();
@@ -172,16 +182,19 @@ TEST_F(SearchListTest, TheListTitlesWhatWasSearchedNotWhatTheBoxesHold)
     Type(customers, QStringLiteral("山田"));
     PressList(f);
     EXPECT_EQ(jobs, 1);
-    EXPECT_EQ(ListTitle(), QStringLiteral("見積書一覧表(期間 2024年5月10日～2024年5月10日)"));
-    EXPECT_EQ(ListedNumbers(), (QStringList{"2", "4"}));
+    EXPECT_EQ(ListTitle(), QStringLiteral("取引先別見積書一覧表(期間 2024年5月10日～2024年5月10日)"));
+    EXPECT_EQ(TextAt(FirstPage(), 1800, 900), QStringLiteral("取引先名　山田建設"));
+    EXPECT_EQ(ListedNumbers(), (QStringList{"2"}));
+    EXPECT_EQ(Numbers(f), (QStringList{"2"}));
+    EXPECT_EQ(Text(customers), QStringLiteral("  1:山田建設"));
 
     // A customer searched, then the list reloaded in another order, which
-    // leaves it without a choice: the list still names the customer searched.
+    // keeps it chosen: the list names the customer searched.
     ListIndex(customers, 3);   // ｶﾄｳ建設
     ProcessPending();
     EXPECT_EQ(Numbers(f), QStringList{"4"});
     Click(Control<QRadioButton>(f, "Option2_1"));
-    EXPECT_LE(ListIndex(customers), 0);
+    EXPECT_EQ(Text(customers), QStringLiteral("  5:ｶﾄｳ建設"));
     Form::SetFocus(ResultGrid(f));
     ProcessPending();
     PressList(f);
