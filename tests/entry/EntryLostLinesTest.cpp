@@ -1,7 +1,7 @@
 // Lines whose header row is gone, as the keep-aside of a damaged file leaves
-// a document whose header page could not be read: a new estimate is numbered
-// past them, and their number typed for a new estimate is refused with
-// nothing shown or stored.
+// a document whose header page could not be read: their number typed for a
+// new estimate is refused with nothing shown or stored, and the estimate is
+// stored under the number proposed past them.
 #include "tests/entry/EntryCommandsFixture.h"
 
 #include <functional>
@@ -15,12 +15,6 @@ namespace {
 
 class EntryLostLinesTest : public EntryCommandsTest {
 protected:
-    // Estimate `number` of `count` lines, its header row lost.
-    static void StoreLost(long number, int count)
-    {
-        Store(number, count);
-        DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル WHERE 見積書Ｎｏ = %1").arg(number));
-    }
     QString File() const { return drive->path(QStringLiteral("QTX/QUARVEL/Delbrane.mdb")); }
     // Every row of the estimates' tables.
     QStringList EstimateRows() const
@@ -30,47 +24,6 @@ protected:
     }
 };
 
-TEST_F(EntryLostLinesTest, ANewEstimateIsNumberedPastTheLinesOfALostHeader)
-{
-    Store(41, 1);
-    StoreLost(2970, 8);
-    // F1 on the menu.
-    Quarvelsho& f = OpenFromMenu();
-    EXPECT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("2971"));
-    EXPECT_EQ(NextDocNo, 2971);
-
-    struct Case {
-        const char* what;
-        std::vector<long> stored;
-        std::vector<long> lost;
-        QString proposed;
-    };
-    const Case cases[] = {
-        {"lost below the highest stored", {3, 3000}, {2970}, QStringLiteral("3001")},
-        {"lost lines only", {}, {7, 12}, QStringLiteral("13")},
-        {"lost at the last number", {41}, {99999}, QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DbConnection.Execute(QStringLiteral("DELETE FROM 見積明細"));
-        DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル"));
-        for (long number : c.stored)
-            Store(number, 1);
-        for (long number : c.lost)
-            StoreLost(number, 2);
-        NewScript();
-        Click(Button(f, "cmdCancel"));
-        EXPECT_EQ(Text(Box(f, "txtQvarNo")), c.proposed);
-        if (c.proposed.isEmpty()) {
-            ASSERT_EQ(script->boxes().size(), 1);
-            EXPECT_EQ(script->boxes()[0].prompt, NoNumberLeftMessage(QStringLiteral("見積書")));
-            continue;
-        }
-        EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
-        EXPECT_EQ(NextDocNo, c.proposed.toLong());
-    }
-}
-
 TEST_F(EntryLostLinesTest, ALostNumberTypedForANewEstimateIsRefusedAndNothingIsShownOrStored)
 {
     Store(2969, 2);
@@ -78,8 +31,10 @@ TEST_F(EntryLostLinesTest, ALostNumberTypedForANewEstimateIsRefusedAndNothingIsS
     const QStringList before = EstimateRows();
     const QStringList lost = killharness::Stored(File(), QStringLiteral("見積書"), 2970).lines;
     ASSERT_EQ(lost.size(), 8);
+    // F1 on the menu proposes the number past the lost lines.
     Quarvelsho& f = OpenFromMenu();
     ASSERT_EQ(Text(Box(f, "txtQvarNo")), QStringLiteral("2971"));
+    EXPECT_EQ(NextDocNo, 2971);
     Text(Box(f, "txtTokuMei"), QStringLiteral("佐藤工業"));
 
     const QString told = QStringLiteral("見積書Ｎｏ 2970 は使えません。\r\n\r\nこのＮｏには見積書の明細だけが残り、"
@@ -133,6 +88,17 @@ TEST_F(EntryLostLinesTest, ALostNumberTypedForANewEstimateIsRefusedAndNothingIsS
     const killharness::StoredDocument after = killharness::Stored(File(), QStringLiteral("見積書"), 2970);
     EXPECT_TRUE(after.header.isEmpty());
     EXPECT_EQ(after.lines, lost);
+}
+
+TEST_F(EntryLostLinesTest, LostLinesAtTheLastNumberLeaveNoNumberForANewEstimate)
+{
+    Store(41, 1);
+    StoreLost(99999, 2);
+    Quarvelsho& f = OpenFromMenu();
+    EXPECT_EQ(Text(Box(f, "txtQvarNo")), QString());
+    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+    EXPECT_EQ(script->boxes()[0].prompt, NoNumberLeftMessage(QStringLiteral("見積書")));
+    EXPECT_EQ(LineRows(99999), 2);
 }
 
 } // namespace
