@@ -60,7 +60,8 @@ QString Where(const QString& kind, long number)
     return " where " + schema::NumberColumn(kind) + " = " + QString::number(number) + " ";
 }
 
-// The new document's number must be free and within 1 to 99999.
+// The new document's number must be free and within 1 to 99999: neither a
+// stored document's nor that of lines whose header was lost.
 bool NewNumberRefused(ADODB::Connection& connection, const QString& kind, long newNo, QString* failure)
 {
     QString message;
@@ -70,6 +71,8 @@ bool NewNumberRefused(ADODB::Connection& connection, const QString& kind, long n
         message = kind + QStringLiteral("Ｎｏ ") + QString::number(newNo) + QStringLiteral(" は使えません。");
     else if (IsDocumentStored(connection, kind, newNo))
         message = kind + QStringLiteral("Ｎｏ ") + QString::number(newNo) + QStringLiteral(" は既に登録されています。");
+    else if (HasLinesWithoutHeader(connection, kind, newNo))
+        message = LinesWithoutHeaderMessage(kind, newNo);
     if (!message.isEmpty() && failure)
         *failure = message;
     return !message.isEmpty();

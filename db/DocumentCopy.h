@@ -24,8 +24,9 @@ QString CopiedValidityDate(const QString& storedValidity, const QString& issueDa
 // "" for none) as 日付 and the validity date derived from it, and every
 // detail row with its line number. False, with the message in *failure and
 // nothing written, when the source has no header row, `newNo` is outside 1
-// to 99999 or already stored in the target kind, the issue date is no date,
-// or the database refused a statement.
+// to 99999, already stored in the target kind or held by lines of a lost
+// header there, the issue date is no date, or the database refused a
+// statement.
 bool CopyDocument(vb::ADODB::Connection& connection, const QString& sourceKind, long sourceNo,
                   const QString& targetKind, long newNo, const QString& issueDate, QString* failure = nullptr);
 
@@ -46,7 +47,7 @@ struct MergedDocument {
 // (line k of it becomes line M + k), and the sum of the sources' totals as
 // 合計金額. Refused before anything is written, with the message in *failure,
 // when there is no source, a source is not stored, the new number is not
-// free, or the new document would pass the entry screen's 200 lines by count
+// free (a stored document's or lost lines'), or the new document would pass the entry screen's 200 lines by count
 // or by line number.
 bool MergeDocuments(vb::ADODB::Connection& connection, const QString& kind, const std::vector<long>& sources,
                     long newNo, const QString& issueDate, MergedDocument* merged = nullptr,

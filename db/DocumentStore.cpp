@@ -7,6 +7,7 @@
 #include "common/DocumentDates.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
+#include "db/DocumentNumbers.h"
 #include "db/Hannbai.h"
 #include "db/Schema.h"
 #include "platform/conv/Conversions.h"
@@ -204,6 +205,10 @@ bool SaveDocument(ADODB::Connection& connection, const DocumentToSave& document,
                       ADODB::adOpenStatic);
         const bool newHeader = existing.Eof();
         existing.Close();
+        // Lines stored under a number without its header are a lost
+        // document's: they are never replaced by a new one.
+        if (newHeader && HasLinesWithoutHeader(connection, document.kind, document.number))
+            rterr::Raise(rterr::InvalidProcedureCall, LinesWithoutHeaderMessage(document.kind, document.number));
         if (newHeader) {
             connection.Execute("INSERT into " + headerTable + "(" + numberColumn + "," + headerColumns.join(',')
                                + ") values ( " + n + ", " + headerValues.join(", ") + " ) ");

@@ -70,5 +70,6 @@ struct DocumentToSave {
 // them. 合計金額 is the total with tax of those lines by the one tax rule.
 // Everything lands in one transaction or nothing does: a refused statement or
 // a date that is no date raises, with its cause, and the stored document is
-// as it was. Returns true when the number had no header row before.
+// as it was. A number whose lines are stored without a header row (a lost
+// document's) raises likewise, its lines left as they are. Returns true when the number had no header row before.
 bool SaveDocument(vb::ADODB::Connection& connection, const DocumentToSave& document, const LineBuffer& lines);

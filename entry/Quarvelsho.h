@@ -180,8 +180,12 @@ private:
     // Clearing the screen for a new document and opening a typed number
     // from the document store.
     void ClearScreen();
-    // False when the document could not be read (the user was told).
+    // False when the document could not be read, or the number holds the
+    // lines of a lost header (the user was told).
     bool LoadByNumber();
+    // Tells that the number typed holds lines without a header and proposes
+    // the next free number in its place.
+    void RefuseLinesWithoutHeader();
     void ShowDates();
     void UnlockLines();
     void SetLinesEnabled(bool enabled);
@@ -431,7 +435,8 @@ private:
     // A number outside 1 to 99999 is told; true then.
     bool RefuseNumberOutOfRange(double number);
     // Opens the number in the number box: a stored document or a new one of
-    // that number, its rows numbered from 1. False when it could not be read.
+    // that number, its rows numbered from 1. False when it could not be read
+    // or holds the lines of a lost header.
     bool LoadTypedNumber();
     void ShowKanaBox(bool kana);
     // Back to the number and name boxes; `keepBoxes` keeps what they hold.

@@ -17,6 +17,7 @@
 #include "common/TaxRateBox.h"
 #include "common/TaxRule.h"
 #include "common/TypedNumber.h"
+#include "db/DocumentNumbers.h"
 #include "db/DocumentStore.h"
 #include "db/FailureCause.h"
 #include "db/Hannbai.h"
@@ -82,6 +83,10 @@ bool Quarvelsho::LoadByNumber()
                    DbErrorTitle);
             return false;
         }
+        if (!document.hasHeader && !document.lines.empty()) {
+            RefuseLinesWithoutHeader();
+            return false;
+        }
         ClearScreen();
         FillScreen(document);
         DoEvents();
@@ -95,6 +100,20 @@ bool Quarvelsho::LoadByNumber()
         ListIndex(ui.cmbTax, TaxExclusive);
     NumberRemarkRows(LineGrid());
     return true;
+}
+
+void Quarvelsho::RefuseLinesWithoutHeader()
+{
+    // The lines of a lost header stay under their number, unseen here: a
+    // new document never takes them, nor their number. The rest of the
+    // screen stays as it was; the number box gets the next free number.
+    const long number = DocumentNumberOf(Text(ui.txtQvarNo));
+    MsgBox(LinesWithoutHeaderMessage(DocKind, number) + CrLf + CrLf + QStringLiteral("別の") + DocKind
+               + QStringLiteral("Ｎｏを入力してください。"),
+           vbCritical, QStringLiteral("ＮＯエラー"));
+    ProposeNextNumber();
+    FocusIfShown(ui.txtQvarNo);
+    SelectAll(ui.txtQvarNo);
 }
 
 void Quarvelsho::FillScreen(const StoredDocument& document)

@@ -499,6 +499,46 @@ TEST_F(CopyMergeScreen, AMergePastTwoHundredLinesIsRefusedAndTheListKept)
 }
 
 
+// Invoice lines whose header was lost keep their number: a copy into the
+// invoices and a merge of invoices each take the number past them and leave
+// them as they are.
+TEST_F(CopyMergeScreen, ACopyAndAMergeAreNumberedPastTheLinesOfALostHeader)
+{
+    StoreTaxed(Invoice, 10, {1000});
+    StoreTaxed(Invoice, 11, {500, 700});
+    StoreTaxed(Invoice, 40, {800, 900});
+    DbConnection.Execute(QStringLiteral("DELETE FROM 請求書テーブル WHERE 請求書Ｎｏ = 40"));
+    const killharness::StoredDocument lost = killharness::Stored(File(), Invoice, 40);
+    ASSERT_EQ(lost.lines.size(), 3);
+
+    DataSelect& f = Open();
+    GridTo(f, 2);
+    SetCopy(f, 4, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("1"));
+    PressAnswering(f, Qt::Key_F11, {vbOK});
+    ASSERT_EQ(script->boxes().size(), 1) << script->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(script->boxes()[0].prompt.contains(QStringLiteral("「請求書ＮＯ」： 41，")))
+        << script->boxes()[0].prompt.toStdString();
+    EXPECT_EQ(killharness::Stored(File(), Invoice, 41).header.size(), 1);
+    EXPECT_EQ(killharness::Stored(File(), Invoice, 41).lines.size(),
+              killharness::Stored(File(), Estimate, 2).lines.size());
+
+    NewScript();
+    script->answer(vbOK);
+    Click(Button(f, "scmSeikyu"));
+    ASSERT_EQ(Numbers(f), (QStringList{"2", "10", "11", "41"}));
+    PickThirdAndSecondForMerge(f);
+    PressAnswering(f, Qt::Key_F4, {vbOK});
+    ASSERT_EQ(script->boxes().size(), 2) << script->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(script->boxes()[1].prompt.startsWith(QStringLiteral("まとめデータは、請求書番号(42)で、")))
+        << script->boxes()[1].prompt.toStdString();
+    // 11's three lines and 10's two.
+    EXPECT_EQ(killharness::Stored(File(), Invoice, 42).lines.size(), 5);
+
+    const killharness::StoredDocument after = killharness::Stored(File(), Invoice, 40);
+    EXPECT_TRUE(after.header.isEmpty());
+    EXPECT_EQ(after.lines, lost.lines);
+}
+
 // A copy and a merge whose commit a full disk refuses: each says so with the
 // cause, writes nothing, and the screen goes on; with room again the same
 // keys do the work.

@@ -51,6 +51,14 @@ protected:
         stored::Store(doc);
     }
 
+    // Estimate `number` as Store makes it, its header row then lost, as the
+    // keep-aside of a damaged file leaves a header page it could not read.
+    static void StoreLost(long number, int count)
+    {
+        Store(number, count);
+        DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル WHERE 見積書Ｎｏ = %1").arg(number));
+    }
+
     // A column of a stored row, "<Null>" for Null, "<no row>" for none.
     static QString Stored(const QString& sql, const QString& column)
     {

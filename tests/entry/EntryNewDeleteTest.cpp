@@ -11,12 +11,16 @@ TEST_F(EntryCommandsTest, NewDocumentTakesTheNumberAfterTheHighestOfItsKind)
     struct Case {
         const char* what;
         std::vector<long> stored;
+        std::vector<long> lost; // lines whose header is gone
         QString proposed;
     };
     const Case cases[] = {
-        {"empty kind", {}, QStringLiteral("1")},
-        {"gaps below the highest", {3, 41}, QStringLiteral("42")},
-        {"none left", {99999}, QString()},
+        {"empty kind", {}, {}, QStringLiteral("1")},
+        {"gaps below the highest", {3, 41}, {}, QStringLiteral("42")},
+        {"lost lines above the highest", {3, 41}, {2970}, QStringLiteral("2971")},
+        {"lost lines below the highest", {3, 3000}, {2970}, QStringLiteral("3001")},
+        {"lost lines only", {}, {7, 12}, QStringLiteral("13")},
+        {"none left", {99999}, {}, QString()},
     };
     Quarvelsho& f = OpenFromMenu();
     // An invoice of a higher number counts for its own kind only.
@@ -27,6 +31,8 @@ TEST_F(EntryCommandsTest, NewDocumentTakesTheNumberAfterTheHighestOfItsKind)
         DbConnection.Execute(QStringLiteral("DELETE FROM 見積書テーブル"));
         for (long number : c.stored)
             Store(number, 1);
+        for (long number : c.lost)
+            StoreLost(number, 2);
         NewScript();
         Click(Button(f, "cmdCancel"));
         EXPECT_EQ(Text(Box(f, "txtQvarNo")), c.proposed);

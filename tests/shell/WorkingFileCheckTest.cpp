@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <functional>
 
@@ -13,8 +15,11 @@
 
 #include "PlainSqlite.h"
 #include "ShellFixture.h"
+#include "db/DocumentNumbers.h"
 #include "db/SqliteFile.h"
+#include "entry/Quarvelsho.h"
 #include "platform/db/Dao.h"
+#include "tests/support/Typing.h"
 
 using namespace vb;
 
@@ -243,15 +248,17 @@ TEST_F(ShellTest, AWorkingFileOfAnOlderReleaseIsUpgradedWithoutAQuestion)
 
 namespace {
 
-// The first page of the given type ("leaf", "internal") of a table or index.
-int PageOf(const QString& file, const char* name, const char* type)
+// The first page of the given type ("leaf", "internal") of a table or index;
+// the last one with `last`.
+int PageOf(const QString& file, const char* name, const char* type, bool last = false)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     int page = 0;
-    if (sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno LIMIT 1",
-                           -1, &stmt, nullptr) == SQLITE_OK) {
+    const QByteArray sql = QByteArray("SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno ")
+                           + (last ? "DESC " : "") + "LIMIT 1";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
         sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
         if (sqlite3_step(stmt) == SQLITE_ROW)
@@ -444,4 +451,46 @@ TEST_F(ShellTest, TheKeepAsideCarriesEveryRowSQLiteCanStillReadIntoTheNewWorking
         ResetRuntime();
         CloseHandles();
     }
+}
+
+// Estimates whose header page the keep-aside could not read keep their lines
+// and their numbers: the entry screen proposes a number past them and
+// refuses theirs.
+TEST_F(ShellTest, EstimatesWhoseHeadersTheKeepAsideLostKeepTheirNumbers)
+{
+    const QString whole = drive->writeFile("whole.mdb", UsedWorkingFile());
+    RunSql(whole, "DELETE FROM 見積明細; DELETE FROM 見積書テーブル;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                  "INSERT INTO 見積書テーブル (見積書Ｎｏ, 日付, 得意先名, 合計金額) "
+                  "SELECT i, '2024/05/06', printf('得意先%03d', i), 10000000 FROM n;"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                  "INSERT INTO 見積明細 (見積書Ｎｏ, 明細行, 摘要Ｃｄ, 摘要) SELECT i, 1, 5, '足場' FROM n;"
+                  "VACUUM;");
+    // The last leaf of the headers holds the highest numbers.
+    drive->writeFile("QTX/QUARVEL/Delbrane.mdb",
+                     Overwritten(drive->readFile("whole.mdb"), PageOf(whole, "見積書テーブル", "leaf", true)));
+    MsgBoxScript boxes;
+    boxes.answer(vbYes);
+    const auto menu = Start();
+    ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
+    ASSERT_FALSE(menu->StartupFailed());
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    ASSERT_LT(Value(working, "SELECT max(見積書Ｎｏ) FROM 見積書テーブル").toLong(), 300);
+    ASSERT_EQ(Value(working, "SELECT max(見積書Ｎｏ) FROM 見積明細"), QStringLiteral("300"));
+
+    Click(Control<QRadioButton>(*menu, "Option1_0"));
+    Press(*menu, Qt::Key_F1);
+    const QPointer<Quarvelsho> entry = Forms::Find<Quarvelsho>();
+    ASSERT_TRUE(entry && entry->Visible());
+    QLineEdit* number = Control<QLineEdit>(*entry, "txtQvarNo");
+    EXPECT_EQ(Text(number), QStringLiteral("301"));
+    number->clear();
+    Type(number, QStringLiteral("300"));
+    QTest::keyClick(number, Qt::Key_Return);
+    ProcessPending();
+    ASSERT_EQ(boxes.boxes().size(), 3) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes.boxes()[2].prompt.startsWith(LinesWithoutHeaderMessage(QStringLiteral("見積書"), 300)));
+    EXPECT_EQ(Text(number), QStringLiteral("301"));
+    EXPECT_EQ(entry->Lines().LineCount(), 0);
+    EXPECT_EQ(Value(working, "SELECT count(*) FROM 見積明細 WHERE 見積書Ｎｏ = 300"), QStringLiteral("1"));
 }
