@@ -115,15 +115,26 @@ void SlotTextMaster::ShowCodeRecord()
     FindSlot(Data().Recordset(), texts_.codeField, code);
 }
 
+bool SlotTextMaster::EditsSlot(long code) const
+{
+    return code >= FirstSlot && code <= texts_.lastSlot;
+}
+
+void SlotTextMaster::ShowTypedSlot()
+{
+    UnmarkRows(*c_.list, true);
+    const long code = SlotCode(Text(c_.codeBox));
+    if (FindSlot(Data().Recordset(), texts_.codeField, code))
+        ShowCodeRecord();
+}
+
 void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
 {
     FilterCodeKeyDown(KeyCode, Shift);
     if (KeyCode != vbKeyReturn)
         return;
-    UnmarkRows(*c_.list, true);
-    const long code = SlotCode(Text(c_.codeBox));
-    if (FindSlot(Data().Recordset(), texts_.codeField, code))
-        ShowCodeRecord();
+    ShowTypedSlot();
+    CodeTaken();
     SelectAll(c_.codeBox);
     KeyCode = 0;
     MasterSaveCode = 0;
@@ -145,6 +156,8 @@ void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
 
 void SlotTextMaster::btnRejist_Click()
 {
+    if (!CodeBoxNamesShownSlot())
+        return;
     const long code = SlotCode(Caption(c_.codeLabel));
     MasterSaveCode = code;
     // No slot shown yet (or its row gone): nothing to write.
@@ -195,7 +208,7 @@ void SlotTextMaster::btnDelete_Click()
 
 void SlotTextMaster::btnAllDelete_Click()
 {
-    const bool clear = MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion, EmptyTitle()) == vbYes;
+    const bool clear = MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion + vbDefaultButton2, EmptyTitle()) == vbYes;
     if (clear)
         ClearAllSlots();
     AllDeleteDone();
