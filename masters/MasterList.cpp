@@ -274,9 +274,17 @@ void MasterListForm::txtKykCd_LostFocus()
     MasterSaveCode = 0;
 }
 
-void MasterListForm::CodeTaken()
+void MasterListForm::CodeBoxKeyDown(int& KeyCode, int Shift, QWidget* next)
 {
+    FilterCodeKeyDown(KeyCode, Shift);
+    if (KeyCode != vbKeyReturn)
+        return;
+    ShowTypedSlot();
     c_.codeBox->setModified(false);
+    SelectAll(c_.codeBox);
+    KeyCode = 0;
+    MasterSaveCode = 0;
+    SetFocus(next);
 }
 
 bool MasterListForm::CodeBoxIsShownSlot() const

@@ -117,8 +117,9 @@ protected:
     // panel shows that slot; otherwise the user is told and the focus goes
     // back to the code box, the typed texts kept.
     bool CodeBoxNamesShownSlot();
-    // Enter's end in the code box: its number now counts as taken.
-    void CodeTaken();
+    // The code box's keys: Ctrl+V and Shift+Insert dropped; Enter shows the
+    // slot of its number and moves the focus to `next`.
+    void CodeBoxKeyDown(int& KeyCode, int Shift, QWidget* next);
     // The panel now shows the slot as it stands: leaving asks nothing until
     // the user changes one of its texts.
     void PanelShown() { shownTexts_ = PanelTexts(); }

@@ -160,15 +160,7 @@ void SETKYK::NoSlotMessage()
 
 void SETKYK::txtKykCd_KeyDown(int& KeyCode, int Shift)
 {
-    FilterCodeKeyDown(KeyCode, Shift);
-    if (KeyCode != vbKeyReturn)
-        return;
-    ShowTypedSlot();
-    CodeTaken();
-    SelectAll(ui.txtKykCd);
-    KeyCode = 0;
-    MasterSaveCode = 0;
-    SetFocus(ui.txtKana);
+    CodeBoxKeyDown(KeyCode, Shift, ui.txtKana);
 }
 
 void SETKYK::Field_KeyDown(int& KeyCode, int Shift)

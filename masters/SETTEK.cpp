@@ -151,15 +151,7 @@ void SETTEK::ShowCodeRecord()
 
 void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
 {
-    FilterCodeKeyDown(KeyCode, Shift);
-    if (KeyCode != vbKeyReturn)
-        return;
-    ShowTypedSlot();
-    CodeTaken();
-    SelectAll(ui.txtKykCd);
-    KeyCode = 0;
-    MasterSaveCode = 0;
-    SetFocus(ui.txtKykNa);
+    CodeBoxKeyDown(KeyCode, Shift, ui.txtKykNa);
 }
 
 void SETTEK::NoSlotMessage()

@@ -130,15 +130,7 @@ void SlotTextMaster::ShowTypedSlot()
 
 void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
 {
-    FilterCodeKeyDown(KeyCode, Shift);
-    if (KeyCode != vbKeyReturn)
-        return;
-    ShowTypedSlot();
-    CodeTaken();
-    SelectAll(c_.codeBox);
-    KeyCode = 0;
-    MasterSaveCode = 0;
-    SetFocus(txtKykNa_);
+    CodeBoxKeyDown(KeyCode, Shift, txtKykNa_);
 }
 
 void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
