@@ -218,7 +218,9 @@ void FrmRestore::RunRestore(RestoreMode mode)
         }
         question = DocKind + "Ｎｏ： " + QString::number(from) + " ～ " + QString::number(to) + q;
     }
-    if (MsgBox(WhatTheRestoreReplaces(mode, from, to) + "\r\n\r\n" + question, vbOKCancel | vbInformation,
+    // The restore removes stored documents: Enter on the question keeps them.
+    if (MsgBox(WhatTheRestoreReplaces(mode, from, to) + "\r\n\r\n" + question,
+               vbOKCancel | vbInformation | vbDefaultButton2,
                QStringLiteral("実行の確認"))
         != vbOK)
         return;

@@ -72,6 +72,7 @@ void MasterListForm::AttachList(const MasterListControls& controls, const QStrin
     OnMouseDown(list, &MasterListForm::List_MouseDown);
     OnKeyPress(c_.codeBox, &MasterListForm::txtKykCd_KeyPress);
     OnGotFocus(c_.codeBox, &MasterListForm::Box_GotFocus);
+    OnLostFocus(c_.codeBox, &MasterListForm::txtKykCd_LostFocus);
     OnClick(c_.btnRejist, &MasterListForm::Clicked<&MasterListForm::btnRejist_Click>);
     OnClick(c_.btnReturn, &MasterListForm::Clicked<&MasterListForm::btnReturn_Click>);
     OnClick(c_.btnSerch, &MasterListForm::Clicked<&MasterListForm::btnSerch_Click>);
@@ -164,6 +165,10 @@ void MasterListForm::ActivateShowing()
     UnmarkRows(*c_.list, false);
     MarkCurrentRow(*c_.list);
     Text(c_.codeBox, Trim(c_.list->Columns(0).Text()));
+    // The panel shows the slot of that code as it is stored now, as Enter
+    // would show it (the walk shows none when the list stays on its row).
+    if (EditsSlot(SlotCode(Text(c_.codeBox))))
+        ShowCodeRecord();
     // Every showing starts in NO= with its code selected, so that a number
     // typed takes its place.
     SetFocus(c_.codeBox);
@@ -245,6 +250,64 @@ void MasterListForm::txtKykCd_KeyPress(int& KeyAscii)
     FilterCodeKeyPress(KeyAscii);
 }
 
+bool MasterListForm::EditsSlot(long code) const
+{
+    return IsEditedSlot(code);
+}
+
+void MasterListForm::txtKykCd_LostFocus()
+{
+    // Only a number the user has typed and not taken yet: one the program
+    // put there (the list's row) is the slot shown already.
+    if (!c_.codeBox->isModified())
+        return;
+    c_.codeBox->setModified(false);
+    // The slot shown typed again: it is shown already, with what was typed
+    // into it.
+    if (CodeBoxIsShownSlot())
+        return;
+    try {
+        ShowTypedSlot();
+    } catch (const MasterWriteError& e) {
+        ShowWriteFailure(e);
+    }
+    MasterSaveCode = 0;
+}
+
+void MasterListForm::CodeBoxKeyDown(int& KeyCode, int Shift, QWidget* next)
+{
+    FilterCodeKeyDown(KeyCode, Shift);
+    if (KeyCode != vbKeyReturn)
+        return;
+    ShowTypedSlot();
+    c_.codeBox->setModified(false);
+    SelectAll(c_.codeBox);
+    KeyCode = 0;
+    MasterSaveCode = 0;
+    SetFocus(next);
+}
+
+bool MasterListForm::CodeBoxIsShownSlot() const
+{
+    return SlotCode(Text(c_.codeBox)) == SlotCode(Caption(c_.codeLabel));
+}
+
+bool MasterListForm::CodeBoxNamesShownSlot()
+{
+    if (CodeBoxIsShownSlot())
+        return true;
+    // With a slot shown and a slot typed: the typed one waits for Enter.
+    if (EditsSlot(SlotCode(Text(c_.codeBox))) && SlotCode(Caption(c_.codeLabel)) >= FirstSlot)
+        MsgBox(QStringLiteral("NO欄の番号の内容が、まだ表示されていません。\r\n\r\n")
+                   + QStringLiteral("Enterキーを押して内容を表示してから、登録して下さい。"),
+               vbOKOnly + vbExclamation);
+    else
+        NoSlotMessage();
+    SetFocus(c_.codeBox);
+    SelectAll(c_.codeBox);
+    return false;
+}
+
 void MasterListForm::Box_GotFocus()
 {
     if (QWidget* box = ActiveControl())
@@ -302,10 +365,15 @@ void MasterListForm::Form_QueryUnload(int& Cancel, int UnloadMode)
     MasterSaveCode = 0;
 }
 
-bool MasterListForm::SettleTypedSlot()
+bool MasterListForm::SlotTyped() const
 {
     // No slot shown: there is nothing 登録 could write.
-    if (SlotCode(Caption(c_.codeLabel)) < FirstSlot || shownTexts_.isEmpty() || PanelTexts() == shownTexts_)
+    return SlotCode(Caption(c_.codeLabel)) >= FirstSlot && !shownTexts_.isEmpty() && PanelTexts() != shownTexts_;
+}
+
+bool MasterListForm::SettleTypedSlot()
+{
+    if (!SlotTyped())
         return true;
     const int answer = MsgBox(UnregisteredEditsQuestion(), vbYesNoCancel, UnregisteredEditsTitle());
     if (answer == vbNo) {
@@ -336,5 +404,58 @@ void MasterListForm::DeleteCodeBoxSlot(const std::function<bool(long)>& edited, 
     if (MsgBox(question, vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
         clear(code);
         ReopenList();
+    }
+}
+
+namespace {
+
+// The master forms on the screen.
+QList<QPointer<MasterListForm>> MastersShown()
+{
+    QList<QPointer<MasterListForm>> shown;
+    for (Form* form : Forms::Loaded())
+        if (auto* master = qobject_cast<MasterListForm*>(form); master && master->Visible())
+            shown << master;
+    return shown;
+}
+
+} // namespace
+
+bool MasterListForm::TypedSlotShown()
+{
+    for (const QPointer<MasterListForm>& master : MastersShown())
+        if (master->SlotTyped())
+            return true;
+    return false;
+}
+
+bool MasterListForm::SettleTypedSlotsShown()
+{
+    for (const QPointer<MasterListForm>& master : MastersShown()) {
+        if (!master || !master->SlotTyped())
+            continue;
+        try {
+            if (!master->SettleTypedSlot())
+                return false;
+        } catch (const MasterWriteError& e) {
+            ShowWriteFailure(e);
+            return false;
+        }
+        MasterSaveCode = 0;
+    }
+    return true;
+}
+
+void MasterListForm::RegisterTypedSlotsUnasked()
+{
+    for (const QPointer<MasterListForm>& master : MastersShown()) {
+        if (!master || !master->SlotTyped() || !master->CodeBoxIsShownSlot() || !master->RegisterWouldTake())
+            continue;
+        try {
+            master->btnRejist_Click();
+        } catch (const MasterWriteError& e) {
+            ShowWriteFailure(e);
+        }
+        MasterSaveCode = 0;
     }
 }

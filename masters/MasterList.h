@@ -50,6 +50,17 @@ public:
     // Shows in the input panel the slot whose code is in the code box.
     virtual void ShowCodeRecord() = 0;
 
+    // The desktop session's end over the masters shown: true when one holds
+    // typed texts that are not registered.
+    static bool TypedSlotShown();
+    // Each master shown asks about its typed slot as leaving it does (はい
+    // registers, いいえ drops it): false when the user keeps it (キャンセル,
+    // or a registration refused).
+    static bool SettleTypedSlotsShown();
+    // Where nobody may be asked: a typed slot is registered when 登録's
+    // checks take it as it stands, and otherwise left unwritten.
+    static void RegisterTypedSlotsUnasked();
+
     // The list's data control.
     vb::DataControl& Data() { return data_; }
     bool GridHasFocus() const { return gridHasFocus_; }
@@ -92,6 +103,23 @@ protected:
 
     // The texts of the input panel's boxes, in their order.
     virtual QStringList PanelTexts() const = 0;
+    // The slot of the number in the code box taken as Enter there takes it:
+    // the list moves to it and the panel shows it. The focus stays.
+    virtual void ShowTypedSlot() = 0;
+    // True when `code` names a slot the form edits.
+    virtual bool EditsSlot(long code) const;
+    // 登録 with no slot shown, or with a code no slot has.
+    virtual void NoSlotMessage() = 0;
+    // 登録's checks, made without a word: true when 登録 would write the
+    // panel's texts as they stand.
+    virtual bool RegisterWouldTake() { return true; }
+    // 登録 writes the slot the code box names and no other: true when the
+    // panel shows that slot; otherwise the user is told and the focus goes
+    // back to the code box, the typed texts kept.
+    bool CodeBoxNamesShownSlot();
+    // The code box's keys: Ctrl+V and Shift+Insert dropped; Enter shows the
+    // slot of its number and moves the focus to `next`.
+    void CodeBoxKeyDown(int& KeyCode, int Shift, QWidget* next);
     // The panel now shows the slot as it stands: leaving asks nothing until
     // the user changes one of its texts.
     void PanelShown() { shownTexts_ = PanelTexts(); }
@@ -128,6 +156,13 @@ private:
     void List_LostFocus();
     void List_MouseDown(int Button, int Shift, float X, float Y);
     void txtKykCd_KeyPress(int& KeyAscii);
+    // Leaving the code box by Tab, Shift+Tab or a click takes the number
+    // typed there as Enter does.
+    void txtKykCd_LostFocus();
+    // True when the code box holds the code of the slot shown.
+    bool CodeBoxIsShownSlot() const;
+    // True when the panel's texts differ from the slot as it was shown.
+    bool SlotTyped() const;
     // Before the form is left: texts typed into the shown slot and not
     // registered are registered (Yes, as 登録), dropped (No) or kept with
     // the form (Cancel). True when the form may go.

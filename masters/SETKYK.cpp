@@ -145,19 +145,22 @@ void SETKYK::ShowCodeRecord()
     FindSlot(Data().Recordset(), CodeField, code);
 }
 
-void SETKYK::txtKykCd_KeyDown(int& KeyCode, int Shift)
+void SETKYK::ShowTypedSlot()
 {
-    FilterCodeKeyDown(KeyCode, Shift);
-    if (KeyCode != vbKeyReturn)
-        return;
     UnmarkRows(*ui.dbgKyk, false);
     const long code = SlotCode(Text(ui.txtKykCd));
     if (FindSlot(Data().Recordset(), CodeField, code))
         ShowCodeRecord();
-    SelectAll(ui.txtKykCd);
-    KeyCode = 0;
-    MasterSaveCode = 0;
-    SetFocus(ui.txtKana);
+}
+
+void SETKYK::NoSlotMessage()
+{
+    MsgBox(RangeMessage, vbOKOnly);
+}
+
+void SETKYK::txtKykCd_KeyDown(int& KeyCode, int Shift)
+{
+    CodeBoxKeyDown(KeyCode, Shift, ui.txtKana);
 }
 
 void SETKYK::Field_KeyDown(int& KeyCode, int Shift)
@@ -185,6 +188,8 @@ void SETKYK::Field_KeyDown(int& KeyCode, int Shift)
 
 void SETKYK::btnRejist_Click()
 {
+    if (!CodeBoxNamesShownSlot())
+        return;
     const long code = SlotCode(Caption(ui.lblKakCd));
     MasterSaveCode = code;
     std::array<QString, 8> typed;
@@ -194,7 +199,7 @@ void SETKYK::btnRejist_Click()
     const std::array<QString, 8> values = StoredCustomerTexts(typed);
     // No slot shown yet (or its row gone): nothing to write.
     if (!IsEditedSlot(code) || !WriteRows(SlotQuery(code), values)) {
-        MsgBox(RangeMessage, vbOKOnly);
+        NoSlotMessage();
         return;
     }
     ReopenList();
@@ -224,7 +229,8 @@ void SETKYK::btnDelete_Click()
 
 void SETKYK::btnAllDelete_Click()
 {
-    if (MsgBox(QStringLiteral("取引先を一括削除してもよろしいですか？"), vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+    if (MsgBox(QStringLiteral("取引先を一括削除してもよろしいですか？"), vbYesNo + vbQuestion + vbDefaultButton2,
+               EmptyTitle()) == vbYes) {
         std::vector<SlotValue> blanks;
         for (const QString& field : SlotFields)
             blanks.push_back(Blanked(field));

@@ -34,6 +34,8 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     QStringList PanelTexts() const override;
+    void ShowTypedSlot() override;
+    void NoSlotMessage() override;
 
 private:
     // A row picked in the reference grid fills the boxes; any change of its

@@ -39,6 +39,7 @@ SlotTextMasterTexts JobTexts()
     texts.codeField = QStringLiteral("番号");
     texts.listQuery = QStringLiteral("SELECT * FROM 工事テーブル order by 番号 ");
     texts.rangeTest = false;
+    texts.lastSlot = 500;
     texts.upCancels = false;
     texts.db = &KojiDb;
     return texts;
@@ -148,6 +149,11 @@ void SETKoji::txtKykNa_KeyPress(int& KeyAscii)
     // A name that fits is left as typed, its spaces too: 登録 trims it.
     if (!NameFits())
         KeyAscii = 0;
+}
+
+bool SETKoji::TextFits() const
+{
+    return JobNameFit(Trim(Text(ui.txtKykNa))) < 0;
 }
 
 bool SETKoji::AcceptText()

@@ -33,6 +33,7 @@ protected:
     void ShowNewRow() override;
     void NoSlotMessage() override;
     bool AcceptText() override;
+    bool TextFits() const override;
     bool WriteText(long code, const QString& text) override;
     void ClearSlot(long code) override;
     void ClearAllSlots() override;

@@ -35,11 +35,16 @@ SETTAN::SETTAN()
 
 SETTAN::~SETTAN() = default;
 
+bool SETTAN::TextFits() const
+{
+    return UnitFits(vb::Text(ui.txtKykNa));
+}
+
 bool SETTAN::AcceptText()
 {
     // A unit that came in longer than a unit may be (a stored one of an
     // earlier version) is not stored cut.
-    if (UnitFits(vb::Text(ui.txtKykNa)))
+    if (TextFits())
         return true;
     ShowUnitTooLong();
     vb::Form::SetFocus(ui.txtKykNa);

@@ -17,6 +17,7 @@ public:
 
 protected:
     bool AcceptText() override;
+    bool TextFits() const override;
 
 private:
     // The controls of SETTAN.ui, owned by controls_ and reached through ui.

@@ -151,9 +151,23 @@ void SETTEK::ShowCodeRecord()
 
 void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
 {
-    FilterCodeKeyDown(KeyCode, Shift);
-    if (KeyCode != vbKeyReturn)
-        return;
+    CodeBoxKeyDown(KeyCode, Shift, ui.txtKykNa);
+}
+
+void SETTEK::NoSlotMessage()
+{
+    MsgBox(RangeMessage, vbOKOnly);
+}
+
+bool SETTEK::RegisterWouldTake()
+{
+    return PriceOf(Text(ui.txtTel1)).has_value();
+}
+
+void SETTEK::ShowTypedSlot()
+{
+    // What the boxes show goes with the user to an empty slot, while the
+    // last registration's entry is carried over.
     carryText_ = Text(ui.txtKykNa);
     carryPrice_ = Text(ui.txtTel1);
     UnmarkRows(*ui.dbgTek, false);
@@ -175,10 +189,6 @@ void SETTEK::txtKykCd_KeyDown(int& KeyCode, int Shift)
             Caption(ui.lblKakCd, QString());
         ShowCodeRecord();
     }
-    SelectAll(ui.txtKykCd);
-    KeyCode = 0;
-    MasterSaveCode = 0;
-    SetFocus(ui.txtKykNa);
 }
 
 void SETTEK::txtKykNa_KeyDown(int& KeyCode, int Shift)
@@ -245,6 +255,8 @@ void SETTEK::EmptyInputPanel()
 
 void SETTEK::btnRejist_Click()
 {
+    if (!CodeBoxNamesShownSlot())
+        return;
     const long code = SlotCode(Caption(ui.lblKakCd));
     MasterSaveCode = code;
     const std::optional<Currency> price = PriceOf(Text(ui.txtTel1));
@@ -258,7 +270,7 @@ void SETTEK::btnRejist_Click()
     // No slot shown (or its row gone): nothing to write.
     if (!IsEditedSlot(code)
         || !WriteItems(DaoDb, SlotQuery(code), Trim(Text(ui.txtKykNa)), Trim(Text(ui.CmbTani)), *price)) {
-        MsgBox(RangeMessage, vbOKOnly);
+        NoSlotMessage();
         return;
     }
     ReopenList();
@@ -287,7 +299,8 @@ void SETTEK::btnDelete_Click()
 
 void SETTEK::btnAllDelete_Click()
 {
-    if (MsgBox(QStringLiteral("摘要を一括削除してもよろしいですか？"), vbYesNo + vbQuestion, EmptyTitle()) == vbYes) {
+    if (MsgBox(QStringLiteral("摘要を一括削除してもよろしいですか？"), vbYesNo + vbQuestion + vbDefaultButton2,
+               EmptyTitle()) == vbYes) {
         // Rows 998 and 999 (the subtotal and free-text lines) are kept.
         WriteAllSlots(DaoDb, QStringLiteral("摘要テーブル"),
                       {Blanked(TextField), Blanked(UnitField), Zeroed(PriceField)},

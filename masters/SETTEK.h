@@ -30,6 +30,9 @@ protected:
     void ShowNewRow() override;
     void Leaving() override;
     QStringList PanelTexts() const override;
+    void ShowTypedSlot() override;
+    void NoSlotMessage() override;
+    bool RegisterWouldTake() override;
 
 private:
     void txtKykCd_KeyDown(int& KeyCode, int Shift);

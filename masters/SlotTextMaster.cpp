@@ -115,19 +115,22 @@ void SlotTextMaster::ShowCodeRecord()
     FindSlot(Data().Recordset(), texts_.codeField, code);
 }
 
-void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
+bool SlotTextMaster::EditsSlot(long code) const
 {
-    FilterCodeKeyDown(KeyCode, Shift);
-    if (KeyCode != vbKeyReturn)
-        return;
+    return code >= FirstSlot && code <= texts_.lastSlot;
+}
+
+void SlotTextMaster::ShowTypedSlot()
+{
     UnmarkRows(*c_.list, true);
     const long code = SlotCode(Text(c_.codeBox));
     if (FindSlot(Data().Recordset(), texts_.codeField, code))
         ShowCodeRecord();
-    SelectAll(c_.codeBox);
-    KeyCode = 0;
-    MasterSaveCode = 0;
-    SetFocus(txtKykNa_);
+}
+
+void SlotTextMaster::txtKykCd_KeyDown(int& KeyCode, int Shift)
+{
+    CodeBoxKeyDown(KeyCode, Shift, txtKykNa_);
 }
 
 void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
@@ -145,6 +148,8 @@ void SlotTextMaster::txtKykNa_KeyDown(int& KeyCode, int Shift)
 
 void SlotTextMaster::btnRejist_Click()
 {
+    if (!CodeBoxNamesShownSlot())
+        return;
     const long code = SlotCode(Caption(c_.codeLabel));
     MasterSaveCode = code;
     // No slot shown yet (or its row gone): nothing to write.
@@ -195,7 +200,7 @@ void SlotTextMaster::btnDelete_Click()
 
 void SlotTextMaster::btnAllDelete_Click()
 {
-    const bool clear = MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion, EmptyTitle()) == vbYes;
+    const bool clear = MsgBox(texts_.bulkQuestion, vbYesNo + vbQuestion + vbDefaultButton2, EmptyTitle()) == vbYes;
     if (clear)
         ClearAllSlots();
     AllDeleteDone();

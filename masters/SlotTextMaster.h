@@ -3,6 +3,7 @@
 // remarks, the units, the jobs): the list over the whole table, the code box,
 // the input panel and the six buttons with their function keys.
 #include "masters/MasterList.h"
+#include "masters/MasterPattern.h"
 
 class QLineEdit;
 
@@ -24,6 +25,7 @@ struct SlotTextMasterTexts {
     QString listQuery;                          // the list's source; empty: the whole table
     bool rangeTest = true;                      // codes outside 1 to 400 are refused
     bool upCancels = true;                      // Up in the text box runs キャンセル
+    long lastSlot = LastSlot;                   // the highest slot code
     vb::DAO::Database* db = nullptr;            // the form's handle; null: DaoDb
 };
 
@@ -50,9 +52,14 @@ protected:
     QString ListQuery() const override;
     QStringList PanelTexts() const override;
     // 登録 with no slot shown: the range message.
-    virtual void NoSlotMessage();
+    void NoSlotMessage() override;
+    void ShowTypedSlot() override;
+    bool EditsSlot(long code) const override;
+    bool RegisterWouldTake() override { return TextFits(); }
     // 登録 asks it before writing; false writes nothing.
     virtual bool AcceptText() { return true; }
+    // AcceptText's test without a word: true when it would take the text.
+    virtual bool TextFits() const { return true; }
     // 登録's write of the trimmed text into the slot, all or nothing; false
     // when the slot has no row.
     virtual bool WriteText(long code, const QString& text);

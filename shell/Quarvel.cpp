@@ -732,13 +732,16 @@ void Quarvel::cmdEnd_Click()
 
 void Quarvel::SessionEnding(QSessionManager& manager)
 {
-    if (!Quarvelsho::EditsUnregistered())
+    if (!Quarvelsho::EditsUnregistered() && !MasterListForm::TypedSlotShown())
         return;
     if (!manager.allowsInteraction()) {
         // A forced end: the edits are kept the safest way there is without
         // a question. A message the registration cannot help showing (the
         // database refused) leaves the session to go on.
-        RaiseEvent(this, [] { Quarvelsho::RegisterEditsOfEntryScreenUnasked(); });
+        RaiseEvent(this, [] {
+            MasterListForm::RegisterTypedSlotsUnasked();
+            Quarvelsho::RegisterEditsOfEntryScreenUnasked();
+        });
         return;
     }
     // The question is a command of its own, and the session manager waits
@@ -756,7 +759,8 @@ void Quarvel::SessionEnding(QSessionManager& manager)
     const auto answer = std::make_shared<Answer>();
     RaiseEvent(this, [answer] {
         const Finish finish{*answer};
-        answer->settled = Quarvelsho::SettleEditsOfEntryScreen();
+        // The master on the screen first, then the entry screen behind it.
+        answer->settled = MasterListForm::SettleTypedSlotsShown() && Quarvelsho::SettleEditsOfEntryScreen();
     });
     while (!answer->finished && !Ended())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -40,8 +40,9 @@ public:
     void Option3_Click(int Index);
     void Timer1_Timer();
     // The desktop session is ending (QGuiApplication::commitDataRequest).
-    // Edits of the entry screen not registered yet are asked about with its
-    // question when the session manager lets the program ask: はい registers
+    // Edits of the entry screen not registered yet, and the typed slot of a
+    // master on the screen, are asked about with the question each asks
+    // when the session manager lets the program ask: はい registers
     // them, いいえ gives them up, and the session goes on; キャンセル (or a
     // registration refused, which has said why) cancels the session's end
     // and keeps them. Where nobody may be asked, they are registered without

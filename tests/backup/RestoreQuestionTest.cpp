@@ -45,7 +45,7 @@ protected:
         EXPECT_EQ(script->boxes().size(), before + 1);
         const auto& box = script->boxes().last();
         EXPECT_EQ(box.title, QStringLiteral("実行の確認"));
-        EXPECT_EQ(box.buttons, vbOKCancel | vbInformation);
+        EXPECT_EQ(box.buttons, vbOKCancel | vbInformation | vbDefaultButton2);
         return box.prompt.split(QStringLiteral("\r\n"));
     }
     static constexpr const char* MastersLine = "得意先・件名・摘要・単位・備考の登録は、このバックアップの内容に置き換"

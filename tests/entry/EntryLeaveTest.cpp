@@ -16,6 +16,9 @@
 #include <utility>
 
 #include "backup/FrmRestore.h"
+#include "db/Hannbai.h"
+#include "masters/SETBIK.h"
+#include "masters/SETTEK.h"
 #include "tests/entry/EntryCommandsFixture.h"
 #include "tests/support/MenuWalk.h"
 
@@ -535,6 +538,72 @@ TEST_F(EntryLeaveTest, EveryWayOfStoringMakesTheChecksOfRegister)
             ASSERT_FALSE(f.Visible());
             ASSERT_TRUE(Menu().Visible());
         }
+    }
+}
+
+// A master on the screen at the session's end with a typed slot: asked
+// with the masters' question as Esc asks, キャンセル keeping the slot and
+// cancelling the end; forced, the slot is registered where 登録 takes it
+// and left unwritten, without a word, where 登録 would refuse it.
+TEST_F(EntryLeaveTest, TheSessionsEndAsksAboutAMastersTypedSlot)
+{
+    const struct {
+        const char* how;
+        bool interaction;
+        int answer;
+        bool itemWithHugePrice;
+        int cancelled;
+        bool stored;
+    } cases[] = {
+        {"キャンセル", true, vbCancel, false, 1, false},
+        {"はい", true, vbYes, false, 0, true},
+        {"いいえ", true, vbNo, false, 0, false},
+        {"forced", false, 0, false, 0, true},
+        {"forced, a price 登録 refuses", false, 0, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString table = c.itemWithHugePrice ? QStringLiteral("摘要テーブル") : QStringLiteral("備考テーブル");
+        const QString field = c.itemWithHugePrice ? QStringLiteral("摘要") : QStringLiteral("備考内容");
+        const QString code = c.itemWithHugePrice ? QStringLiteral("コード") : QStringLiteral("Ｎｏ");
+        DaoDb.Execute(QStringLiteral("UPDATE %1 SET %2 = ' ' WHERE %3 < 998").arg(table, field, code));
+        Press(**menu, c.itemWithHugePrice ? Qt::Key_F4 : Qt::Key_F6);
+        Form* master = c.itemWithHugePrice ? static_cast<Form*>(Forms::Find<SETTEK>().data())
+                                           : static_cast<Form*>(Forms::Find<SETBIK>().data());
+        ASSERT_TRUE(master && master->Visible());
+        auto* text = Control<QLineEdit>(*master, "txtKykNa");
+        Focus(text);
+        Type(text, QStringLiteral("打ち"));
+        if (c.itemWithHugePrice)
+            Text(Control<QLineEdit>(*master, "txtTel1"), QStringLiteral("99999999999999999999"));
+        NewScript();
+        if (c.interaction)
+            script->answer(c.answer);
+        SessionManagerDouble manager(c.interaction);
+        EndSession(manager);
+
+        EXPECT_EQ(manager.cancelled, c.cancelled);
+        EXPECT_EQ(manager.released, c.interaction && c.cancelled == 0 ? 1 : 0);
+        if (c.interaction) {
+            ASSERT_EQ(script->boxes().size(), 1);
+            EXPECT_EQ(script->boxes()[0].prompt, SaveQuestion);
+            EXPECT_EQ(script->boxes()[0].title, QStringLiteral("未登録"));
+        } else {
+            EXPECT_TRUE(script->boxes().isEmpty()) << script->prompts().join(u'|').toStdString();
+        }
+        vb::DAO::Recordset rs = DaoDb.OpenRecordset(
+            QStringLiteral("SELECT %1 AS t FROM %2 WHERE %3 = 1").arg(field, table, code), vb::dbOpenSnapshot);
+        EXPECT_EQ(Trim(NzText(rs(QStringLiteral("t")))), c.stored ? QStringLiteral("打ち") : QString());
+        rs.Close();
+        EXPECT_FALSE(Ended());
+        ASSERT_TRUE(master->Visible());
+        // What the session's end did not settle stays typed.
+        if (c.cancelled > 0 || (!c.interaction && !c.stored))
+            EXPECT_EQ(Text(text), QStringLiteral("打ち"));
+        NewScript();
+        script->answer(vbNo);
+        Press(*master, Qt::Key_Escape);
+        ASSERT_FALSE(master->Visible());
     }
 }
 

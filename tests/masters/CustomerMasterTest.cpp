@@ -161,14 +161,16 @@ TEST_F(CustomerMasterTest, RegisterTrimsAndStoresEmptyColumnsAsOneBlank)
     EXPECT_EQ(List(f)->Columns(1).Text(), expected[7][1]);
     EXPECT_TRUE(script->boxes().isEmpty());
 
-    // A code typed since, without Enter, does not change the slot written.
+    // A code put in NO= since, without Enter, is no slot shown: 登録 writes
+    // neither slot.
     EnterCode(f, QStringLiteral("7"));
     Box(f, "txtKykNa")->clear();
     Type(Box(f, "txtKykNa"), QStringLiteral("B"));
     Text(CodeBox(f), QStringLiteral("9"));
     Press(f, Qt::Key_F9);
-    expected[7][1] = QStringLiteral("B");
     EXPECT_EQ(Rows(), expected);
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_TRUE(script->boxes()[0].prompt.startsWith(QStringLiteral("NO欄の番号の内容が")));
 
     // A name of blanks is stored as one blank, and the slot is free again.
     EnterCode(f, QStringLiteral("7"));

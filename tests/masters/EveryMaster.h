@@ -20,6 +20,19 @@ struct ListedMaster {
     const char* text;
 };
 
+// The text column of slot `code` of the master's table.
+inline Variant StoredSlotText(const ListedMaster& c, long code)
+{
+    vb::DAO::Recordset rs = DaoDb.OpenRecordset(
+        QStringLiteral("SELECT %1 AS t FROM %2 WHERE %3 = %4")
+            .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.table), QString::fromUtf8(c.code))
+            .arg(code),
+        vb::dbOpenSnapshot);
+    const Variant v = rs(QStringLiteral("t"));
+    rs.Close();
+    return v;
+}
+
 // The masters in the order of the menu's keys F6, F5, F4, F3, F8.
 inline const std::vector<ListedMaster>& EveryMaster()
 {

@@ -145,16 +145,19 @@ TEST_F(JobMasterTest, AfterRegisterTheNextNumberTypedGoesIntoTheCodeBoxNotOverTh
     EXPECT_EQ(f.ActiveControl(), CodeBox(f));
 
     // The user goes on to the next slot: the typed number replaces the
-    // selected code, and the name of slot 1 stays.
+    // selected code, and the name of slot 1 stays; 登録 before Enter shows
+    // slot 3 writes neither slot.
     Type(f.ActiveControl(), QStringLiteral("3"));
     EXPECT_EQ(Text(CodeBox(f)), QStringLiteral("3"));
+    EXPECT_TRUE(script->boxes().isEmpty());
     Press(f, Qt::Key_F9);
     EXPECT_EQ(Job(1).first(), QStringLiteral("足場工事"));
     EXPECT_EQ(Job(3), slot3);
+    EXPECT_EQ(script->boxes().size(), 1);
+    EXPECT_EQ(f.ActiveControl(), CodeBox(f));
     Press(f, Qt::Key_Return);
     EXPECT_EQ(CodeLabel(f), QStringLiteral("003"));
     EXPECT_EQ(f.ActiveControl(), TextBox(f));
-    EXPECT_TRUE(script->boxes().isEmpty());
 }
 
 TEST_F(JobMasterTest, RegisterWithNoSlotShownGivesItsOwnMessage)
@@ -265,11 +268,17 @@ TEST_F(JobMasterTest, EverySlotUpTo500IsShownAndRegisteredIntoTheSlotOfTheLabel)
     EnterCode(f, QStringLiteral("450"));
     EXPECT_EQ(CodeLabel(f), QStringLiteral("450"));
     Type(TextBox(f), QStringLiteral("駅前ビル"));
-    // Up stays in the name box; a code typed since, without Enter, does not
-    // change the slot written.
+    // Up stays in the name box; a code put in NO= since, without Enter, is
+    // no slot shown: 登録 writes nothing until NO= names slot 450 again.
     Press(f, Qt::Key_Up);
     EXPECT_EQ(f.ActiveControl(), TextBox(f));
     Text(CodeBox(f), QStringLiteral("12"));
+    Press(f, Qt::Key_F9);
+    EXPECT_EQ(Names(), before);
+    ASSERT_EQ(script->boxes().size(), 1);
+    script.reset();
+    script = std::make_unique<MsgBoxScript>();
+    Text(CodeBox(f), QStringLiteral("450"));
     Press(f, Qt::Key_F9);
     auto expected = before;
     expected[450] = QStringLiteral("駅前ビル");

@@ -22,13 +22,7 @@ protected:
     // The text column of slot `code` of the master's table, "<Null>" for Null.
     static QString Stored(const ListedMaster& c, long code)
     {
-        DAO::Recordset rs = DaoDb.OpenRecordset(QStringLiteral("SELECT %1 AS t FROM %2 WHERE %3 = %4")
-                                                    .arg(QString::fromUtf8(c.text), QString::fromUtf8(c.table),
-                                                         QString::fromUtf8(c.code))
-                                                    .arg(code),
-                                                dbOpenSnapshot);
-        const Variant v = rs(QStringLiteral("t"));
-        rs.Close();
+        const Variant v = StoredSlotText(c, code);
         return v.isNull() ? QStringLiteral("<Null>") : v.toText();
     }
 

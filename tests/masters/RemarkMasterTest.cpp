@@ -78,14 +78,17 @@ TEST_F(RemarkMasterTest, RegisterWritesTheSlotOfTheCodeLabelTrimmedAndNothingEls
     EXPECT_EQ(List(f)->Columns(0).Text(), QStringLiteral("7"));
     EXPECT_EQ(List(f)->Columns(1).Text(), remark);
 
-    // A code typed since, without Enter, does not change the slot written.
+    EXPECT_TRUE(script->boxes().isEmpty());
+    // A code put in NO= since, without Enter, is no slot shown: 登録 writes
+    // neither slot and keeps the text typed.
     TextBox(f)->clear();
     Type(TextBox(f), QStringLiteral("別途"));
     Text(CodeBox(f), QStringLiteral("9"));
     Press(f, Qt::Key_F9);
-    expected[7] = QStringLiteral("別途");
     EXPECT_EQ(Slots(), expected);
-    EXPECT_TRUE(script->boxes().isEmpty());
+    ASSERT_EQ(script->boxes().size(), 1);
+    EXPECT_TRUE(script->boxes()[0].prompt.startsWith(QStringLiteral("NO欄の番号の内容が")));
+    EXPECT_EQ(Text(TextBox(f)), QStringLiteral("別途"));
 
     // Only blanks: the empty text, and the slot is free again.
     EnterCode(f, QStringLiteral("7"));
@@ -184,7 +187,7 @@ TEST_F(RemarkMasterTest, BulkDeleteBlanksEverySlotAfterYes)
         EXPECT_EQ(text, QStringLiteral(" ")) << code;
     ASSERT_EQ(script->boxes().size(), 2);
     EXPECT_EQ(script->boxes()[1].prompt, QStringLiteral("備考を一括削除してもよろしいですか？"));
-    EXPECT_EQ(script->boxes()[1].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(script->boxes()[1].buttons, vbYesNo + vbQuestion + vbDefaultButton2);
 }
 
 TEST_F(RemarkMasterTest, SearchWrapsAroundAndAMissKeepsThePlace)

@@ -36,7 +36,7 @@ TEST_F(UnitMasterTest, OpensFromF5WithItsCaptionsAndAUnitBoxOfThreeFullWidthChar
     EXPECT_EQ(list->ScrollBars(), dbgVertical);
     EXPECT_EQ(Control<QLabel>(f, "Label27")->text(), QStringLiteral("全角3文字（例 ＫＧ)"));
     EXPECT_EQ(Control<QPushButton>(f, "btnReturn")->text(), QStringLiteral("キャンセル（F10）"));
-    EXPECT_EQ(CodeLabel(f), QString());
+    EXPECT_EQ(CodeLabel(f), QStringLiteral("001"));
 
     // Three full-width characters, or six half-width ones, are stored whole.
     for (const char* unit : {"人工", "ヶ所", "平米分", "ＫＧ", "KGMTON", "ｾｯﾄﾒｰﾀ", "ｍ"}) {
