@@ -227,6 +227,10 @@ LockState LockFile(const QString& path, int* cause, QString* causeFile)
     const QString lock = LockFileOf(path);
     if (Held(lock))
         return LockState::Held;
+    // Held by another process on the file itself (under any of its names):
+    // nothing is made, not even a lock file.
+    if (TestItself(QFile::encodeName(LinkedFile(path))) == EWOULDBLOCK)
+        return LockState::HeldElsewhere;
     int lockError = 0;
     bool made = false;
     const int lockFd = LockLockFile(lock, &lockError, &made);

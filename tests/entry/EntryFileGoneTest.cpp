@@ -5,6 +5,8 @@
 #include "tests/entry/EntryCommandsFixture.h"
 #include "tests/support/UnwritableFolder.h"
 
+#include <cstdio>
+
 #include <QFile>
 
 using namespace vb;
@@ -29,7 +31,9 @@ TEST_F(EntryCommandsTest, ASaveInAFolderMadeReadOnlyOrOnAReplacedFileIsToldAsSuc
 
     // A copy of the file moved onto its name.
     ASSERT_TRUE(QFile::copy(working, folder + QStringLiteral("/synced.mdb")));
-    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/synced.mdb"), working));
+    ASSERT_EQ(::rename(QFile::encodeName(folder + QStringLiteral("/synced.mdb")).constData(),
+                       QFile::encodeName(working).constData()),
+              0);
     const QByteArray synced = drive->readFile(QStringLiteral("QTX/QUARVEL/Delbrane.mdb"));
     ClickAnswering(Button(f, "cmdSet"), {});
     EXPECT_EQ(script->prompts(),

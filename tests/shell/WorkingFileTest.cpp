@@ -257,6 +257,8 @@ TEST_F(ShellTest, AStartByAnAccountThatMayNotOpenTheWorkingFileNamesIt)
     while (all.hasNext())
         ::chmod(QFile::encodeName(all.next()).constData(), 0777);
     const QStringList before = Look(drive->path("QTX"));
+    // The start before was this process's own.
+    fileops::UnlockFile(working);
     MsgBoxScript boxes;
     ASSERT_TRUE(::setresgid(-1, 12345, -1) == 0 && ::setresuid(-1, 12345, -1) == 0);
     const auto menu = Start();
