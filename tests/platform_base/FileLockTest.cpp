@@ -257,27 +257,16 @@ TEST(FileLock, TheLockLiesInTheDatabasesLockPageAndAPreviousReleasesLockIsSeen)
     lockholder::Kill(holder);
 
     // A copy of the previous release: its lock on its own byte.
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t previous = ::fork();
-    if (previous == 0) {
+    const pid_t previous = lockholder::WaitingChild([&] {
         const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
         struct flock byte {};
         byte.l_type = F_WRLCK;
         byte.l_whence = SEEK_SET;
         byte.l_start = LockPage + 4096;
         byte.l_len = 1;
-        const char said = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &byte) == 0 ? 1 : 0;
-        if (::write(ready[1], &said, 1) != 1)
-            _exit(2);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char said = 0;
-    ASSERT_EQ(::read(ready[0], &said, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(said, 1);
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &byte) == 0;
+    });
+    ASSERT_GT(previous, 0);
     EXPECT_TRUE(fileops::LockedElsewhere(file));
     EXPECT_EQ(fileops::LockFile(file), LockState::HeldElsewhere);
     lockholder::Kill(previous);
