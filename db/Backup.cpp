@@ -405,11 +405,10 @@ bool BeingWritten(const QString& path)
 // into it (and its journal) as it stands. False when it cannot be made.
 bool NewBackupFile(const QString& work, const QString& workingFile)
 {
-    const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = fileops::CreateNewFile(work, O_WRONLY, workingFile);
     if (fd < 0)
         return false;
     ::close(fd);
-    fileops::TakeAttributes(work, workingFile);
     return true;
 }
 

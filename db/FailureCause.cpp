@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/db/DbTypes.h"
+#include "platform/db/Engine.h"
 
 using namespace vb;
 
@@ -22,6 +23,8 @@ QString CauseOfNumber(int number)
         return QStringLiteral("データベースのファイルではないか、ファイルが壊れています。");
     case jeterr::NotUpdatable:
         return QStringLiteral("ファイルに書き込めません（読み取り専用です）。");
+    case jeterr::FileReplaced:
+        return QStringLiteral("プログラムを起動した後で、データベースのファイルが別のファイルに置き換えられました。このままでは保存できません。プログラムを終了して、起動し直して下さい。");
     case jeterr::FileInUse:
         return QStringLiteral("ファイルは他のプログラムが使用中です。");
     case jeterr::FileNotFound:
@@ -50,7 +53,7 @@ QString ReadOnlyFileCause()
 
 QString ReadOnlyFolderCause(const QString& folder)
 {
-    return QStringLiteral("フォルダ %1 に書き込めません（読み取り専用か、書き込みが許されていません）。").arg(folder);
+    return dbcore::ReadOnlyFolderText(folder);
 }
 
 QString FileErrorCause(int error)

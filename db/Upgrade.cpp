@@ -12,6 +12,7 @@
 #include "platform/base/SaveFile.h"
 #include "platform/conv/Conversions.h"
 #include "platform/db/Dao.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Jro.h"
 #include "platform/db/Transaction.h"
 
@@ -83,23 +84,6 @@ void Release(DAO::Database& db)
     db.setNothing();
 }
 
-// The table names and row counts of a database file's local tables.
-QHash<QString, long> TableCounts(const QString& path)
-{
-    QHash<QString, long> counts;
-    DAO::Database db = DAO::OpenDatabase(path);
-    try {
-        for (const DAO::TableDef& t : db.TableDefs().items())
-            if (t.Attributes() == 0)
-                counts.insert(t.Name(), t.RecordCount());
-    } catch (...) {
-        Release(db);
-        throw;
-    }
-    Release(db);
-    return counts;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -136,23 +120,13 @@ int CompactDbFile(const QString& path, JetConversion* jet)
         if (IsJetWorkingFile(target))
             return ConvertJetWorkingFile(target, copyName, jet);
 
-        const QHash<QString, long> before = TableCounts(target);
-        JRO::JetEngine engine = JRO::CreateJetEngine("JRO.JetEngine");
-        engine.CompactDatabase(";Data Source=" + target, ";Data Source=" + copyName);
-        if (!fileops::Exists(copyName))
-            return CompactNoCopy;
-        // The copy must open and hold every table with every row before it
-        // takes the file's place.
-        if (TableCounts(copyName) != before) {
-            fileops::Kill(copyName);
+        // Never while another copy of the program has the file open.
+        if (fileops::LockedElsewhere(target))
             return CompactError;
-        }
-        // In one rename, keeping the file's mode, owner and group; never
-        // while another copy of the program has the file open.
-        if (!fileops::PutInPlace(copyName, target)) {
-            fileops::Kill(copyName);
-            return CompactError;
-        }
+        // Where it lies: the file keeps every name it has (a hard link to
+        // it stays one), its mode, owner and group. Refused or cut off, the
+        // compaction leaves it as it was.
+        dbcore::CompactFileInPlace(target);
         result = CompactOk;
     } catch (const RuntimeError&) {
     }

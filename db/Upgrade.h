@@ -22,9 +22,10 @@ enum CompactResult : int {
 
 struct JetConversion;
 
-// Compacts the database file at `path` (a Windows-style or native path).
-// The compacted copy is checked to open before it takes the file's place;
-// the original is never lost. A Jet file (the Windows program's) is
+// Compacts the database file at `path` (a Windows-style or native path)
+// where it lies: it stays the same file (its links, mode, owner and group
+// with it), and a compaction that fails leaves it as it was. Never while
+// another copy of the program or a handle of this one has it open. A Jet file (the Windows program's) is
 // converted into this program's file and kept beside it; *jet, when given,
 // tells where it was kept or why it could not be converted. A read-only
 // file is left as it is (CompactError).

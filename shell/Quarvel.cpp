@@ -74,11 +74,27 @@ void SetPointSize(QWidget* w, double points)
 }
 
 // Why the lock of the working file `file` could not be taken or tested
-// (`error`, an errno), naming the folder or file that is at fault.
-QString LockFailureCause(const QString& file, int error)
+// (`error`, an errno, about `about`: the working file itself or its lock
+// file), naming the folder or file that is at fault.
+QString LockFailureCause(const QString& file, int error, const QString& about)
 {
     const QString lock = fileops::LockFileOf(file);
     const QString folder = fileops::FolderOf(lock);
+    if (about != lock) {
+        switch (error) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("データベースのファイル %1 を開くことが、このアカウントには許されていません。").arg(about);
+        case ENOLCK:
+        case EINVAL:
+        case EBADF:
+        case EOPNOTSUPP:
+        case ENOSYS:
+            break;
+        default:
+            return QStringLiteral("データベースのファイル %1 を開けません（エラー番号 %2）。").arg(about).arg(error);
+        }
+    }
     switch (error) {
     case EACCES:
     case EPERM:
@@ -183,15 +199,21 @@ void Quarvel::Form_Load()
     startupFailed = false;
     Enabled(false);
 
+    // Every file the program makes is no more open to others than the
+    // working file (before there is one, the umask decides).
+    const QString workingFile = paths::Resolve(paths::ProgramDrive() + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    fileops::SetAccessModel(workingFile);
+
     SavePrinterState();
     SelectPrinter(GetPrinterSetting(Printer().DeviceName()), ScreenPrintUser());
 
     // One copy of the program per working file: a second start on it (or on
-    // a link to it) ends here, having opened and changed nothing.
-    const QString workingFile = paths::Resolve(paths::ProgramDrive() + QStringLiteral("\\QTX\\QUARVEL\\Delbrane.mdb"));
+    // a link to it, hard or symbolic) ends here, having opened and changed
+    // nothing.
     fileops::MkDir(fileops::FolderOf(workingFile));
     int lockError = 0;
-    const fileops::LockState lock = fileops::LockFile(workingFile, &lockError);
+    QString lockFault;
+    const fileops::LockState lock = fileops::LockFile(workingFile, &lockError, &lockFault);
     if (lock == fileops::LockState::HeldElsewhere) {
         MsgBox(QStringLiteral("このデータベースを使うプログラムが既に起動しています。") + CrLf + CrLf + QStringLiteral("(")
                    + workingFile + QStringLiteral(")") + CrLf + CrLf
@@ -202,7 +224,7 @@ void Quarvel::Form_Load()
     // Whether another copy works on it cannot be told: it may, so nothing is touched.
     if (lock == fileops::LockState::Unavailable) {
         MsgBox(QStringLiteral("このデータベースを使うプログラムが他に起動していないか確かめられません：")
-                   + LockFailureCause(workingFile, lockError) + CrLf + CrLf + QStringLiteral("(") + workingFile
+                   + LockFailureCause(workingFile, lockError, lockFault) + CrLf + CrLf + QStringLiteral("(") + workingFile
                    + QStringLiteral(")") + CrLf + CrLf + QStringLiteral("プログラムを終了します。"),
                vbExclamation);
         return StartupFailure(QString());

@@ -18,10 +18,16 @@ namespace fileops {
 
 namespace {
 
-// The byte of the locked file that carries its lock: past the bytes from
-// 1 GiB on that the database locks (its pending, reserved and shared
-// bytes), so that the two never meet. A lock may lie past a file's end.
-constexpr off_t LockByte = 0x40000000 + 4096;
+// The byte of the locked file that carries its lock: in the page at 1 GiB
+// that the database never reads or writes (its lock page), past the bytes
+// it locks there (its pending, reserved and shared bytes), so that the two
+// never meet, and a file system that enforces byte-range locks refuses none
+// of the database's reads. The page is at least 1024 bytes long. A lock may
+// lie past a file's end.
+constexpr off_t LockByte = 0x40000000 + 1023;
+// Where the previous release put it: in the first data page past 1 GiB. A
+// copy of that release still running holds it, so it is looked at too.
+constexpr off_t PreviousLockByte = 0x40000000 + 4096;
 
 struct HeldLock {
     int lockFd; // the lock file, -1 when it could not be locked
@@ -51,14 +57,24 @@ bool TryLock(int fd)
     return true;
 }
 
-struct flock ByteOf(short type)
+struct flock ByteOf(short type, off_t at = LockByte)
 {
     struct flock byte {};
     byte.l_type = type;
     byte.l_whence = SEEK_SET;
-    byte.l_start = LockByte;
+    byte.l_start = at;
     byte.l_len = 1;
     return byte;
+}
+
+// Whether a copy of the previous release holds the file open on `fd`: 0
+// when none does, EWOULDBLOCK when one does, else why that cannot be told.
+int PreviousHolder(int fd)
+{
+    struct flock byte = ByteOf(F_WRLCK, PreviousLockByte);
+    if (::fcntl(fd, F_OFD_GETLK, &byte) != 0)
+        return errno;
+    return byte.l_type == F_UNLCK ? 0 : EWOULDBLOCK;
 }
 
 // Whether the descriptor `fd` is open on the file `st` describes.
@@ -94,6 +110,9 @@ int LockItself(const QByteArray& name, int* error)
         int result = 0;
         while (::fcntl(fd, F_OFD_SETLK, &byte) != 0 && (result = errno) == EINTR)
             result = 0;
+        // A copy of the previous release holds it on its own byte.
+        if (result == 0)
+            result = PreviousHolder(fd);
         struct stat there {};
         if (result == 0 && ::stat(name.constData(), &there) == 0 && SameFile(fd, there))
             return fd;
@@ -124,6 +143,8 @@ int TestItself(const QByteArray& name)
     struct flock byte = ByteOf(F_WRLCK);
     struct stat open {};
     int result = ::fcntl(fd, F_OFD_GETLK, &byte) != 0 ? errno : byte.l_type == F_UNLCK ? 0 : EWOULDBLOCK;
+    if (result == 0)
+        result = PreviousHolder(fd);
     if (result == EWOULDBLOCK && ::fstat(fd, &open) == 0 && OwnLockOn(open) >= 0)
         result = 0;
     ::close(fd);
@@ -201,11 +222,15 @@ QString LockFileOf(const QString& path)
     return file.left(slash + 1) + u'.' + file.mid(slash + 1) + u'.' + vb::FileMark() + QStringLiteral("-lock");
 }
 
-LockState LockFile(const QString& path, int* cause)
+LockState LockFile(const QString& path, int* cause, QString* causeFile)
 {
     const QString lock = LockFileOf(path);
     if (Held(lock))
         return LockState::Held;
+    // Held by another process on the file itself (under any of its names):
+    // nothing is made, not even a lock file.
+    if (TestItself(QFile::encodeName(LinkedFile(path))) == EWOULDBLOCK)
+        return LockState::HeldElsewhere;
     int lockError = 0;
     bool made = false;
     const int lockFd = LockLockFile(lock, &lockError, &made);
@@ -237,8 +262,11 @@ LockState LockFile(const QString& path, int* cause)
     if (lockFd >= 0)
         ::close(lockFd);
     // Neither the file itself nor its lock file tells whether it is free.
+    const bool lockFileAtFault = fileError == 0 || noFile;
     if (cause)
-        *cause = fileError == 0 || noFile ? lockError : fileError;
+        *cause = lockFileAtFault ? lockError : fileError;
+    if (causeFile)
+        *causeFile = lockFileAtFault ? lock : QFile::decodeName(file);
     return LockState::Unavailable;
 }
 

@@ -8,6 +8,8 @@
 //   holder (RenameOver) takes the lock before it takes the place;
 // - on a file of its own, ".<name>.<mark>-lock" beside it, for the time the
 //   file is not there yet, made readable by every account.
+// The lock of the file itself also sees a copy of the previous release,
+// whose lock lay on another byte.
 // A start that cannot tell whether another process holds the file's lock
 // takes it to be held.
 #include <QString>
@@ -24,8 +26,9 @@ enum class LockState {
 
 // Takes the lock of the file `path` (native) leads to, without waiting.
 // With Unavailable, *cause (when given) receives the errno that kept the
-// lock from being taken or tested.
-LockState LockFile(const QString& path, int* cause = nullptr);
+// lock from being taken or tested, and *causeFile the file it concerns: the
+// file itself (LinkedFile) or its lock file (LockFileOf).
+LockState LockFile(const QString& path, int* cause = nullptr, QString* causeFile = nullptr);
 
 // The lock file of the file `path` leads to.
 QString LockFileOf(const QString& path);

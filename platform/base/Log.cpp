@@ -1,5 +1,9 @@
 #include "platform/base/Log.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +11,7 @@
 
 #include "platform/base/Paths.h"
 #include "platform/base/ProgramIdentity.h"
+#include "platform/base/SaveFile.h"
 
 namespace vb {
 
@@ -44,9 +49,18 @@ void LogFailure(const QString& what, const QString& details)
     const QByteArray bytes = entry.toUtf8();
     const QString path = LogFilePath();
     KeepBounded(path, bytes.size());
-    QFile file(path);
-    if (file.open(QIODevice::Append | QIODevice::Text))
+    // A new log is no more open to others than the program's other files.
+    const QByteArray name = QFile::encodeName(path);
+    int fd = fileops::CreateNewFile(path, O_WRONLY | O_APPEND);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    QFile file;
+    if (file.open(fd, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle))
         file.write(bytes);
+    else
+        ::close(fd);
 }
 
 } // namespace vb

@@ -66,11 +66,35 @@ namespace {
 
 // Gives the file open on `fd` the mode, owner and group of `like`: the
 // owner only the superuser may give; the group one of the account's own.
+// Where the group cannot be given, the group the file has instead gets no
+// access at all.
 void TakeAttributes(int fd, const struct stat& like)
 {
     if (::fchown(fd, like.st_uid, like.st_gid) != 0)
         (void)::fchown(fd, static_cast<uid_t>(-1), like.st_gid);
-    ::fchmod(fd, like.st_mode & 07777);
+    mode_t mode = like.st_mode & 07777;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_gid != like.st_gid)
+        mode &= ~mode_t(S_IRWXG | S_ISGID);
+    ::fchmod(fd, mode);
+}
+
+QString& accessModel()
+{
+    static QString model;
+    return model;
+}
+
+// What a new file takes when no file of its name stands: the access of the
+// model file (its read and write bits; its owner always reads and writes a
+// file of the program), else none: the umask's mode then.
+bool NewFileAccess(struct stat* access)
+{
+    if (accessModel().isEmpty() || ::stat(native(accessModel()).constData(), access) != 0
+        || !S_ISREG(access->st_mode))
+        return false;
+    access->st_mode = (access->st_mode & 0666) | S_IRUSR | S_IWUSR;
+    return true;
 }
 
 // The regular file at `path` (not followed), or false.
@@ -134,6 +158,20 @@ bool PutInPlace(const QString& from, const QString& to, Existing existing)
     return RenameFlushed(from, target, existing);
 }
 
+void SetAccessModel(const QString& path) { accessModel() = path; }
+
+int CreateNewFile(const QString& path, int flags, const QString& like)
+{
+    struct stat access {};
+    const bool given = (!like.isEmpty() && ::stat(native(like).constData(), &access) == 0 && S_ISREG(access.st_mode))
+                       || NewFileAccess(&access);
+    // Open to its owner alone until it has its group and mode.
+    const int fd = ::open(native(path).constData(), flags | O_CREAT | O_EXCL | O_CLOEXEC, given ? 0600 : 0666);
+    if (fd >= 0 && given)
+        TakeAttributes(fd, access);
+    return fd;
+}
+
 bool TakeAttributes(const QString& file, const QString& like)
 {
     struct stat st {};
@@ -192,17 +230,14 @@ QString NewWorkFile(const QString& target, int* fdOut)
     // A name that no other writer uses.
     for (int n = 0; n < 100; ++n) {
         const QString work = WorkName(target, n);
-        const int fd = ::open(native(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // The new content is no more open to others than the old one, from
+        // its first byte on.
+        const int fd = CreateNewFile(work, O_WRONLY, target);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return QString();
         }
-        // The new content is no more open to others than the old one, from
-        // its first byte on.
-        struct stat like {};
-        if (::stat(native(target).constData(), &like) == 0 && S_ISREG(like.st_mode))
-            TakeAttributes(fd, like);
         if (fdOut)
             *fdOut = fd;
         else

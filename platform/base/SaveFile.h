@@ -34,7 +34,8 @@ bool PutInPlace(const QString& from, const QString& to, Existing existing = Exis
 // Makes a new, empty work file for `target` (native path): hidden beside the
 // file `target` leads to, under a name that carries the program's file mark
 // (".<name>.<mark>-work.<pid>-<n>", see RemoveLeftoverWork), with the mode,
-// owner and group of that file when it exists. Returns its path, "" (errno
+// owner and group of that file when it exists, else the access of a new
+// file (CreateNewFile). Returns its path, "" (errno
 // telling why) when none can be made; *fd, when given, receives a
 // descriptor open for writing, else it is closed.
 QString NewWorkFile(const QString& target, int* fd = nullptr);
@@ -78,8 +79,23 @@ bool WriteInPlace(const QString& to, const QByteArray& bytes);
 bool CopyInPlace(const QString& from, const QString& to, Existing existing = Existing::Replace);
 
 // Gives the file `file` (native path) the mode, owner and group of the file
-// `like`, as far as this account may. False when `like` cannot be looked at.
+// `like`, as far as this account may; where the group cannot be given, the
+// file's group gets no access. False when `like` cannot be looked at.
 bool TakeAttributes(const QString& file, const QString& like);
+
+// The file whose access every new file follows (native path, looked at
+// whenever a file is made; "" for none): see CreateNewFile.
+void SetAccessModel(const QString& path);
+
+// Makes the new file `path` (native path; fails with EEXIST when there is
+// one) and opens it with `flags` (O_WRONLY, O_RDWR, O_APPEND, ...). It is
+// never more open to others than the file `like` when that exists (it
+// takes its mode, owner and group), else than the access model (its read
+// and write bits, owner and group, with read and write for its owner);
+// without either it takes the umask's mode. It is made open to its owner
+// alone and then given that access, and a group it cannot be given gets no
+// access. The descriptor, or -1 with errno telling why.
+int CreateNewFile(const QString& path, int flags, const QString& like = QString());
 
 // Removes from `folder` (native path) the work files that an ended process
 // left there (NewWorkFile's names, a process killed while it wrote): those

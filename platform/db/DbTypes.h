@@ -70,6 +70,9 @@ constexpr int NotOpen = 3704;              // ADO: operation not allowed when cl
 constexpr int NoTransaction = 3034;        // commit or rollback without BeginTrans
 constexpr int DiskFull = 3026;             // not enough space on disk
 constexpr int DiskError = 3043;            // disk or network error
+// This layer's own numbers, which Jet does not use:
+constexpr int FileReplaced = 3990;         // another file took the open file's name
+constexpr int FolderNotWritable = 3991;    // the file's folder takes no new file (its journal)
 } // namespace jeterr
 
 } // namespace vb

@@ -1,10 +1,15 @@
 #include "platform/db/EngineInternal.h"
 
 #include "platform/base/Paths.h"
+#include "platform/base/SaveFile.h"
 #include "platform/db/Collation.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/MdbReader.h"
 #include "platform/db/Storage.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -310,6 +315,13 @@ std::shared_ptr<FileConnection> CreateFile(const QString& path, bool flushedByCa
 {
     if (QFileInfo::exists(path))
         Fail(jeterr::DatabaseExists, QStringLiteral("データベース '%1' は既に存在します。").arg(path));
+    // Made empty first, so that it is no more open to others than the
+    // program's other files; a file that cannot be made is refused below.
+    const int made = fileops::CreateNewFile(path, O_RDWR);
+    if (made < 0 && errno == EEXIST)
+        Fail(jeterr::DatabaseExists, QStringLiteral("データベース '%1' は既に存在します。").arg(path));
+    if (made >= 0)
+        ::close(made);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -184,6 +184,9 @@ public:
 
     // Compacted copy into a new file.
     void vacuumInto(const QString& target);
+    // Compacts the file itself, its rewritten pages flushed before its
+    // journal goes.
+    void vacuum();
 
     // The stored name of a table or column matching `name` ("" when none).
     QString resolveTable(const QString& name);
@@ -294,6 +297,16 @@ QString FileInTransaction();
 // Writes a compacted copy of source into target (a new file). Raises 3024
 // (no source), 3204 (target exists), 3045 (source open), 3343 / 3049.
 void CompactFile(const QString& resolvedSource, const QString& resolvedTarget);
+// The words of a folder in which no file may be made (the journal of a
+// write), naming it.
+QString ReadOnlyFolderText(const QString& folder);
+
+// Compacts a database file where it lies: it stays the same file, with its
+// links, mode, owner and group, and a compaction refused or cut off leaves
+// it as it was (the database's journal puts it back). Raises 3024 (no
+// file), 3045 (file open), 3343 (a Jet file or no database) / 3049, or the
+// cause of the refusal (3026 for a full disk).
+void CompactFileInPlace(const QString& resolvedPath);
 
 // The SELECT of a recordset's source: a bare table name opens the whole table.
 QString SelectOf(const QString& source);

@@ -6,6 +6,9 @@
 #include "platform/db/MdbReader.h"
 #include "platform/db/Storage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -18,6 +21,12 @@ namespace vb::dbcore {
 void FileConnection::vacuumInto(const QString& target)
 {
     exec(QStringLiteral("VACUUM main INTO %1").arg(QuoteText(target)));
+}
+
+void FileConnection::vacuum()
+{
+    exec(QStringLiteral("PRAGMA main.synchronous = FULL"));
+    exec(QStringLiteral("VACUUM main"));
 }
 
 void CompactFile(const QString& source, const QString& target)
@@ -36,12 +45,10 @@ void CompactFile(const QString& source, const QString& target)
     try {
         // The copy is no more open to others than its source, from its first
         // byte on (the copy goes into the empty file).
-        QFile copy(target);
-        if (!copy.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        const int copy = fileops::CreateNewFile(target, O_WRONLY, source);
+        if (copy < 0)
             Fail(jeterr::DiskError, QStringLiteral("データベース '%1' を作れません。").arg(target));
-        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        copy.close();
-        fileops::TakeAttributes(target, source);
+        ::close(copy);
         c->vacuumInto(target);
     } catch (...) {
         QFile::remove(target);
@@ -53,6 +60,17 @@ void CompactFile(const QString& source, const QString& target)
         QFile::remove(target);
         Fail(jeterr::DiskError, QStringLiteral("データベース '%1' をディスクに書き込めません。").arg(target));
     }
+}
+
+void CompactFileInPlace(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        Fail(jeterr::FileNotFound, QStringLiteral("ファイル '%1' が見つかりません。").arg(path));
+    if (IsFileOpen(path))
+        Fail(jeterr::FileInUse, QStringLiteral("ファイル '%1' は既に使用されています。").arg(path));
+    if (kindOf(path) == FileKind::Jet)
+        Fail(jeterr::UnrecognisedFormat, QStringLiteral("データベース形式 '%1' を認識できません。").arg(path));
+    OpenFile(path, false)->vacuum();
 }
 
 } // namespace vb::dbcore

@@ -1,11 +1,37 @@
 #include "platform/db/JetErrors.h"
 
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 #include "platform/db/EngineInternal.h"
 #include "platform/db/Storage.h"
 
 namespace vb::dbcore {
+
+namespace {
+
+// The path of the file the connection `db` has open, "" for none.
+QString MainFile(sqlite3* db)
+{
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+// The folder of the file `path`, "" for no path.
+QString FolderOfFile(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+QString ReadOnlyFolderText(const QString& folder)
+{
+    return QStringLiteral("フォルダ %1 に書き込めません（読み取り専用か、書き込みが許されていません）。").arg(folder);
+}
 
 RuntimeError SqliteError(sqlite3* db, int rc, const QString& what)
 {
@@ -20,6 +46,11 @@ RuntimeError SqliteError(sqlite3* db, int rc, const QString& what)
     const auto error = [&](int jet, const QString& description) { return RuntimeError(jet, description, details); };
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     switch (ext) {
+    case SQLITE_READONLY_DBMOVED:
+        // The file open is no longer the one of its name: writing on would
+        // change a file nobody reads again.
+        return error(jeterr::FileReplaced,
+                     QStringLiteral("データベース '%1' は、開いた後で別のファイルに置き換えられました。").arg(MainFile(db)));
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         return error(jeterr::DuplicateKey, QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、テーブルを変更できませんでした。"));
@@ -27,6 +58,12 @@ RuntimeError SqliteError(sqlite3* db, int rc, const QString& what)
         return error(jeterr::NullInKey, QStringLiteral("インデックスまたは主キーには Null 値を使用できません。"));
     default:
         break;
+    }
+    // The journal of a write cannot be made beside the file.
+    if ((rc & 0xff) == SQLITE_CANTOPEN || ext == SQLITE_READONLY_DIRECTORY) {
+        const QString folder = FolderOfFile(MainFile(db));
+        if (!folder.isEmpty() && QFileInfo(MainFile(db)).isFile() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+            return error(jeterr::FolderNotWritable, ReadOnlyFolderText(folder));
     }
     switch (rc & 0xff) {
     case SQLITE_NOTADB:

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <cerrno>
 
 #include <unistd.h>
@@ -63,46 +64,39 @@ bool SaveSetting(const QString& appName, const QString& section, const QString& 
                  const QString& value)
 {
     CheckNames(appName, section, key);
-    // The store is changed in a copy beside the file it replaces (the one a
-    // link leads to), made with that file's mode, owner and group, and the
-    // copy is put in its place when whole.
-    const QString target = fileops::LinkedFile(StoreFile(appName));
-    QDir().mkpath(fileops::FolderOf(target));
-    int fd = -1;
-    const QString work = fileops::NewWorkFile(target, &fd);
-    if (work.isEmpty()) return false;
-    bool copied = true;
+    // The store is changed in a private copy (QSettings puts a file of its
+    // own in place of the file it writes, which would take neither the
+    // store's group nor its link), and the result replaces the store as
+    // every file the program writes does: beside the file a link leads to,
+    // with that file's mode, owner and group, or those of a new file.
+    const QString target = StoreFile(appName);
+    QDir().mkpath(fileops::FolderOf(fileops::LinkedFile(target)));
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return false;
+    const QString copy = scratch.filePath(QStringLiteral("settings.ini"));
     {
         QFile old(target);
         if (old.exists()) {
-            copied = old.open(QIODevice::ReadOnly);
-            const QByteArray bytes = copied ? old.readAll() : QByteArray();
-            for (qsizetype done = 0; copied && done < bytes.size();) {
-                const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-                if (n < 0 && errno == EINTR) continue;
-                copied = n > 0;
-                done += n;
-            }
+            if (!old.open(QIODevice::ReadOnly)) return false;
+            const QByteArray bytes = old.readAll();
+            QFile scratchCopy(copy);
+            if (!scratchCopy.open(QIODevice::WriteOnly) || scratchCopy.write(bytes) != bytes.size()) return false;
         }
     }
-    int cause = errno;
-    ::close(fd);
-    bool stored = false;
-    if (copied) {
-        QSettings store(work, QSettings::IniFormat);
+    QByteArray stored;
+    {
+        QSettings store(copy, QSettings::IniFormat);
         store.beginGroup(StoredName(store.childGroups(), section));
         store.setValue(StoredName(store.childKeys(), key), value);
         store.endGroup();
         store.sync();
-        cause = errno;
         // A damaged store is read as empty and written anew (FormatError).
-        stored = store.status() != QSettings::AccessError;
+        if (store.status() == QSettings::AccessError) return false;
+        QFile written(copy);
+        if (!written.open(QIODevice::ReadOnly)) return false;
+        stored = written.readAll();
     }
-    if (stored && fileops::PutInPlace(work, target)) return true;
-    if (stored) cause = errno;
-    ::unlink(QFile::encodeName(work).constData());
-    errno = cause;
-    return false;
+    return fileops::WriteInPlace(target, stored);
 }
 
 QString SettingsFile(const QString& appName)

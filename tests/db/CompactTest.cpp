@@ -3,6 +3,10 @@
 #include "tests/db/DbFixture.h"
 #include "tests/support/LockHolder.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -109,14 +113,47 @@ TEST_F(Compaction, AFileInUseIsLeftAsItWas)
     EXPECT_EQ(count(working(), "SELECT * from 見積書テーブル"), 52);
 }
 
-TEST_F(Compaction, TheCompactedCopyTakesTheFilesPlaceInOneRename)
+// Compacted where it lies, the file keeps every name it has (a hard link
+// from another folder stays one, so a second copy of the program started
+// on that name still meets the first one's lock), its mode and its group.
+TEST_F(Compaction, TheFileIsCompactedWhereItLiesKeepingItsLinksModeAndGroup)
 {
-    // The file is never moved aside: a folder of the old save name, which
-    // can be neither deleted nor replaced, is no hindrance.
+    // Free pages for the compaction to give back.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(working()).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE scratch(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 100) INSERT INTO scratch SELECT zeroblob(4000) FROM n; DROP TABLE scratch",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray name = QFile::encodeName(working());
+    const QString second = drive.mkdir("second") + "/Delbrane.mdb";
+    ASSERT_EQ(::link(name.constData(), QFile::encodeName(second).constData()), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(name.constData(), 12345, 12345), 0);
+    // A folder of the old save name, which can be neither deleted nor
+    // replaced, is no hindrance.
     drive.mkdir("QTX/QUARVEL/savKESTRUNEL.MDB/x");
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+
     EXPECT_EQ(CompactDbFile(working()), CompactOk);
     expectDataIntact();
+    struct stat after {};
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_LT(after.st_size, before.st_size - 100 * 4000);
+    EXPECT_EQ(count(second, "SELECT * from 見積明細"), 200);
     EXPECT_TRUE(QFileInfo(file("savKESTRUNEL.MDB")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(file("tmpKESTRUNEL.MDB")));
 }
 
 TEST_F(Compaction, AnOpenHandleKeepsTheFileInPlace)

@@ -1,5 +1,5 @@
 // Every file the program puts in place by rename reaches the disk first: the
-// compacted database, the templates and the settings files.
+// templates and the settings files.
 #include "db/Upgrade.h"
 #include "tests/db/DbFixture.h"
 #include "tests/support/FlushLog.h"
@@ -17,20 +17,6 @@ namespace {
 class PutInPlace : public DbDrive {};
 
 } // namespace
-
-TEST_F(PutInPlace, TheCompactedCopyAndItsFolderBeforeTheRenamesAndTheFolderAfterThem)
-{
-    copyTemplate();
-    const QString folder = drive.path("QTX/QUARVEL");
-    const QString copy = file("tmpKESTRUNEL.MDB");
-    FlushLog log;
-    ASSERT_EQ(CompactDbFile(working()), CompactOk);
-    // The copy and the folder as the copy is made; the copy as it takes the
-    // working file's name in one rename; the folder after it.
-    EXPECT_EQ(log.paths, (QStringList{copy, folder, copy, folder}));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-              (QStringList{"Delbrane.mdb", "DelbraneORG.mdb", "DelbraneORGB.mdb"}));
-}
 
 TEST_F(PutInPlace, TemplatesAndSettingsFiles)
 {

@@ -6,6 +6,7 @@
 #include "tests/support/TempDrive.h"
 #include "tests/support/UnwritableFolder.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <optional>
@@ -221,4 +222,54 @@ TEST(FileLock, ALockThatCannotBeToldIsNoLockTaken)
     EXPECT_EQ(fileops::LockFile(file, &cause), LockState::Unavailable);
     EXPECT_EQ(cause, EISDIR);
     EXPECT_TRUE(fileops::LockedElsewhere(file));
+}
+
+// The lock lies in the page at 1 GiB that the database never reads or
+// writes, past the bytes the database locks there, so that a file system
+// that enforces byte-range locks refuses none of its reads; the lock of a
+// copy of the previous release, on the first data page past 1 GiB, is
+// still seen.
+TEST(FileLock, TheLockLiesInTheDatabasesLockPageAndAPreviousReleasesLockIsSeen)
+{
+    TempDrive drive;
+    const QString file = drive.writeFile("QTX/QUARVEL/Delbrane.mdb", "database");
+    const QByteArray name = QFile::encodeName(file);
+    constexpr off_t LockPage = 0x40000000;
+    // Whether another process holds a lock on any of `length` bytes from `start`.
+    const auto locked = [&](off_t start, off_t length) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = start;
+        range.l_len = length;
+        const bool held = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+        ::close(fd);
+        return held;
+    };
+    const pid_t holder = lockholder::HoldingChild(file);
+    ASSERT_GT(holder, 0);
+    // Not on the database's pending, reserved and shared bytes, nor on
+    // any byte of the pages past its lock page (the smallest of 1024 bytes).
+    EXPECT_FALSE(locked(LockPage, 512 + 511));
+    EXPECT_TRUE(locked(LockPage, 1024));
+    EXPECT_FALSE(locked(LockPage + 1024, 1 << 20));
+    lockholder::Kill(holder);
+
+    // A copy of the previous release: its lock on its own byte.
+    const pid_t previous = lockholder::WaitingChild([&] {
+        const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        struct flock byte {};
+        byte.l_type = F_WRLCK;
+        byte.l_whence = SEEK_SET;
+        byte.l_start = LockPage + 4096;
+        byte.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &byte) == 0;
+    });
+    ASSERT_GT(previous, 0);
+    EXPECT_TRUE(fileops::LockedElsewhere(file));
+    EXPECT_EQ(fileops::LockFile(file), LockState::HeldElsewhere);
+    lockholder::Kill(previous);
+    EXPECT_EQ(fileops::LockFile(file), LockState::Held);
+    fileops::UnlockFile(file);
 }

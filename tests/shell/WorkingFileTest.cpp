@@ -89,19 +89,30 @@ TEST_F(ShellTest, ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing)
         for (;;)
             ::pause();
     }
-    RegisterCompany();
+    // The office reaches its file from a second drive folder too, through a
+    // hard link made before the first copy starts.
+    UsedWorkingFile();
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    const QString linked = drive->path("linked");
+    QDir().mkpath(linked + "/QTX/QUARVEL");
+    ASSERT_EQ(::link(QFile::encodeName(working).constData(),
+                     QFile::encodeName(linked + "/QTX/QUARVEL/Delbrane.mdb").constData()),
+              0);
+    const ino_t file = StatOf(working).st_ino;
     const pid_t first = StartFirstCopy("ShellTest.ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing", drive->folder());
     ASSERT_GT(first, 0) << "the first copy did not start";
     const auto stop = [first] { StopFirstCopy(first); };
+    // Its start (the compaction) kept the file and both its names.
+    EXPECT_EQ(StatOf(working).st_ino, file);
+    EXPECT_EQ(StatOf(working).st_nlink, 2u);
 
-    // A second start on the same drive, and on another drive whose working
-    // file is a link to the same file.
-    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    // A second start on the same drive, on another drive whose working file
+    // is a symbolic link to the same file, and on the hard-linked one.
     const QString other = drive->path("other");
     QDir().mkpath(other + "/QTX/QUARVEL");
     ASSERT_TRUE(QFile::link(working, other + "/QTX/QUARVEL/Delbrane.mdb"));
     const QByteArray ownDrive = qgetenv("QUARVEL_DRIVE");
-    for (const QString& root : {drive->root(), other}) {
+    for (const QString& root : {drive->root(), other, linked}) {
         SCOPED_TRACE(root.toStdString());
         qputenv("QUARVEL_DRIVE", QFile::encodeName(root));
         const QStringList before = Look(drive->folder());
@@ -121,8 +132,10 @@ TEST_F(ShellTest, ASecondCopyOnTheSameWorkingFileEndsAndChangesNothing)
         CloseHandles();
     }
     qputenv("QUARVEL_DRIVE", ownDrive);
-    // The first copy still has its file.
+    // The first copy still has its file, under both names.
     EXPECT_EQ(::kill(first, 0), 0);
+    EXPECT_EQ(StatOf(working).st_ino, file);
+    EXPECT_EQ(StatOf(working).st_nlink, 2u);
 
     // Killed outright, it blocks no later start.
     stop();
@@ -229,6 +242,36 @@ TEST_F(ShellTest, AStartThatCannotTellWhetherAnotherCopyRunsEndsSayingWhy)
     EXPECT_EQ(Look(drive->folder()), before);
 }
 
+// A start by an account that may not open the working file says so, naming
+// that file, and touches nothing.
+TEST_F(ShellTest, AStartByAnAccountThatMayNotOpenTheWorkingFileNamesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second account";
+    UsedWorkingFile();
+    const QString working = drive->path("QTX/QUARVEL/Delbrane.mdb");
+    ASSERT_EQ(::chmod(QFile::encodeName(working).constData(), 0600), 0);
+    // The account may make files in every folder, its lock file among them.
+    QDirIterator all(drive->folder(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    ::chmod(QFile::encodeName(drive->folder()).constData(), 0777);
+    while (all.hasNext())
+        ::chmod(QFile::encodeName(all.next()).constData(), 0777);
+    const QStringList before = Look(drive->path("QTX"));
+    // The start before was this process's own.
+    fileops::UnlockFile(working);
+    MsgBoxScript boxes;
+    ASSERT_TRUE(::setresgid(-1, 12345, -1) == 0 && ::setresuid(-1, 12345, -1) == 0);
+    const auto menu = Start();
+    ASSERT_TRUE(::setresuid(-1, 0, -1) == 0 && ::setresgid(-1, 0, -1) == 0);
+    ASSERT_EQ(boxes.boxes().size(), 1) << boxes.prompts().join(" | ").toStdString();
+    EXPECT_EQ(boxes.boxes().first().prompt,
+              QStringLiteral("このデータベースを使うプログラムが他に起動していないか確かめられません：データベースのファイル ")
+                  + working + QStringLiteral(" を開くことが、このアカウントには許されていません。\r\n\r\n(") + working
+                  + QStringLiteral(")\r\n\r\nプログラムを終了します。"));
+    EXPECT_TRUE(menu->StartupFailed());
+    EXPECT_EQ(Look(drive->path("QTX")), before);
+}
+
 TEST_F(ShellTest, TheWorkingFileKeepsItsModeOwnerGroupAndLinkThroughCompactionAndRestore)
 {
     UsedWorkingFile();
@@ -258,8 +301,8 @@ TEST_F(ShellTest, TheWorkingFileKeepsItsModeOwnerGroupAndLinkThroughCompactionAn
 
     const auto menu = Start();
     EXPECT_EQ(script->boxes().size(), 0) << script->prompts().join(" | ").toStdString();
-    // Compacted: another file took the target's place, in its folder.
-    EXPECT_NE(kept(), first);
+    // Compacted where it lies: the same file, in its folder.
+    EXPECT_EQ(kept(), first);
     EXPECT_EQ(Rows(QStringLiteral("見積書テーブル")), 30);
     EXPECT_FALSE(QFileInfo::exists(shared + "/tmpKESTRUNEL.MDB"));
     EXPECT_FALSE(QFileInfo::exists(drive->path("QTX/QUARVEL/tmpKESTRUNEL.MDB")));

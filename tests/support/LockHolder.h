@@ -19,9 +19,9 @@ inline void Kill(pid_t holder)
     ::waitpid(holder, nullptr, 0);
 }
 
-// A child process that holds the lock of `file` until it is killed;
-// `prepare` runs in it first.
-inline pid_t HoldingChild(const QString& file, const std::function<void()>& prepare = {})
+// A child process that runs `hold` and, when it says it holds what it is
+// to hold, waits until it is killed; else -1.
+inline pid_t WaitingChild(const std::function<bool()>& hold)
 {
     int ready[2];
     if (::pipe(ready) != 0)
@@ -29,9 +29,7 @@ inline pid_t HoldingChild(const QString& file, const std::function<void()>& prep
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ready[0]);
-        if (prepare)
-            prepare();
-        const char said = fileops::LockFile(file) == fileops::LockState::Held ? 1 : 0;
+        const char said = hold() ? 1 : 0;
         if (::write(ready[1], &said, 1) != 1)
             _exit(2);
         for (;;)
@@ -46,6 +44,17 @@ inline pid_t HoldingChild(const QString& file, const std::function<void()>& prep
         return -1;
     }
     return child;
+}
+
+// A child process that holds the lock of `file` until it is killed;
+// `prepare` runs in it first.
+inline pid_t HoldingChild(const QString& file, const std::function<void()>& prepare = {})
+{
+    return WaitingChild([&] {
+        if (prepare)
+            prepare();
+        return fileops::LockFile(file) == fileops::LockState::Held;
+    });
 }
 
 } // namespace lockholder
