@@ -24,10 +24,11 @@ TEST(PrintFaces, MinchoAndGothicTextsDrawWhatTheIpaFontsLackInAFaceOfTheirKind)
     for (const Case& c : cases) {
         QFont font;
         font.setFamilies(printers::FontFamilies(QString::fromUtf8(c.name)));
-        EXPECT_EQ(FacesDrawing(c.text, font).join(','), c.faces.join(',')) << c.name << " " << c.text.toStdString();
+        EXPECT_EQ(FacesDrawing(c.text, font).join(',').toStdString(), c.faces.join(',').toStdString())
+            << c.name << " " << c.text.toStdString();
     }
-    EXPECT_EQ(printers::UndrawableCharacter(QStringLiteral("㎥∑♔\t")), QString());
+    EXPECT_EQ(printers::UndrawableCharacter(QStringLiteral("㎥∑♔\t")).toStdString(), "");
     // The first one that is not, whole (DejaVu has a few emoji, not these).
-    EXPECT_EQ(printers::UndrawableCharacter(QStringLiteral("㎥😀👍💩")), QStringLiteral("👍"));
-    EXPECT_EQ(printers::UndrawableCharacter(QStringLiteral("a\uE000")), QStringLiteral("\uE000"));   // private use
+    EXPECT_EQ(printers::UndrawableCharacter(QStringLiteral("㎥😀👍💩")).toStdString(), "👍");
+    EXPECT_EQ(printers::UndrawableCharacter(QStringLiteral("a\uE000")).toStdString(), "\uE000");   // private use
 }
