@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ca-certificates
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
   libsqlite3-dev libicu-dev mdbtools-dev
-  fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
+  fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk fonts-dejavu-core fontconfig
   xvfb xauth
 )
 TEST_PACKAGES=(

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     // Its windows belong to the installed desktop entry (quarvel.desktop).
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
     SubstituteJapaneseFonts();
+    RefuseUndrawableText();
     LoadQtJapanese();
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
 

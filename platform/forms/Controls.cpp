@@ -25,16 +25,23 @@
 #include "platform/conv/Conversions.h"
 #include "platform/forms/CutToLimit.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/MsgBox.h"
 
 namespace vb {
 
 namespace {
 
+std::function<QString(const QString&)>& TypedTextCheck()
+{
+    static std::function<QString(const QString&)> check;
+    return check;
+}
+
 // Keeps a box within its limit in code-page-932 bytes and, where it has one,
 // its limit in characters: of a typed or pasted text only the characters that
 // fit go in (whole characters, never half of one); when none fits the edit is
 // refused. An edit that lost characters so is told to `told` once it has
-// finished.
+// finished. An edit whose text the typed-text check refuses goes in not at all.
 class Cp932LengthValidator : public QValidator {
 public:
     Cp932LengthValidator(int maxBytes, int maxChars, QLineEdit* box)
@@ -49,7 +56,7 @@ public:
     State validate(QString& input, int& pos) const override
     {
         // Text set in code (the box not modified by an edit) is not limited.
-        if (!box_->isModified() || Fits(input))
+        if (!box_->isModified() || (input == shown_ && Fits(input)))
             return Acceptable;
         // What the edit put in: the part of the new text between what it
         // shares with the text before at its start and at its end.
@@ -67,6 +74,18 @@ public:
         const QString before = input.left(head);
         const QString after = input.right(tail);
         QString inserted = input.mid(head, input.size() - head - tail);
+        if (const auto& check = TypedTextCheck(); check && !inserted.isEmpty()) {
+            const QString refusal = check(inserted);
+            if (!refusal.isEmpty()) {
+                // Told once the box has undone the edit, outside its handling.
+                QMetaObject::invokeMethod(
+                    const_cast<Cp932LengthValidator*>(this),
+                    [refusal] { MsgBox(refusal, vbOKOnly + vbExclamation); }, Qt::QueuedConnection);
+                return Invalid;
+            }
+        }
+        if (Fits(input))
+            return Acceptable;
         while (!inserted.isEmpty() && !Fits(before + inserted + after)) {
             const qsizetype last = inserted.size() - 1;
             inserted.chop(last > 0 && inserted[last].isLowSurrogate() && inserted[last - 1].isHighSurrogate() ? 2 : 1);
@@ -345,11 +364,6 @@ void MaxLength(QLineEdit* box, int bytes, int characters)
     box->setProperty("vbMaxLength", bytes);
     box->setProperty("vbMaxCharacters", characters);
     auto* old = dynamic_cast<const Cp932LengthValidator*>(box->validator());
-    if (bytes <= 0 && characters <= 0) {
-        if (old)
-            box->setValidator(nullptr);
-        return;
-    }
     if (old) {
         auto* limits = const_cast<Cp932LengthValidator*>(old);
         limits->max_ = bytes;
@@ -363,6 +377,17 @@ void OnCutToLimit(QLineEdit* box, std::function<void()> told)
 {
     if (auto* limits = const_cast<Cp932LengthValidator*>(dynamic_cast<const Cp932LengthValidator*>(box->validator())))
         limits->told_ = std::move(told);
+}
+
+void SetTypedTextCheck(std::function<QString(const QString& typed)> check)
+{
+    TypedTextCheck() = std::move(check);
+}
+
+void CheckTypedText(QLineEdit* box)
+{
+    if (!box->validator())
+        box->setValidator(new Cp932LengthValidator(0, 0, box));
 }
 
 bool Locked(const QLineEdit* box) { return box->isReadOnly(); }

@@ -13,6 +13,8 @@
 // Everything Qt already does as the runtime does (setEnabled, setFocus on a
 // visible form, setText of a label) is used directly; the functions here are
 // for the properties where the runtime differs.
+#include <functional>
+
 #include <QColor>
 #include <QString>
 #include <QVariant>
@@ -105,6 +107,16 @@ int MaxLength(const QLineEdit* box);
 int MaxCharacters(const QLineEdit* box);
 void MaxLength(QLineEdit* box, int bytes);
 void MaxLength(QLineEdit* box, int bytes, int characters);
+// The check of what a user's edit puts into a text box (typed, pasted,
+// dropped or committed by the input method), before the limits: a message
+// refuses the edit, the box keeps its text and the message is shown (with
+// the exclamation icon) once the edit is over; an empty text lets it in.
+// Text set in code is not checked. It holds for every text box of a form and
+// the edit box of each editable combo (CheckTypedText); an empty function
+// removes it.
+void SetTypedTextCheck(std::function<QString(const QString& typed)> check);
+// Puts `box` under the check (a form does so for its boxes as it loads).
+void CheckTypedText(QLineEdit* box);
 // Locked: the text cannot be edited but can be selected and copied.
 bool Locked(const QLineEdit* box);
 void Locked(QLineEdit* box, bool locked);

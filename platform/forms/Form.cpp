@@ -358,9 +358,11 @@ void Forms::load(Form* form)
             combo->setCompleter(nullptr);
             KeepEditingOutOfTheList(combo);
         }
-    for (QLineEdit* box : form->findChildren<QLineEdit*>())
+    for (QLineEdit* box : form->findChildren<QLineEdit*>()) {
+        CheckTypedText(box);
         if (!qobject_cast<QComboBox*>(box->parentWidget()))
             ShowSelection(box, box->hasFocus());
+    }
     QPointer<Form> self(form);
     RaiseEvent(form, [self] {
         struct Done {

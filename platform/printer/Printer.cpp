@@ -1,5 +1,6 @@
 #include "platform/printer/Printer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 
 #include "platform/base/Paths.h"
 #include "platform/base/ProgramIdentity.h"
@@ -86,7 +88,8 @@ constexpr int MeasureEm = 1000;
 
 QFont PrintFont(const QString& name, bool bold, bool underline)
 {
-    QFont font(printers::FontFamily(name));
+    QFont font;
+    font.setFamilies(printers::FontFamilies(name));
     font.setBold(bold);
     font.setUnderline(underline);
     font.setKerning(false);
@@ -587,6 +590,82 @@ QString FontFamily(const QString& fontName)
         {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")},
     };
     return families.value(fontName, fontName);
+}
+
+QStringList FontFamilies(const QString& fontName)
+{
+    const QString family = FontFamily(fontName);
+    if (family == fontName)
+        return {fontName};
+    const QStringList symbols = {QStringLiteral("DejaVu Sans")};
+    if (family.contains(QLatin1String("Mincho")))
+        return QStringList{family, QStringLiteral("Noto Serif CJK JP"), QStringLiteral("DejaVu Serif")} + symbols;
+    return QStringList{family, QStringLiteral("Noto Sans CJK JP")} + symbols;
+}
+
+namespace {
+
+// The characters one face has, read from the face itself (never from a
+// face the font system puts in its place when it is not installed).
+class FaceCharacters {
+public:
+    explicit FaceCharacters(const QString& family)
+    {
+        QFont font(family);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        raw_ = QRawFont::fromFont(font);
+        installed_ = raw_.isValid() && raw_.familyName().compare(family, Qt::CaseInsensitive) == 0;
+    }
+    bool Has(char32_t c) const { return installed_ && raw_.supportsCharacter(c); }
+
+private:
+    QRawFont raw_;
+    bool installed_ = false;
+};
+
+bool Drawable(char32_t c)
+{
+    // Read once per process and kept to its end: a face released after the
+    // application would outlive the font system.
+    struct Faces {
+        std::vector<std::vector<FaceCharacters>> kinds;
+        QHash<char32_t, bool> known;
+    };
+    static Faces* faces = [] {
+        auto* f = new Faces;
+        for (const QString& name : {QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ ゴシック")}) {
+            std::vector<FaceCharacters> kind;
+            for (const QString& family : FontFamilies(name))
+                kind.emplace_back(family);
+            f->kinds.push_back(std::move(kind));
+        }
+        return f;
+    }();
+    const auto it = faces->known.constFind(c);
+    if (it != faces->known.constEnd())
+        return *it;
+    bool drawn = true;
+    for (const std::vector<FaceCharacters>& kind : faces->kinds)
+        drawn = drawn && std::any_of(kind.begin(), kind.end(), [c](const FaceCharacters& face) { return face.Has(c); });
+    faces->known.insert(c, drawn);
+    return drawn;
+}
+
+} // namespace
+
+QString UndrawableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype start = i;
+        char32_t c = text[i++].unicode();
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
+        if (QChar::category(c) == QChar::Other_Control)
+            continue;
+        if (!Drawable(c))
+            return text.mid(start, i - start);
+    }
+    return QString();
 }
 
 QString PdfFileName(const QString& title, const QDateTime& time)

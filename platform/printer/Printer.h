@@ -24,7 +24,8 @@
 // printers::SetSystemPrintersForTests only record.
 //
 // Fonts are named as the forms name them ("ＭＳ 明朝") and drawn in the
-// IPA fonts (printers::FontFamily); the PDF embeds them.
+// IPA fonts, a character they lack in the faces that follow them
+// (printers::FontFamilies); the PDF embeds each face it uses.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -259,6 +260,18 @@ void ResetForTests();
 // "ＭＳ ゴシック" IPAGothic, "ＭＳ Ｐ明朝" IPAPMincho, "ＭＳ Ｐゴシック"
 // IPAPGothic; any other name as it is.
 QString FontFamily(const QString& fontName);
+// The faces a print font name is drawn in, in the order each character is
+// looked for: its IPA font, then a face of the same kind that has what the
+// IPA fonts lack (㎥, ∑, ㋿: Noto Serif CJK after a mincho face, Noto Sans
+// CJK after a gothic one), then DejaVu for the remaining symbols. Any other
+// name is its own only face. The screens use the same faces for the same
+// names.
+QStringList FontFamilies(const QString& fontName);
+// The first character of `text` (a whole character, a surrogate pair
+// included) that the faces of the mincho and of the gothic names cannot
+// both draw; empty when every character is drawn in both. Control
+// characters are not drawn and pass.
+QString UndrawableCharacter(const QString& text);
 
 // The file name of a PDF job: the title (its characters that cannot stand in
 // a file name replaced by "_"; "印刷" when empty), "_" and the time as

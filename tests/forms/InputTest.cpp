@@ -880,6 +880,64 @@ TEST_F(Input, ComposedTextGoesThroughKeyPress)
     EXPECT_EQ(Only("txtA_KeyPress").size(), 2);
 }
 
+// The typed-text check sees what each edit puts in, however it comes, in
+// every box of a form and the edit box of an editable combo: a refused edit
+// leaves the box as it was, and its message follows the edit.
+TEST_F(Input, TypedTextCheckRefusesAnEditWithItsMessage)
+{
+    QStringList seen;
+    SetTypedTextCheck([&seen](const QString& typed) {
+        seen << typed;
+        return typed.contains(u'#') ? QStringLiteral("「#」は入力できません。") : QString();
+    });
+    MsgBoxScript script;
+    QLineEdit* box = form->ui.txtA;
+    MaxLength(box, 6);
+    struct Edit {
+        const char* how;
+        QWidget* target;
+        std::function<void()> make;
+    } edits[] = {
+        {"key", box, [box] { QTest::keyClicks(box, QStringLiteral("#")); }},
+        {"input method", box, [box] { Compose(box, QStringLiteral("あ#")); }},
+        {"paste", box,
+         [box] {
+             QApplication::clipboard()->setText(QStringLiteral("x#y"));
+             box->paste();
+         }},
+        {"combo", form->ui.cmbB, [this] { Compose(form->ui.cmbB->lineEdit(), QStringLiteral("#")); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.how);
+        Form::SetFocus(e.target);
+        ProcessPending();
+        QLineEdit* edit = qobject_cast<QLineEdit*>(e.target) ? box : form->ui.cmbB->lineEdit();
+        edit->setText(QStringLiteral("ab"));
+        edit->end(false);
+        const int shown = int(script.boxes().size());
+        e.make();
+        ProcessPending();
+        EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+        ASSERT_EQ(script.boxes().size(), shown + 1);
+        EXPECT_EQ(script.boxes().back().prompt, QStringLiteral("「#」は入力できません。"));
+        EXPECT_EQ(script.boxes().back().icon(), vbExclamation);
+    }
+    // What passes goes in within the limits, the check seeing only the new
+    // text; text set in code is not checked.
+    Form::SetFocus(box);
+    ProcessPending();
+    box->setText(QStringLiteral("ab"));
+    box->end(false);
+    seen.clear();
+    Compose(box, QStringLiteral("cdefg"));
+    EXPECT_EQ(box->text(), QStringLiteral("abcdef"));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("cdefg")});
+    Text(box, QStringLiteral("##"));
+    EXPECT_EQ(box->text(), QStringLiteral("##"));
+    EXPECT_EQ(script.boxes().size(), 4);
+    SetTypedTextCheck({});
+}
+
 TEST_F(Input, InputMethodOffInNumberBoxes)
 {
     QLineEdit* number = form->ui.txtA;
