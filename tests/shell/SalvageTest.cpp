@@ -15,6 +15,7 @@
 #include "PlainSqlite.h"
 #include "ShellFixture.h"
 #include "tests/support/SmallDisk.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace vb;
 
@@ -334,14 +335,12 @@ TEST_F(ShellTest, ATemporaryFolderWithoutRoomForTheCopyEndsTheSalvageWithThatCau
     SmallDisk disk(temp, 8192);
     if (!disk.mounted())
         GTEST_SKIP() << disk.why().toStdString();
-    const QByteArray before = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp));
     MsgBoxScript boxes;
     boxes.answer(vbYes);
-    const auto menu = Start();
-    qputenv("TMPDIR", before);
-    if (before.isNull())
-        qunsetenv("TMPDIR");
+    const auto menu = [&] {
+        TemporaryFolderAs folder(temp);
+        return Start();
+    }();
 
     ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
     const QString told = boxes.boxes()[1].prompt;

@@ -19,6 +19,7 @@
 #include "db/SqliteFile.h"
 #include "entry/Quarvelsho.h"
 #include "platform/db/Dao.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/Typing.h"
 
 using namespace vb;
@@ -163,14 +164,13 @@ TEST_F(ShellTest, WithoutRoomToJudgeACopyTheQuestionDoesNotPromiseAFileAsFound)
     ASSERT_TRUE(cut.resize(cut.size() / 2));
     // No temporary folder to copy the file and its journal into: a file
     // stands in its place.
-    const QByteArray temp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(drive->writeFile("not a folder", "bytes")));
+    const QString notAFolder = drive->writeFile("not a folder", "bytes");
     MsgBoxScript boxes;
     boxes.answer(vbYes);
-    const auto menu = Start();
-    qputenv("TMPDIR", temp);
-    if (temp.isNull())
-        qunsetenv("TMPDIR");
+    const auto menu = [&] {
+        TemporaryFolderAs folder(notAFolder);
+        return Start();
+    }();
 
     ASSERT_EQ(boxes.boxes().size(), 2) << boxes.prompts().join(" | ").toStdString();
     const QString asked = boxes.boxes().first().prompt;
